@@ -7,6 +7,7 @@
 #include "backend/protocol/Refusal.h"
 #include "backend/protocol/Values.h"
 #include "backend/services/Characters.h"
+#include "backend/store/Store.h"
 
 namespace vorlane::backend {
 namespace {
@@ -20,6 +21,32 @@ const std::string& SignedInUid(const Caller& caller) {
 
 bool Dispatcher::NeedsProof(const Request& request) {
     return request.operation == Operation::SignIn || request.operation == Operation::Link;
+}
+
+void Dispatcher::Foresee(const Request& request, Foreseen& foreseen) {
+    // Execute checks the token; a forged one costs a read of what it names.
+    const Caller caller{request.token.empty() ? "" : Accounts::ForeseeAuthenticate(request.token, foreseen), 0};
+    try {
+        switch (request.operation) {
+            case Operation::Read:
+            case Operation::Listen: Tree::ForeseeRead(request.path, foreseen); break;
+            case Operation::Set:
+            case Operation::Update:
+            case Operation::Swap: {
+                if (request.operation == Operation::Swap) Tree::ForeseeRead(request.path, foreseen);
+                std::vector<Path> paths;
+                for (const Write& write : request.writes) {
+                    Tree::ForeseeWrite(write.path, foreseen);
+                    paths.push_back(write.path);
+                }
+                ForeseeWriteChecked(Area::Tree, paths, caller, foreseen);
+                break;
+            }
+            default: break;
+        }
+    } catch (const Refusal&) {
+        // What Execute will refuse reads no more than was foreseen so far.
+    }
 }
 
 Json Dispatcher::Execute(Request& request, const PasswordProof& proof, const std::shared_ptr<Peer>& peer, int64_t now) {

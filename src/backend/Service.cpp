@@ -72,6 +72,8 @@ struct Job {
     Action abandon;
     /// Tells whoever waits for the job, on any thread, that the disk failed under its commit. Empty when nobody waits.
     Action lost;
+    /// What `run` is foreseen to read of the store, if anything is.
+    std::shared_ptr<const Foreseen> foreseen;
 };
 
 /// What a batch sends once it is committed: each peer's messages in their order, given to it at once, and then other
@@ -166,7 +168,11 @@ std::optional<Refusal> Attempt(const Action& work) {
 /// A device's message, decoded as it arrives.
 class Incoming {
 public:
-    explicit Incoming(std::string text) : text(std::move(text)) { Decode(); }
+    /// Where `foresee`, also what carrying it out is foreseen to read of the store.
+    Incoming(std::string text, bool foresee) : text(std::move(text)) {
+        Decode();
+        if (foresee && !refusal) Dispatcher::Foresee(request, foreseen);
+    }
 
     /// The request, for one run of its job. Carrying it out changes it, and a batch that met another process's
     /// transaction runs again: each run after the first decodes the message afresh.
@@ -180,6 +186,7 @@ public:
     int64_t id = 0;
     /// Why the message cannot be carried out.
     std::optional<Refusal> refusal;
+    Foreseen foreseen;
 
 private:
     void Decode() {
@@ -220,9 +227,12 @@ public:
 
     void Submit(std::shared_ptr<Peer> peer, std::string text) {
         // Decoded on the connection's thread: the backend's one thread only carries it out.
-        const auto message = std::make_shared<Incoming>(std::move(text));
+        const auto message = std::make_shared<Incoming>(std::move(text), readsAhead);
         const Action abandon = [peer, id = message->id] { Abandon(*peer, id); };
-        jobs.Push({[this, peer, message, now = Now()] { Receive(peer, *message, now); }, abandon, abandon});
+        std::shared_ptr<const Foreseen> foreseen;
+        if (!message->foreseen.Empty()) foreseen = std::shared_ptr<const Foreseen>(message, &message->foreseen);
+        jobs.Push({[this, peer, message, now = Now()] { Receive(peer, *message, now); }, abandon, abandon,
+                   std::move(foreseen)});
     }
 
     void Disconnect(std::shared_ptr<Peer> peer) {
@@ -420,6 +430,7 @@ private:
         const int64_t jobsDueAt = nextJobsAt;
         try {
             store->Transact([&] {
+                ReadAhead(batch);
                 // The jobs of a batch write the same few documents again and again, a guild's above all: their index
                 // entries move once each, at the end.
                 services.documents.Hold();
@@ -435,6 +446,18 @@ private:
             nextJobsAt = jobsDueAt;
             throw;
         }
+    }
+
+    /// What the jobs are foreseen to read is read at once, before the first of them runs, where the store reads in
+    /// round trips: a request's first read of a player's save, say, would otherwise wait for one of its own.
+    void ReadAhead(std::span<const Job> batch) {
+        Foreseen all;
+        for (const Job& job : batch) {
+            if (!job.foreseen) continue;
+            all.ranges.insert(all.ranges.end(), job.foreseen->ranges.begin(), job.foreseen->ranges.end());
+            all.keys.insert(all.keys.end(), job.foreseen->keys.begin(), job.foreseen->keys.end());
+        }
+        if (!all.Empty()) store->ReadAhead(all);
     }
 
     /// Nothing of an undone transaction is sent, so the values that its events carried are not the listeners'.
@@ -576,6 +599,9 @@ private:
     int64_t nextJobsAt = 0;
     /// Whether the store lets a commit go ahead while the next batch runs.
     bool commitsAhead = false;
+    /// Whether the store reads what a batch is foreseen to read at once, which the requests then foresee as they
+    /// arrive, on the network's threads.
+    const bool readsAhead = store->ReadsAhead();
     std::optional<Ahead> ahead;
     /// How many jobs of a batch run in one transaction.
     size_t together = kMaxBatch;

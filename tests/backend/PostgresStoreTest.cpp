@@ -352,30 +352,121 @@ TEST_F(PostgresStoreTest, ARememberedRangeHoldsTheStoresOwnWritesAndNoUndoneOnes
 
 TEST_F(PostgresStoreTest, TwoProcessesThatEachReadARememberedRangeTheOtherWritesIntoDoNotBothGetThrough) {
     // Each counts what the other has written and writes its count beside its own: had both read before either
-    // committed, each would count nothing, which no order of the two gives.
-    for (Store* store : {one.get(), other.get()}) {
-        EXPECT_TRUE(Entries(*store, KeyRange::WithPrefix("x/a/")).empty());
-        EXPECT_TRUE(Entries(*store, KeyRange::WithPrefix("x/b/")).empty());
-    }
-    std::atomic<int> read = 0;
-    std::string counted[2];
-    const auto count = [&](Store& store, const char* theirs, const char* own, std::string& seen) {
-        int runs = 0;
-        RetryConflicts([&] {
-            store.Transact([&] {
-                seen = std::to_string(All(store, KeyRange::WithPrefix(theirs)).size());
-                if (++runs == 1) {
-                    ++read;
-                    while (read < 2) std::this_thread::yield();
-                }
-                store.Put(std::string(own) + "count", seen);
+    // committed, each would count nothing, which no order of the two gives. The range is remembered from the reads
+    // before, or read ahead of the count, or both.
+    for (const bool readAhead : {false, true}) {
+        SCOPED_TRACE(readAhead ? "read ahead" : "scanned");
+        const std::string level = readAhead ? "y/" : "x/";
+        for (Store* store : {one.get(), other.get()}) {
+            EXPECT_TRUE(Entries(*store, KeyRange::WithPrefix(level + "a/")).empty());
+            EXPECT_TRUE(Entries(*store, KeyRange::WithPrefix(level + "b/")).empty());
+        }
+        std::atomic<int> read = 0;
+        std::string counted[2];
+        const auto count = [&](Store& store, const std::string& theirs, const std::string& own, std::string& seen) {
+            int runs = 0;
+            RetryConflicts([&] {
+                store.Transact([&] {
+                    const KeyRange range = KeyRange::WithPrefix(level + theirs);
+                    if (readAhead) store.ReadAhead({.ranges = {range}, .keys = {level + own + "count"}});
+                    seen = std::to_string(All(store, range).size());
+                    if (++runs == 1) {
+                        ++read;
+                        while (read < 2) std::this_thread::yield();
+                    }
+                    store.Put(level + own + "count", seen);
+                });
             });
-        });
+        };
+        std::thread second([&] { count(*other, "a/", "b/", counted[1]); });
+        count(*one, "b/", "a/", counted[0]);
+        second.join();
+        EXPECT_THAT((std::vector{counted[0], counted[1]}), testing::UnorderedElementsAre("0", "1"));
+    }
+}
+
+TEST_F(PostgresStoreTest, WhatATransactionReadsAheadReadsAsItWouldOtherwise) {
+    const std::string large = "LARGE..." + std::string(40'000, 'l') + "end";
+    other->Transact([&] {
+        other->Put("ahead/a/1", "old");
+        other->Put("ahead/a/2", "old");
+        other->PutMoved("ahead/a/3", large);
+        other->Put("ahead/k", "old");
+        // More entries than a range read ahead keeps.
+        for (int entry = 0; entry < 70; ++entry) other->Put("ahead/many/" + std::to_string(100 + entry), "old");
+    });
+    const std::vector<std::string> many = Entries(*other, KeyRange::WithPrefix("ahead/many/"));
+    ASSERT_EQ(many.size(), 70U);
+    const Foreseen foreseen{.ranges = {KeyRange::WithPrefix("ahead/a/"), KeyRange::WithPrefix("ahead/many/"),
+                                       KeyRange::WithPrefix("ahead/none/"), KeyRange::WithPrefix("ahead/a/")},
+                            .keys = {"ahead/k", "ahead/absent", "ahead/a/2", "ahead/a/", "ahead/many/100", "ahead/k"}};
+    struct Case {
+        const char* name;
+        /// Before the read ahead, in the transaction.
+        std::function<void(Store&)> before;
+        std::vector<std::string> a;
+        std::optional<std::string> k;
     };
-    std::thread second([&] { count(*other, "x/a/", "x/b/", counted[1]); });
-    count(*one, "x/b/", "x/a/", counted[0]);
-    second.join();
-    EXPECT_THAT((std::vector{counted[0], counted[1]}), testing::UnorderedElementsAre("0", "1"));
+    const Case cases[] = {
+        {"as the database has them", [](Store&) {}, {"ahead/a/1=old", "ahead/a/2=old", "ahead/a/3=LARGE..."}, "old"},
+        {"after the transaction's own writes",
+         [](Store& store) {
+             store.Put("ahead/a/2", "mine");
+             store.Erase("ahead/a/3");
+             store.Put("ahead/k", "mine");
+         },
+         {"ahead/a/1=old", "ahead/a/2=mine"},
+         "mine"},
+        {"after an erased range", [](Store& store) { store.Erase(KeyRange::WithPrefix("ahead/a/")); }, {}, "old"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        // A store that remembers nothing of them yet.
+        const std::unique_ptr<Store> fresh = OpenPostgresStore(schema.Url());
+        EXPECT_THROW(fresh->Transact([&] {
+            test.before(*fresh);
+            fresh->ReadAhead(foreseen);
+            for (int time = 0; time < 2; ++time) {
+                EXPECT_EQ(All(*fresh, KeyRange::WithPrefix("ahead/a/")), test.a);
+                EXPECT_EQ(fresh->Get("ahead/a/2"),
+                          test.a.size() > 1 ? std::optional(test.a[1].substr(10)) : std::nullopt);
+                EXPECT_EQ(fresh->Get("ahead/a/3"), test.a.size() > 2 ? std::optional(large) : std::nullopt);
+                EXPECT_EQ(fresh->Get("ahead/k"), test.k);
+                EXPECT_EQ(fresh->Get("ahead/absent"), std::nullopt);
+                EXPECT_EQ(All(*fresh, KeyRange::WithPrefix("ahead/many/")), many);
+                EXPECT_EQ(All(*fresh, KeyRange::WithPrefix("ahead/none/")), std::vector<std::string>());
+                // Written within what was read ahead, and read again.
+                fresh->Put("ahead/a/4", "new");
+                fresh->Put("ahead/absent", "new");
+                EXPECT_EQ(fresh->Get("ahead/a/4"), "new");
+                EXPECT_EQ(fresh->Get("ahead/absent"), "new");
+                fresh->Erase("ahead/a/4");
+                fresh->Erase("ahead/absent");
+            }
+            throw std::runtime_error("undone");
+        }),
+                     std::runtime_error);
+    }
+    // Once committed, what was read ahead is remembered, and another process's change since is read as it changed.
+    const std::unique_ptr<Store> fresh = OpenPostgresStore(schema.Url());
+    fresh->Transact([&] {
+        fresh->ReadAhead(foreseen);
+        fresh->Put("ahead/copy", fresh->Get("ahead/a/1").value_or("absent"));
+    });
+    other->Transact([&] {
+        other->Put("ahead/a/1", "changed");
+        other->Put("ahead/k", "changed");
+    });
+    int runs = 0;
+    RetryConflicts([&] {
+        ++runs;
+        fresh->Transact([&] {
+            fresh->ReadAhead(foreseen);
+            fresh->Put("ahead/copy", fresh->Get("ahead/a/1").value_or("absent") + *fresh->Get("ahead/k"));
+        });
+    });
+    EXPECT_EQ(Read(*other, "ahead/copy"), "changedchanged");
+    EXPECT_LE(runs, 2);
 }
 
 TEST_F(PostgresStoreTest, WritesThatReachTheDatabaseWithinAStepAreUndoneWithItAlone) {
@@ -916,7 +1007,7 @@ void PostgresStoreTest::RandomWork(bool ahead) {
     // One operation, done on `store` and the store in memory alike, its reads compared.
     const auto operate = [&](Store& store) {
         const std::string value = "v" + std::to_string(++written) + std::string(random.Range(0, 3) * 9000, 'x');
-        switch (random.Range(0, 8)) {
+        switch (random.Range(0, 9)) {
             case 0: {
                 const std::string at = key();
                 for (Store* each : {&store, plain.get()}) each->Put(at, value);
@@ -941,6 +1032,13 @@ void PostgresStoreTest::RandomWork(bool ahead) {
             case 4: {
                 const std::string at = key();
                 if (store.Get(at) != plain->Get(at) && differed.empty()) differed = "the entry " + at;
+                break;
+            }
+            case 5: {
+                Foreseen foreseen;
+                for (int count = random.Range(0, 3); count > 0; --count) foreseen.ranges.push_back(range());
+                for (int count = random.Range(0, 3); count > 0; --count) foreseen.keys.push_back(key());
+                store.ReadAhead(foreseen);
                 break;
             }
             default: {

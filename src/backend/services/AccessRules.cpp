@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "backend/protocol/Refusal.h"
@@ -10,6 +11,8 @@
 #include "backend/services/Characters.h"
 #include "backend/services/ChatRules.h"
 #include "backend/services/SaveRules.h"
+#include "backend/services/Tree.h"
+#include "backend/store/Store.h"
 #include "base/Strings.h"
 
 namespace vorlane::backend {
@@ -25,6 +28,8 @@ struct Rule {
     Who read;
     Who write = Who::Nobody;
     bool (*accepts)(const Change&) = nullptr;
+    /// What `accepts` reads beside the node.
+    void (*foresees)(const Path& node, const Caller& caller, Foreseen& foreseen) = nullptr;
 };
 
 bool IsNewEntry(const Change& change) {
@@ -103,7 +108,7 @@ constexpr Rule kTreeRules[] = {
     {"recovery/$uid", Who::Owner},
     {"growth_boost/$uid", Who::Owner, Who::Owner, SetsRetroStartOnce},
     {"saves/demo_review", Who::SignedIn},
-    {"saves/$cid", Who::Owner, Who::Owner, AcceptsSave},
+    {"saves/$cid", Who::Owner, Who::Owner, AcceptsSave, ForeseeSave},
     {"saves_prev/$cid", Who::Owner, Who::Owner},
     {"saves_prev_meta/$cid", Who::Owner, Who::Owner},
     {"saves_archive/*/$cid", Who::Owner, Who::Owner, AcceptsArchive},
@@ -216,6 +221,28 @@ void WriteChecked(const Services& services, Area area, std::span<const Path> pat
     for (const auto& [text, entry] : watched) {
         const Json after = ReadFrom(services, area, entry.node);
         if (!entry.rule->accepts({services, caller, entry.node, entry.before, after})) throw Refusal::Denied();
+    }
+}
+
+void ForeseeWriteChecked(Area area, std::span<const Path> paths, const Caller& caller, Foreseen& foreseen) {
+    // The documents' reads are left to be read as they come.
+    if (area != Area::Tree) return;
+    std::set<std::string> nodes;
+    for (const Path& path : paths) {
+        const Rule* rule = nullptr;
+        size_t depth = 0;
+        try {
+            const Match match = FindRule(area, path, caller);
+            if (!match.Admits(match.rule->write, caller)) continue;
+            rule = match.rule;
+            depth = match.depth;
+        } catch (const Refusal&) {
+            continue;
+        }
+        const Path node = path.First(depth);
+        if (!rule->accepts || !nodes.insert(node.Text()).second) continue;
+        Tree::ForeseeRead(node, foreseen);
+        if (rule->foresees) rule->foresees(node, caller, foreseen);
     }
 }
 

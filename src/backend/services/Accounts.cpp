@@ -105,6 +105,12 @@ std::string Accounts::Authenticate(std::string_view token, int64_t now) const {
     return uid;
 }
 
+std::string Accounts::ForeseeAuthenticate(std::string_view token, Foreseen& foreseen) {
+    std::string uid = UidOf(token);
+    foreseen.keys.push_back(UserKey(uid));
+    return uid;
+}
+
 std::string Accounts::SaltFor(const Credential& credential) const {
     return Load(IdentityKey(credential.provider, credential.name))["salt"].AsText(SecureRandom::Hex(kSaltBytes));
 }

@@ -10,6 +10,7 @@
 namespace vorlane::backend {
 
 class Store;
+struct Foreseen;
 
 /// A password after the slow hash, which is computed away from the backend's thread.
 struct PasswordProof {
@@ -32,6 +33,9 @@ public:
 
     /// The user that a token stands for. Throws a Refusal when it is forged, has expired or its user is gone.
     std::string Authenticate(std::string_view token, int64_t now) const;
+
+    /// The user that a token names, unchecked, and what Authenticate reads of him, added to `foreseen`.
+    static std::string ForeseeAuthenticate(std::string_view token, Foreseen& foreseen);
 
     /// The salt to hash the credential's password with: the identity's own, or a fresh one.
     std::string SaltFor(const Credential& credential) const;

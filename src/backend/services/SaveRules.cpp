@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "backend/services/Characters.h"
+#include "backend/services/Tree.h"
+#include "backend/store/Store.h"
 #include "base/Numbers.h"
 
 namespace vorlane::backend {
@@ -75,6 +77,16 @@ bool AcceptsSave(const Change& change) {
     // Withdrawal and a server-wide reset delete the save.
     if (change.after.IsNull()) return true;
     return IsOnServer1(change) ? AcceptsServer1Save(change) : AcceptsServer2Save(change);
+}
+
+void ForeseeSave(const Path& node, const Caller& caller, Foreseen& foreseen) {
+    const std::string& cid = node.Keys().back();
+    if (cid == caller.uid) {
+        Tree::ForeseeRead(Path("recovery") / caller.uid / "seq", foreseen);
+        return;
+    }
+    Tree::ForeseeRead(CharacterPath(cid), foreseen);
+    Tree::ForeseeRead(SessionPath(cid), foreseen);
 }
 
 bool AcceptsSession(const Change& change) {

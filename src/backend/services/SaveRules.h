@@ -7,6 +7,8 @@ namespace vorlane::backend {
 
 /// For "saves/<cid>".
 bool AcceptsSave(const Change& change);
+/// What AcceptsSave reads beside the save, added to `foreseen`.
+void ForeseeSave(const Path& node, const Caller& caller, Foreseen& foreseen);
 /// For "sessions/<cid>".
 bool AcceptsSession(const Change& change);
 /// For "saves_archive/gen<n>/<cid>".

@@ -78,6 +78,16 @@ Json Tree::Read(const Path& path) const {
     return node;
 }
 
+void Tree::ForeseeRead(const Path& path, Foreseen& foreseen) {
+    foreseen.ranges.push_back(KeyRange::WithPrefix(EntryKey(path)));
+    // Where the range holds nothing, the entries above it, one of which may hold the node.
+    ForeseeWrite(path, foreseen);
+}
+
+void Tree::ForeseeWrite(const Path& path, Foreseen& foreseen) {
+    for (size_t depth = 1; depth < path.Depth(); ++depth) foreseen.keys.push_back(EntryKey(path.First(depth)));
+}
+
 std::vector<std::string> Tree::ChildKeys(const Path& path) const {
     const std::string prefix = EntryKey(path);
     KeyRange rest{prefix + '\0', KeyRange::WithPrefix(prefix).to};

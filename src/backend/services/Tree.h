@@ -11,6 +11,7 @@
 namespace vorlane::backend {
 
 class Store;
+struct Foreseen;
 
 /// The realtime database: one tree of values. It checks no access rights.
 ///
@@ -27,6 +28,10 @@ public:
 
     /// Replaces the node; null removes it.
     void Write(const Path& path, const Json& value);
+
+    /// What Read of `path` reads of the store, and what Write there does, added to `foreseen`.
+    static void ForeseeRead(const Path& path, Foreseen& foreseen);
+    static void ForeseeWrite(const Path& path, Foreseen& foreseen);
 
     /// The nodes written since the last call.
     std::vector<Path> TakeChanges() { return std::exchange(changes, {}); }

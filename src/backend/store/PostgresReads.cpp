@@ -1,6 +1,9 @@
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstring>
+#include <set>
+#include <stdexcept>
 
 #include "backend/store/PostgresStore.h"
 
@@ -11,6 +14,11 @@ namespace vorlane::backend::postgres {
 
 std::optional<std::string> PostgresStore::Get(std::string_view key) {
     if (depth > 0) {
+        // Within a range that the transaction read whole, as it sees it.
+        if (IsInReadRange(key)) {
+            const auto found = read.find(key);
+            return found == read.end() ? std::nullopt : Copied(found->second);
+        }
         if (const auto found = known.find(key); found != known.end()) {
             if (!vouched.contains(found->first)) Expect(found->first, found->second);
             return Copied(found->second.value);
@@ -69,6 +77,87 @@ void PostgresStore::Scan(const KeyRange& range, Direction direction, const Visit
     }
     readBytes += wholeBytes;
     readRanges.Add(range);
+}
+
+void PostgresStore::ReadAhead(const Foreseen& foreseen) {
+    if (depth == 0 || doomed) return;
+    // What the transaction would read in a round trip of its own: not what it has read, nor what the store
+    // remembers, which the transaction checks in the database without waiting for it.
+    std::vector<KeyRange> ranges;
+    std::set<std::string, std::less<>> asked;
+    for (const KeyRange& range : foreseen.ranges) {
+        if (ranges.size() >= kMostReadAhead) break;
+        std::string from;
+        // Nor what the transaction ahead read whole, which the store remembers once that one got through.
+        const bool aheadRead = ahead && !ahead->told && ahead->readRanges.HoldsWhole(range);
+        if (range.from >= range.to || aheadRead || IsWithinReadRange(range) || knownRanges.Holding(range, from) ||
+            !asked.insert(range.from + '\xFF' + range.to).second) {
+            continue;
+        }
+        SendStagedOver(range);
+        ranges.push_back(range);
+    }
+    const size_t wholeRanges = ranges.size();
+    for (const std::string& key : foreseen.keys) {
+        if (ranges.size() >= kMostReadAhead) break;
+        const auto within = [&](const KeyRange& range) { return range.from <= key && key < range.to; };
+        if (known.contains(key) || IsInReadRange(key) ||
+            std::any_of(ranges.begin(), ranges.begin() + static_cast<ptrdiff_t>(wholeRanges), within) ||
+            !asked.insert(key).second) {
+            continue;
+        }
+        KeyRange alone{key, key + '\0'};
+        SendStagedOver(alone);
+        ranges.push_back(std::move(alone));
+    }
+    if (ranges.empty()) return;
+    BytesArray lows;
+    BytesArray highs;
+    for (const KeyRange& range : ranges) {
+        lows.Add(range.from);
+        highs.Add(range.to);
+    }
+    const Result rows = Run(kReadAhead, {lows.Encoded(), highs.Encoded()});
+    TakeReadAhead(rows.get(), ranges, ranges.size() - wholeRanges);
+}
+
+void PostgresStore::TakeReadAhead(const PGresult* rows, const std::vector<KeyRange>& ranges, size_t keys) {
+    const size_t wholeRanges = ranges.size() - keys;
+    // Each range's rows, by the number that each row gives.
+    std::vector<std::vector<int>> rowsOf(ranges.size());
+    for (int row = 0; row < PQntuples(rows); ++row) {
+        size_t number = 0;
+        for (const char digit : Bytes(rows, row, 0)) number = number * 10 + static_cast<size_t>(digit - '0');
+        if (number < 1 || number > ranges.size()) throw std::runtime_error("store: a read ahead came back garbled");
+        rowsOf[number - 1].push_back(row);
+    }
+    for (size_t index = 0; index < ranges.size(); ++index) {
+        const std::vector<int>& its = rowsOf[index];
+        if (index >= wholeRanges) {
+            // An entry, as Get reads it.
+            Known entry;
+            if (!its.empty()) {
+                entry.value = MakeValue(Bytes(rows, its.front(), 2));
+                entry.place = Bytes(rows, its.front(), 3);
+            }
+            Learn(ranges[index].from, std::move(entry));
+            continue;
+        }
+        // A range with more rows than were read is read as it comes.
+        if (its.size() > static_cast<size_t>(kMostRowsReadAhead)) continue;
+        int64_t bytes = 0;
+        for (const int row : its)
+            bytes += static_cast<int64_t>(Bytes(rows, row, 1).size() + Bytes(rows, row, 2).size());
+        if (readBytes + bytes > kMostReadBytes) continue;
+        EraseRead(ranges[index]);
+        for (const int row : its) {
+            const std::string_view key = Bytes(rows, row, 1);
+            readVersions.insert_or_assign(std::string(key), RowVersion(Bytes(rows, row, 3), Bytes(rows, row, 4)));
+            read.insert_or_assign(std::string(key), MakeValue(Bytes(rows, row, 2)));
+        }
+        readBytes += bytes;
+        readRanges.Add(ranges[index]);
+    }
 }
 
 int64_t PostgresStore::Count(const KeyRange& range) {

@@ -50,6 +50,16 @@ constexpr Sql kBackwardNext{
     "SELECT key, value, ctid::text, xmin::text FROM entries WHERE key >= $1 AND key < $2 ORDER BY key DESC LIMIT 256",
     2,
     {kBytes, kBytes}};
+// What a batch is foreseen to read, in one statement: the entries of each range in order, each row with the number
+// of its range, the first 1, and up to one row more than the store keeps of a range read ahead, which tells that it
+// holds more (kMostRowsReadAhead). A key alone is the range of that key only.
+constexpr Sql kReadAhead{"read_ahead",
+                         "SELECT wanted.number::text, e.key, e.value, e.ctid::text, e.xmin::text "
+                         "FROM unnest($1::bytea[], $2::bytea[]) WITH ORDINALITY AS wanted(low, high, number) "
+                         "CROSS JOIN LATERAL (SELECT key, value, ctid, xmin FROM entries WHERE key >= wanted.low "
+                         "AND key < wanted.high ORDER BY key LIMIT 65) AS e",
+                         2,
+                         {kBytesArray, kBytesArray}};
 constexpr Sql kCount{"count", "SELECT count(*) FROM entries WHERE key >= $1 AND key < $2", 2, {kBytes, kBytes}};
 constexpr Sql kPut{"put",
                    "INSERT INTO entries (key, value) VALUES ($1, $2) ON CONFLICT (key) DO UPDATE SET value = "
@@ -77,7 +87,7 @@ constexpr Sql kExpectVersion{
 constexpr Sql kExpectRange{"expect_range", "SELECT vorlane_expect_range($1, $2, $3)", 3, {kBytes, kBytes, kText}};
 constexpr Sql kStatements[] = {kGet,    kForwardFirst, kForwardNext,   kBackwardFirst, kBackwardNext, kCount,
                                kPut,    kErase,        kEraseRange,    kPutMany,       kEraseMany,    kNotify,
-                               kExpect, kExpectAbsent, kExpectVersion, kExpectRange};
+                               kExpect, kExpectAbsent, kExpectVersion, kExpectRange,   kReadAhead};
 
 // Every process on one table serialises its transactions against the others': one of two that overlap is undone.
 constexpr char kBegin[] = "BEGIN ISOLATION LEVEL SERIALIZABLE";

@@ -41,6 +41,10 @@ inline constexpr size_t kMostKnownValueBytes = 16 * 1024;
 inline constexpr int64_t kMostKnownBytes = 64 << 20;
 // What a transaction keeps of the ranges that it read whole, for reading them again.
 inline constexpr int64_t kMostReadBytes = 16 << 20;
+// What one read ahead takes at most: ranges and entries, and rows of a range (kReadAhead), beyond which it is read as
+// it comes.
+inline constexpr size_t kMostReadAhead = 1024;
+inline constexpr int kMostRowsReadAhead = 64;
 
 /// Writes that a transaction, or one of its steps, has made and not yet sent: `ranges` erased first, then each entry
 /// of `entries` written, or erased where it holds none. Their effect is that of the writes in the order made.
@@ -116,6 +120,8 @@ public:
     void Erase(std::string_view key) override { Write(key, nullptr); }
     void Erase(const KeyRange& range) override;
     void Transact(const std::function<void()>& work) override;
+    void ReadAhead(const Foreseen& foreseen) override;
+    bool ReadsAhead() const override { return true; }
 
     void Announce(std::string_view news) override;
     void Follow(std::function<void(std::string news)> heard) override;
@@ -205,6 +211,8 @@ private:
     void Quiet();
 
     // Reads, and what the store remembers of what it read and wrote: PostgresReads.cpp.
+    /// The rows of the entries that ReadAhead read, by the ranges and keys that it asked for, in that order.
+    void TakeReadAhead(const PGresult* rows, const std::vector<KeyRange>& ranges, size_t keys);
     /// Reads a range within one that the running transaction read whole, from what it keeps of that: the database
     /// would give the same, since the transaction sees one moment and its own writes, and it locked the range for
     /// others' writes at the first read. False where no such range holds it.

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorlane::backend {
 
@@ -18,6 +19,14 @@ struct KeyRange {
 
     /// Every key that begins with `prefix`, which must hold a byte below 0xFF.
     static KeyRange WithPrefix(std::string_view prefix);
+};
+
+/// What a batch of requests is foreseen to read, before it runs: whole ranges, and entries by their keys.
+struct Foreseen {
+    std::vector<KeyRange> ranges;
+    std::vector<std::string> keys;
+
+    bool Empty() const { return ranges.empty() && keys.empty(); }
 };
 
 /// Thrown when a transaction met a concurrent one of another process over the same database and was undone: run it
@@ -71,6 +80,12 @@ public:
     /// the outermost returns.
     virtual void Transact(const std::function<void()>& work) = 0;
 
+    /// Inside a transaction, before the work that is `foreseen` to read there: a store that reads in round trips may
+    /// read all of it at once, in the transaction, so that those reads find it. A hint only: what is read ahead is
+    /// read as the transaction would read it, and what is not foreseen is read as ever.
+    virtual void ReadAhead(const Foreseen& foreseen) { (void)foreseen; }
+    /// Whether ReadAhead reads anything, and so is worth foreseeing for.
+    virtual bool ReadsAhead() const { return false; }
     /// Where the wait for the disk may be taken out of the commit: from this call on, a transaction commits without
     /// waiting for the disk, and what it gives waits until the disk holds every transaction committed before that
     /// wait began, throwing std::runtime_error when the disk fails, or StoreUnsure when it cannot tell. That may run on
