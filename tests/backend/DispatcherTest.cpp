@@ -1,0 +1,125 @@
+// A request reads of the store what it was foreseen to read, so that a store that reads that ahead, in one round trip
+// for a whole batch, leaves none of the request's reads to a round trip of its own.
+
+#include "backend/Dispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include "backend/Endpoint.h"
+#include "backend/protocol/Refusal.h"
+#include "backend/services/Services.h"
+#include "backend/store/Store.h"
+
+namespace vorlane::backend {
+namespace {
+
+class Mute final : public Peer {
+public:
+    void Reply(std::string) override {}
+    void Notify(std::string) override {}
+    void Drop() override {}
+};
+
+/// A store in memory that tells which reads reached it while `recording`.
+class Recording final : public Store {
+public:
+    std::optional<std::string> Get(std::string_view key) override {
+        if (recording) keys.emplace_back(key);
+        return inner->Get(key);
+    }
+    void Scan(const KeyRange& range, Direction direction, const Visitor& visit) override {
+        if (recording) ranges.push_back(range);
+        inner->Scan(range, direction, visit);
+    }
+    int64_t Count(const KeyRange& range) override {
+        if (recording) ranges.push_back(range);
+        return inner->Count(range);
+    }
+    void Put(std::string_view key, std::string_view value) override { inner->Put(key, value); }
+    void Erase(std::string_view key) override { inner->Erase(key); }
+    void Erase(const KeyRange& range) override { inner->Erase(range); }
+    void Transact(const std::function<void()>& work) override { inner->Transact(work); }
+
+    bool recording = false;
+    std::vector<std::string> keys;
+    std::vector<KeyRange> ranges;
+
+private:
+    const std::unique_ptr<Store> inner = OpenSqliteStore({}, false);
+};
+
+bool Within(const KeyRange& inner, const KeyRange& outer) {
+    return outer.from <= inner.from && inner.to <= outer.to;
+}
+
+TEST(DispatcherTest, ARequestReadsOnlyWhatItWasForeseenToRead) {
+    Recording store;
+    Services services{store};
+    Listeners listeners;
+    Dispatcher dispatcher{services, listeners};
+    const auto peer = std::make_shared<Mute>();
+    constexpr int64_t kNow = 1'800'000'000'000;
+    std::string uid;
+    std::string token;
+    store.Transact([&] {
+        const Json grant = services.accounts.SignInAnonymously(kNow);
+        uid = grant["user"]["uid"].AsText();
+        token = grant["token"].AsText();
+    });
+    const auto save = [&](int version) {
+        return R"({"id":1,"op":"db.update","token":")" + token + R"(","path":"saves/)" + uid +
+               R"(","children":{"payload":"p","sver":)" + std::to_string(version) + R"(,"wid":"w)" +
+               std::to_string(version) + R"(","head":"h)" + std::to_string(version) + R"(","rcheck":{"seq":0}}})";
+    };
+    const auto on = [&](const char* operation, const std::string& path, const std::string& rest = "") {
+        return R"({"id":1,"op":")" + std::string(operation) + R"(","token":")" + token + R"(","path":")" + path + '"' +
+               rest + '}';
+    };
+    struct Case {
+        const char* name;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a save's first upload", save(1)},
+        {"its next one", save(2)},
+        {"a version taken", on("db.set", "saves/" + uid + "/sver", R"(,"value":3)")},
+        {"a version swapped", on("db.swap", "saves/" + uid + "/sver", R"(,"value":3,"expected":3)")},
+        {"a save read", on("db.read", "saves/" + uid)},
+        {"a value listened to", on("db.listen", "sessions/" + uid, R"(,"listener":4)")},
+        {"another's save, refused", on("db.update", "saves/someone", R"(,"children":{"sver":1})")},
+        {"a list written", on("db.set", "growth_boost/" + uid, R"(,"value":{"retroStart":5})")},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        int64_t id = 0;
+        Request request = DecodeRequest(test.message, id);
+        Foreseen foreseen;
+        Dispatcher::Foresee(request, foreseen);
+        store.keys.clear();
+        store.ranges.clear();
+        store.Transact([&] {
+            store.recording = true;
+            try {
+                dispatcher.Execute(request, {}, peer, kNow);
+            } catch (const Refusal&) {
+            }
+            store.recording = false;
+        });
+        EXPECT_FALSE(store.keys.empty() && store.ranges.empty()) << "the request reads something";
+        for (const std::string& key : store.keys) {
+            const bool isForeseen = std::ranges::find(foreseen.keys, key) != foreseen.keys.end() ||
+                                    std::ranges::any_of(foreseen.ranges, [&](const KeyRange& range) {
+                                        return Within({key, key + '\0'}, range);
+                                    });
+            EXPECT_TRUE(isForeseen) << "the entry " << key;
+        }
+        for (const KeyRange& read : store.ranges) {
+            EXPECT_TRUE(
+                std::ranges::any_of(foreseen.ranges, [&](const KeyRange& range) { return Within(read, range); }))
+                << "the range from " << read.from << " up to " << read.to;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vorlane::backend
