@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
@@ -123,6 +124,7 @@ void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight, std
     width = newWidth;
     height = newHeight;
     next.assign(static_cast<std::size_t>(columns) * rows, 0);
+    prints.clear();
 
     const auto vertices = list.Vertices();
     const auto indices = list.Indices();
@@ -144,6 +146,7 @@ void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight, std
                 box.min.y > static_cast<float>(height)) {
                 continue;
             }
+            prints.push_back({hash, box});
             for (int row = bottom; row <= top; ++row) {
                 for (int column = left; column <= right; ++column) {
                     std::uint64_t& tile = next[static_cast<std::size_t>(row) * columns + column];
@@ -152,33 +155,91 @@ void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight, std
             }
         }
     }
-    FindChanged(columns, rows);
+    FindChanged(columns);
     fingerprints.swap(next);
+    lastPrints.swap(prints);
     CutToChanged(list, kept);
 }
 
-void LayerTiles::FindChanged(int columns, int rows) {
+void LayerTiles::MarkUnpaired() {
+    constexpr std::uint32_t kNone = UINT32_MAX;
+    const auto count = static_cast<std::uint32_t>(lastPrints.size());
+    std::size_t capacity = 16;
+    while (capacity < 2 * static_cast<std::size_t>(count)) capacity *= 2;
+    // Each slot keeps the first of its hash's indices, to find it by, and the first of them not passed yet.
+    slots.assign(2 * capacity, kNone);
+    sameHash.assign(count, kNone);
+    const auto slotOf = [&](std::uint64_t hash) {
+        std::size_t slot = (hash ^ (hash >> 29)) & (capacity - 1);
+        while (slots[2 * slot] != kNone && lastPrints[slots[2 * slot]].hash != hash) slot = (slot + 1) & (capacity - 1);
+        return slot;
+    };
+    // Added from the last, so that each hash's indices run in order.
+    for (std::uint32_t i = count; i-- > 0;) {
+        const std::size_t slot = slotOf(lastPrints[i].hash);
+        sameHash[i] = slots[2 * slot];
+        slots[2 * slot] = slots[2 * slot + 1] = i;
+    }
+    paired.assign(count, false);
+    std::uint32_t after = 0;
+    for (const Print& print : prints) {
+        const std::size_t slot = slotOf(print.hash);
+        std::uint32_t& cursor = slots[2 * slot + 1];
+        while (cursor != kNone && cursor < after) cursor = sameHash[cursor];
+        if (slots[2 * slot] == kNone || cursor == kNone) {
+            Mark(print.bounds);
+            continue;
+        }
+        paired[cursor] = true;
+        after = cursor + 1;
+        cursor = sameHash[cursor];
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (!paired[i]) Mark(lastPrints[i].bounds);
+    }
+}
+
+void LayerTiles::Mark(const Box2D& bounds) {
+    const int left = std::clamp(static_cast<int>(std::floor(bounds.min.x / kCell)), 0, cellColumns - 1);
+    const int right = std::clamp(static_cast<int>(std::floor(bounds.max.x / kCell)), 0, cellColumns - 1);
+    const int bottom = std::clamp(static_cast<int>(std::floor(bounds.min.y / kCell)), 0, cellRows - 1);
+    const int top = std::clamp(static_cast<int>(std::floor(bounds.max.y / kCell)), 0, cellRows - 1);
+    for (int row = bottom; row <= top; ++row) {
+        const auto first = marked.begin() + static_cast<std::ptrdiff_t>(row) * cellColumns;
+        std::fill(first + left, first + right + 1, std::uint8_t{1});
+    }
+}
+
+void LayerTiles::FindChanged(int columns) {
     changed.clear();
     const bool all = fingerprints.size() != next.size();
-    // Runs of changed tiles along each row, each joined with the run of the same span in the row below.
+    cellColumns = (std::max(width, 1) + kCell - 1) / kCell;
+    cellRows = (std::max(height, 1) + kCell - 1) / kCell;
+    marked.assign(static_cast<std::size_t>(cellColumns) * cellRows, 0);
+    if (!all && fingerprints != next) MarkUnpaired();
+    // A cell changes where its tile's fingerprint did and a triangle without a partner meets it: either alone shows
+    // that it holds the same pixels.
+    constexpr int kCellsATile = kTile / kCell;
+    const auto differs = [&](int row, int column) {
+        if (all) return true;
+        const std::size_t tile = static_cast<std::size_t>(row / kCellsATile) * columns + column / kCellsATile;
+        return fingerprints[tile] != next[tile] && marked[static_cast<std::size_t>(row) * cellColumns + column] != 0;
+    };
+    // Runs of changed cells along each row, each joined with the run of the same span in the row below.
     std::vector<std::size_t> open;
     std::vector<std::size_t> stillOpen;
-    for (int row = 0; row < rows; ++row) {
+    for (int row = 0; row < cellRows; ++row) {
         stillOpen.clear();
-        for (int column = 0; column < columns;) {
-            const auto differs = [&](int at) {
-                const std::size_t tile = static_cast<std::size_t>(row) * columns + at;
-                return all || fingerprints[tile] != next[tile];
-            };
-            if (!differs(column)) {
+        for (int column = 0; column < cellColumns;) {
+            if (!differs(row, column)) {
                 ++column;
                 continue;
             }
             const int first = column;
-            while (column < columns && differs(column)) ++column;
-            const Box2D run{{static_cast<float>(first * kTile), static_cast<float>(row * kTile)},
-                            {static_cast<float>(std::min(column * kTile, width)),
-                             static_cast<float>(std::min((row + 1) * kTile, height))}};
+            while (column < cellColumns && differs(row, column)) ++column;
+            const Box2D run{{static_cast<float>(first * kCell), static_cast<float>(row * kCell)},
+                            {static_cast<float>(std::min(column * kCell, width)),
+                             static_cast<float>(std::min((row + 1) * kCell, height))}};
             const auto below = std::ranges::find_if(open, [&](std::size_t index) {
                 return changed[index].min.x == run.min.x && changed[index].max.x == run.max.x;
             });
@@ -211,27 +272,48 @@ void LayerTiles::CutToChanged(const DrawList2D& list, std::span<const DrawList2D
     clear.indexCount = static_cast<std::uint32_t>(indices.size());
     batches.push_back(clear);
 
+    // The rectangles by the rows of tiles that they reach, so that a triangle is tested only against those near it.
+    const int tileRows = (std::max(height, 1) + kTile - 1) / kTile;
+    rowRectangles.resize(static_cast<std::size_t>(tileRows));
+    for (std::vector<std::uint32_t>& row : rowRectangles) row.clear();
+    const auto rowOf = [&](float y) { return std::clamp(static_cast<int>(std::floor(y / kTile)), 0, tileRows - 1); };
+    for (std::uint32_t index = 0; index < changed.size(); ++index) {
+        // Its top edge lies on the next row's bottom edge, which it does not reach.
+        const int top = rowOf(std::nextafter(changed[index].max.y, 0.0f));
+        for (int row = rowOf(changed[index].min.y); row <= top; ++row) rowRectangles[row].push_back(index);
+    }
+    lastCut.assign(changed.size(), UINT32_MAX);
+
     const auto from = list.Vertices();
     const auto fromIndices = list.Indices();
+    std::uint32_t serial = 0;
     for (const DrawList2D::Batch& batch : kept) {
         DrawList2D::Batch cut = batch;
         cut.firstIndex = static_cast<std::uint32_t>(indices.size());
         cut.overCount = 0;
         const std::uint32_t end = batch.firstIndex + batch.indexCount - batch.overCount;
-        for (std::uint32_t i = batch.firstIndex; i + 2 < end; i += 3) {
+        for (std::uint32_t i = batch.firstIndex; i + 2 < end; i += 3, ++serial) {
             const std::array<Vertex, 3> corners{from[fromIndices[i]], from[fromIndices[i + 1]],
                                                 from[fromIndices[i + 2]]};
             const Box2D bounds = BoundsOf(corners.data());
-            for (const Box2D& box : changed) {
-                if (!Overlap(bounds, box)) continue;
-                if (Inside(bounds, box)) {
-                    const auto first = static_cast<std::uint32_t>(vertices.size());
-                    vertices.insert(vertices.end(), corners.begin(), corners.end());
-                    indices.insert(indices.end(), {first, first + 1, first + 2});
-                    // Inside one rectangle, it meets no other.
-                    break;
+            if (bounds.max.y < 0 || bounds.min.y > static_cast<float>(height)) continue;
+            bool inside = false;
+            for (int row = rowOf(bounds.min.y), top = rowOf(bounds.max.y); row <= top && !inside; ++row) {
+                for (const std::uint32_t index : rowRectangles[row]) {
+                    // A rectangle over several rows is met once.
+                    if (std::exchange(lastCut[index], serial) == serial) continue;
+                    const Box2D& box = changed[index];
+                    if (!Overlap(bounds, box)) continue;
+                    if (Inside(bounds, box)) {
+                        const auto first = static_cast<std::uint32_t>(vertices.size());
+                        vertices.insert(vertices.end(), corners.begin(), corners.end());
+                        indices.insert(indices.end(), {first, first + 1, first + 2});
+                        // Inside one rectangle, it meets no other.
+                        inside = true;
+                        break;
+                    }
+                    AddCut(corners.data(), box);
                 }
-                AddCut(corners.data(), box);
             }
         }
         cut.indexCount = static_cast<std::uint32_t>(indices.size()) - cut.firstIndex;

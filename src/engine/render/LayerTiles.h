@@ -11,13 +11,17 @@ namespace vorlane {
 
 /// Keeps a 2D list drawn in a layer of its own from frame to frame, so that only what changed is drawn again. The
 /// screen is cut into square tiles, and each tile has a fingerprint of every triangle that meets it, in painting order,
-/// with the pictures it reads: a tile whose fingerprint is the same as in the frame before shows the same pixels. The
-/// changed tiles, merged into rectangles, are cleared and drawn again from the triangles cut to them. Needs no
-/// graphics device.
+/// with the pictures it reads: a tile whose fingerprint is the same as in the frame before shows the same pixels.
+/// Within the changed tiles, only the cells that a triangle of this frame or the last one meets, where it has no
+/// identical triangle in the other frame in the same order, can show other pixels: those cells, merged into
+/// rectangles, are cleared and drawn again from the triangles cut to them. Needs no graphics device.
 class LayerTiles {
 public:
     /// In pixels each way; a multiple of a software rasteriser's blocks and of its bins.
     static constexpr int kTile = 64;
+    /// In pixels each way, a part of a tile and a multiple of a software rasteriser's blocks: what is drawn again is
+    /// made of these.
+    static constexpr int kCell = 8;
 
     /// Takes this frame's list, or its first `batchCount` batches, less what they paint over the layer's copy. After a
     /// change of size, or `Forget`, every tile counts as changed.
@@ -25,7 +29,7 @@ public:
     /// The layer no longer holds what the fingerprints say.
     void Forget() { fingerprints.clear(); }
 
-    /// Whole pixels from the bottom left, on the tiles' grid and within the screen, that cover every changed tile once.
+    /// Whole pixels from the bottom left, on the cells' grid and within the screen, that cover every changed cell once.
     const std::vector<Box2D>& Changed() const { return changed; }
 
     /// The list's triangles cut to the changed rectangles, batch by batch, after one batch (without a texture) of plain
@@ -35,7 +39,17 @@ public:
     std::span<const DrawList2D::Batch> Batches() const { return batches; }
 
 private:
-    void FindChanged(int columns, int rows);
+    /// One triangle of the list, as the fingerprints see it.
+    struct Print {
+        std::uint64_t hash;
+        Box2D bounds;
+    };
+
+    /// Marks the cells that the triangles without a partner in the other frame meet: the two frames' triangles are
+    /// paired in painting order, each with the first identical one that comes after the last pair.
+    void MarkUnpaired();
+    void Mark(const Box2D& bounds);
+    void FindChanged(int columns);
     void CutToChanged(const DrawList2D& list, std::span<const DrawList2D::Batch> kept);
     /// Adds the part of a triangle that lies in `box`.
     void AddCut(const DrawList2D::PackedVertex* corners, const Box2D& box);
@@ -44,6 +58,19 @@ private:
     int height = 0;
     std::vector<std::uint64_t> fingerprints;
     std::vector<std::uint64_t> next;
+    std::vector<Print> prints;
+    std::vector<Print> lastPrints;
+    /// The last frame's prints by hash: slots of the first index of each, and for each index the next with its hash.
+    std::vector<std::uint32_t> slots;
+    std::vector<std::uint32_t> sameHash;
+    std::vector<bool> paired;
+    /// Cells, row by row from the bottom, that a triangle without a partner meets.
+    std::vector<std::uint8_t> marked;
+    int cellColumns = 0;
+    int cellRows = 0;
+    /// For each row of tiles, the changed rectangles that reach it; and for each rectangle the last triangle cut to it.
+    std::vector<std::vector<std::uint32_t>> rowRectangles;
+    std::vector<std::uint32_t> lastCut;
     std::vector<Box2D> changed;
     std::vector<DrawList2D::PackedVertex> vertices;
     std::vector<std::uint32_t> indices;

@@ -740,6 +740,48 @@ TEST_F(GraphicsTest, OverlayKeptFromFrameToFrameLooksAsIfPaintedAfresh) {
     }
 }
 
+// Translucent shapes that change their order, come, go and have twins, over a picture: the layer, which paints again
+// only the cells where a triangle has no identical one in the same order in the frame before, looks as painted afresh.
+TEST_F(GraphicsTest, OverlayKeptFromFrameToFrameLooksAsIfPaintedAfreshAsItsShapesChangeTheirOrder) {
+    camera->cullingMask = 0;
+    Texture picture(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) picture.SetPixel(x, y, {static_cast<std::uint8_t>(x * 16), 90, 200, 160});
+    }
+    const Box2D red{{10, 20}, {60, 70}};
+    const Box2D green{{40, 30}, {90, 80}};
+    const Box2D blue{{120, 10}, {170, 60}};
+    const std::vector<std::vector<int>> orders = {{0, 1, 2}, {1, 0, 2}, {1, 0, 0, 2}, {2, 1, 0}, {0, 2}, {2, 0, 1, 2}};
+    const auto paint = [&](const std::vector<int>& order) {
+        Graphics::SetOverlay([&picture, &order, red, green, blue](DrawList2D& list) {
+            list.AddRect({&picture}, {{5, 5}, {190, 95}}, {{0, 0}, {1, 1}}, Color::White);
+            for (const int shape : order) {
+                if (shape == 0) list.AddRect({}, red, {}, Color32(255, 0, 0, 128));
+                if (shape == 1) list.AddRect({&picture}, green, {{0, 0}, {1, 1}}, Color32(0, 255, 0, 160));
+                if (shape == 2) list.AddRect({.texture = &picture, .additive = true}, blue, {}, Color::White);
+            }
+        });
+        Graphics::DrawFrame(200, 100);
+        return Graphics::Capture();
+    };
+    std::vector<TexturePtr> kept;
+    for (const std::vector<int>& order : orders) kept.push_back(paint(order));
+    for (std::size_t frame = 0; frame < orders.size(); ++frame) {
+        Graphics::Close();
+        Graphics::OpenOffscreen();
+        const TexturePtr afresh = paint(orders[frame]);
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                const Color32 a = kept[frame]->GetPixel(x, y);
+                const Color32 b = afresh->GetPixel(x, y);
+                for (const auto [one, other] : {std::pair(a.r, b.r), std::pair(a.g, b.g), std::pair(a.b, b.b)}) {
+                    ASSERT_LE(std::abs(one - other), 1) << "frame " << frame << " at " << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
 // A shade fading over the whole screen is painted over the copy, outside the layer, whose tiles then stay as they were.
 TEST_F(GraphicsTest, AVeilOverTheWholeScreenChangesNoTileOfTheLayerAndLooksAsIfPaintedInIt) {
     camera->cullingMask = 0;

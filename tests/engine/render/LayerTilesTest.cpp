@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Texture.h"
@@ -56,12 +57,13 @@ TEST(LayerTiles, ChangesOnlyWhereTheListOrItsPicturesChanged) {
     EXPECT_TRUE(frame({10, 10}).empty());
     EXPECT_TRUE(tiles.Batches().empty());
 
-    // Moved into the next tile: both tiles, and nothing else.
+    // Moved into the next tile: the cells that it left and those that it took, and nothing else.
     const std::vector<Box2D> moved = frame({70, 10});
     EXPECT_TRUE(Covers(moved, {20, 20}));
     EXPECT_TRUE(Covers(moved, {80, 20}));
+    EXPECT_FALSE(Covers(moved, {40, 20}));
     EXPECT_FALSE(Covers(moved, {210, 160}));
-    EXPECT_EQ(AreaOf(moved), 2 * LayerTiles::kTile * LayerTiles::kTile);
+    EXPECT_EQ(AreaOf(moved), 24 * 24 + 32 * 24);
 
     // New pixels in a picture, or another picture in the same place.
     picture.SetPixel(0, 0, Color32(1, 2, 3, 4));
@@ -89,7 +91,7 @@ TEST(LayerTiles, ClearsTheChangedRectanglesThenDrawsWhatLiesInThemInOrder) {
     };
     ChangedAfter(tiles, paint(Color::Red));
     const std::vector<Box2D> changed = ChangedAfter(tiles, paint(Color::Green));
-    ASSERT_TRUE(Same(changed, {{{64, 64}, {128, 128}}}));
+    ASSERT_TRUE(Same(changed, {{{96, 96}, {112, 112}}}));
 
     const auto batches = tiles.Batches();
     ASSERT_GE(batches.size(), 2U);
@@ -97,7 +99,7 @@ TEST(LayerTiles, ClearsTheChangedRectanglesThenDrawsWhatLiesInThemInOrder) {
     EXPECT_EQ(batches[0].indexCount, 6U);
     EXPECT_EQ(batches[0].firstIndex, 0U);
 
-    // The large quad is cut to the changed tile, keeping its texture coordinates where they were; the small one comes
+    // The large quad is cut to the changed cells, keeping its texture coordinates where they were; the small one comes
     // last.
     const auto vertices = tiles.Vertices();
     const auto indices = tiles.Indices();
@@ -111,13 +113,57 @@ TEST(LayerTiles, ClearsTheChangedRectanglesThenDrawsWhatLiesInThemInOrder) {
                          (c.position.x - a.position.x) * (b.position.y - a.position.y)) /
                 2;
         for (const auto* corner : {&a, &b, &c}) {
-            EXPECT_TRUE(Covers(changed, corner->position) || corner->position.x == 128 || corner->position.y == 128);
+            EXPECT_TRUE(Covers(changed, corner->position) || corner->position.x == 112 || corner->position.y == 112);
             EXPECT_NEAR(corner->uv.x, corner->position.x / kWidth, 1e-5);
             EXPECT_NEAR(corner->uv.y, corner->position.y / kHeight, 1e-5);
         }
     }
-    EXPECT_NEAR(area, 64 * 64, 1e-2);
+    EXPECT_NEAR(area, 16 * 16, 1e-2);
     EXPECT_EQ(vertices[indices.back()].corner.color, Color32(Color::Green));
+}
+
+// Triangles are paired with identical ones of the frame before in painting order: what changed its place in the order,
+// what came or went and what has a twin is painted again where it lies, and the rest of its tiles stay.
+TEST(LayerTiles, PaintsAgainWhereTrianglesWithoutAnIdenticalOneInTheSameOrderLie) {
+    struct Shape {
+        Box2D box;
+        Color32 color;
+    };
+    // Translucent, so that none hides another.
+    const Shape a{{{10, 10}, {30, 30}}, Color32(255, 0, 0, 200)};
+    const Shape b{{{20, 20}, {50, 40}}, Color32(0, 255, 0, 200)};
+    const Shape c{{{130, 10}, {150, 30}}, Color32(0, 0, 255, 200)};
+    const Shape far{{{200, 100}, {290, 190}}, Color32(255, 255, 255, 200)};
+    const auto paint = [](std::vector<Shape> shapes) {
+        return [shapes = std::move(shapes)](DrawList2D& list) {
+            for (const Shape& shape : shapes) list.AddRect({}, shape.box, {}, shape.color);
+        };
+    };
+    const struct {
+        const char* what;
+        std::vector<Shape> before;
+        std::vector<Shape> after;
+        std::vector<Vec2> changed;
+        std::vector<Vec2> kept;
+    } cases[] = {
+        {"the same", {a, b, c, far}, {a, b, c, far}, {}, {{15, 15}, {25, 25}, {140, 20}, {250, 150}}},
+        {"two in turn", {a, b, c, far}, {b, a, c, far}, {{25, 25}}, {{140, 20}, {250, 150}, {60, 20}}},
+        {"one gone", {a, b, c, far}, {a, c, far}, {{40, 30}}, {{15, 15}, {140, 20}, {250, 150}}},
+        // Paired in turn, the first of the two takes the partner of the one that came, and what lies between them is
+        // painted again where its tile changed too.
+        {"one come before", {a, c, far}, {c, a, c, far}, {{140, 20}}, {{15, 15}, {250, 150}, {60, 20}}},
+        {"a twin gone", {a, a, c, far}, {a, c, far}, {{15, 15}}, {{140, 20}, {250, 150}}},
+        {"one more of many", {}, {a, b, c, far}, {{15, 15}, {40, 30}, {140, 20}, {250, 150}}, {{100, 100}}},
+    };
+    for (const auto& [what, before, after, changed, kept] : cases) {
+        LayerTiles tiles;
+        ChangedAfter(tiles, paint(before));
+        const std::vector<Box2D> boxes = ChangedAfter(tiles, paint(after));
+        for (const Vec2 point : changed)
+            EXPECT_TRUE(Covers(boxes, point)) << what << " at " << point.x << ", " << point.y;
+        for (const Vec2 point : kept)
+            EXPECT_FALSE(Covers(boxes, point)) << what << " at " << point.x << ", " << point.y;
+    }
 }
 
 }  // namespace
