@@ -319,6 +319,28 @@ bool DrawList2D::EndsInVeil(const Box2D& box) const {
     });
 }
 
+std::optional<DrawList2D::Veils> DrawList2D::FindVeils(const Box2D& box) const {
+    Sort();
+    std::optional<Veils> found;
+    for (const Shape& shape : shapes) {
+        if (shape.hidden || shape.cut || shape.bounds.min.x > box.min.x || shape.bounds.min.y > box.min.y ||
+            shape.bounds.max.x < box.max.x || shape.bounds.max.y < box.max.y) {
+            continue;
+        }
+        if (!found) found = Veils{.firstBatch = shape.batch, .colors = 0x9e3779b97f4a7c15ULL};
+        found->firstBatch = std::min<std::size_t>(found->firstBatch, shape.batch);
+        for (std::uint32_t corner = 0; corner < shape.cornerCount; ++corner) {
+            const Color32 color = vertices[shape.firstVertex + corner].corner.color;
+            const std::uint64_t value = static_cast<std::uint64_t>(color.r) | static_cast<std::uint64_t>(color.g) << 8 |
+                                        static_cast<std::uint64_t>(color.b) << 16 |
+                                        static_cast<std::uint64_t>(color.a) << 24;
+            found->colors = (found->colors ^ value) * 0xbf58476d1ce4e5b9ULL;
+            found->colors ^= found->colors >> 31;
+        }
+    }
+    return found;
+}
+
 std::span<const DrawList2D::PackedVertex> DrawList2D::Vertices() const {
     Sort();
     return vertices;

@@ -106,6 +106,14 @@ public:
     /// Whether the last batch holds a shape that covers all of `box`, as a veil fading over the whole screen does:
     /// every tile of a layer that held it would change with it.
     bool EndsInVeil(const Box2D& box) const;
+    /// The shapes that cover all of `box`, as a popup's dimmer or a shade over the whole screen do: the first batch
+    /// that holds one, and a print of their colours in painting order, which changes as any of them fades. None when no
+    /// shape covers it.
+    struct Veils {
+        std::size_t firstBatch = 0;
+        std::uint64_t colors = 0;
+    };
+    std::optional<Veils> FindVeils(const Box2D& box) const;
 
     std::span<const PackedVertex> Vertices() const;
     /// The batches' triangles, batch after batch.

@@ -68,6 +68,10 @@ private:
     bool shownHidden = false;
     /// The last frame's 2D list hid all of the screen.
     bool covered = false;
+    /// What the last frame's veils over the whole screen looked like, and for how many frames they have not changed.
+    std::optional<std::uint64_t> lastVeilColors;
+    int framesVeilsRested = 0;
+    static constexpr int kFramesVeilsRest = 8;
     gl::ScenePass scene;
     gl::PostPass post;
     gl::OverlayPass overlay;
@@ -157,7 +161,14 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
     // every tile of it in every frame of its fade: it is painted over the copy instead, which looks the same, since
     // blending colours multiplied by their alpha is associative.
     const Box2D screenBox{{0, 0}, {static_cast<float>(width), static_cast<float>(height)}};
-    const std::size_t over = !leftOut && list.EndsInVeil(screenBox) ? list.Batches().size() - 1 : SIZE_MAX;
+    std::size_t over = !leftOut && list.EndsInVeil(screenBox) ? list.Batches().size() - 1 : SIZE_MAX;
+    // So would a dimmer fading in under a popup, with the popup over it: while any veil changes, and for a few frames
+    // after, as a slow fade leaves some frames alike, the veils and all over them are painted over the copy, and the
+    // layer's tiles under them stay. Once they rest, the layer takes them back in one frame.
+    const std::optional<DrawList2D::Veils> veils = leftOut ? std::nullopt : list.FindVeils(screenBox);
+    const std::optional<std::uint64_t> veilColors = veils ? std::optional(veils->colors) : std::nullopt;
+    framesVeilsRested = std::exchange(lastVeilColors, veilColors) != veilColors ? 0 : framesVeilsRested + 1;
+    if (veils && framesVeilsRested < kFramesVeilsRest) over = std::min(over, veils->firstBatch);
     const bool laid = overlay.DrawLayer(list, width, height, statistics, over);
     // Under an opaque cover only the overlay can change what the screen shows, and it did not.
     if (hidden && std::exchange(shownHidden, true) && laid && !overlay.Changed()) {

@@ -823,6 +823,60 @@ TEST_F(GraphicsTest, AVeilOverTheWholeScreenChangesNoTileOfTheLayerAndLooksAsIfP
     }
 }
 
+// A dimmer fading in under a popup is painted over the copy with the popup over it while it fades and a few frames
+// after, and the layer's tiles under it stay; once it rests, the layer takes both back, and the screen looks the same.
+TEST_F(GraphicsTest, ADimmerFadingUnderAPopupChangesNoTileOfTheLayerUntilItRests) {
+    camera->cullingMask = 0;
+    Texture picture(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) picture.SetPixel(x, y, {static_cast<std::uint8_t>(x * 16), 90, 200, 160});
+    }
+    const auto paint = [&](std::uint8_t dim) {
+        Graphics::SetOverlay([&picture, dim](DrawList2D& list) {
+            list.AddRect({&picture}, {{5, 5}, {190, 40}}, {{0, 0}, {1, 1}}, Color::White);
+            list.AddRect({}, {{10, 20}, {60, 90}}, {}, Color32(255, 0, 0, 128));
+            list.AddRect({}, {{-30, -30}, {230, 130}}, {}, Color32(10, 20, 40, dim));
+            list.AddRect({&picture}, {{50, 30}, {150, 80}}, {{0, 0}, {1, 1}}, Color32(255, 255, 255, 230));
+        });
+        Graphics::DrawFrame(200, 100);
+        return Graphics::Capture();
+    };
+    const TexturePtr bare = paint(0);
+    std::vector<TexturePtr> shots;
+    std::vector<int> triangles;
+    const std::vector<std::uint8_t> fade = {40,  80,  80,  120, 160, 160, 160, 160,
+                                            160, 160, 160, 160, 160, 160, 160, 160};
+    for (const std::uint8_t dim : fade) {
+        shots.push_back(paint(dim));
+        triangles.push_back(Graphics::Statistics().overlayTriangles);
+    }
+    // From the second frame of the fade, only the dimmer's two triangles and the popup's two; a frame alike between
+    // two steps too.
+    for (std::size_t frame = 1; frame < 12; ++frame) EXPECT_EQ(triangles[frame], 4) << frame;
+    // Eight frames after its last change the layer takes them back, and then paints nothing again.
+    EXPECT_GT(triangles[12], 4);
+    EXPECT_EQ(triangles[13], 0);
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const Color32 over = shots[11]->GetPixel(x, y);
+            const Color32 inLayer = shots[13]->GetPixel(x, y);
+            for (const auto [one, other] :
+                 {std::pair(over.r, inLayer.r), std::pair(over.g, inLayer.g), std::pair(over.b, inLayer.b)}) {
+                ASSERT_LE(std::abs(one - other), 2) << x << ", " << y;
+            }
+        }
+    }
+    // Beside the popup, the dimmer over what lies under it.
+    const float a = 80 / 255.0f;
+    for (const auto [x, y] : {std::pair{20, 30}, {170, 20}, {30, 90}}) {
+        const Color32 under = bare->GetPixel(x, y);
+        const Color32 got = shots[1]->GetPixel(x, y);
+        EXPECT_NEAR(got.r, 10 * a + under.r * (1 - a), 2) << x << ", " << y;
+        EXPECT_NEAR(got.g, 20 * a + under.g * (1 - a), 2) << x << ", " << y;
+        EXPECT_NEAR(got.b, 40 * a + under.b * (1 - a), 2) << x << ", " << y;
+    }
+}
+
 // An effect that moves in every frame is painted over the copy with the label over it, and the layer's tiles under it
 // stay as they were; the screen looks as if all were painted in the layer. A window over it takes all back into it.
 TEST_F(GraphicsTest, AMovingEffectChangesNoTileOfTheLayerAndLooksAsIfPaintedInIt) {
