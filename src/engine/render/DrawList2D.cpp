@@ -341,6 +341,32 @@ std::optional<DrawList2D::Veils> DrawList2D::FindVeils(const Box2D& box) const {
     return found;
 }
 
+std::optional<Color> DrawList2D::PlainVeil(const Box2D& box) const {
+    Sort();
+    if (batches.empty()) return std::nullopt;
+    const Batch& batch = batches.back();
+    if (batch.picture || batch.glyphs || batch.overCount != 0 || batch.indexCount != 6) return std::nullopt;
+    const auto last = static_cast<std::uint32_t>(batches.size() - 1);
+    const Shape* veil = nullptr;
+    for (const Shape& shape : shapes) {
+        if (shape.batch != last || shape.hidden) continue;
+        if (veil) return std::nullopt;
+        veil = &shape;
+    }
+    if (!veil || veil->cut || veil->cornerCount != 4 || veil->bounds.min.x > box.min.x ||
+        veil->bounds.min.y > box.min.y || veil->bounds.max.x < box.max.x || veil->bounds.max.y < box.max.y) {
+        return std::nullopt;
+    }
+    const std::span<const PackedVertex> corners(vertices.data() + veil->firstVertex, 4);
+    constexpr std::array<float, 4> kPlainCovering{-1, 0, 0, 1};
+    const Color32 color = corners.front().corner.color;
+    for (const PackedVertex& corner : corners) {
+        if (corner.style != kPlainCovering || corner.corner.color != color) return std::nullopt;
+    }
+    const Color straight = color.ToColor();
+    return Color(straight.r * straight.a, straight.g * straight.a, straight.b * straight.a, straight.a);
+}
+
 std::span<const DrawList2D::PackedVertex> DrawList2D::Vertices() const {
     Sort();
     return vertices;
@@ -468,8 +494,8 @@ void DrawList2D::PickOver() const {
         const std::uint32_t group = shapes[start].moving;
         if (group <= judged || shapes[start].hidden) continue;
         judged = group;
-        // Where the group lies against the pixels of the shapes that would be painted over the copy with it in every
-        // frame, though they stay still. Those already painted over it cost nothing more.
+        // Where the group lies against the pixels of the shapes that would be painted over the copy with it in
+        // every frame, though they stay still. Those already painted over it cost nothing more.
         Box2D own = shapes[start].bounds;
         float pulled = 0;
         overReach.Clear();
@@ -505,8 +531,8 @@ void DrawList2D::Sort() const {
         batches[shape.batch].indexCount += count;
         if (shape.over) batches[shape.batch].overCount += count;
     }
-    // In each batch, the shapes painted over the copy come after those of the layer. None of the layer's shapes that
-    // they pass meets any of them, or it would be painted over the copy too, so no pixel changes.
+    // In each batch, the shapes painted over the copy come after those of the layer. None of the layer's shapes
+    // that they pass meets any of them, or it would be painted over the copy too, so no pixel changes.
     filled.resize(batches.size());
     overFilled.resize(batches.size());
     std::uint32_t count = 0;

@@ -114,6 +114,9 @@ public:
         std::uint64_t colors = 0;
     };
     std::optional<Veils> FindVeils(const Box2D& box) const;
+    /// The colour, multiplied by its alpha, of a veil that is all the last batch holds: one plain rectangle over all
+    /// of `box` in one colour, neither grey nor additive, which the copy to the screen can lay itself.
+    std::optional<Color> PlainVeil(const Box2D& box) const;
 
     std::span<const PackedVertex> Vertices() const;
     /// The batches' triangles, batch after batch.

@@ -170,6 +170,12 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
     framesVeilsRested = std::exchange(lastVeilColors, veilColors) != veilColors ? 0 : framesVeilsRested + 1;
     if (veils && framesVeilsRested < kFramesVeilsRest) over = std::min(over, veils->firstBatch);
     const bool laid = overlay.DrawLayer(list, width, height, statistics, over);
+    // A plain veil that is all that the last batch holds, where nothing else is painted over the copy, is laid by the
+    // copy itself, which draws every pixel of the screen anyway: painted over it, it would read and write every pixel
+    // again.
+    const bool veilAlone = laid && over != SIZE_MAX && over + 1 == list.Batches().size() &&
+                           std::ranges::none_of(list.Batches(), &DrawList2D::Batch::overCount);
+    const std::optional<Color> veil = veilAlone ? list.PlainVeil(screenBox) : std::nullopt;
     // Under an opaque cover only the overlay can change what the screen shows, and it did not.
     if (hidden && std::exchange(shownHidden, true) && laid && !overlay.Changed()) {
         unchanged = true;
@@ -190,9 +196,9 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
         return GpuResources::EndFrame();
     }
     BindScreen();
-    post.Compose(leftOut ? nullptr : drawn, bloom ? glowing : Rect{}, laid ? &overlay.Layer() : nullptr, width, height,
-                 statistics);
-    if (laid) overlay.DrawOver(list, over, width, height, statistics);
+    post.Compose(leftOut ? nullptr : drawn, bloom ? glowing : Rect{}, laid ? &overlay.Layer() : nullptr, veil, width,
+                 height, statistics);
+    if (laid) overlay.DrawOver(list, veil ? list.Batches().size() : over, width, height, statistics);
     // Drawn while the loop waits for the next frame.
     if (showsLate) glFlush();
     GpuResources::EndFrame();

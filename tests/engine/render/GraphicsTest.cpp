@@ -783,18 +783,22 @@ TEST_F(GraphicsTest, OverlayKeptFromFrameToFrameLooksAsIfPaintedAfreshAsItsShape
 }
 
 // A shade fading over the whole screen is painted over the copy, outside the layer, whose tiles then stay as they were.
+// A shade fading over the whole screen is laid by the copy to the screen, outside the layer, whose tiles then stay as
+// they were; with a mark over it in its batch, it is painted over the copy. Either looks as if painted in the layer.
 TEST_F(GraphicsTest, AVeilOverTheWholeScreenChangesNoTileOfTheLayerAndLooksAsIfPaintedInIt) {
     camera->cullingMask = 0;
     Texture picture(16, 16);
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) picture.SetPixel(x, y, {static_cast<std::uint8_t>(x * 16), 90, 200, 160});
     }
-    const auto paint = [&](std::optional<Color32> veil) {
-        Graphics::SetOverlay([&picture, veil](DrawList2D& list) {
+    const auto paint = [&](std::optional<Color32> veil, bool marked = false) {
+        Graphics::SetOverlay([&picture, veil, marked](DrawList2D& list) {
             list.AddRect({&picture}, {{5, 5}, {190, 40}}, {{0, 0}, {1, 1}}, Color::White);
             list.AddRect({}, {{10, 20}, {60, 90}}, {}, Color32(255, 0, 0, 128));
+            // Light added beyond white, which the screen holds as white under the veil.
             list.AddRect({.texture = &picture, .additive = true}, {{100, 50}, {150, 95}}, {}, Color::White);
             if (veil) list.AddRect({}, {{-30, -30}, {230, 130}}, {}, *veil);
+            if (marked) list.AddRect({}, {{0, 0}, {4, 4}}, {}, Color32(0, 255, 0, 255));
         });
         Graphics::DrawFrame(200, 100);
         return Graphics::Capture();
@@ -804,12 +808,14 @@ TEST_F(GraphicsTest, AVeilOverTheWholeScreenChangesNoTileOfTheLayerAndLooksAsIfP
         const Color32 shade(10, 20, 40, alpha);
         const TexturePtr veiled = paint(shade);
         if (alpha != 200) {
-            // Only the veil's two triangles: no tile of the layer was painted again.
-            EXPECT_EQ(Graphics::Statistics().overlayTriangles, 2) << int{alpha};
+            // No tile of the layer was painted again, and nothing over the copy.
+            EXPECT_EQ(Graphics::Statistics().overlayTriangles, 0) << int{alpha};
         }
+        const TexturePtr painted = paint(shade, true);
+        EXPECT_EQ(Graphics::Statistics().overlayTriangles, 4) << int{alpha};
         const float a = alpha / 255.0f;
         for (int y = 0; y < 100; y += 3) {
-            for (int x = 0; x < 200; x += 3) {
+            for (int x = 6; x < 200; x += 3) {
                 const Color32 under = bare->GetPixel(x, y);
                 const Color32 got = veiled->GetPixel(x, y);
                 const auto expected = [a](std::uint8_t veilPart, std::uint8_t underPart) {
@@ -818,6 +824,10 @@ TEST_F(GraphicsTest, AVeilOverTheWholeScreenChangesNoTileOfTheLayerAndLooksAsIfP
                 ASSERT_NEAR(got.r, expected(shade.r, under.r), 2) << x << ", " << y << " at " << int{alpha};
                 ASSERT_NEAR(got.g, expected(shade.g, under.g), 2) << x << ", " << y << " at " << int{alpha};
                 ASSERT_NEAR(got.b, expected(shade.b, under.b), 2) << x << ", " << y << " at " << int{alpha};
+                const Color32 over = painted->GetPixel(x, y);
+                ASSERT_NEAR(over.r, got.r, 1) << x << ", " << y << " at " << int{alpha};
+                ASSERT_NEAR(over.g, got.g, 1) << x << ", " << y << " at " << int{alpha};
+                ASSERT_NEAR(over.b, got.b, 1) << x << ", " << y << " at " << int{alpha};
             }
         }
     }

@@ -15,8 +15,9 @@ enum Step : unsigned {
     kAddBloom = 1 << 2,
     kLayer = 1 << 3,
     kNoPicture = 1 << 4,
+    kVeil = 1 << 5,
 };
-enum Uniform { uStep, uStrength };
+enum Uniform { uStep, uStrength, uVeil };
 
 /// The halo is drawn about this many pixels high, so that it looks the same at every size of screen.
 constexpr int kHaloHeight = 90;
@@ -44,6 +45,7 @@ uniform sampler2D uTexture1;
 uniform sampler2D uTexture2;
 uniform vec2 uStep;
 uniform vec3 uStrength;
+uniform vec4 uVeil;
 SCREEN_SPACE in vec2 vUv;
 out vec4 fragment;
 
@@ -77,6 +79,10 @@ void main() {
     vec4 layer = texture(uTexture2, vUv);
     color = layer.rgb + color * (1.0 - layer.a);
 #endif
+#if VEIL
+    // Over all of it, a colour multiplied by its alpha, as blending would lay it over what the screen held.
+    color = uVeil.rgb + min(color, 1.0) * (1.0 - uVeil.a);
+#endif
     fragment = vec4(color, 1.0);
 }
 )";
@@ -84,8 +90,8 @@ void main() {
 }  // namespace
 
 PostPass::PostPass()
-    : programs(kVertexShader, kFragmentShader, {"EXTRACT", "BLUR", "ADD_BLOOM", "LAYER", "NO_PICTURE"},
-               {"uStep", "uStrength"}) {}
+    : programs(kVertexShader, kFragmentShader, {"EXTRACT", "BLUR", "ADD_BLOOM", "LAYER", "NO_PICTURE", "VEIL"},
+               {"uStep", "uStrength", "uVeil"}) {}
 
 void PostPass::PrepareBloom(const RenderTarget& picture, const Rect& glowing, Color strength,
                             FrameStatistics& statistics) {
@@ -117,16 +123,21 @@ void PostPass::PrepareBloom(const RenderTarget& picture, const Rect& glowing, Co
     pass(scratch, halo, 0, texelY);
 }
 
-void PostPass::Compose(const RenderTarget* picture, const Rect& glowing, const RenderTarget* layer, int width,
-                       int height, FrameStatistics& statistics) {
+void PostPass::Compose(const RenderTarget* picture, const Rect& glowing, const RenderTarget* layer,
+                       const std::optional<Color>& veil, int width, int height, FrameStatistics& statistics) {
+    const unsigned veiled = veil ? kVeil : 0U;
+    const auto use = [&](unsigned bits) {
+        programs.Use(bits | veiled);
+        if (veil) glUniform4f(programs.Location(uVeil), veil->r, veil->g, veil->b, veil->a);
+    };
     if (!picture) {
         // Black under the layer, which reads one texture fewer than a black picture would.
-        if (!layer) {
+        if (!layer && !veil) {
             glClearColor(0, 0, 0, 1);
             return glClear(GL_COLOR_BUFFER_BIT);
         }
-        layer->BindColor(2);
-        programs.Use(kNoPicture | kLayer);
+        if (layer) layer->BindColor(2);
+        use(kNoPicture | (layer ? kLayer : 0U));
         return Cover(statistics);
     }
     const Rect reach = glowing.IsEmpty() ? Rect{} : HaloReach(glowing, halo.Width(), halo.Height());
@@ -136,11 +147,11 @@ void PostPass::Compose(const RenderTarget* picture, const Rect& glowing, const R
     const unsigned over = layer ? kLayer : 0U;
     if (layer) layer->BindColor(2);
     picture->BindColor(0);
-    programs.Use(kCopy | over);
+    use(kCopy | over);
     CoverAround(part, width, height, statistics);
     if (part.IsEmpty()) return;
 
-    programs.Use(kAddBloom | over);
+    use(kAddBloom | over);
     halo.BindColor(1);
     Scissor(part);
     Cover(statistics);
