@@ -31,13 +31,20 @@ auto SortKey(const RenderQueue::Item& item) {
     return std::tuple(queue, item.outlineWidth > 0 ? 1 : 0, item.distance);
 }
 
+/// Whether an opaque surface is dissolving with an edge: the edge is painted in its own colour with the alpha that
+/// marks what glows, wherever on the surface it has come to.
+bool GlowingEdge(const RenderQueue::Item& item) {
+    const Shader& shader = item.material->GetShader();
+    return !shader.blended && shader.dissolves && item.values.dissolve > 0 && item.values.edgeWidth > 0;
+}
+
 /// Whether the item's pixels may leave glow in the picture's alpha: outlines never do, blended surfaces only in a
-/// glowing material, opaque ones where their vertices glow.
+/// glowing material, opaque ones where their vertices glow or their dissolving edge passes.
 bool FeedsBloom(const RenderQueue::Item& item) {
     if (item.outlineWidth > 0) return false;
     const Shader& shader = item.material->GetShader();
     if (shader.blended) return shader.glows;
-    return item.mesh && item.mesh->Glows();
+    return item.mesh && (item.mesh->Glows() || GlowingEdge(item));
 }
 
 bool CanMerge(const RenderQueue::Item& earlier, const RenderQueue::Item& later) {
@@ -369,8 +376,8 @@ bool RenderQueue::GlowBoxesOf(const Item& item, std::vector<Bounds>& boxes) cons
     if (item.mesh) {
         // A vertex that follows one bone lies in that bone's box as its matrix places it; one that follows two lies
         // between two such places, and so within the box around both. Without bones, one matrix places them all.
-        // A glowing material glows wherever it is drawn, whatever its vertices say.
-        const bool everywhere = item.material->GetShader().blended;
+        // A glowing material glows wherever it is drawn, whatever its vertices say, and so may a dissolving edge.
+        const bool everywhere = item.material->GetShader().blended || GlowingEdge(item);
         const auto around = everywhere ? item.mesh->BoneBounds() : item.mesh->GlowBounds();
         const auto rows = std::span(matrices).subspan(item.firstMatrix, item.matrixCount);
         std::optional<Bounds> all;

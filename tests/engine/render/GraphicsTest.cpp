@@ -585,6 +585,41 @@ TEST_F(GraphicsTest, BloomDrawnOnlyNearWhatGlowsLooksAsIfDrawnAllOver) {
     }
 }
 
+// A dissolving surface paints its edge in the alpha that marks what glows, though none of its vertices glows: its
+// halo is drawn as it would be drawn all over.
+TEST_F(GraphicsTest, ADissolvingEdgeGlowsAsIfTheBloomWereDrawnAllOver) {
+    camera->node->Add<Bloom>();
+    const Ref<MeshRenderer> square = Show(Plain(Color::Red, Shader::Dissolve()));
+    square->SharedMaterial()->SetFloat("_DissolveValue", 0.5f);
+    square->SharedMaterial()->SetFloat("_EdgeWidth", 0.3f);
+    square->SharedMaterial()->SetColor("_EdgeColor", Color::White);
+    auto clear = Plain(Color::Clear, Shader::Glow());
+    const Ref<MeshRenderer> veil = Node::Create("Veil")->Add<MeshRenderer>(Square(), clear);
+    veil->node->SetLocalPose({0, 0, -1}, Quat::Identity, Vec3::One * 20);
+
+    veil->SetEnabled(false);
+    Graphics::DrawFrame(kSide, kSide);
+    const TexturePtr near = Graphics::Capture();
+    veil->SetEnabled(true);
+    Graphics::DrawFrame(kSide, kSide);
+    const TexturePtr all = Graphics::Capture();
+    const auto painted = [](const Texture& frame) {
+        int count = 0;
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) count += frame.GetPixel(x, y) != kBackground;
+        }
+        return count;
+    };
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) ASSERT_EQ(near->GetPixel(x, y), all->GetPixel(x, y)) << x << ", " << y;
+    }
+    // The halo reaches beyond the pixels that the square paints without an edge.
+    square->SharedMaterial()->SetFloat("_EdgeWidth", 0);
+    veil->SetEnabled(false);
+    Graphics::DrawFrame(kSide, kSide);
+    EXPECT_GT(painted(*near), painted(*Graphics::Capture()) + 20);
+}
+
 TEST_F(GraphicsTest, TheCopyAroundTheHaloLeavesNothingOfTheFrameBefore) {
     camera->node->Add<Bloom>();
     const Ref<MeshRenderer> square = Show(Plain(Color::Red));
