@@ -1,9 +1,10 @@
 // Loads a server on loopback: many devices stay connected and listen, while new guests sign in and saves are
 // uploaded at fixed rates. Requests go out on schedule whether or not earlier ones are answered (new guests wait for a
 // place once 4,000 wait for their sign-in), and a latency counts from the scheduled moment, so a server that falls
-// behind cannot hide it: what it takes a second is then what it can. Three forms run side by side in one run: one
-// node on SQLite, one on PostgreSQL, and three on one PostgreSQL with the devices spread over them, as a balancer
-// would. On the three, a write through one node is timed until a device listening through another hears of it.
+// behind cannot hide it: what it takes a second is then what it can, and each figure says what share of the offer it
+// is: one near the whole offer shows the offer rather than what the form could take. Three forms run side by side in
+// one run: one node on SQLite, one on PostgreSQL, and three on one PostgreSQL with the devices spread over them, as a
+// balancer would. On the three, a write through one node is timed until a device listening through another hears of it.
 //
 //     CloudLoad [SECONDS [RATE_FACTOR [FORMS [nosync] [shared]]]]
 //
@@ -42,6 +43,7 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "backend/Service.h"
@@ -69,6 +71,8 @@ constexpr int kLoadThreads = 4;
 /// New guests waiting for their sign-in at once, beyond which the next wait to connect: each holds a socket here and
 /// one in the server, and a process may have 20,000 open files. Their latency counts from their time all the same.
 constexpr size_t kMostGuestsAtOnce = 4000;
+/// The share of what was offered above which a form's figure is what was offered rather than what it could take.
+constexpr double kMostlyTaken = 0.8;
 
 /// The wall clock in Unix milliseconds, as samplers of the processes read it.
 int64_t UnixMs() {
@@ -204,6 +208,12 @@ private:
     bool open = false;
 };
 
+/// What a form carried out a second, and its share of what was offered.
+struct Taken {
+    double rate = 0;
+    double share = 0;
+};
+
 /// Starts an operation at a fixed rate, or once one of the `mostAtOnce` under way ends, and times each one from when
 /// it was due.
 class Load {
@@ -223,21 +233,26 @@ public:
 
     bool Finished() const { return latencies.size() == total; }
 
-    /// What the loads, which started together, took a second together, and their latencies; gives the rate.
-    static double Report(const char* name, const std::vector<Load*>& loads) {
+    /// What the loads, which started together, took a second together, beside what they offered, and their
+    /// latencies.
+    static Taken Report(const char* name, const std::vector<Load*>& loads) {
         std::vector<double> latencies;
         Steady::time_point start = Steady::time_point::max();
         Steady::time_point end;
+        double offered = 0;
         for (const Load* load : loads) {
             latencies.insert(latencies.end(), load->latencies.begin(), load->latencies.end());
             start = std::min(start, load->start);
             end = std::max(end, load->lastAnswer);
+            offered += load->perSecond;
         }
         std::ranges::sort(latencies);
         const size_t total = latencies.size();
         const double rate = total / std::chrono::duration<double>(end - start).count();
-        std::printf("  %-9s %7.0f a second   median %6.1f ms   99%% %6.1f ms   worst %6.1f ms\n", name, rate,
-                    latencies[total / 2], latencies[total * 99 / 100], latencies.back());
+        std::printf(
+            "  %-9s %7.0f a second   median %6.1f ms   99%% %6.1f ms   worst %6.1f ms   (%.0f %% of %.0f offered)\n",
+            name, rate, latencies[total / 2], latencies[total * 99 / 100], latencies.back(), 100 * rate / offered,
+            offered);
         // How far behind its time the generator sent what was not held back: its own share of the cores.
         std::vector<double> lags;
         size_t held = 0;
@@ -250,7 +265,7 @@ public:
             std::printf("            sent late by %.1f ms (median), %.1f ms (99%%); %zu held until others ended\n",
                         lags[lags.size() / 2], lags[lags.size() * 99 / 100], held);
         }
-        return rate;
+        return {rate, rate / offered};
     }
 
 private:
@@ -470,8 +485,8 @@ void TimeListenersAcrossNodes(asio::io_context& context, const Servers& servers)
 }
 
 struct Figures {
-    double signIns = 0;
-    double uploads = 0;
+    Taken signIns;
+    Taken uploads;
 };
 
 /// One thread's part of the load: its devices, and its share of the sign-ins and uploads.
@@ -586,13 +601,22 @@ void Report(double seconds, double factor, const std::string& only, bool durable
     }
     if (figures.contains("postgres") && figures.contains("sqlite")) {
         std::printf("one PostgreSQL node against one SQLite node: sign-ins %.0f %%, uploads %.0f %%\n",
-                    100 * figures["postgres"].signIns / figures["sqlite"].signIns,
-                    100 * figures["postgres"].uploads / figures["sqlite"].uploads);
+                    100 * figures["postgres"].signIns.rate / figures["sqlite"].signIns.rate,
+                    100 * figures["postgres"].uploads.rate / figures["sqlite"].uploads.rate);
     }
     if (figures.contains("postgres") && figures.contains("nodes")) {
+        const Figures& one = figures["postgres"];
+        const Figures& three = figures["nodes"];
         std::printf("three nodes against one: sign-ins %.2f times, uploads %.2f times\n",
-                    figures["nodes"].signIns / figures["postgres"].signIns,
-                    figures["nodes"].uploads / figures["postgres"].uploads);
+                    three.signIns.rate / one.signIns.rate, three.uploads.rate / one.uploads.rate);
+        // A form that takes nearly all that is offered shows the offer, not what it could take: the ratio is then
+        // at most what the offer allows.
+        for (const auto& [what, taken, ofOne] :
+             {std::tuple("sign-ins", three.signIns, one.signIns), std::tuple("uploads", three.uploads, one.uploads)}) {
+            if (taken.share < kMostlyTaken) continue;
+            std::printf("  three nodes took %.0f %% of the %s offered: the offer bounds their ratio to %.2f at most\n",
+                        100 * taken.share, what, taken.rate / taken.share / ofOne.rate);
+        }
     }
 }
 
