@@ -363,6 +363,19 @@ std::optional<Color> DrawList2D::PlainVeil(const Box2D& box) const {
     for (const PackedVertex& corner : corners) {
         if (corner.style != kPlainCovering || corner.corner.color != color) return std::nullopt;
     }
+    // Bounds over all of the box hold a turned quad too, which leaves the box's corners bare: the veil's corners are
+    // its bounds' own, each next to the one before along a side, and so each across from the one two on.
+    const Box2D& bounds = veil->bounds;
+    for (std::size_t corner = 0; corner < corners.size(); ++corner) {
+        const Vec2 at = corners[corner].corner.position;
+        const Vec2 next = corners[(corner + 1) % corners.size()].corner.position;
+        const Vec2 across = corners[(corner + 2) % corners.size()].corner.position;
+        const bool onCorner =
+            (at.x == bounds.min.x || at.x == bounds.max.x) && (at.y == bounds.min.y || at.y == bounds.max.y);
+        if (!onCorner || (at.x == next.x) == (at.y == next.y) || at.x == across.x || at.y == across.y) {
+            return std::nullopt;
+        }
+    }
     const Color straight = color.ToColor();
     return Color(straight.r * straight.a, straight.g * straight.a, straight.b * straight.a, straight.a);
 }

@@ -817,7 +817,6 @@ TEST_F(GraphicsTest, OverlayKeptFromFrameToFrameLooksAsIfPaintedAfreshAsItsShape
     }
 }
 
-// A shade fading over the whole screen is painted over the copy, outside the layer, whose tiles then stay as they were.
 // A shade fading over the whole screen is laid by the copy to the screen, outside the layer, whose tiles then stay as
 // they were; with a mark over it in its batch, it is painted over the copy. Either looks as if painted in the layer.
 TEST_F(GraphicsTest, AVeilOverTheWholeScreenChangesNoTileOfTheLayerAndLooksAsIfPaintedInIt) {
@@ -864,6 +863,46 @@ TEST_F(GraphicsTest, AVeilOverTheWholeScreenChangesNoTileOfTheLayerAndLooksAsIfP
                 ASSERT_NEAR(over.g, got.g, 1) << x << ", " << y << " at " << int{alpha};
                 ASSERT_NEAR(over.b, got.b, 1) << x << ", " << y << " at " << int{alpha};
             }
+        }
+    }
+}
+
+// A plain quad whose bounds hold the whole screen but which is no upright rectangle, as a turned dimmer is, leaves the
+// corners of the screen as they were: the copy to the screen does not lay it as a veil over all.
+TEST_F(GraphicsTest, APlainQuadOverTheScreenThatIsNoUprightRectangleCoversOnlyItsOwnPixels) {
+    camera->cullingMask = 0;
+    Texture picture(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) picture.SetPixel(x, y, {static_cast<std::uint8_t>(x * 16), 90, 200, 160});
+    }
+    const Color32 shade(10, 20, 40, 150);
+    const auto paint = [&](bool quad, bool marked) {
+        Graphics::SetOverlay([&](DrawList2D& list) {
+            list.AddRect({&picture}, {{5, 5}, {195, 95}}, {{0, 0}, {1, 1}}, Color::White);
+            if (quad) {
+                // A diamond that reaches past every edge of the screen, the screen's corners outside it.
+                list.AddQuad({}, {{{{100, -10}, {}, shade},
+                                   {{210, 50}, {}, shade},
+                                   {{100, 110}, {}, shade},
+                                   {{-10, 50}, {}, shade}}});
+            }
+            if (marked) list.AddRect({}, {{96, 46}, {104, 54}}, {}, Color32(0, 255, 0, 255));
+        });
+        Graphics::DrawFrame(200, 100);
+        return Graphics::Capture();
+    };
+    const TexturePtr bare = paint(false, false);
+    const TexturePtr turned = paint(true, false);
+    // As painted over the copy, with a mark in its batch, which a veil laid by the copy cannot hold.
+    const TexturePtr painted = paint(true, true);
+    for (int y = 0; y < 100; y += 3) {
+        for (int x = 0; x < 200; x += 3) {
+            if (x >= 94 && x < 106 && y >= 44 && y < 56) continue;
+            const Color32 got = turned->GetPixel(x, y);
+            const Color32 expected = painted->GetPixel(x, y);
+            ASSERT_NEAR(got.r, expected.r, 1) << x << ", " << y;
+            ASSERT_NEAR(got.g, expected.g, 1) << x << ", " << y;
+            ASSERT_NEAR(got.b, expected.b, 1) << x << ", " << y;
         }
     }
 }
