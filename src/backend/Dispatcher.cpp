@@ -23,29 +23,31 @@ bool Dispatcher::NeedsProof(const Request& request) {
     return request.operation == Operation::SignIn || request.operation == Operation::Link;
 }
 
-void Dispatcher::Foresee(const Request& request, Foreseen& foreseen) {
-    // Execute checks the token; a forged one costs a read of what it names.
-    const Caller caller{request.token.empty() ? "" : Accounts::ForeseeAuthenticate(request.token, foreseen), 0};
+void Dispatcher::Foresee(const Accounts& accounts, const Request& request, int64_t now, Foreseen& foreseen) {
+    const Caller caller{request.token.empty() ? "" : accounts.ForeseeAuthenticate(request.token, now, foreseen), now};
     try {
         switch (request.operation) {
             case Operation::Read:
-            case Operation::Listen: Tree::ForeseeRead(request.path, foreseen); break;
+            case Operation::Listen:
+                CheckRead(Area::Tree, request.path, caller);
+                Tree::ForeseeRead(request.path, foreseen);
+                break;
             case Operation::Set:
             case Operation::Update:
             case Operation::Swap: {
-                if (request.operation == Operation::Swap) Tree::ForeseeRead(request.path, foreseen);
-                std::vector<Path> paths;
-                for (const Write& write : request.writes) {
-                    Tree::ForeseeWrite(write.path, foreseen);
-                    paths.push_back(write.path);
+                if (request.operation == Operation::Swap) {
+                    CheckRead(Area::Tree, request.path, caller);
+                    Tree::ForeseeRead(request.path, foreseen);
                 }
+                std::vector<Path> paths;
+                for (const Write& write : request.writes) paths.push_back(write.path);
                 ForeseeWriteChecked(Area::Tree, paths, caller, foreseen);
                 break;
             }
             default: break;
         }
     } catch (const Refusal&) {
-        // What Execute will refuse reads no more than was foreseen so far.
+        // Execute refuses it as it reads.
     }
 }
 

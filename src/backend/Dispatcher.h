@@ -14,9 +14,9 @@ public:
     /// Whether Execute needs the request's password hashed first.
     static bool NeedsProof(const Request& request);
 
-    /// What Execute of `request` is foreseen to read of the store, added to `foreseen`, whoever sent it: a hint for
-    /// the store, which checks no right. Needs nothing of the backend's thread.
-    static void Foresee(const Request& request, Foreseen& foreseen);
+    /// What Execute of `request` at `now` is foreseen to read of the store, added to `foreseen`: what its token's user
+    /// may read there, as the access rules tell. It reads nothing of the store, and any thread may call it.
+    static void Foresee(const Accounts& accounts, const Request& request, int64_t now, Foreseen& foreseen);
 
     /// Gives the reply's value or throws a Refusal. It must run in a transaction.
     Json Execute(Request& request, const PasswordProof& proof, const std::shared_ptr<Peer>& peer, int64_t now);

@@ -168,10 +168,10 @@ std::optional<Refusal> Attempt(const Action& work) {
 /// A device's message, decoded as it arrives.
 class Incoming {
 public:
-    /// Where `foresee`, also what carrying it out is foreseen to read of the store.
-    Incoming(std::string text, bool foresee) : text(std::move(text)) {
+    /// Where `foresee` gives its accounts, also what carrying it out at `now` is foreseen to read of the store.
+    Incoming(std::string text, const Accounts* foresee, int64_t now) : text(std::move(text)) {
         Decode();
-        if (foresee && !refusal) Dispatcher::Foresee(request, foreseen);
+        if (foresee && !refusal) Dispatcher::Foresee(*foresee, request, now, foreseen);
     }
 
     /// The request, for one run of its job. Carrying it out changes it, and a batch that met another process's
@@ -227,12 +227,14 @@ public:
 
     void Submit(std::shared_ptr<Peer> peer, std::string text) {
         // Decoded on the connection's thread: the backend's one thread only carries it out.
-        const auto message = std::make_shared<Incoming>(std::move(text), readsAhead);
+        const int64_t now = Now();
+        const auto message =
+            std::make_shared<Incoming>(std::move(text), readsAhead ? &services.accounts : nullptr, now);
         const Action abandon = [peer, id = message->id] { Abandon(*peer, id); };
         std::shared_ptr<const Foreseen> foreseen;
         if (!message->foreseen.Empty()) foreseen = std::shared_ptr<const Foreseen>(message, &message->foreseen);
-        jobs.Push({[this, peer, message, now = Now()] { Receive(peer, *message, now); }, abandon, abandon,
-                   std::move(foreseen)});
+        jobs.Push(
+            {[this, peer, message, now] { Receive(peer, *message, now); }, abandon, abandon, std::move(foreseen)});
     }
 
     void Disconnect(std::shared_ptr<Peer> peer) {

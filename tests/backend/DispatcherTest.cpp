@@ -52,20 +52,28 @@ bool Within(const KeyRange& inner, const KeyRange& outer) {
     return outer.from <= inner.from && inner.to <= outer.to;
 }
 
-TEST(DispatcherTest, ARequestReadsOnlyWhatItWasForeseenToRead) {
+constexpr int64_t kNow = 1'800'000'000'000;
+
+class DispatcherTest : public testing::Test {
+protected:
+    DispatcherTest() {
+        store.Transact([&] {
+            const Json grant = services.accounts.SignInAnonymously(kNow);
+            uid = grant["user"]["uid"].AsText();
+            token = grant["token"].AsText();
+        });
+    }
+
     Recording store;
     Services services{store};
     Listeners listeners;
     Dispatcher dispatcher{services, listeners};
-    const auto peer = std::make_shared<Mute>();
-    constexpr int64_t kNow = 1'800'000'000'000;
+    const std::shared_ptr<Peer> peer = std::make_shared<Mute>();
     std::string uid;
     std::string token;
-    store.Transact([&] {
-        const Json grant = services.accounts.SignInAnonymously(kNow);
-        uid = grant["user"]["uid"].AsText();
-        token = grant["token"].AsText();
-    });
+};
+
+TEST_F(DispatcherTest, ARequestReadsOnlyWhatItWasForeseenToRead) {
     const auto save = [&](int version) {
         return R"({"id":1,"op":"db.update","token":")" + token + R"(","path":"saves/)" + uid +
                R"(","children":{"payload":"p","sver":)" + std::to_string(version) + R"(,"wid":"w)" +
@@ -94,7 +102,7 @@ TEST(DispatcherTest, ARequestReadsOnlyWhatItWasForeseenToRead) {
         int64_t id = 0;
         Request request = DecodeRequest(test.message, id);
         Foreseen foreseen;
-        Dispatcher::Foresee(request, foreseen);
+        Dispatcher::Foresee(services.accounts, request, kNow, foreseen);
         store.keys.clear();
         store.ranges.clear();
         store.Transact([&] {
@@ -117,6 +125,40 @@ TEST(DispatcherTest, ARequestReadsOnlyWhatItWasForeseenToRead) {
             EXPECT_TRUE(
                 std::ranges::any_of(foreseen.ranges, [&](const KeyRange& range) { return Within(read, range); }))
                 << "the range from " << read.from << " up to " << read.to;
+        }
+    }
+}
+
+TEST_F(DispatcherTest, ARequestForeseesOnlyWhatItsSignedInUserMayRead) {
+    const std::string forged = token.substr(0, token.size() - 4) + "0000";
+    struct Case {
+        const char* name;
+        std::string token;
+        std::string path;
+        int64_t now;
+        bool foreseen;
+    };
+    const Case cases[] = {
+        {"his own save", token, "saves/" + uid, kNow, true},
+        {"a forged token", forged, "saves/" + uid, kNow, false},
+        {"an expired token", token, "saves/" + uid, kNow + Accounts::kTokenLifeMs, false},
+        {"another's save", token, "saves/someone", kNow, false},
+        {"what nobody reads", token, "config/servers/s2", kNow, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        for (const char* operation : {"db.read", "db.update"}) {
+            SCOPED_TRACE(operation);
+            const std::string children = std::string_view(operation) == "db.update" ? R"(,"children":{"sver":1})" : "";
+            int64_t id = 0;
+            const Request request = DecodeRequest(R"({"id":1,"op":")" + std::string(operation) + R"(","token":")" +
+                                                      test.token + R"(","path":")" + test.path + '"' + children + '}',
+                                                  id);
+            Foreseen foreseen;
+            Dispatcher::Foresee(services.accounts, request, test.now, foreseen);
+            const bool readsThere = std::ranges::any_of(
+                foreseen.ranges, [&](const KeyRange& range) { return range.from.starts_with("node/" + test.path); });
+            EXPECT_EQ(readsThere, test.foreseen);
         }
     }
 }

@@ -225,7 +225,7 @@ void WriteChecked(const Services& services, Area area, std::span<const Path> pat
 }
 
 void ForeseeWriteChecked(Area area, std::span<const Path> paths, const Caller& caller, Foreseen& foreseen) {
-    // The documents' reads are left to be read as they come.
+    // The documents' writes are left to read as they come.
     if (area != Area::Tree) return;
     std::set<std::string> nodes;
     for (const Path& path : paths) {
@@ -239,6 +239,7 @@ void ForeseeWriteChecked(Area area, std::span<const Path> paths, const Caller& c
         } catch (const Refusal&) {
             continue;
         }
+        Tree::ForeseeWrite(path, foreseen);
         const Path node = path.First(depth);
         if (!rule->accepts || !nodes.insert(node.Text()).second) continue;
         Tree::ForeseeRead(node, foreseen);

@@ -30,8 +30,8 @@ void CheckRead(Area area, const Path& path, const Caller& caller);
 void WriteChecked(const Services& services, Area area, std::span<const Path> paths, const Caller& caller,
                   const std::function<void()>& write);
 
-/// What WriteChecked of `paths` reads to check the outcome, added to `foreseen`, for a write by `caller`, whose
-/// rights are not checked here. Nothing for a path that no rule lets him write.
+/// What a write of `paths` by `caller` reads, the tree's own reads and WriteChecked's, added to `foreseen`: nothing
+/// for a path that no rule lets him write.
 void ForeseeWriteChecked(Area area, std::span<const Path> paths, const Caller& caller, Foreseen& foreseen);
 
 }  // namespace vorlane::backend

@@ -105,8 +105,13 @@ std::string Accounts::Authenticate(std::string_view token, int64_t now) const {
     return uid;
 }
 
-std::string Accounts::ForeseeAuthenticate(std::string_view token, Foreseen& foreseen) {
-    std::string uid = UidOf(token);
+std::string Accounts::ForeseeAuthenticate(std::string_view token, int64_t now, Foreseen& foreseen) const {
+    // As Authenticate checks it, without the tokens found good, which are the backend thread's.
+    const std::string_view claim = token.substr(0, token.rfind('.'));
+    if (claim.size() >= token.size() || !SecretsMatch(token.substr(claim.size() + 1), Sign(claim))) return {};
+    std::string uid = UidOf(claim);
+    const std::optional<int64_t> expiry = ParseInt64(claim.substr(std::min(uid.size() + 1, claim.size())));
+    if (!expiry || now >= *expiry) return {};
     foreseen.keys.push_back(UserKey(uid));
     return uid;
 }

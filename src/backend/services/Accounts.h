@@ -34,8 +34,9 @@ public:
     /// The user that a token stands for. Throws a Refusal when it is forged, has expired or its user is gone.
     std::string Authenticate(std::string_view token, int64_t now) const;
 
-    /// The user that a token names, unchecked, and what Authenticate reads of him, added to `foreseen`.
-    static std::string ForeseeAuthenticate(std::string_view token, Foreseen& foreseen);
+    /// The user of a token that this installation signed and that has not expired, and what Authenticate reads of
+    /// him, added to `foreseen`; empty for any other token. It reads nothing of the store, and any thread may call it.
+    std::string ForeseeAuthenticate(std::string_view token, int64_t now, Foreseen& foreseen) const;
 
     /// The salt to hash the credential's password with: the identity's own, or a fresh one.
     std::string SaltFor(const Credential& credential) const;
