@@ -621,7 +621,8 @@ TEST_F(GraphicsTest, ADissolvingEdgeGlowsAsIfTheBloomWereDrawnAllOver) {
 }
 
 TEST_F(GraphicsTest, TheCopyAroundTheHaloLeavesNothingOfTheFrameBefore) {
-    camera->node->Add<Bloom>();
+    // So bright that the faintest reach of the halo shows.
+    camera->node->Add<Bloom>()->intensity = 40;
     const Ref<MeshRenderer> square = Show(Plain(Color::Red));
     // Glowing vertices that add nothing, over all of the view: with it the halo is added everywhere.
     auto clear = Plain(Color::Clear, Shader::Glow());
@@ -629,23 +630,28 @@ TEST_F(GraphicsTest, TheCopyAroundTheHaloLeavesNothingOfTheFrameBefore) {
     veil->node->SetLocalPose({0, 0, -1}, Quat::Identity, Vec3::One * 20);
 
     // The glowing square in the middle, at sizes whose halo falls on whole pixels and between them: the copy goes
-    // round the halo on all four sides, over a frame of another colour.
+    // round the halo on all four sides, over a frame of another colour. On a screen as high as a battle's picture the
+    // halo is made at a sixth of its size, where a picture's pixel is a sixth of the halo's.
     square->mesh = Square(255);
-    for (const float size : {1.0f, 0.73f, 1.61f}) {
-        square->node->SetLocalScale(Vec3::One * size);
-        veil->SetEnabled(true);
-        Graphics::DrawFrame(kSide, kSide);
-        const TexturePtr all = Graphics::Capture();
-        camera->backgroundColor = Color::Green;
-        Graphics::DrawFrame(kSide, kSide);
+    for (const int side : {kSide, 576}) {
+        for (const float size : {1.0f, 0.73f, 1.61f}) {
+            square->node->SetLocalScale(Vec3::One * size);
+            veil->SetEnabled(true);
+            Graphics::DrawFrame(side, side);
+            const TexturePtr all = Graphics::Capture();
+            camera->backgroundColor = Color::Green;
+            Graphics::DrawFrame(side, side);
 
-        veil->SetEnabled(false);
-        camera->backgroundColor = Color::Blue;
-        Graphics::DrawFrame(kSide, kSide);
-        const TexturePtr near = Graphics::Capture();
-        for (int y = 0; y < kSide; ++y) {
-            for (int x = 0; x < kSide; ++x)
-                ASSERT_EQ(near->GetPixel(x, y), all->GetPixel(x, y)) << size << ": " << x << ", " << y;
+            veil->SetEnabled(false);
+            camera->backgroundColor = Color::Blue;
+            Graphics::DrawFrame(side, side);
+            const TexturePtr near = Graphics::Capture();
+            for (int y = 0; y < side; ++y) {
+                for (int x = 0; x < side; ++x) {
+                    ASSERT_EQ(near->GetPixel(x, y), all->GetPixel(x, y))
+                        << side << ", " << size << ": " << x << ", " << y;
+                }
+            }
         }
     }
 }

@@ -21,9 +21,16 @@ enum Uniform { uStep, uStrength, uVeil };
 
 /// The halo is drawn about this many pixels high, so that it looks the same at every size of screen.
 constexpr int kHaloHeight = 90;
-/// How many of the halo's pixels the bloom spreads beyond what glows, along either axis: one as it is made from the
-/// picture, 3.23 and one to filter in the blur along that axis, and one to filter when it is added; with room to spare.
-constexpr float kHaloSpread = 8;
+/// How many of the halo's pixels the bloom spreads beyond what glows, along either axis, besides one of the picture's
+/// pixels: the halo's pixel is made from four reads a quarter of its own pixel off its centre, each filtering the
+/// picture's pixels within one; the blur's outer reads, 3.231 pixels off a centre, filter the pixels 3 and 4 away; and
+/// the halo's filtered read as it is added takes the pixels within one. A quarter of a pixel more leaves room for where
+/// the device rounds a read to, a 256th of a pixel. Beyond that the halo is the black that its clear left.
+constexpr float kHaloSpread = 0.25f + 4 + 1 + 0.25f;
+
+Vec2 SizeOf(const RenderTarget& target) {
+    return {static_cast<float>(std::max(target.Width(), 1)), static_cast<float>(std::max(target.Height(), 1))};
+}
 
 constexpr char kVertexShader[] = R"(
 SCREEN_SPACE out vec2 vUv;
@@ -103,7 +110,7 @@ void PostPass::PrepareBloom(const RenderTarget& picture, const Rect& glowing, Co
     // Each pass is worth drawing only where the halo can reach: elsewhere what it reads is black, so what it writes is
     // too. Every pass reads at most a few pixels beyond that part of the one before it, where it finds the black that
     // the clear left, as it would have found it drawn.
-    const Rect reach = Within(HaloReach(glowing, width, height), width, height);
+    const Rect reach = Within(HaloReach(glowing, width, height, SizeOf(picture)), width, height);
     const auto pass = [&](const RenderTarget& from, RenderTarget& to, float stepX, float stepY) {
         to.Begin(width, height, RenderTarget::Kind::Color);
         glClearColor(0, 0, 0, 1);
@@ -140,7 +147,7 @@ void PostPass::Compose(const RenderTarget* picture, const Rect& glowing, const R
         use(kNoPicture | (layer ? kLayer : 0U));
         return Cover(statistics);
     }
-    const Rect reach = glowing.IsEmpty() ? Rect{} : HaloReach(glowing, halo.Width(), halo.Height());
+    const Rect reach = glowing.IsEmpty() ? Rect{} : HaloReach(glowing, halo.Width(), halo.Height(), SizeOf(*picture));
     // Each pixel is drawn once: with the halo added where it can reach, and copied alone around that, which costs less
     // than adding it. The two meet on whole pixels.
     const Rect part = reach.IsEmpty() ? Rect{} : Within(reach, width, height);
@@ -179,9 +186,9 @@ void PostPass::Scissor(const Rect& pixels) {
     glEnable(GL_SCISSOR_TEST);
 }
 
-Rect PostPass::HaloReach(const Rect& glowing, int haloWidth, int haloHeight) {
-    const Vec2 spread(kHaloSpread / static_cast<float>(std::max(haloWidth, 1)),
-                      kHaloSpread / static_cast<float>(std::max(haloHeight, 1)));
+Rect PostPass::HaloReach(const Rect& glowing, int haloWidth, int haloHeight, Vec2 pictureSize) {
+    const Vec2 spread(kHaloSpread / static_cast<float>(std::max(haloWidth, 1)) + 1 / pictureSize.x,
+                      kHaloSpread / static_cast<float>(std::max(haloHeight, 1)) + 1 / pictureSize.y);
     return Rect::FromCorners(glowing.Min() - spread, glowing.Max() + spread).Intersection({0, 0, 1, 1});
 }
 

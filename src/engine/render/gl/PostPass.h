@@ -32,8 +32,9 @@ private:
     void CoverAround(const Rect& part, int width, int height, FrameStatistics& statistics);
     /// Draws only within those whole pixels, until the scissor test is turned off.
     static void Scissor(const Rect& pixels);
-    /// The part of the picture from 0 to 1 where the halo, of that size, of what glows in `glowing` may not be black.
-    static Rect HaloReach(const Rect& glowing, int haloWidth, int haloHeight);
+    /// The part of the picture from 0 to 1 where the halo, of that size, of what glows in `glowing` may not be black,
+    /// the halo being made from a picture of `pictureSize`.
+    static Rect HaloReach(const Rect& glowing, int haloWidth, int haloHeight, Vec2 pictureSize);
     /// The whole pixels of a target of that size that cover a part of it from 0 to 1.
     static Rect Within(const Rect& share, int width, int height);
 
