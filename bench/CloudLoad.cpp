@@ -495,6 +495,9 @@ struct Share {
     std::vector<std::shared_ptr<Device>> devices;
     std::optional<Load> signIns;
     std::optional<Load> uploads;
+    /// When each server last answered a sign-in and an upload of this thread's.
+    std::vector<Steady::time_point> signInEnds;
+    std::vector<Steady::time_point> uploadEnds;
     /// What ended the thread early, thrown again once all have ended.
     std::exception_ptr failure;
 };
@@ -514,22 +517,31 @@ Figures Measure(const char* name, const Servers& servers, double seconds, double
     std::vector<std::jthread> threads;
     for (const auto& owned : shares) {
         threads.emplace_back([&, share = owned.get()] {
+            share->signInEnds.assign(servers.size(), start);
+            share->uploadEnds.assign(servers.size(), start);
             try {
                 asio::io_context& context = share->context;
                 share->signIns.emplace(
                     context, start, kSignInsPerSecond * factor / kLoadThreads, seconds,
                     [&](size_t number, std::function<void()> done) {
                         const auto guest = std::make_shared<Device>(context);
-                        guest->Join(servers[number % servers.size()]->Address(), [guest = guest.get(), done] {
+                        const size_t server = number % servers.size();
+                        guest->Join(servers[server]->Address(), [guest = guest.get(), done, share, server] {
                             guest->Close();
+                            share->signInEnds[server] = Steady::now();
                             done();
                         });
                     },
                     kMostGuestsAtOnce / kLoadThreads);
                 share->uploads.emplace(context, start, kUploadsPerSecond * factor / kLoadThreads, seconds,
                                        [&](size_t number, std::function<void()> done) {
-                                           share->devices[number % share->devices.size()]->Upload(
-                                               payload, [done](const Json&) { done(); });
+                                           // ConnectDevices put the thread's device i on server i % servers.
+                                           const size_t device = number % share->devices.size();
+                                           const size_t server = device % servers.size();
+                                           share->devices[device]->Upload(payload, [done, share, server](const Json&) {
+                                               share->uploadEnds[server] = Steady::now();
+                                               done();
+                                           });
                                        });
                 while (!failed && (!share->signIns->Finished() || !share->uploads->Finished())) {
                     context.run_one_for(std::chrono::milliseconds(100));
@@ -555,6 +567,22 @@ Figures Measure(const char* name, const Servers& servers, double seconds, double
         uploads.push_back(&*share->uploads);
     }
     const Figures figures{Load::Report("sign-ins", signIns), Load::Report("uploads", uploads)};
+    // The form's figures count until its last answer, so that the node that ends last bounds them all: each server
+    // gets its share of the sign-ins and uploads, as a balancer that spreads them evenly would give it.
+    if (servers.size() > 1) {
+        std::printf("  each node's last sign-in and upload answered, in seconds after the start:");
+        for (size_t server = 0; server < servers.size(); ++server) {
+            Steady::time_point signIn = start;
+            Steady::time_point upload = start;
+            for (const auto& share : shares) {
+                signIn = std::max(signIn, share->signInEnds[server]);
+                upload = std::max(upload, share->uploadEnds[server]);
+            }
+            std::printf(" %.1f and %.1f%s", std::chrono::duration<double>(signIn - start).count(),
+                        std::chrono::duration<double>(upload - start).count(),
+                        server + 1 == servers.size() ? "\n" : ";");
+        }
+    }
     double memory = 0;
     for (const auto& server : servers) memory = std::max(memory, server->PeakMemoryMb());
     std::printf("  a server's peak memory: %.0f MB\n", memory);
