@@ -967,6 +967,55 @@ TEST_F(GraphicsTest, ADimmerFadingUnderAPopupChangesNoTileOfTheLayerUntilItRests
     }
 }
 
+// Where the bloom lights the picture beyond white, the screen holds white: a dimmer under a popup dims that white
+// alike painted over the copy while it fades and in the layer once it rests, as it would painted over the screen.
+TEST_F(GraphicsTest, ADimmerOverTheBloomDimsWhatTheScreenHoldsFadingAndAtRest) {
+    camera->node->Add<Bloom>();
+    const Ref<MeshRenderer> square = Show(Plain(Color::White));
+    square->mesh = Square(255);
+    // A label under the dimmer and a popup over it, each of its own picture, so that the dimmer is not the last batch.
+    Texture label(4, 4);
+    Texture popup(4, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            label.SetPixel(x, y, {200, 90, 40, 255});
+            popup.SetPixel(x, y, {20, 190, 40, 255});
+        }
+    }
+    Graphics::SetOverlay({});
+    ASSERT_EQ(Pixel(), Color32(Color::White));
+    const TexturePtr bare = Graphics::Capture();
+    std::vector<TexturePtr> shots;
+    std::vector<int> triangles;
+    for (const std::uint8_t dim : {40, 80, 120, 160, 160, 160, 160, 160, 160, 160, 160, 160, 160, 160}) {
+        Graphics::SetOverlay([&label, &popup, dim](DrawList2D& list) {
+            list.AddRect({&label}, {{5, 70}, {30, 95}}, {{0, 0}, {1, 1}}, Color::White);
+            list.AddRect({}, {{-10, -10}, {110, 110}}, {}, Color32(0, 0, 0, dim));
+            list.AddRect({&popup}, {{70, 5}, {95, 20}}, {{0, 0}, {1, 1}}, Color::White);
+        });
+        Graphics::DrawFrame(kSide, kSide);
+        shots.push_back(Graphics::Capture());
+        triangles.push_back(Graphics::Statistics().overlayTriangles);
+    }
+    // Painted over the copy until eight frames after the last change, then in the layer.
+    EXPECT_GT(triangles[10], 0);
+    EXPECT_GT(triangles[11], 0);
+    EXPECT_EQ(triangles[13], 0);
+    const float a = 160 / 255.0f;
+    for (const std::size_t frame : {std::size_t{10}, std::size_t{13}}) {
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                if ((x >= 68 && x < 97 && y >= 3 && y < 22) || (x >= 3 && x < 32 && y >= 68 && y < 97)) continue;
+                const Color32 under = bare->GetPixel(x, y);
+                const Color32 got = shots[frame]->GetPixel(x, y);
+                ASSERT_NEAR(got.r, under.r * (1 - a), 2) << frame << ": " << x << ", " << y;
+                ASSERT_NEAR(got.g, under.g * (1 - a), 2) << frame << ": " << x << ", " << y;
+                ASSERT_NEAR(got.b, under.b * (1 - a), 2) << frame << ": " << x << ", " << y;
+            }
+        }
+    }
+}
+
 // An effect that moves in every frame is painted over the copy with the label over it, and the layer's tiles under it
 // stay as they were; the screen looks as if all were painted in the layer. A window over it takes all back into it.
 TEST_F(GraphicsTest, AMovingEffectChangesNoTileOfTheLayerAndLooksAsIfPaintedInIt) {

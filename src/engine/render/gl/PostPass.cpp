@@ -82,9 +82,11 @@ void main() {
 #if LAYER
     // The screen's own pixel of a layer of its size, whose colour is multiplied by its alpha. The layer is sampled
     // nearest, and each pixel's centre lies in the middle of its texel: this reads the texel that `texelFetch` at
-    // `gl_FragCoord` would, for less on a software device.
+    // `gl_FragCoord` would, for less on a software device. It is laid over what the screen would hold, which is never
+    // beyond white, as painting the list over the screen would be: a translucent shape over the bloom would otherwise
+    // show brighter in the layer than painted over the copy.
     vec4 layer = texture(uTexture2, vUv);
-    color = layer.rgb + color * (1.0 - layer.a);
+    color = layer.rgb + min(color, 1.0) * (1.0 - layer.a);
 #endif
 #if VEIL
     // Over all of it, a colour multiplied by its alpha, as blending would lay it over what the screen held.
