@@ -6,10 +6,13 @@
 // one run: one node on SQLite, one on PostgreSQL, and three on one PostgreSQL with the devices spread over them, as a
 // balancer would. On the three, a write through one node is timed until a device listening through another hears of it.
 //
-//     CloudLoad [SECONDS [RATE_FACTOR [FORMS [nosync] [shared]]]]
+//     CloudLoad [SECONDS [RATE_FACTOR [FORMS [nosync] [shared] [signins|uploads]]]]
 //
 // FORMS: sqlite, postgres, nodes, several of them as postgres,nodes, or all for all three. Each form tells on the error
 // stream when its load starts and ends, in Unix milliseconds, for whatever samples the processes meanwhile.
+//
+// With signins or uploads only that kind is offered, so that each form's figure for it is what it takes of that kind
+// alone rather than its share of a mix, which a form that falls behind splits as its queues happen to.
 //
 // With nosync neither SQLite nor the database waits for the disk, so that what the processors and the round trips
 // allow shows on a machine whose disk other work keeps busy.
@@ -248,6 +251,10 @@ public:
         }
         std::ranges::sort(latencies);
         const size_t total = latencies.size();
+        if (offered == 0) {
+            std::printf("  %-9s none offered\n", name);
+            return {};
+        }
         const double rate = total / std::chrono::duration<double>(end - start).count();
         std::printf(
             "  %-9s %7.0f a second   median %6.1f ms   99%% %6.1f ms   worst %6.1f ms   (%.0f %% of %.0f offered)\n",
@@ -502,7 +509,13 @@ struct Share {
     std::exception_ptr failure;
 };
 
-Figures Measure(const char* name, const Servers& servers, double seconds, double factor) {
+/// How much of each kind a form is offered, as shares of the full rates.
+struct Mix {
+    double signIns = 1;
+    double uploads = 1;
+};
+
+Figures Measure(const char* name, const Servers& servers, double seconds, double factor, Mix mix) {
     std::vector<std::unique_ptr<Share>> shares;
     for (int thread = 0; thread < kLoadThreads; ++thread) {
         shares.push_back(std::make_unique<Share>());
@@ -522,7 +535,7 @@ Figures Measure(const char* name, const Servers& servers, double seconds, double
             try {
                 asio::io_context& context = share->context;
                 share->signIns.emplace(
-                    context, start, kSignInsPerSecond * factor / kLoadThreads, seconds,
+                    context, start, kSignInsPerSecond * factor * mix.signIns / kLoadThreads, seconds,
                     [&](size_t number, std::function<void()> done) {
                         const auto guest = std::make_shared<Device>(context);
                         const size_t server = number % servers.size();
@@ -533,7 +546,7 @@ Figures Measure(const char* name, const Servers& servers, double seconds, double
                         });
                     },
                     kMostGuestsAtOnce / kLoadThreads);
-                share->uploads.emplace(context, start, kUploadsPerSecond * factor / kLoadThreads, seconds,
+                share->uploads.emplace(context, start, kUploadsPerSecond * factor * mix.uploads / kLoadThreads, seconds,
                                        [&](size_t number, std::function<void()> done) {
                                            // ConnectDevices put the thread's device i on server i % servers.
                                            const size_t device = number % share->devices.size();
@@ -605,19 +618,24 @@ bool IsAsked(std::string_view forms, std::string_view form) {
     return false;
 }
 
-void Report(double seconds, double factor, const std::string& only, bool durable, const Cores& cores) {
+/// One form's rate against another's, or zero for a kind that was not offered.
+double Ratio(Taken form, Taken against) {
+    return against.rate == 0 ? 0 : form.rate / against.rate;
+}
+
+void Report(double seconds, double factor, Mix mix, const std::string& only, bool durable, const Cores& cores) {
     const auto nodeCores = [&](int node) { return cores.Apart() ? cores.nodes[node] : std::vector<int>(); };
     std::map<std::string, Figures> figures;
     if (IsAsked(only, "sqlite")) {
         Servers servers;
         servers.push_back(std::make_unique<ForkedServer>(std::string(), durable, nodeCores(0)));
-        figures["sqlite"] = Measure("one node on SQLite", servers, seconds, factor);
+        figures["sqlite"] = Measure("one node on SQLite", servers, seconds, factor, mix);
     }
     if (IsAsked(only, "postgres")) {
         const PostgresCluster::Schema schema(PostgresCluster::Shared());
         Servers servers;
         servers.push_back(std::make_unique<ForkedServer>(schema.Url(), durable, nodeCores(0)));
-        figures["postgres"] = Measure("one node on PostgreSQL", servers, seconds, factor);
+        figures["postgres"] = Measure("one node on PostgreSQL", servers, seconds, factor, mix);
     }
     if (IsAsked(only, "nodes")) {
         const PostgresCluster::Schema schema(PostgresCluster::Shared());
@@ -625,23 +643,30 @@ void Report(double seconds, double factor, const std::string& only, bool durable
         for (int node = 0; node < Cores::kNodes; ++node) {
             servers.push_back(std::make_unique<ForkedServer>(schema.Url(), durable, nodeCores(node)));
         }
-        figures["nodes"] = Measure("three nodes on one PostgreSQL", servers, seconds, factor);
+        figures["nodes"] = Measure("three nodes on one PostgreSQL", servers, seconds, factor, mix);
     }
     if (figures.contains("postgres") && figures.contains("sqlite")) {
-        std::printf("one PostgreSQL node against one SQLite node: sign-ins %.0f %%, uploads %.0f %%\n",
-                    100 * figures["postgres"].signIns.rate / figures["sqlite"].signIns.rate,
-                    100 * figures["postgres"].uploads.rate / figures["sqlite"].uploads.rate);
+        std::printf("one PostgreSQL node against one SQLite node:");
+        if (figures["sqlite"].signIns.rate > 0) {
+            std::printf(" sign-ins %.0f %%", 100 * Ratio(figures["postgres"].signIns, figures["sqlite"].signIns));
+        }
+        if (figures["sqlite"].uploads.rate > 0) {
+            std::printf(" uploads %.0f %%", 100 * Ratio(figures["postgres"].uploads, figures["sqlite"].uploads));
+        }
+        std::printf("\n");
     }
     if (figures.contains("postgres") && figures.contains("nodes")) {
         const Figures& one = figures["postgres"];
         const Figures& three = figures["nodes"];
-        std::printf("three nodes against one: sign-ins %.2f times, uploads %.2f times\n",
-                    three.signIns.rate / one.signIns.rate, three.uploads.rate / one.uploads.rate);
+        std::printf("three nodes against one:");
+        if (one.signIns.rate > 0) std::printf(" sign-ins %.2f times", Ratio(three.signIns, one.signIns));
+        if (one.uploads.rate > 0) std::printf(" uploads %.2f times", Ratio(three.uploads, one.uploads));
+        std::printf("\n");
         // A form that takes nearly all that is offered shows the offer, not what it could take: the ratio is then
         // at most what the offer allows.
         for (const auto& [what, taken, ofOne] :
              {std::tuple("sign-ins", three.signIns, one.signIns), std::tuple("uploads", three.uploads, one.uploads)}) {
-            if (taken.share < kMostlyTaken) continue;
+            if (taken.share < kMostlyTaken || ofOne.rate == 0) continue;
             std::printf("  three nodes took %.0f %% of the %s offered: the offer bounds their ratio to %.2f at most\n",
                         100 * taken.share, what, taken.rate / taken.share / ofOne.rate);
         }
@@ -656,9 +681,13 @@ int main(int argc, char** argv) {
     const std::string only = argc > 3 && std::string_view(argv[3]) != "all" ? argv[3] : "";
     bool durable = true;
     bool apart = true;
+    Mix mix;
     for (int word = 4; word < argc; ++word) {
-        durable = durable && std::string_view(argv[word]) != "nosync";
-        apart = apart && std::string_view(argv[word]) != "shared";
+        const std::string_view said = argv[word];
+        durable = durable && said != "nosync";
+        apart = apart && said != "shared";
+        if (said == "signins") mix.uploads = 0;
+        if (said == "uploads") mix.signIns = 0;
     }
     const Cores cores(apart);
     // Each form's figures show as soon as they are measured.
@@ -693,7 +722,7 @@ int main(int argc, char** argv) {
     }
     // A device's failure ends the run, and the database goes with it.
     try {
-        Report(seconds, factor, only, durable, cores);
+        Report(seconds, factor, mix, only, durable, cores);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "CloudLoad: %s\n", failure.what());
         if (usesPostgres) PostgresCluster::Stop(note);
