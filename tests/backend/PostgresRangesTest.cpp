@@ -3,8 +3,11 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "backend/store/KeyMap.h"
 #include "backend/store/PostgresRanges.h"
+#include "backend/store/PostgresStatements.h"
 
 namespace vorlane::backend::postgres {
 namespace {
@@ -107,6 +110,52 @@ TEST(KeyMapTest, FindsWhatItsOrderHoldsThroughAddsAndErases) {
     }
     map.clear();
     EXPECT_FALSE(map.contains(keys[1]));
+}
+
+}  // namespace
+}  // namespace vorlane::backend::postgres
+
+namespace vorlane::backend::postgres {
+namespace {
+
+TEST(PartOfTest, ARangeHasAPartOnlyWhereEveryKeyOfItLiesInThatPart) {
+    struct Case {
+        KeyRange range;
+        bool inOnePart;
+    };
+    const Case cases[] = {
+        {KeyRange::WithPrefix("node/saves/u1/"), true},
+        {KeyRange::WithPrefix("node/saves/u1/payload/"), true},
+        {{"node/saves/u1/a", "node/saves/u1/b"}, true},
+        {{"node/saves/u1/", "node/saves/u11"}, false},
+        {KeyRange::WithPrefix("node/saves/"), false},
+        {KeyRange::WithPrefix("node/saves/u1"), false},
+        {{"user/u1", std::string("user/u1\0", 8)}, true},
+        {{"user/u1", "user/u2"}, false},
+        {{"", "\xFF"}, false},
+    };
+    const std::vector<std::string> keys = {"node/saves/u1/",
+                                           "node/saves/u1/payload/",
+                                           "node/saves/u1/a/b/c/",
+                                           "node/saves/u10/",
+                                           "node/saves/u1",
+                                           "node/saves/",
+                                           "user/u1",
+                                           "user/u10",
+                                           "node/saves/u2/x/"};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.range.from + " to " + test.range.to);
+        const std::optional<int> part = PartOf(test.range);
+        EXPECT_EQ(part.has_value(), test.inOnePart);
+        if (!part) continue;
+        for (const std::string& key : keys) {
+            if (test.range.from <= key && key < test.range.to) EXPECT_EQ(PartOf(key), *part) << key;
+        }
+    }
+    // The parts are spread: of many players' saves, each part holds some.
+    std::set<int> parts;
+    for (int player = 0; player < 200; ++player) parts.insert(PartOf("node/saves/u" + std::to_string(player) + "/x/"));
+    EXPECT_EQ(parts.size(), static_cast<size_t>(kParts));
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 
 #include <atomic>
 #include <future>
+#include <map>
 #include <thread>
 
 #include "backend/store/Store.h"
+#include "base/Encoding.h"
 #include "base/Random.h"
 #include "support/PostgresCluster.h"
 
@@ -919,7 +921,7 @@ TEST_F(PostgresStoreTest, ANodeWithoutTheRightToCreateStartsWhereTheTableAndFunc
     const std::string user = schema.Name() + "_node";
     PostgresCluster& cluster = PostgresCluster::Shared();
     cluster.Run("CREATE ROLE " + user + " LOGIN; GRANT USAGE ON SCHEMA " + schema.Name() + " TO " + user +
-                "; GRANT SELECT, INSERT, UPDATE, DELETE ON " + schema.Name() + ".entries TO " + user);
+                "; GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " + schema.Name() + " TO " + user);
     struct Dropped {
         PostgresCluster& cluster;
         std::string user;
@@ -927,9 +929,9 @@ TEST_F(PostgresStoreTest, ANodeWithoutTheRightToCreateStartsWhereTheTableAndFunc
     } dropped{cluster, user};
     std::string url = schema.Url();
     url.replace(url.find("//") + 2, schema.Name().size(), user);
-    // The table as an older node made it, without room for updates in place: this node cannot change that, and
-    // starts all the same; a node of the owner then gives the table its settings.
-    const std::string table = schema.Name() + ".entries";
+    // A part as an operator may have made it, without room for updates in place: this node cannot change that, and
+    // starts all the same; a node of the owner then gives the part its settings.
+    const std::string table = schema.Name() + ".entries_3";
     const auto settings = [&] {
         return cluster.Run("SELECT coalesce(reloptions::text, '') FROM pg_class WHERE oid = '" + table + "'::regclass");
     };
@@ -944,7 +946,7 @@ TEST_F(PostgresStoreTest, ANodeWithoutTheRightToCreateStartsWhereTheTableAndFunc
     EXPECT_EQ(Read(*one, "k"), "by the node");
     EXPECT_EQ(Read(*node, "k"), "by the node");
 
-    const std::string function = schema.Name() + ".vorlane_expect(wanted_key bytea, wanted_value bytea)";
+    const std::string function = schema.Name() + ".vorlane_expect_5(wanted_key bytea, wanted_value bytea)";
     struct Case {
         const char* name;
         std::string change;
@@ -970,6 +972,103 @@ TEST_F(PostgresStoreTest, ANodeWithoutTheRightToCreateStartsWhereTheTableAndFunc
         other->Transact([&] { other->Put("k", test.name); });
         RetryConflicts([&] { again->Transact([&] { again->Put("copy", *again->Get("k")); }); });
         EXPECT_EQ(Read(*one, "copy"), test.name);
+    }
+}
+
+TEST_F(PostgresStoreTest, AOneTableDatabaseIsSplitIntoPartsAsANodeStartsAndKeepsItsEntriesAndGrants) {
+    // The table as a node of the older form made it, its rows on several levels and in several documents, and a user
+    // who may only read and write it.
+    PostgresCluster& cluster = PostgresCluster::Shared();
+    PostgresCluster::Schema older(cluster);
+    const std::string user = older.Name() + "_node";
+    cluster.Run("SET ROLE " + older.Name() + "; CREATE TABLE " + older.Name() +
+                ".entries (key bytea PRIMARY KEY, value bytea NOT NULL) WITH (fillfactor = 50); RESET ROLE; "
+                "CREATE ROLE " +
+                user + " LOGIN; GRANT USAGE ON SCHEMA " + older.Name() + " TO " + user +
+                "; GRANT SELECT, INSERT, UPDATE, DELETE ON " + older.Name() + ".entries TO " + user);
+    struct Dropped {
+        PostgresCluster& cluster;
+        std::string user;
+        ~Dropped() { cluster.Run("DROP OWNED BY " + user + "; DROP ROLE " + user); }
+    } dropped{cluster, user};
+    std::map<std::string, std::string> entries;
+    for (int player = 0; player < 40; ++player) {
+        const std::string uid = "u" + std::to_string(player);
+        entries["node/saves/" + uid + "/sver/"] = std::to_string(player);
+        entries["node/saves/" + uid + "/payload/"] = std::string(60 * 1024, static_cast<char>('a' + player % 26));
+        entries["user/" + uid] = "{}";
+        entries["refresh/" + uid + ".ab"] = "";
+    }
+    entries["node/saves/"] = "held above";
+    entries[std::string("bin\0\xFF/\x80/x/y/", 12)] = "bytes";
+    entries["node"] = "no level";
+    std::string rows;
+    for (const auto& [key, value] : entries) {
+        rows += std::string(rows.empty() ? "" : ", ") + "(decode('" + HexEncode(key) + "', 'hex'), decode('" +
+                HexEncode(value) + "', 'hex'))";
+    }
+    cluster.Run("INSERT INTO " + older.Name() + ".entries VALUES " + rows);
+
+    const std::unique_ptr<Store> node = OpenPostgresStore(older.Url());
+    EXPECT_EQ(cluster.Run("SELECT relkind::text || count(inhrelid) FROM pg_class LEFT JOIN pg_inherits ON inhparent = "
+                          "pg_class.oid WHERE pg_class.oid = '" +
+                          older.Name() + ".entries'::regclass GROUP BY relkind"),
+              "p8");
+    // Each entry is found in the part where the node looks for it, and all of them in order across the parts.
+    std::string url = older.Url();
+    url.replace(url.find("//") + 2, older.Name().size(), user);
+    const std::unique_ptr<Store> limited = OpenPostgresStore(url);
+    for (Store* store : {node.get(), limited.get()}) {
+        std::map<std::string, std::string> scanned;
+        store->Transact([&] {
+            for (const auto& [key, value] : entries) EXPECT_EQ(store->Get(key), value) << HexEncode(key);
+            store->Scan({"", "\xFF"}, Store::Direction::Forward, [&](std::string_view key, std::string_view value) {
+                scanned.emplace(key, value);
+                return true;
+            });
+        });
+        EXPECT_EQ(scanned, entries);
+    }
+    limited->Transact([&] { limited->Put("node/saves/u1/sver/", "41"); });
+    EXPECT_EQ(Read(*node, "node/saves/u1/sver/"), "41");
+    // A node that starts later finds the form current.
+    EXPECT_EQ(Read(*OpenPostgresStore(older.Url()), "user/u7"), "{}");
+}
+
+TEST_F(PostgresStoreTest, ANodeDoesNotStartOnATableOfAFormThatItDoesNotKnowAndLeavesItAsItIs) {
+    PostgresCluster& cluster = PostgresCluster::Shared();
+    struct Case {
+        const char* name;
+        std::string tables;
+    };
+    const Case cases[] = {
+        {"another number of parts",
+         "CREATE TABLE entries (key bytea NOT NULL, value bytea NOT NULL, part smallint NOT NULL, PRIMARY KEY (key, "
+         "part)) PARTITION BY LIST (part); CREATE TABLE entries_0 PARTITION OF entries FOR VALUES IN (0); "
+         "CREATE TABLE entries_1 PARTITION OF entries FOR VALUES IN (1)"},
+        {"parts by another key",
+         "CREATE TABLE entries (key bytea PRIMARY KEY, value bytea NOT NULL) PARTITION BY RANGE (key)"},
+        {"a view", "CREATE VIEW entries AS SELECT 'k'::bytea AS key, 'v'::bytea AS value"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        PostgresCluster::Schema other(cluster);
+        cluster.Run("SET ROLE " + other.Name() + "; SET search_path = " + other.Name() + "; " + test.tables +
+                    "; RESET ROLE");
+        const auto form = [&] {
+            return cluster.Run(
+                "SELECT string_agg(relname || relkind::text, ' ' ORDER BY relname) FROM pg_class "
+                "WHERE relnamespace = '" +
+                other.Name() + "'::regnamespace");
+        };
+        const std::string before = form();
+        try {
+            OpenPostgresStore(other.Url());
+            ADD_FAILURE() << "a node started on a form that it does not know";
+        } catch (const std::runtime_error& failure) {
+            EXPECT_THAT(failure.what(), testing::HasSubstr("does not know"));
+        }
+        EXPECT_EQ(form(), before);
     }
 }
 

@@ -25,7 +25,7 @@ std::optional<std::string> PostgresStore::Get(std::string_view key) {
         }
     }
     SendStagedOver(KeyRange{std::string(key), std::string(key) + '\0'});
-    const Result rows = Run(kGet, {key});
+    const Result rows = Run(InPart(kGet, PartOf(key)), {key});
     Known read;
     if (PQntuples(rows.get()) > 0) {
         read.value = MakeValue(Bytes(rows.get(), 0, 0));
@@ -47,10 +47,11 @@ void PostgresStore::Scan(const KeyRange& range, Direction direction, const Visit
     if (depth > 0) whole.emplace();
     int64_t wholeBytes = 0;
     std::string last;
+    const std::optional<int> part = PartOf(range);
     for (bool first = true;; first = false) {
-        const Result rows = first     ? Run(forward ? kForwardFirst : kBackwardFirst, {range.from, range.to})
-                            : forward ? Run(kForwardNext, {last, range.to})
-                                      : Run(kBackwardNext, {range.from, last});
+        const Result rows = first ? Run(InPart(forward ? kForwardFirst : kBackwardFirst, part), {range.from, range.to})
+                            : forward ? Run(InPart(kForwardNext, part), {last, range.to})
+                                      : Run(InPart(kBackwardNext, part), {range.from, last});
         const int count = PQntuples(rows.get());
         for (int row = 0; row < count; ++row) {
             const std::string_view key = Bytes(rows.get(), row, 0);
@@ -113,11 +114,14 @@ void PostgresStore::ReadAhead(const Foreseen& foreseen) {
     if (ranges.empty()) return;
     BytesArray lows;
     BytesArray highs;
+    std::string parts;
     for (const KeyRange& range : ranges) {
         lows.Add(range.from);
         highs.Add(range.to);
+        if (!parts.empty()) parts += ',';
+        parts += std::to_string(PartOf(range).value_or(-1));
     }
-    const Result rows = Run(kReadAhead, {lows.Encoded(), highs.Encoded()});
+    const Result rows = Run(kReadAhead, {lows.Encoded(), highs.Encoded(), parts});
     TakeReadAhead(rows.get(), ranges, ranges.size() - wholeRanges);
 }
 
@@ -181,7 +185,7 @@ bool PostgresStore::ScanKnown(const KeyRange& range, bool forward, const Visitor
     if (!holding) return false;
     const KeyRange whole{from, holding->to};
     // The transaction's own writes there forgot it, so it holds none of them.
-    Send(kExpectRange, {whole.from, whole.to, holding->rows});
+    Send(InPart(kExpectRange, PartOf(whole)), {whole.from, whole.to, holding->rows});
     rangesUsed.push_back(whole.from);
     if (readBytes + holding->bytes > kMostReadBytes) {
         holding->Walk(range.from, range.to, forward, visit);
@@ -231,12 +235,13 @@ void PostgresStore::ForgetRead() {
 }
 
 void PostgresStore::Expect(const std::string& key, const Known& entry) {
+    const int part = PartOf(key);
     if (entry.value && !entry.place.empty()) {
-        Send(kExpectVersion, {key, entry.place, *entry.value});
+        Send(InPart(kExpectVersion, part), {key, entry.place, *entry.value});
     } else if (entry.value) {
-        Send(kExpect, {key, *entry.value});
+        Send(InPart(kExpect, part), {key, *entry.value});
     } else {
-        Send(kExpectAbsent, {key});
+        Send(InPart(kExpectAbsent, part), {key});
     }
     Vouch(key);
 }

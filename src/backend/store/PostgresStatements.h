@@ -1,12 +1,24 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+
+#include "backend/store/Store.h"
 
 namespace vorlane::backend::postgres {
 
-/// What the PostgreSQL store says to the database: its table, its three checking functions and every statement it
-/// prepares. Each statement's values travel as parameters, never in its text.
+/// What the PostgreSQL store says to the database: its table in parts, the functions that check what a node remembers
+/// and every statement it prepares. Each statement's values travel as parameters, never in its text.
+///
+/// The table `entries` is split by a stored column, `part`, into kParts tables `entries_0` on, each with its own files
+/// and so its own lock for growing them: nodes that write at once each grow their own part rather than queue for one
+/// file. A key's part is that of its first three levels (PartOf), so that a document, and each range within it, lies
+/// in one part. The statements for one key or such a range go to that part's table: the database answers a write into
+/// it with the row's place, which it does not for a write into the whole table, and the part's table alone is locked.
+/// A range across parts is read in the whole table.
 
 // The types of the parameters, as the database numbers them.
 constexpr unsigned kBytes = 17;
@@ -52,28 +64,34 @@ constexpr Sql kBackwardNext{
     {kBytes, kBytes}};
 // What a batch is foreseen to read, in one statement: the entries of each range in order, each row with the number
 // of its range, the first 1, and up to one row more than the store keeps of a range read ahead, which tells that it
-// holds more (kMostRowsReadAhead). A key alone is the range of that key only.
+// holds more (kMostRowsReadAhead). A key alone is the range of that key only. Each range comes with its part, the
+// parts apart by commas, or -1 for a range across parts: the database reads a range of one part in that part's table
+// alone, and one across parts in all of them.
 constexpr Sql kReadAhead{"read_ahead",
                          "SELECT wanted.number::text, e.key, e.value, e.ctid::text, e.xmin::text "
-                         "FROM unnest($1::bytea[], $2::bytea[]) WITH ORDINALITY AS wanted(low, high, number) "
-                         "CROSS JOIN LATERAL (SELECT key, value, ctid, xmin FROM entries WHERE key >= wanted.low "
-                         "AND key < wanted.high ORDER BY key LIMIT 65) AS e",
-                         2,
-                         {kBytesArray, kBytesArray}};
+                         "FROM unnest($1::bytea[], $2::bytea[], string_to_array($3, ',')::int2[]) "
+                         "WITH ORDINALITY AS wanted(low, high, part, number) "
+                         "CROSS JOIN LATERAL ((SELECT key, value, ctid, xmin FROM entries WHERE part = wanted.part "
+                         "AND key >= wanted.low AND key < wanted.high ORDER BY key LIMIT 65) UNION ALL "
+                         "(SELECT key, value, ctid, xmin FROM entries WHERE wanted.part < 0 AND key >= wanted.low "
+                         "AND key < wanted.high ORDER BY key LIMIT 65)) AS e",
+                         3,
+                         {kBytesArray, kBytesArray, kText}};
 constexpr Sql kCount{"count", "SELECT count(*) FROM entries WHERE key >= $1 AND key < $2", 2, {kBytes, kBytes}};
 constexpr Sql kPut{"put",
-                   "INSERT INTO entries (key, value) VALUES ($1, $2) ON CONFLICT (key) DO UPDATE SET value = "
+                   "INSERT INTO entries (key, value) VALUES ($1, $2) ON CONFLICT (key, part) DO UPDATE SET value = "
                    "excluded.value RETURNING key, ctid::text, xmin::text",
                    2,
                    {kBytes, kBytes}};
 constexpr Sql kErase{"erase", "DELETE FROM entries WHERE key = $1", 1, {kBytes}};
 // A transaction's held-back writes, many entries a statement: one execution in the database, where one statement for
 // each entry cost more than the writing itself.
-constexpr Sql kPutMany{"put_many",
-                       "INSERT INTO entries (key, value) SELECT * FROM unnest($1::bytea[], $2::bytea[]) "
-                       "ON CONFLICT (key) DO UPDATE SET value = excluded.value RETURNING key, ctid::text, xmin::text",
-                       2,
-                       {kBytesArray, kBytesArray}};
+constexpr Sql kPutMany{
+    "put_many",
+    "INSERT INTO entries (key, value) SELECT * FROM unnest($1::bytea[], $2::bytea[]) "
+    "ON CONFLICT (key, part) DO UPDATE SET value = excluded.value RETURNING key, ctid::text, xmin::text",
+    2,
+    {kBytesArray, kBytesArray}};
 constexpr Sql kEraseMany{"erase_many", "DELETE FROM entries WHERE key = ANY($1::bytea[])", 1, {kBytesArray}};
 constexpr Sql kEraseRange{"erase_range", "DELETE FROM entries WHERE key >= $1 AND key < $2", 2, {kBytes, kBytes}};
 constexpr Sql kNotify{"notify", "SELECT pg_notify($1, $2)", 2, {kText, kText}};
@@ -85,9 +103,31 @@ constexpr Sql kExpectVersion{
     "expect_version", "SELECT vorlane_expect_version($1, $2::tid, $3)", 3, {kBytes, kText, kBytes}};
 // The same for a whole range that the store remembers, by its rows (see kExpectRangeBody).
 constexpr Sql kExpectRange{"expect_range", "SELECT vorlane_expect_range($1, $2, $3)", 3, {kBytes, kBytes, kText}};
-constexpr Sql kStatements[] = {kGet,    kForwardFirst, kForwardNext,   kBackwardFirst, kBackwardNext, kCount,
-                               kPut,    kErase,        kEraseRange,    kPutMany,       kEraseMany,    kNotify,
-                               kExpect, kExpectAbsent, kExpectVersion, kExpectRange,   kReadAhead};
+// The statements on the whole table: ranges across parts, and what reads every part.
+constexpr Sql kStatements[] = {kForwardFirst, kForwardNext, kBackwardFirst, kBackwardNext, kCount,
+                               kEraseRange,   kNotify,      kExpectRange,   kReadAhead};
+// The statements that each part has of its own, on its table and functions (InPart). Their texts above name the
+// whole table only as the pattern for each part's: a write into the whole table could not give the row's place.
+constexpr Sql kPartStatements[] = {kGet,    kForwardFirst, kForwardNext,   kBackwardFirst, kBackwardNext,
+                                   kPut,    kErase,        kEraseRange,    kPutMany,       kEraseMany,
+                                   kExpect, kExpectAbsent, kExpectVersion, kExpectRange};
+
+// How many parts the table has. A database made with another number is of a form that a node does not know: it
+// refuses to start there (PostgresStore::FormOf).
+constexpr int kParts = 8;
+
+/// The part of the table that holds `key`: from the first byte of the SHA-256 of its first three levels, each up to
+/// and with its '/', or of the whole key where it has fewer. The database computes the same (kPartBody).
+int PartOf(std::string_view key);
+/// The part that holds every key of `range`, where one does: a range of one key, or one within the first three levels
+/// of its first key.
+std::optional<int> PartOf(const KeyRange& range);
+/// The statement of kPartStatements for the part's table.
+const Sql& InPart(const Sql& sql, int part);
+/// The same, or `sql` itself on the whole table where there is no part.
+const Sql& InPart(const Sql& sql, std::optional<int> part);
+/// The statements of every part, to prepare.
+std::span<const Sql> PartStatements();
 
 // Every process on one table serialises its transactions against the others': one of two that overlap is undone.
 constexpr char kBegin[] = "BEGIN ISOLATION LEVEL SERIALIZABLE";
@@ -119,56 +159,44 @@ constexpr char kExpectRangeBody[] =
     "RAISE EXCEPTION 'another process changed a range that this one remembered' "
     "USING ERRCODE = 'serialization_failure'; "
     "END IF; END ";
-// Whether the table and the current form of the functions are in the schema where the store would make them.
-constexpr Sql kReady{
-    "ready",
-    "SELECT EXISTS (SELECT FROM pg_class WHERE relname = 'entries' AND relkind = 'r' "
-    "AND relnamespace = current_schema()::regnamespace) "
-    "AND EXISTS (SELECT FROM pg_proc WHERE proname = 'vorlane_expect' "
-    "AND pronamespace = current_schema()::regnamespace "
-    "AND pg_get_function_identity_arguments(oid) = 'wanted_key bytea, wanted_value bytea' "
-    "AND prorettype = 'void'::regtype AND prosrc = $1) "
-    "AND EXISTS (SELECT FROM pg_proc WHERE proname = 'vorlane_expect_version' "
-    "AND pronamespace = current_schema()::regnamespace "
-    "AND pg_get_function_identity_arguments(oid) = 'wanted_key bytea, wanted_place tid, wanted_value bytea' "
-    "AND prorettype = 'void'::regtype AND prosrc = $2) "
-    "AND EXISTS (SELECT FROM pg_proc WHERE proname = 'vorlane_expect_range' "
-    "AND pronamespace = current_schema()::regnamespace "
-    "AND pg_get_function_identity_arguments(oid) = 'wanted_from bytea, wanted_to bytea, wanted_rows text' "
-    "AND prorettype = 'void'::regtype AND prosrc = $3)",
-    3,
-    {kText, kText, kText}};
+// The database's part of a key, as PartOf computes it, for a table of the older form brought to this one.
+constexpr char kPartBody[] =
+    " DECLARE ends int := 0; found int; BEGIN "
+    "FOR level IN 1..3 LOOP "
+    "found := position('/'::bytea IN substring(wanted_key FROM ends + 1)); "
+    "IF found = 0 THEN RETURN get_byte(sha256(wanted_key), 0) % 8; END IF; "
+    "ends := ends + found; "
+    "END LOOP; "
+    "RETURN get_byte(sha256(substring(wanted_key FOR ends)), 0) % 8; END ";
+static_assert(kParts == 8, "kPartBody computes the part of 8");
 // Room on each page of the table for the new versions of its rows: an update whose new version fits beside the old
 // one adds nothing to the key's index, where an added index entry would meet every transaction that read that page of
 // it (a page holds about ten players' saves). Vacuumed more often than by default, so that the room stays.
 constexpr char kTableSettings[] =
     "fillfactor = 50, autovacuum_vacuum_scale_factor = 0.02, toast.autovacuum_vacuum_scale_factor = 0.02";
-// A table that an older node made gets the settings from a node of the table's owner; another node starts without.
-// The settings' lock lets reads and writes of the other nodes go on.
-inline std::string TuneStatement() {
-    return std::string(
-               "DO $$ BEGIN IF EXISTS (SELECT FROM pg_class WHERE relname = 'entries' AND relkind = 'r' "
-               "AND relnamespace = current_schema()::regnamespace AND pg_has_role(relowner, 'USAGE') "
-               "AND NOT coalesce(reloptions @> ARRAY['fillfactor=50', 'autovacuum_vacuum_scale_factor=0.02'], "
-               "false)) THEN ALTER TABLE entries SET (") +
-           kTableSettings + "); END IF; END $$";
-}
-// The first process to arrive creates the table and the function; the lock keeps a second from racing it.
-inline std::string CreateStatement() {
-    return std::string(
-               "BEGIN; SELECT pg_advisory_xact_lock(7261001); "
-               "CREATE TABLE IF NOT EXISTS entries (key bytea PRIMARY KEY, value bytea NOT NULL) WITH (") +
-           kTableSettings +
-           "); CREATE OR REPLACE FUNCTION vorlane_expect(wanted_key bytea, wanted_value bytea) RETURNS void "
-           "LANGUAGE plpgsql AS $$" +
-           kExpectBody +
-           "$$; CREATE OR REPLACE FUNCTION vorlane_expect_version(wanted_key bytea, wanted_place tid, "
-           "wanted_value bytea) RETURNS void LANGUAGE plpgsql AS $$" +
-           kExpectVersionBody +
-           "$$; CREATE OR REPLACE FUNCTION vorlane_expect_range(wanted_from bytea, wanted_to bytea, "
-           "wanted_rows text) RETURNS void LANGUAGE plpgsql AS $$" +
-           kExpectRangeBody + "$$; COMMIT";
-}
+
+/// What the schema holds under the name `entries`.
+enum class Form {
+    None,
+    /// The table of the older form, one table without parts, which a node of the owner brings to this form.
+    Whole,
+    /// This form, and the current functions with it.
+    Current,
+    /// This form, its functions missing or older.
+    OlderFunctions,
+    /// Something else, as a table in another number of parts: a node does not touch it.
+    Unknown,
+};
+/// Tells the form, with the bodies and the number of parts as its parameters (FormParameters).
+extern const char kForm[];
+/// The parameters of kForm.
+std::array<std::string, 5> FormParameters();
+/// The settings of each part's table, which a node of the owner gives those that lack them.
+std::string TuneStatement();
+/// Makes the table and the functions where they are missing, brings a table of the older form to this one, and the
+/// functions up to this version. The first process to arrive does it; the lock keeps a second from racing it.
+std::string CreateStatement();
+
 // A node whose answers wait for the disk apart from its commits: they no longer wait for it themselves, and the
 // connection tells which session of the database it is, by which a wait later learns whether that session lived on.
 constexpr char kDeferSyncs[] =

@@ -17,17 +17,24 @@ PostgresStore::PostgresStore(std::string url) : url(std::move(url)) {
     std::string why;
     std::optional<Connection> opened = TryConnect(this->url, why);
     if (!opened) throw std::runtime_error("store: cannot reach the database: " + why);
-    if (!Ready(opened->get())) {
+    constexpr char kUnknown[] =
+        "store: the table \"entries\" is of a form that this server does not know, as a newer server's, and it "
+        "leaves it as it is";
+    Form form = FormOf(opened->get());
+    if (form == Form::Unknown) throw std::runtime_error(kUnknown);
+    if (form != Form::Current) {
         try {
             Execute(opened->get(), CreateStatement().c_str());
         } catch (const StoreConflict&) {
             throw;
         } catch (const std::runtime_error& failure) {
             throw std::runtime_error(std::string(failure.what()) +
-                                     " (the table \"entries\" or the function \"vorlane_expect\" is missing or "
-                                     "older than this server, and making it needs the right to create in the "
-                                     "schema)");
+                                     " (the table \"entries\", its parts or the functions \"vorlane_expect\" are "
+                                     "missing or older than this server, and making them needs the right to create "
+                                     "in the schema)");
         }
+        // Another process may have made the schema first, and of another form.
+        if ((form = FormOf(opened->get())) != Form::Current) throw std::runtime_error(kUnknown);
     }
     Execute(opened->get(), TuneStatement().c_str());
     channel = std::string(Bytes(Execute(opened->get(), kChannel).get(), 0, 0));
@@ -88,19 +95,28 @@ void PostgresStore::Settle() {
     if (failure) std::rethrow_exception(failure);
 }
 
-bool PostgresStore::Ready(PGconn* connection) {
-    const std::array<const char*, 3> bodies{kExpectBody, kExpectVersionBody, kExpectRangeBody};
-    const Result rows = Check(connection, PQexecParams(connection, kReady.text, kReady.parameterCount,
-                                                       kReady.types.data(), bodies.data(), nullptr, nullptr, 0));
-    return std::string_view(PQgetvalue(rows.get(), 0, 0)) == "t";
+Form PostgresStore::FormOf(PGconn* connection) {
+    const std::array<std::string, 5> parameters = FormParameters();
+    std::array<const char*, 5> values{};
+    for (size_t index = 0; index < parameters.size(); ++index) values[index] = parameters[index].c_str();
+    const Result rows = Check(connection, PQexecParams(connection, kForm, static_cast<int>(values.size()), nullptr,
+                                                       values.data(), nullptr, nullptr, 0));
+    const std::string_view form = PQgetvalue(rows.get(), 0, 0);
+    if (form == "none") return Form::None;
+    if (form == "whole") return Form::Whole;
+    if (form == "current") return Form::Current;
+    if (form == "older") return Form::OlderFunctions;
+    return Form::Unknown;
 }
 
 void PostgresStore::Adopt(Connection opened) {
     queued = 0;
     queuedBytes = 0;
     owners.clear();
-    for (const Sql& sql : kStatements) {
-        Check(opened.get(), PQprepare(opened.get(), sql.name, sql.text, sql.parameterCount, sql.types.data()));
+    for (const std::span<const Sql> statements : {std::span<const Sql>(kStatements), PartStatements()}) {
+        for (const Sql& sql : statements) {
+            Check(opened.get(), PQprepare(opened.get(), sql.name, sql.text, sql.parameterCount, sql.types.data()));
+        }
     }
     if (syncs) Defer(opened.get());
     ownProcess = PQbackendPID(opened.get());

@@ -105,7 +105,7 @@ inline std::optional<std::string> Copied(const Value& value) {
     return *value;
 }
 
-/// Entries in one table of the database, shared by every node; see docs/protocol.md.
+/// Entries in one table of the database, in parts, shared by every node; see docs/protocol.md.
 class PostgresStore final : public Store {
 public:
     explicit PostgresStore(std::string url);
@@ -134,8 +134,9 @@ public:
 
 private:
     // The connection, the table and the news: PostgresStore.cpp.
-    /// A node that may only read and write the table starts when the table and the function are there and current.
-    static bool Ready(PGconn* connection);
+    /// What the schema holds: a node that may only read and write the table starts when the table and the functions
+    /// are there and current, and none starts on a form that it does not know.
+    static Form FormOf(PGconn* connection);
     void Adopt(Connection opened);
     void Defer(PGconn* opened);
     /// Outside a transaction a lost connection is made again; inside one, what it wrote is gone with it.

@@ -25,7 +25,7 @@ void PostgresStore::Erase(const KeyRange& range) {
     if (runsBehind && ahead && !ahead->told) erasedBehind.push_back(range);
     if (!IsStaging()) {
         if (depth > 0) EraseRead(range);
-        Send(kEraseRange, {range.from, range.to});
+        Send(InPart(kEraseRange, PartOf(range)), {range.from, range.to});
     } else if (IsWithinReadRange(range)) {
         // The transaction sees every entry of the range, and no entry that another adds later: erasing those it
         // sees is the same, and lets an entry that is written again change in place.
@@ -257,9 +257,9 @@ void PostgresStore::Write(std::string_view key, const Value& value) {
 void PostgresStore::Stage(std::string_view key, Value value) {
     if (!IsStaging()) {
         if (value) {
-            Send(kPut, {key, *value});
+            Send(InPart(kPut, PartOf(key)), {key, *value});
         } else {
-            Send(kErase, {key});
+            Send(InPart(kErase, PartOf(key)), {key});
         }
         return;
     }
@@ -302,22 +302,38 @@ void PostgresStore::SendStaged() {
         if (writes.Empty()) continue;
         // Which step's writes these are is no more known once they are together: a failure among them is
         // taken as one of a step that has ended (see Flush).
-        for (const KeyRange& range : writes.ranges) SendTogether(kEraseRange, {range.from, range.to});
-        // Each value is copied once, into the statement's parameter, and that on into the connection's buffer.
-        erasedKeys.Clear();
-        writtenKeys.Clear();
-        writtenValues.Clear();
-        for (const auto& [key, value] : writes.entries) {
-            if (leftAsStored.contains(key)) continue;
-            if (!value) {
-                erasedKeys.Add(key);
-                continue;
-            }
-            writtenKeys.Add(key);
-            writtenValues.Add(*value);
+        for (const KeyRange& range : writes.ranges) {
+            SendTogether(InPart(kEraseRange, PartOf(range)), {range.from, range.to});
         }
-        if (!erasedKeys.Empty()) SendTogether(kEraseMany, {erasedKeys.Encoded()});
-        if (!writtenKeys.Empty()) SendTogether(kPutMany, {writtenKeys.Encoded(), writtenValues.Encoded()});
+        // One statement for each part written, on its own table.
+        static_assert(kParts <= 32);
+        std::vector<int> parts;
+        uint32_t present = 0;
+        for (const auto& [key, value] : writes.entries) {
+            parts.push_back(PartOf(key));
+            present |= 1U << parts.back();
+        }
+        for (int part = 0; part < kParts; ++part) {
+            if ((present & (1U << part)) == 0) continue;
+            // Each value is copied once, into the statement's parameter, and that on into the connection's buffer.
+            erasedKeys.Clear();
+            writtenKeys.Clear();
+            writtenValues.Clear();
+            size_t index = 0;
+            for (const auto& [key, value] : writes.entries) {
+                if (parts[index++] != part || leftAsStored.contains(key)) continue;
+                if (!value) {
+                    erasedKeys.Add(key);
+                    continue;
+                }
+                writtenKeys.Add(key);
+                writtenValues.Add(*value);
+            }
+            if (!erasedKeys.Empty()) SendTogether(InPart(kEraseMany, part), {erasedKeys.Encoded()});
+            if (!writtenKeys.Empty()) {
+                SendTogether(InPart(kPutMany, part), {writtenKeys.Encoded(), writtenValues.Encoded()});
+            }
+        }
         const bool savepointed = writes.savepointed;
         writes = {};
         writes.savepointed = savepointed;

@@ -1,0 +1,207 @@
+#include <cstring>
+#include <vector>
+
+#include "backend/store/PostgresStatements.h"
+#include "base/Encoding.h"
+
+// The table in parts, its functions, and the statements of each part.
+
+namespace vorlane::backend::postgres {
+namespace {
+
+/// Where the first three levels of `key` end, after its third '/', where it has them.
+std::optional<size_t> ThreeLevelsEnd(std::string_view key) {
+    size_t end = 0;
+    for (int level = 0; level < 3; ++level) {
+        const size_t slash = key.find('/', end);
+        if (slash == std::string_view::npos) return std::nullopt;
+        end = slash + 1;
+    }
+    return end;
+}
+
+std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+/// A statement's text, or a function's body, for one part: on the part's table and its functions.
+std::string InPartText(std::string text, int part) {
+    const std::string suffix = "_" + std::to_string(part);
+    for (const char* function : {"vorlane_expect", "vorlane_expect_version", "vorlane_expect_range"}) {
+        text = Replaced(std::move(text), std::string(function) + "(", function + suffix + "(");
+    }
+    return Replaced(std::move(text), " entries ", " entries" + suffix + " ");
+}
+
+/// The statements of every part, the parts in order, each in the order of kPartStatements.
+struct PartStatementTable {
+    PartStatementTable() {
+        names.reserve(kParts * std::size(kPartStatements));
+        texts.reserve(names.capacity());
+        for (int part = 0; part < kParts; ++part) {
+            for (const Sql& sql : kPartStatements) {
+                names.push_back(std::string(sql.name) + "_" + std::to_string(part));
+                texts.push_back(InPartText(sql.text, part));
+                statements.push_back(Sql{names.back().c_str(), texts.back().c_str(), sql.parameterCount, sql.types});
+            }
+        }
+    }
+    std::vector<std::string> names;
+    std::vector<std::string> texts;
+    std::vector<Sql> statements;
+};
+
+const PartStatementTable& Table() {
+    static const PartStatementTable table;
+    return table;
+}
+
+constexpr char kColumns[] =
+    "(key bytea NOT NULL, value bytea NOT NULL, part smallint NOT NULL, PRIMARY KEY (key, part))";
+
+/// The whole table and its parts, as CREATE statements, each ending with "; ".
+std::string Tables(bool ifNotExists) {
+    const std::string create = ifNotExists ? "CREATE TABLE IF NOT EXISTS " : "CREATE TABLE ";
+    std::string text = create + "entries " + kColumns + " PARTITION BY LIST (part); ";
+    for (int part = 0; part < kParts; ++part) {
+        const std::string number = std::to_string(part);
+        text += create + "entries_" + number + " PARTITION OF entries (part DEFAULT " + number + ") FOR VALUES IN (" +
+                number + ") WITH (" + kTableSettings + "); ";
+    }
+    return text;
+}
+
+std::string Function(const std::string& name, const char* arguments, const char* returns, const std::string& body) {
+    return "CREATE OR REPLACE FUNCTION " + name + "(" + arguments + ") RETURNS " + returns + " LANGUAGE plpgsql AS $$" +
+           body + "$$; ";
+}
+
+constexpr char kExpectArguments[] = "wanted_key bytea, wanted_value bytea";
+constexpr char kExpectVersionArguments[] = "wanted_key bytea, wanted_place tid, wanted_value bytea";
+constexpr char kExpectRangeArguments[] = "wanted_from bytea, wanted_to bytea, wanted_rows text";
+
+}  // namespace
+
+int PartOf(std::string_view key) {
+    const std::string digest = Sha256(key.substr(0, ThreeLevelsEnd(key).value_or(key.size())));
+    return static_cast<unsigned char>(digest[0]) % kParts;
+}
+
+std::optional<int> PartOf(const KeyRange& range) {
+    const std::string_view from = range.from;
+    if (range.to.size() == from.size() + 1 && range.to.back() == '\0' && range.to.starts_with(from)) {
+        return PartOf(from);
+    }
+    const std::optional<size_t> end = ThreeLevelsEnd(from);
+    if (!end) return std::nullopt;
+    // Every key from the first up to this begins with the first's three levels.
+    std::string past(from.substr(0, *end));
+    past.back() = '/' + 1;
+    if (range.to > past) return std::nullopt;
+    return PartOf(from);
+}
+
+const Sql& InPart(const Sql& sql, int part) {
+    for (size_t index = 0; index < std::size(kPartStatements); ++index) {
+        if (std::strcmp(kPartStatements[index].name, sql.name) == 0) {
+            return Table().statements[static_cast<size_t>(part) * std::size(kPartStatements) + index];
+        }
+    }
+    return sql;
+}
+
+const Sql& InPart(const Sql& sql, std::optional<int> part) {
+    return part ? InPart(sql, *part) : sql;
+}
+
+std::span<const Sql> PartStatements() {
+    return Table().statements;
+}
+
+const char kForm[] =
+    "SELECT CASE "
+    "WHEN whole.oid IS NULL THEN 'none' "
+    "WHEN whole.relkind = 'r' THEN 'whole' "
+    "WHEN whole.relkind <> 'p' OR pg_get_partkeydef(whole.oid) <> 'LIST (part)' "
+    "OR (SELECT count(*) FROM pg_inherits WHERE inhparent = whole.oid) <> $1::int "
+    "OR (SELECT count(*) FROM pg_inherits JOIN pg_class AS part ON part.oid = inhrelid "
+    "CROSS JOIN generate_series(0, $1::int - 1) AS number WHERE inhparent = whole.oid AND part.relkind = 'r' "
+    "AND part.relname = 'entries_' || number "
+    "AND pg_get_expr(part.relpartbound, part.oid) = 'FOR VALUES IN (''' || number || ''')') <> $1::int "
+    "THEN 'unknown' "
+    "WHEN (SELECT count(*) FROM generate_series(0, $1::int - 1) AS number CROSS JOIN (VALUES "
+    "('vorlane_expect_', 'wanted_key bytea, wanted_value bytea', $2::text), "
+    "('vorlane_expect_version_', 'wanted_key bytea, wanted_place tid, wanted_value bytea', $3::text), "
+    "('vorlane_expect_range_', 'wanted_from bytea, wanted_to bytea, wanted_rows text', $4::text)) "
+    "AS function(prefix, arguments, body) "
+    "WHERE EXISTS (SELECT FROM pg_proc WHERE proname = function.prefix || number "
+    "AND pronamespace = current_schema()::regnamespace "
+    "AND pg_get_function_identity_arguments(oid) = function.arguments AND prorettype = 'void'::regtype "
+    "AND prosrc = replace(function.body, ' entries ', ' entries_' || number || ' '))) = 3 * $1::int "
+    "AND EXISTS (SELECT FROM pg_proc WHERE proname = 'vorlane_expect_range' "
+    "AND pronamespace = current_schema()::regnamespace "
+    "AND pg_get_function_identity_arguments(oid) = 'wanted_from bytea, wanted_to bytea, wanted_rows text' "
+    "AND prorettype = 'void'::regtype AND prosrc = $4::text) "
+    "AND EXISTS (SELECT FROM pg_proc WHERE proname = 'vorlane_part' "
+    "AND pronamespace = current_schema()::regnamespace "
+    "AND pg_get_function_identity_arguments(oid) = 'wanted_key bytea' "
+    "AND prorettype = 'smallint'::regtype AND prosrc = $5::text) "
+    "THEN 'current' ELSE 'older' END "
+    "FROM (SELECT) AS nothing LEFT JOIN pg_class AS whole ON whole.relname = 'entries' "
+    "AND whole.relnamespace = current_schema()::regnamespace";
+
+std::array<std::string, 5> FormParameters() {
+    return {std::to_string(kParts), kExpectBody, kExpectVersionBody, kExpectRangeBody, kPartBody};
+}
+
+std::string TuneStatement() {
+    return std::string(
+               "DO $$ DECLARE part regclass; BEGIN FOR part IN SELECT inhrelid FROM pg_inherits "
+               "JOIN pg_class ON pg_class.oid = inhrelid WHERE inhparent = 'entries'::regclass "
+               "AND pg_has_role(relowner, 'USAGE') "
+               "AND NOT coalesce(reloptions @> ARRAY['fillfactor=50', 'autovacuum_vacuum_scale_factor=0.02'], false) "
+               "LOOP EXECUTE format('ALTER TABLE %s SET (") +
+           kTableSettings + ")', part); END LOOP; END $$";
+}
+
+std::string CreateStatement() {
+    std::string text = "BEGIN; SELECT pg_advisory_xact_lock(7261001); ";
+    text += Function("vorlane_part", "wanted_key bytea", "smallint IMMUTABLE", kPartBody);
+    // The table of the older form: the nodes' work waits while its rows go to their parts in one transaction, and
+    // whoever could read and write it may read and write the parts.
+    text +=
+        "DO $$ DECLARE granted record; BEGIN IF EXISTS (SELECT FROM pg_class WHERE relname = 'entries' "
+        "AND relkind = 'r' AND relnamespace = current_schema()::regnamespace) THEN "
+        "LOCK TABLE entries IN ACCESS EXCLUSIVE MODE; "
+        "ALTER TABLE entries RENAME TO entries_whole; "
+        "ALTER TABLE entries_whole RENAME CONSTRAINT entries_pkey TO entries_whole_pkey; " +
+        Tables(false) +
+        "INSERT INTO entries (key, value, part) SELECT key, value, vorlane_part(key) FROM entries_whole; "
+        "FOR granted IN SELECT grantee, privilege_type FROM aclexplode((SELECT relacl FROM pg_class "
+        "WHERE oid = 'entries_whole'::regclass)) WHERE grantee <> (SELECT relowner FROM pg_class "
+        "WHERE oid = 'entries_whole'::regclass) LOOP "
+        "EXECUTE format('GRANT %s ON entries TO %s', granted.privilege_type, "
+        "CASE WHEN granted.grantee = 0 THEN 'PUBLIC' ELSE granted.grantee::regrole::text END); ";
+    for (int part = 0; part < kParts; ++part) {
+        text += "EXECUTE format('GRANT %s ON entries_" + std::to_string(part) +
+                " TO %s', granted.privilege_type, "
+                "CASE WHEN granted.grantee = 0 THEN 'PUBLIC' ELSE granted.grantee::regrole::text END); ";
+    }
+    text += "END LOOP; DROP TABLE entries_whole; END IF; END $$; ";
+    text += Tables(true);
+    text += Function("vorlane_expect_range", kExpectRangeArguments, "void", kExpectRangeBody);
+    for (int part = 0; part < kParts; ++part) {
+        const std::string suffix = "_" + std::to_string(part);
+        text += Function("vorlane_expect" + suffix, kExpectArguments, "void", InPartText(kExpectBody, part));
+        text += Function("vorlane_expect_version" + suffix, kExpectVersionArguments, "void",
+                         InPartText(kExpectVersionBody, part));
+        text += Function("vorlane_expect_range" + suffix, kExpectRangeArguments, "void",
+                         InPartText(kExpectRangeBody, part));
+    }
+    return text + "COMMIT";
+}
+
+}  // namespace vorlane::backend::postgres
