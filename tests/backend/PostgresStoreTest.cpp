@@ -8,6 +8,7 @@
 #include <map>
 #include <thread>
 
+#include "backend/store/PostgresStatements.h"
 #include "backend/store/Store.h"
 #include "base/Encoding.h"
 #include "base/Random.h"
@@ -1033,6 +1034,101 @@ TEST_F(PostgresStoreTest, AOneTableDatabaseIsSplitIntoPartsAsANodeStartsAndKeeps
     EXPECT_EQ(Read(*node, "node/saves/u1/sver/"), "41");
     // A node that starts later finds the form current.
     EXPECT_EQ(Read(*OpenPostgresStore(older.Url()), "user/u7"), "{}");
+}
+
+TEST_F(PostgresStoreTest, TheDatabaseFindsEveryKeysPartWhereTheNodeDoes) {
+    // Every byte alone, before, within and after each level, keys without levels or ending at their separator, and
+    // the separator alone and repeated.
+    std::vector<std::string> keys = {"",
+                                     "/",
+                                     "//",
+                                     "///",
+                                     "////",
+                                     "a/b/c",
+                                     "a/b/c/",
+                                     "a/b/c/d",
+                                     "a/b/c//",
+                                     "a//c/d",
+                                     "node/saves/u1/",
+                                     "node/saves/u1/payload/",
+                                     "node/saves/",
+                                     "node"};
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        for (const std::string& key : {one, one + "/", "a/" + one + "/c/d", "a/b/" + one, "a/b/c/" + one,
+                                       one + one + "/" + one + "/" + one + "/" + one}) {
+            keys.push_back(key);
+        }
+    }
+    std::string wanted;
+    std::string array;
+    for (const std::string& key : keys) {
+        wanted += std::to_string(postgres::PartOf(key)) + ' ';
+        array += std::string(array.empty() ? "" : ",") + '"' + HexEncode(key) + '"';
+    }
+    const std::string found =
+        PostgresCluster::Shared().Run("SELECT string_agg(" + schema.Name() +
+                                      ".vorlane_part(decode(hex, 'hex'))::text || ' ', '' ORDER BY number) "
+                                      "FROM unnest('{" +
+                                      array + "}'::text[]) WITH ORDINALITY AS keys(hex, number)");
+    EXPECT_EQ(found, wanted);
+}
+
+TEST_F(PostgresStoreTest, NodesThatStartAtOnceOnAOneTableDatabaseSplitItOnceAndAllStart) {
+    PostgresCluster& cluster = PostgresCluster::Shared();
+    PostgresCluster::Schema older(cluster);
+    cluster.Run("SET ROLE " + older.Name() + "; CREATE TABLE " + older.Name() +
+                ".entries (key bytea PRIMARY KEY, value bytea NOT NULL); INSERT INTO " + older.Name() +
+                ".entries SELECT convert_to('node/saves/u' || n || '/sver/', 'UTF8'), convert_to(n::text, 'UTF8') "
+                "FROM generate_series(1, 2000) AS n; RESET ROLE");
+    std::vector<std::future<std::unique_ptr<Store>>> starting;
+    for (int node = 0; node < 4; ++node) {
+        starting.push_back(std::async(std::launch::async, [&] { return OpenPostgresStore(older.Url()); }));
+    }
+    std::vector<std::unique_ptr<Store>> nodes;
+    for (auto& node : starting) nodes.push_back(node.get());
+    EXPECT_EQ(
+        cluster.Run("SELECT count(*)::text || ' ' || count(DISTINCT key)::text FROM " + older.Name() + ".entries"),
+        "2000 2000");
+    for (const std::unique_ptr<Store>& node : nodes) EXPECT_EQ(Read(*node, "node/saves/u1234/sver/"), "1234");
+}
+
+TEST_F(PostgresStoreTest, ANodeOfTheOlderFormDoesNotStartOnThePartsAsTheOwner) {
+    // The database made in parts, and one brought to them from a single table that an older node had used.
+    PostgresCluster& cluster = PostgresCluster::Shared();
+    PostgresCluster::Schema upgraded(cluster);
+    cluster.Run("SET ROLE " + upgraded.Name() + "; CREATE TABLE " + upgraded.Name() +
+                ".entries (key bytea PRIMARY KEY, value bytea NOT NULL); CREATE FUNCTION " + upgraded.Name() +
+                ".vorlane_expect(wanted_key bytea, wanted_value bytea) RETURNS void LANGUAGE plpgsql AS $$" +
+                postgres::kExpectBody + "$$; INSERT INTO " + upgraded.Name() +
+                ".entries VALUES ('k', 'v'); RESET ROLE");
+    const std::unique_ptr<Store> node = OpenPostgresStore(upgraded.Url());
+    for (const PostgresCluster::Schema* made : {&schema, &upgraded}) {
+        SCOPED_TRACE(made->Name());
+        // What an older node does as it starts where it does not find its table and functions as it made them.
+        try {
+            cluster.Run("SET ROLE " + made->Name() + "; SET search_path = " + made->Name() +
+                        "; BEGIN; SELECT pg_advisory_xact_lock(7261001); CREATE TABLE IF NOT EXISTS entries "
+                        "(key bytea PRIMARY KEY, value bytea NOT NULL); CREATE OR REPLACE FUNCTION "
+                        "vorlane_expect(wanted_key bytea, wanted_value bytea) RETURNS void LANGUAGE plpgsql AS $$" +
+                        postgres::kExpectBody + "$$; COMMIT");
+            ADD_FAILURE() << "an older node would start on the parts";
+        } catch (const std::runtime_error& failure) {
+            EXPECT_THAT(failure.what(), testing::HasSubstr("return type"));
+        }
+        cluster.Run("ROLLBACK; RESET ROLE");
+        // Where it runs still, its check of an entry fails, and no conflict that it would try again.
+        try {
+            cluster.Run("SELECT " + made->Name() + ".vorlane_expect('k', 'v')");
+            ADD_FAILURE() << "an older node's check passed on the parts";
+        } catch (const std::runtime_error& failure) {
+            EXPECT_THAT(failure.what(), testing::HasSubstr("too old"));
+        }
+    }
+    EXPECT_EQ(Read(*node, "k"), "v");
+    EXPECT_EQ(Read(*OpenPostgresStore(upgraded.Url()), "k"), "v");
+    one->Transact([&] { one->Put("k", "by a node of the parts"); });
+    EXPECT_EQ(Read(*OpenPostgresStore(schema.Url()), "k"), "by a node of the parts");
 }
 
 TEST_F(PostgresStoreTest, ANodeDoesNotStartOnATableOfAFormThatItDoesNotKnowAndLeavesItAsItIs) {

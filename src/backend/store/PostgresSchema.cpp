@@ -149,12 +149,16 @@ const char kForm[] =
     "AND pronamespace = current_schema()::regnamespace "
     "AND pg_get_function_identity_arguments(oid) = 'wanted_key bytea' "
     "AND prorettype = 'smallint'::regtype AND prosrc = $5::text) "
+    "AND EXISTS (SELECT FROM pg_proc WHERE proname = 'vorlane_expect' "
+    "AND pronamespace = current_schema()::regnamespace "
+    "AND pg_get_function_identity_arguments(oid) = 'wanted_key bytea, wanted_value bytea' "
+    "AND prorettype = 'smallint'::regtype AND prosrc = $6::text) "
     "THEN 'current' ELSE 'older' END "
     "FROM (SELECT) AS nothing LEFT JOIN pg_class AS whole ON whole.relname = 'entries' "
     "AND whole.relnamespace = current_schema()::regnamespace";
 
-std::array<std::string, 5> FormParameters() {
-    return {std::to_string(kParts), kExpectBody, kExpectVersionBody, kExpectRangeBody, kPartBody};
+std::array<std::string, 6> FormParameters() {
+    return {std::to_string(kParts), kExpectBody, kExpectVersionBody, kExpectRangeBody, kPartBody, kOlderNodesBody};
 }
 
 std::string TuneStatement() {
@@ -170,6 +174,15 @@ std::string TuneStatement() {
 std::string CreateStatement() {
     std::string text = "BEGIN; SELECT pg_advisory_xact_lock(7261001); ";
     text += Function("vorlane_part", "wanted_key bytea", "smallint IMMUTABLE", kPartBody);
+    // A node of the older form, as the owner, would make its table's functions again and start, and then fail every
+    // write: vorlane_expect of another type keeps it from making them, so that it does not start; one that runs
+    // still fails where it checks an entry.
+    text +=
+        "DO $$ BEGIN IF EXISTS (SELECT FROM pg_proc WHERE proname = 'vorlane_expect' "
+        "AND pronamespace = current_schema()::regnamespace "
+        "AND pg_get_function_identity_arguments(oid) = 'wanted_key bytea, wanted_value bytea' "
+        "AND prorettype <> 'smallint'::regtype) THEN DROP FUNCTION vorlane_expect(bytea, bytea); END IF; END $$; ";
+    text += Function("vorlane_expect", kExpectArguments, "smallint", kOlderNodesBody);
     // The table of the older form: the nodes' work waits while its rows go to their parts in one transaction, and
     // whoever could read and write it may read and write the parts.
     text +=

@@ -169,6 +169,9 @@ constexpr char kPartBody[] =
     "END LOOP; "
     "RETURN get_byte(sha256(substring(wanted_key FOR ends)), 0) % 8; END ";
 static_assert(kParts == 8, "kPartBody computes the part of 8");
+// What an older node meets where it would check an entry in the table of the older form.
+constexpr char kOlderNodesBody[] =
+    " BEGIN RAISE EXCEPTION 'the table \"entries\" is in parts, which this server is too old to know'; END ";
 // Room on each page of the table for the new versions of its rows: an update whose new version fits beside the old
 // one adds nothing to the key's index, where an added index entry would meet every transaction that read that page of
 // it (a page holds about ten players' saves). Vacuumed more often than by default, so that the room stays.
@@ -190,7 +193,7 @@ enum class Form {
 /// Tells the form, with the bodies and the number of parts as its parameters (FormParameters).
 extern const char kForm[];
 /// The parameters of kForm.
-std::array<std::string, 5> FormParameters();
+std::array<std::string, 6> FormParameters();
 /// The settings of each part's table, which a node of the owner gives those that lack them.
 std::string TuneStatement();
 /// Makes the table and the functions where they are missing, brings a table of the older form to this one, and the
