@@ -1,5 +1,6 @@
 #include "base/RunState.h"
 
+#include <mutex>
 #include <vector>
 
 namespace vorlane {
@@ -12,17 +13,30 @@ std::vector<std::function<void()>>& Forgettings() {
     return forgettings;
 }
 
+// Statics are first used on any thread (the cloud client's and the play timer's beside the game's), so two may note
+// their values at once.
+std::mutex& ForgettingsLock() {
+    static auto& lock = *new std::mutex;
+    return lock;
+}
+
 }  // namespace
 
 bool RunState::OnNewRun(std::function<void()> forget) {
+    const std::scoped_lock hold(ForgettingsLock());
     Forgettings().push_back(std::move(forget));
     return true;
 }
 
 void RunState::StartNewRun() {
-    // By index: a forgetting may build a value whose first use keeps more.
-    for (std::size_t i = 0; i < Forgettings().size(); ++i) {
-        const std::function<void()> forget = Forgettings()[i];
+    // By index, and each run without the lock: a forgetting may build a value whose first use keeps more.
+    for (std::size_t i = 0;; ++i) {
+        std::function<void()> forget;
+        {
+            const std::scoped_lock hold(ForgettingsLock());
+            if (i >= Forgettings().size()) return;
+            forget = Forgettings()[i];
+        }
         forget();
     }
 }
