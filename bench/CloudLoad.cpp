@@ -68,6 +68,7 @@ constexpr int kDevices = 2000;
 constexpr double kSignInsPerSecond = 1000;
 constexpr double kUploadsPerSecond = 300;
 constexpr size_t kSaveBytes = 50 * 1024;
+constexpr int kDeviceSendBytes = 64 << 10;
 /// The load comes from this many threads, each with its share of the devices and of the rates, so that the load
 /// generator is not what limits three nodes.
 constexpr int kLoadThreads = 4;
@@ -124,6 +125,11 @@ public:
     }
 
     void Connect(const Tcp::endpoint& server) {
+        // What the devices' sockets hold unsent counts against the memory of this machine's connections, which the
+        // servers' share; devices elsewhere would hold it on their own. Kept small, so that thousands of them sending
+        // faster than a server takes it do not push the machine's connections into dropping packets.
+        socket.next_layer().open(server.protocol());
+        socket.next_layer().set_option(asio::socket_base::send_buffer_size(kDeviceSendBytes));
         socket.next_layer().async_connect(server, [this, self = shared_from_this()](beast::error_code error) {
             Check(error);
             socket.next_layer().set_option(Tcp::no_delay(true));

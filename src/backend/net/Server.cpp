@@ -35,6 +35,12 @@ constexpr size_t kMaxOpenRequests = 32;
 constexpr size_t kMaxOpenRequestBytes = kMaxRequestBytes;
 /// A peer that leaves this much unread is dropped.
 constexpr size_t kMaxUnsentBytes = 4 * kMaxRequestBytes;
+/// What the kernel holds of a socket that is not read. Left to itself it lets each buffer grow to megabytes, and a
+/// few thousand devices that send faster than the backend takes their requests then fill the memory that all of the
+/// machine's connections draw on: the kernel begins to drop packets, the database connection's among them, and the
+/// node takes a tenth of what it otherwise would until the devices stop. A larger request still comes, a window at a
+/// time.
+constexpr int kSocketReceiveBytes = 128 << 10;
 /// A device that reads lists is sent what waits for it in one list of at most this much, unless one message is larger.
 constexpr size_t kMaxListBytes = 1 << 20;
 /// Read buffers that grew beyond this are given back, so that an idle connection stays small.
@@ -404,6 +410,8 @@ public:
         const Tcp::endpoint wanted(asio::ip::make_address(options.address), options.port);
         acceptor.open(wanted.protocol());
         acceptor.set_option(Tcp::acceptor::reuse_address(true));
+        // Set before listening, so that each accepted socket has it from its first packet.
+        acceptor.set_option(asio::socket_base::receive_buffer_size(kSocketReceiveBytes));
         acceptor.bind(wanted);
         acceptor.listen();
         bound = acceptor.local_endpoint();
