@@ -1036,6 +1036,69 @@ TEST_F(PostgresStoreTest, AOneTableDatabaseIsSplitIntoPartsAsANodeStartsAndKeeps
     EXPECT_EQ(Read(*OpenPostgresStore(older.Url()), "user/u7"), "{}");
 }
 
+TEST_F(PostgresStoreTest, ATableThatAnOperatorMadeUnderAPartsNameIsNamedAndTheDatabaseLeftAsItWas) {
+    PostgresCluster& cluster = PostgresCluster::Shared();
+    struct Case {
+        const char* name;
+        std::string tables;
+        std::vector<std::string> standing;
+        std::string aside;
+    };
+    const std::string whole =
+        "CREATE TABLE entries (key bytea PRIMARY KEY, value bytea NOT NULL); INSERT INTO entries VALUES ('k', 'v'); ";
+    const Case cases[] = {
+        {"a table beside the one table",
+         whole + "CREATE TABLE entries_3 (note text)",
+         {"the table \"entries_3\" stands"},
+         "ALTER TABLE entries_3 RENAME TO notes_3"},
+        {"a view and a sequence beside the one table",
+         whole + "CREATE VIEW entries_5 AS SELECT 1 AS one; CREATE SEQUENCE entries_0",
+         {"the sequence \"entries_0\", the view \"entries_5\" stand", "move each aside"},
+         "ALTER VIEW entries_5 RENAME TO numbers_5; ALTER SEQUENCE entries_0 RENAME TO counter"},
+        {"the name that the one table is moved aside under",
+         whole + "CREATE TABLE entries_whole (note text)",
+         {"the table \"entries_whole\" stands"},
+         "DROP TABLE entries_whole"},
+        {"a view where there is no table yet",
+         "CREATE VIEW entries_7 AS SELECT 1 AS one",
+         {"cannot be made in its 8 parts", "the view \"entries_7\" stands"},
+         "DROP VIEW entries_7"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        PostgresCluster::Schema stray(cluster);
+        const auto run = [&](const std::string& sql) {
+            cluster.Run("SET ROLE " + stray.Name() + "; SET search_path = " + stray.Name() + "; " + sql +
+                        "; RESET ROLE; RESET search_path");
+        };
+        run(test.tables);
+        const auto state = [&] {
+            return cluster.Run(
+                "SELECT string_agg(relname || relkind::text, ' ' ORDER BY relname) || ' / ' || "
+                "(SELECT count(*) FROM pg_proc WHERE pronamespace = '" +
+                stray.Name() + "'::regnamespace) FROM pg_class WHERE relnamespace = '" + stray.Name() +
+                "'::regnamespace");
+        };
+        const std::string before = state();
+        try {
+            OpenPostgresStore(stray.Url());
+            ADD_FAILURE() << "a node made its parts where another relation stands under a part's name";
+        } catch (const std::runtime_error& failure) {
+            for (const std::string& words : test.standing) EXPECT_THAT(failure.what(), testing::HasSubstr(words));
+            EXPECT_THAT(failure.what(), testing::HasSubstr("aside"));
+            EXPECT_THAT(failure.what(), testing::Not(testing::HasSubstr("right to create")));
+        }
+        EXPECT_EQ(state(), before);
+
+        // Moved aside, it is no longer in the way.
+        run(test.aside);
+        const std::unique_ptr<Store> node = OpenPostgresStore(stray.Url());
+        if (test.tables.starts_with(whole)) EXPECT_EQ(Read(*node, "k"), "v");
+        node->Transact([&] { node->Put("after", "written"); });
+        EXPECT_EQ(Read(*OpenPostgresStore(stray.Url()), "after"), "written");
+    }
+}
+
 TEST_F(PostgresStoreTest, TheDatabaseFindsEveryKeysPartWhereTheNodeDoes) {
     // Every byte alone, before, within and after each level, keys without levels or ending at their separator, and
     // the separator alone and repeated.

@@ -74,6 +74,34 @@ std::string Tables(bool ifNotExists) {
     return text;
 }
 
+/// Refuses, before anything is made, where a relation of another's stands under a name that the table in parts
+/// takes: the parts', and where the one table is brought to the parts, the names it is moved aside under.
+std::string InTheWayCheck() {
+    std::string parts;
+    for (int part = 0; part < kParts; ++part) {
+        parts += std::string(parts.empty() ? "" : ", ") + "'entries_" + std::to_string(part) + "'";
+    }
+    return "DO $$ DECLARE whole boolean; standing text; many boolean; BEGIN "
+           "IF NOT EXISTS (SELECT FROM pg_class WHERE relname = 'entries' AND relkind = 'p' "
+           "AND relnamespace = current_schema()::regnamespace) THEN "
+           "whole := EXISTS (SELECT FROM pg_class WHERE relname = 'entries' "
+           "AND relnamespace = current_schema()::regnamespace); "
+           "SELECT string_agg(format('the %s \"%s\"', CASE relkind WHEN 'r' THEN 'table' WHEN 'p' THEN 'table' "
+           "WHEN 'v' THEN 'view' WHEN 'm' THEN 'materialized view' WHEN 'i' THEN 'index' WHEN 'I' THEN 'index' "
+           "WHEN 'S' THEN 'sequence' WHEN 'f' THEN 'foreign table' ELSE 'type' END, relname), ', ' ORDER BY relname), "
+           "count(*) > 1 INTO standing, many FROM pg_class WHERE relnamespace = current_schema()::regnamespace "
+           "AND (relname IN (" +
+           parts +
+           ") OR whole AND relname IN ('entries_whole', 'entries_whole_pkey')); "
+           "IF standing IS NOT NULL THEN RAISE EXCEPTION USING ERRCODE = 'duplicate_table', MESSAGE = "
+           "format('the table \"entries\" cannot be %s its " +
+           std::to_string(kParts) +
+           " parts, and the database is left as it was: %s %s in the way; move %s aside (rename it, or move it to "
+           "another schema) and start the server again', CASE WHEN whole THEN 'brought into' ELSE 'made in' END, "
+           "standing, CASE WHEN many THEN 'stand' ELSE 'stands' END, CASE WHEN many THEN 'each' ELSE 'it' END); "
+           "END IF; END IF; END $$; ";
+}
+
 std::string Function(const std::string& name, const char* arguments, const char* returns, const std::string& body) {
     return "CREATE OR REPLACE FUNCTION " + name + "(" + arguments + ") RETURNS " + returns + " LANGUAGE plpgsql AS $$" +
            body + "$$; ";
@@ -173,6 +201,7 @@ std::string TuneStatement() {
 
 std::string CreateStatement() {
     std::string text = "BEGIN; SELECT pg_advisory_xact_lock(7261001); ";
+    text += InTheWayCheck();
     text += Function("vorlane_part", "wanted_key bytea", "smallint IMMUTABLE", kPartBody);
     // A node of the older form, as the owner, would make its table's functions again and start, and then fail every
     // write: vorlane_expect of another type keeps it from making them, so that it does not start; one that runs

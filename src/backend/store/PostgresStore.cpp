@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstring>
 #include <stdexcept>
 
 #include "backend/store/PostgresStore.h"
@@ -12,6 +13,34 @@
 // are in PostgresTransactions.cpp, its statements in PostgresPipeline.cpp and its reads in PostgresReads.cpp.
 
 namespace vorlane::backend::postgres {
+namespace {
+
+/// Makes the table in parts and its functions, or brings the older form to them, in one transaction that leaves the
+/// database as it was where it fails.
+void MakeSchema(PGconn* connection) {
+    const Result made(PQexec(connection, CreateStatement().c_str()), PQclear);
+    const ExecStatusType status = made ? PQresultStatus(made.get()) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
+    const char* state = made ? PQresultErrorField(made.get(), PG_DIAG_SQLSTATE) : nullptr;
+    // A relation that stands under a name the parts take: the message names it and what to do, and no statement's
+    // context is of use to the operator.
+    if (state && std::strcmp(state, "42P07") == 0 && PQstatus(connection) == CONNECTION_OK) {
+        throw std::runtime_error("store: " + Trimmed(PQresultErrorField(made.get(), PG_DIAG_MESSAGE_PRIMARY)));
+    }
+    try {
+        ThrowFailure(connection, made.get());
+    } catch (const StoreConflict&) {
+        throw;
+    } catch (const std::runtime_error& failure) {
+        if (!state || std::strcmp(state, "42501") != 0) throw;
+        throw std::runtime_error(std::string(failure.what()) +
+                                 " (the table \"entries\", its parts or the functions \"vorlane_expect\" are "
+                                 "missing or older than this server, and making them needs the right to create "
+                                 "in the schema)");
+    }
+}
+
+}  // namespace
 
 PostgresStore::PostgresStore(std::string url) : url(std::move(url)) {
     std::string why;
@@ -23,16 +52,7 @@ PostgresStore::PostgresStore(std::string url) : url(std::move(url)) {
     Form form = FormOf(opened->get());
     if (form == Form::Unknown) throw std::runtime_error(kUnknown);
     if (form != Form::Current) {
-        try {
-            Execute(opened->get(), CreateStatement().c_str());
-        } catch (const StoreConflict&) {
-            throw;
-        } catch (const std::runtime_error& failure) {
-            throw std::runtime_error(std::string(failure.what()) +
-                                     " (the table \"entries\", its parts or the functions \"vorlane_expect\" are "
-                                     "missing or older than this server, and making them needs the right to create "
-                                     "in the schema)");
-        }
+        MakeSchema(opened->get());
         // Another process may have made the schema first, and of another form.
         if ((form = FormOf(opened->get())) != Form::Current) throw std::runtime_error(kUnknown);
     }
