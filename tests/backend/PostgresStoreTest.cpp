@@ -977,21 +977,23 @@ TEST_F(PostgresStoreTest, ANodeWithoutTheRightToCreateStartsWhereTheTableAndFunc
 }
 
 TEST_F(PostgresStoreTest, AOneTableDatabaseIsSplitIntoPartsAsANodeStartsAndKeepsItsEntriesAndGrants) {
-    // The table as a node of the older form made it, its rows on several levels and in several documents, and a user
-    // who may only read and write it.
+    // The table as a node of the older form made it, its rows on several levels and in several documents, a user
+    // who may only read and write it, and one who may pass the right to read it on to others.
     PostgresCluster& cluster = PostgresCluster::Shared();
     PostgresCluster::Schema older(cluster);
     const std::string user = older.Name() + "_node";
+    const std::string granting = older.Name() + "_granting";
     cluster.Run("SET ROLE " + older.Name() + "; CREATE TABLE " + older.Name() +
                 ".entries (key bytea PRIMARY KEY, value bytea NOT NULL) WITH (fillfactor = 50); RESET ROLE; "
                 "CREATE ROLE " +
                 user + " LOGIN; GRANT USAGE ON SCHEMA " + older.Name() + " TO " + user +
-                "; GRANT SELECT, INSERT, UPDATE, DELETE ON " + older.Name() + ".entries TO " + user);
+                "; GRANT SELECT, INSERT, UPDATE, DELETE ON " + older.Name() + ".entries TO " + user + "; CREATE ROLE " +
+                granting + "; GRANT SELECT ON " + older.Name() + ".entries TO " + granting + " WITH GRANT OPTION");
     struct Dropped {
         PostgresCluster& cluster;
         std::string user;
         ~Dropped() { cluster.Run("DROP OWNED BY " + user + "; DROP ROLE " + user); }
-    } dropped{cluster, user};
+    } dropped{cluster, user}, droppedGranting{cluster, granting};
     std::map<std::string, std::string> entries;
     for (int player = 0; player < 40; ++player) {
         const std::string uid = "u" + std::to_string(player);
@@ -1015,6 +1017,19 @@ TEST_F(PostgresStoreTest, AOneTableDatabaseIsSplitIntoPartsAsANodeStartsAndKeeps
                           "pg_class.oid WHERE pg_class.oid = '" +
                           older.Name() + ".entries'::regclass GROUP BY relkind"),
               "p8");
+    // The table and every part give each user what the one table gave him, the right to pass it on included.
+    const auto rights = [&](const std::string& role, const std::string& right) {
+        return cluster.Run(
+            "SELECT coalesce(string_agg(relname, ' ' ORDER BY relname), '') FROM pg_class "
+            "WHERE relnamespace = '" +
+            older.Name() + "'::regnamespace AND relkind IN ('r', 'p') AND has_table_privilege('" + role + "', oid, '" +
+            right + "')");
+    };
+    const std::string all = "entries entries_0 entries_1 entries_2 entries_3 entries_4 entries_5 entries_6 entries_7";
+    EXPECT_EQ(rights(granting, "SELECT WITH GRANT OPTION"), all);
+    EXPECT_EQ(rights(granting, "INSERT"), "");
+    for (const char* right : {"SELECT", "INSERT", "UPDATE", "DELETE"}) EXPECT_EQ(rights(user, right), all) << right;
+    EXPECT_EQ(rights(user, "SELECT WITH GRANT OPTION"), "");
     // Each entry is found in the part where the node looks for it, and all of them in order across the parts.
     std::string url = older.Url();
     url.replace(url.find("//") + 2, older.Name().size(), user);

@@ -222,16 +222,19 @@ std::string CreateStatement() {
         "ALTER TABLE entries_whole RENAME CONSTRAINT entries_pkey TO entries_whole_pkey; " +
         Tables(false) +
         "INSERT INTO entries (key, value, part) SELECT key, value, vorlane_part(key) FROM entries_whole; "
-        "FOR granted IN SELECT grantee, privilege_type FROM aclexplode((SELECT relacl FROM pg_class "
+        "FOR granted IN SELECT grantee, privilege_type, is_grantable FROM aclexplode((SELECT relacl FROM pg_class "
         "WHERE oid = 'entries_whole'::regclass)) WHERE grantee <> (SELECT relowner FROM pg_class "
-        "WHERE oid = 'entries_whole'::regclass) LOOP "
-        "EXECUTE format('GRANT %s ON entries TO %s', granted.privilege_type, "
-        "CASE WHEN granted.grantee = 0 THEN 'PUBLIC' ELSE granted.grantee::regrole::text END); ";
-    for (int part = 0; part < kParts; ++part) {
-        text += "EXECUTE format('GRANT %s ON entries_" + std::to_string(part) +
-                " TO %s', granted.privilege_type, "
-                "CASE WHEN granted.grantee = 0 THEN 'PUBLIC' ELSE granted.grantee::regrole::text END); ";
-    }
+        "WHERE oid = 'entries_whole'::regclass) LOOP ";
+    // One who could pass a right on to others can pass it on over the parts too, as each node's statements need it
+    // on the part they address.
+    const auto grant = [&text](const std::string& table) {
+        text += "EXECUTE format('GRANT %s ON " + table +
+                " TO %s%s', granted.privilege_type, "
+                "CASE WHEN granted.grantee = 0 THEN 'PUBLIC' ELSE granted.grantee::regrole::text END, "
+                "CASE WHEN granted.is_grantable THEN ' WITH GRANT OPTION' ELSE '' END); ";
+    };
+    grant("entries");
+    for (int part = 0; part < kParts; ++part) grant("entries_" + std::to_string(part));
     text += "END LOOP; DROP TABLE entries_whole; END IF; END $$; ";
     text += Tables(true);
     text += Function("vorlane_expect_range", kExpectRangeArguments, "void", kExpectRangeBody);
