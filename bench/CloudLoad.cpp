@@ -6,13 +6,16 @@
 // one run: one node on SQLite, one on PostgreSQL, and three on one PostgreSQL with the devices spread over them, as a
 // balancer would. On the three, a write through one node is timed until a device listening through another hears of it.
 //
-//     CloudLoad [SECONDS [RATE_FACTOR [FORMS [nosync] [shared] [signins|uploads]]]]
+//     CloudLoad [SECONDS [RATE_FACTOR [FORMS [nosync] [shared] [signins|uploads] [rounds=N]]]]
 //
 // FORMS: sqlite, postgres, nodes, several of them as postgres,nodes, or all for all three. Each form tells on the error
 // stream when its load starts and ends, in Unix milliseconds, for whatever samples the processes meanwhile.
 //
 // With signins or uploads only that kind is offered, so that each form's figure for it is what it takes of that kind
 // alone rather than its share of a mix, which a form that falls behind splits as its queues happen to.
+//
+// With rounds=N the forms are measured N times in turn, and each ratio is given as its median and its spread over the
+// rounds: on a machine whose pace changes by a fifth from minute to minute, one round's ratio says little.
 //
 // With nosync neither SQLite nor the database waits for the disk, so that what the processors and the round trips
 // allow shows on a machine whose disk other work keeps busy.
@@ -612,7 +615,6 @@ Figures Measure(const char* name, const Servers& servers, double seconds, double
     return figures;
 }
 
-/// Measures each form asked for, side by side, and compares them.
 /// Whether `form` is among the forms asked for: a comma-separated list, or empty for all.
 bool IsAsked(std::string_view forms, std::string_view form) {
     if (forms.empty()) return true;
@@ -629,7 +631,16 @@ double Ratio(Taken form, Taken against) {
     return against.rate == 0 ? 0 : form.rate / against.rate;
 }
 
-void Report(double seconds, double factor, Mix mix, const std::string& only, bool durable, const Cores& cores) {
+/// The forms' ratios of one round, each present only where both of its forms were measured and the kind offered.
+struct Ratios {
+    std::optional<double> signInsOfSqlite;
+    std::optional<double> uploadsOfSqlite;
+    std::optional<double> signInsOfOne;
+    std::optional<double> uploadsOfOne;
+};
+
+/// Measures each form asked for, side by side, and compares them.
+Ratios MeasureRound(double seconds, double factor, Mix mix, const std::string& only, bool durable, const Cores& cores) {
     const auto nodeCores = [&](int node) { return cores.Apart() ? cores.nodes[node] : std::vector<int>(); };
     std::map<std::string, Figures> figures;
     if (IsAsked(only, "sqlite")) {
@@ -651,13 +662,16 @@ void Report(double seconds, double factor, Mix mix, const std::string& only, boo
         }
         figures["nodes"] = Measure("three nodes on one PostgreSQL", servers, seconds, factor, mix);
     }
+    Ratios ratios;
     if (figures.contains("postgres") && figures.contains("sqlite")) {
         std::printf("one PostgreSQL node against one SQLite node:");
         if (figures["sqlite"].signIns.rate > 0) {
-            std::printf(" sign-ins %.0f %%", 100 * Ratio(figures["postgres"].signIns, figures["sqlite"].signIns));
+            ratios.signInsOfSqlite = Ratio(figures["postgres"].signIns, figures["sqlite"].signIns);
+            std::printf(" sign-ins %.0f %%", 100 * *ratios.signInsOfSqlite);
         }
         if (figures["sqlite"].uploads.rate > 0) {
-            std::printf(" uploads %.0f %%", 100 * Ratio(figures["postgres"].uploads, figures["sqlite"].uploads));
+            ratios.uploadsOfSqlite = Ratio(figures["postgres"].uploads, figures["sqlite"].uploads);
+            std::printf(" uploads %.0f %%", 100 * *ratios.uploadsOfSqlite);
         }
         std::printf("\n");
     }
@@ -665,8 +679,14 @@ void Report(double seconds, double factor, Mix mix, const std::string& only, boo
         const Figures& one = figures["postgres"];
         const Figures& three = figures["nodes"];
         std::printf("three nodes against one:");
-        if (one.signIns.rate > 0) std::printf(" sign-ins %.2f times", Ratio(three.signIns, one.signIns));
-        if (one.uploads.rate > 0) std::printf(" uploads %.2f times", Ratio(three.uploads, one.uploads));
+        if (one.signIns.rate > 0) {
+            ratios.signInsOfOne = Ratio(three.signIns, one.signIns);
+            std::printf(" sign-ins %.2f times", *ratios.signInsOfOne);
+        }
+        if (one.uploads.rate > 0) {
+            ratios.uploadsOfOne = Ratio(three.uploads, one.uploads);
+            std::printf(" uploads %.2f times", *ratios.uploadsOfOne);
+        }
         std::printf("\n");
         // A form that takes nearly all that is offered shows the offer, not what it could take: the ratio is then
         // at most what the offer allows.
@@ -677,6 +697,42 @@ void Report(double seconds, double factor, Mix mix, const std::string& only, boo
                         100 * taken.share, what, taken.rate / taken.share / ofOne.rate);
         }
     }
+    return ratios;
+}
+
+/// The median of the rounds' values of one ratio, with the least and the most, where every round has it.
+void PrintSpread(const char* what, const std::vector<std::optional<double>>& rounds, double scale, const char* unit) {
+    std::vector<double> values;
+    for (const std::optional<double>& value : rounds) {
+        if (value) values.push_back(*value * scale);
+    }
+    if (values.size() != rounds.size()) return;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    const double median = values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    std::printf("  %s: median %.2f%s, from %.2f to %.2f\n", what, median, unit, values.front(), values.back());
+}
+
+/// Measures the forms `rounds` times in turn, so that a change of the machine's pace over the run falls on every
+/// form alike, and gives each ratio's median and spread over the rounds.
+void Report(double seconds, double factor, Mix mix, const std::string& only, bool durable, const Cores& cores,
+            int rounds) {
+    std::vector<Ratios> measured;
+    for (int round = 1; round <= rounds; ++round) {
+        if (rounds > 1) std::printf("round %d of %d\n", round, rounds);
+        measured.push_back(MeasureRound(seconds, factor, mix, only, durable, cores));
+    }
+    if (rounds == 1) return;
+    const auto all = [&](std::optional<double> Ratios::* ratio) {
+        std::vector<std::optional<double>> values;
+        for (const Ratios& round : measured) values.push_back(round.*ratio);
+        return values;
+    };
+    std::printf("over %d rounds:\n", rounds);
+    PrintSpread("one PostgreSQL node's sign-ins against one SQLite node's", all(&Ratios::signInsOfSqlite), 100, " %");
+    PrintSpread("one PostgreSQL node's uploads against one SQLite node's", all(&Ratios::uploadsOfSqlite), 100, " %");
+    PrintSpread("three nodes' sign-ins against one's", all(&Ratios::signInsOfOne), 1, " times");
+    PrintSpread("three nodes' uploads against one's", all(&Ratios::uploadsOfOne), 1, " times");
 }
 
 }  // namespace
@@ -687,9 +743,11 @@ int main(int argc, char** argv) {
     const std::string only = argc > 3 && std::string_view(argv[3]) != "all" ? argv[3] : "";
     bool durable = true;
     bool apart = true;
+    int rounds = 1;
     Mix mix;
     for (int word = 4; word < argc; ++word) {
         const std::string_view said = argv[word];
+        if (said.starts_with("rounds=")) rounds = std::max(1, std::stoi(std::string(said.substr(7))));
         durable = durable && said != "nosync";
         apart = apart && said != "shared";
         if (said == "signins") mix.uploads = 0;
@@ -728,7 +786,7 @@ int main(int argc, char** argv) {
     }
     // A device's failure ends the run, and the database goes with it.
     try {
-        Report(seconds, factor, mix, only, durable, cores);
+        Report(seconds, factor, mix, only, durable, cores, rounds);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "CloudLoad: %s\n", failure.what());
         if (usesPostgres) PostgresCluster::Stop(note);
