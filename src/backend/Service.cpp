@@ -454,6 +454,15 @@ private:
     /// round trips: a request's first read of a player's save, say, would otherwise wait for one of its own.
     void ReadAhead(std::span<const Job> batch) {
         Foreseen all;
+        size_t ranges = 0;
+        size_t keys = 0;
+        for (const Job& job : batch) {
+            if (!job.foreseen) continue;
+            ranges += job.foreseen->ranges.size();
+            keys += job.foreseen->keys.size();
+        }
+        all.ranges.reserve(ranges);
+        all.keys.reserve(keys);
         for (const Job& job : batch) {
             if (!job.foreseen) continue;
             all.ranges.insert(all.ranges.end(), job.foreseen->ranges.begin(), job.foreseen->ranges.end());
@@ -480,13 +489,15 @@ private:
         Acknowledge(batch, std::exchange(outbox, {}));
     }
 
-    /// Sends what committed jobs left to send once the disk has their commit.
-    void Acknowledge(std::span<const Job> batch, Outbox sends) {
+    /// Sends what committed jobs left to send once the disk has their commit. The jobs are done with: their `lost`
+    /// move to the wait for the disk.
+    void Acknowledge(std::span<Job> batch, Outbox sends) {
         if (!acknowledgements) return sends.Send();
         const auto held = std::make_shared<Outbox>(std::move(sends));
         std::vector<Action> lost;
-        for (const Job& job : batch) {
-            if (job.lost) lost.push_back(job.lost);
+        lost.reserve(batch.size());
+        for (Job& job : batch) {
+            if (job.lost) lost.push_back(std::move(job.lost));
         }
         // Where no other work waits, the batch's own thread waits for the disk: it could overlap nothing.
         acknowledgements->Push({[held] { held->Send(); }}, std::move(lost), jobs.Size() > 0);

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "base/Encoding.h"
 #include "base/Json.h"
@@ -17,6 +19,26 @@ constexpr std::size_t kIndentWidth = 2;
 bool NeedsCare(char byte) {
     const auto value = static_cast<unsigned char>(byte);
     return value < 0x20 || value >= 0x80 || byte == '"' || byte == '\\';
+}
+
+/// Whether any of the eight bytes of `word` needs care. A byte below `limit` (at most 0x80) sets its top bit in
+/// (word - limit in each byte) & ~word, where no byte before it borrowed; the first such byte never has.
+bool AnyNeedsCare(uint64_t word) {
+    constexpr uint64_t kOnes = 0x0101010101010101;
+    constexpr uint64_t kTops = 0x8080808080808080;
+    const auto anyBelow = [](uint64_t bytes, uint64_t limit) { return (bytes - kOnes * limit) & ~bytes & kTops; };
+    return ((word & kTops) | anyBelow(word, 0x20) | anyBelow(word ^ (kOnes * '"'), 1) |
+            anyBelow(word ^ (kOnes * '\\'), 1)) != 0;
+}
+
+/// Where the first byte from `offset` on that needs care lies, or the end: eight bytes at a time while none of them
+/// does, as in a long text of plain characters, a save's say.
+std::size_t PlainRunEnd(std::string_view text, std::size_t offset) {
+    for (uint64_t word = 0; offset + sizeof word <= text.size(); offset += sizeof word) {
+        std::memcpy(&word, text.data() + offset, sizeof word);
+        if (AnyNeedsCare(word)) break;
+    }
+    return std::find_if(text.begin() + static_cast<std::ptrdiff_t>(offset), text.end(), NeedsCare) - text.begin();
 }
 
 class JsonWriter {
@@ -80,9 +102,10 @@ private:
     }
 
     void Text(std::string_view text) {
+        out.reserve(out.size() + text.size() + 2);
         out += '"';
         for (std::size_t offset = 0; offset < text.size();) {
-            const std::size_t runEnd = std::find_if(text.begin() + offset, text.end(), NeedsCare) - text.begin();
+            const std::size_t runEnd = PlainRunEnd(text, offset);
             out.append(text, offset, runEnd - offset);
             offset = runEnd;
             // Decoding mends a malformed byte, which would otherwise make the whole document unreadable.

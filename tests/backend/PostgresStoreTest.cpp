@@ -848,6 +848,47 @@ TEST_F(PostgresStoreTest, ATransactionBehindACommitAheadReadsItsWritesAndTheRang
     EXPECT_THAT(Read(*other, "r/2"), "2");
 }
 
+TEST_F(PostgresStoreTest, CommitsAheadInARowEachTellTheirOwnOutcomeAndRememberTheirOwnReads) {
+    ASSERT_TRUE(one->CommitAhead());
+    // One that fails, its outcome read outside any transaction, so that none runs behind it.
+    const std::string refused = SecureRandom::Bytes(4000);
+    one->Transact([&] {
+        one->Put("a", "failed");
+        one->Put(refused, "refused");
+    });
+    EXPECT_EQ(one->Get("a"), std::nullopt);
+    // Then each goes ahead while the next runs behind it, unsettled: each reads the range whole, as the one ahead of
+    // it left it, and writes into it.
+    std::vector<std::string> written;
+    for (int run = 1; run <= 4; ++run) {
+        SCOPED_TRACE(run);
+        one->Transact([&] {
+            std::vector<std::string> seen;
+            one->Scan(KeyRange::WithPrefix("r/"), Store::Direction::Forward,
+                      [&](std::string_view key, std::string_view) {
+                          seen.emplace_back(key);
+                          return true;
+                      });
+            EXPECT_EQ(seen, written);
+            written.push_back("r/" + std::to_string(run));
+            one->Put(written.back(), "written");
+        });
+    }
+    EXPECT_NO_THROW(one->Settle()) << "the failure was the first one's alone";
+    // Read again from what the store remembers, which the database finds as it is.
+    std::vector<std::string> seen;
+    one->Transact([&] {
+        one->Scan(KeyRange::WithPrefix("r/"), Store::Direction::Forward, [&](std::string_view key, std::string_view) {
+            seen.emplace_back(key);
+            return true;
+        });
+    });
+    EXPECT_NO_THROW(one->Settle());
+    EXPECT_EQ(seen, written);
+    EXPECT_EQ(Read(*other, "a"), std::nullopt);
+    for (const std::string& key : written) EXPECT_EQ(Read(*other, key), "written") << key;
+}
+
 TEST_F(PostgresStoreTest, ReadingARememberedEntryMeetsNoEntryThatAnotherProcessAdds) {
     // Each knows its own entry, as a node knows the account of a device that it serves, from its own write.
     one->Transact([&] { one->Put("user/a", "a"); });

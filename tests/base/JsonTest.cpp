@@ -4,6 +4,8 @@
 
 #include <bit>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "base/Random.h"
 
@@ -19,6 +21,33 @@ TEST(Json, TextRoundTripsWithOrderAndKinds) {
              "1.5",
          }) {
         EXPECT_EQ(Json::Parse(text).value().Dump(), text);
+    }
+}
+
+TEST(Json, EscapesEachByteThatNeedsItWhereverItLiesInALongText) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\"", "\\\""},
+        {"\\", "\\\\"},
+        {"\n", "\\n"},
+        {std::string(1, '\0'), "\\u0000"},
+        {"\x1f", "\\u001f"},
+        {"\x7f", "\x7f"},
+        {" ", " "},
+        {"\xC3\xA9", "\xC3\xA9"},
+        {"\x80", "\uFFFD"},
+        {"!", "!"},
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+    };
+    // Plain runs of every length around the byte, so that it falls at each place of a word and at the text's end.
+    for (const auto& [raw, written] : cases) {
+        for (size_t before = 0; before < 18; ++before) {
+            for (const size_t after : {0, 1, 7, 8, 9, 40}) {
+                const std::string plainBefore(before, static_cast<char>('a' + before % 26));
+                const std::string plainAfter(after, '~');
+                EXPECT_EQ(Json(plainBefore + raw + plainAfter).Dump(), '"' + plainBefore + written + plainAfter + '"')
+                    << before << " " << after << " " << written;
+            }
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "backend/store/PostgresStatements.h"
@@ -114,8 +115,16 @@ constexpr char kExpectRangeArguments[] = "wanted_from bytea, wanted_to bytea, wa
 }  // namespace
 
 int PartOf(std::string_view key) {
-    const std::string digest = Sha256(key.substr(0, ThreeLevelsEnd(key).value_or(key.size())));
-    return static_cast<unsigned char>(digest[0]) % kParts;
+    const std::string_view levels = key.substr(0, ThreeLevelsEnd(key).value_or(key.size()));
+    // A request's keys share their first three levels, those of one player's save say, and so their part: the last
+    // one's digest serves the keys after it.
+    thread_local std::string lastLevels;
+    thread_local int lastPart = -1;
+    if (lastPart >= 0 && levels == lastLevels) return lastPart;
+    const std::string digest = Sha256(levels);
+    lastLevels.assign(levels);
+    lastPart = static_cast<unsigned char>(digest[0]) % kParts;
+    return lastPart;
 }
 
 std::optional<int> PartOf(const KeyRange& range) {

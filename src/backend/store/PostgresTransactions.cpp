@@ -118,16 +118,23 @@ bool PostgresStore::Commit() {
             connection.reset();
             throw std::runtime_error("store: the database is unreachable: the connection broke amid a transaction");
         }
-        ahead.emplace(Ahead{.step = steps.back(),
-                            .owners = std::move(owners),
-                            .session = session,
-                            .touched = std::move(touched),
-                            .rangesUsed = std::move(rangesUsed),
-                            .readRanges = std::move(readRanges),
-                            .read = std::move(read),
-                            .readVersions = std::move(readVersions),
-                            .writtenVersions = std::move(writtenVersions),
-                            .versionsSure = versionsSure});
+        // The one before it was told, and left its containers empty: they change places with the running
+        // transaction's, whose room the next transaction then fills without growing it again, and nothing large is
+        // freed at each commit.
+        if (!ahead) ahead.emplace(Ahead{});
+        Ahead& going = *ahead;
+        going.step = steps.back();
+        going.session = session;
+        going.versionsSure = versionsSure;
+        going.told = false;
+        going.failure = nullptr;
+        std::swap(going.owners, owners);
+        std::swap(going.touched, touched);
+        std::swap(going.rangesUsed, rangesUsed);
+        std::swap(going.readRanges, readRanges);
+        std::swap(going.read, read);
+        std::swap(going.readVersions, readVersions);
+        std::swap(going.writtenVersions, writtenVersions);
         owners.clear();
         queued = 0;
         queuedBytes = 0;
