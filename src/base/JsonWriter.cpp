@@ -2,7 +2,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "base/Encoding.h"
 #include "base/Json.h"
@@ -21,22 +20,20 @@ bool NeedsCare(char byte) {
     return value < 0x20 || value >= 0x80 || byte == '"' || byte == '\\';
 }
 
-/// Whether any of the eight bytes of `word` needs care. A byte below `limit` (at most 0x80) sets its top bit in
-/// (word - limit in each byte) & ~word, where no byte before it borrowed; the first such byte never has.
-bool AnyNeedsCare(uint64_t word) {
-    constexpr uint64_t kOnes = 0x0101010101010101;
-    constexpr uint64_t kTops = 0x8080808080808080;
-    const auto anyBelow = [](uint64_t bytes, uint64_t limit) { return (bytes - kOnes * limit) & ~bytes & kTops; };
-    return ((word & kTops) | anyBelow(word, 0x20) | anyBelow(word ^ (kOnes * '"'), 1) |
-            anyBelow(word ^ (kOnes * '\\'), 1)) != 0;
-}
-
-/// Where the first byte from `offset` on that needs care lies, or the end: eight bytes at a time while none of them
+/// Where the first byte from `offset` on that needs care lies, or the end. A block at a time while none of its bytes
 /// does, as in a long text of plain characters, a save's say.
 std::size_t PlainRunEnd(std::string_view text, std::size_t offset) {
-    for (uint64_t word = 0; offset + sizeof word <= text.size(); offset += sizeof word) {
-        std::memcpy(&word, text.data() + offset, sizeof word);
-        if (AnyNeedsCare(word)) break;
+    constexpr std::size_t kBlock = 32;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    for (; offset + kBlock <= text.size(); offset += kBlock) {
+        // Bytes wide, so that the compiler tests a whole block in a few instructions.
+        uint8_t careful = 0;
+        for (std::size_t index = 0; index < kBlock; ++index) {
+            const uint8_t byte = bytes[offset + index];
+            careful |= static_cast<uint8_t>(static_cast<uint8_t>(byte < 0x20) | static_cast<uint8_t>(byte >= 0x80) |
+                                            static_cast<uint8_t>(byte == '"') | static_cast<uint8_t>(byte == '\\'));
+        }
+        if (careful != 0) break;
     }
     return std::find_if(text.begin() + static_cast<std::ptrdiff_t>(offset), text.end(), NeedsCare) - text.begin();
 }

@@ -38,9 +38,9 @@ TEST(Json, EscapesEachByteThatNeedsItWhereverItLiesInALongText) {
         {"!", "!"},
         {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
     };
-    // Plain runs of every length around the byte, so that it falls at each place of a word and at the text's end.
+    // Plain runs of every length around the byte, so that it falls at each place of a block and at the text's end.
     for (const auto& [raw, written] : cases) {
-        for (size_t before = 0; before < 18; ++before) {
+        for (size_t before = 0; before < 70; ++before) {
             for (const size_t after : {0, 1, 7, 8, 9, 40}) {
                 const std::string plainBefore(before, static_cast<char>('a' + before % 26));
                 const std::string plainAfter(after, '~');
