@@ -1,9 +1,14 @@
-// What every start and every save pays: JSON, formats and the preferences.
+// What every start and every save pays: JSON, formats, the preferences, and a save's packing for the server's
+// database.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
+#include "base/Encoding.h"
 #include "base/Format.h"
 #include "base/Json.h"
+#include "base/Random.h"
 #include "platform/Preferences.h"
 
 namespace vorlane {
@@ -35,6 +40,39 @@ void DumpTable(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(table.Dump());
 }
 BENCHMARK(DumpTable)->Unit(benchmark::kMillisecond);
+
+/// A save as the game uploads it, as the tree keeps it: a JSON text with about 50 KB of Base64.
+std::string SaveText() {
+    return "\"GZ:" + Base64Encode(SecureRandom::Bytes(37'500)) + "\"";
+}
+
+void PackSave(benchmark::State& state) {
+    const std::string text = SaveText();
+    std::string form(text.size() + kPackedExtraBytes, '\0');
+    for (auto _ : state) benchmark::DoNotOptimize(PackBase64Run(text, form.data()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(PackSave)->Unit(benchmark::kMicrosecond);
+
+void UnpackSave(benchmark::State& state) {
+    const std::string form = PackBase64Run(SaveText());
+    for (auto _ : state) benchmark::DoNotOptimize(UnpackBase64Run(form));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(form.size()));
+}
+BENCHMARK(UnpackSave)->Unit(benchmark::kMicrosecond);
+
+/// What copying the text costs beside it, as the store did before it packed values.
+void CopySave(benchmark::State& state) {
+    const std::string text = SaveText();
+    std::string copy(text.size(), '\0');
+    for (auto _ : state) {
+        std::copy(text.begin(), text.end(), copy.begin());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(CopySave)->Unit(benchmark::kMicrosecond);
 
 void FormatGold(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Format("{0:#,0} gold (+{1:0.#}%)", 123'456'789, 12.5f));

@@ -6,8 +6,13 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -48,6 +53,54 @@ std::optional<char> ParseHexByte(std::string_view digits) {
 void AppendHexByte(std::string& text, unsigned char byte, std::string_view digits) {
     text += digits[byte >> 4];
     text += digits[byte & 0x0F];
+}
+
+// The packing writes several bytes at once in their order in memory.
+static_assert(std::endian::native == std::endian::little);
+
+constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+/// Set in kDigitBits for a byte that is not a digit; a group's bits take the 24 below it.
+constexpr uint32_t kNotDigit = 1U << 31;
+
+/// Each byte's value as the digit at each place of a group of four, shifted to its place, or kNotDigit: a group's
+/// bits are those of its four digits together.
+constexpr std::array<std::array<uint32_t, 256>, 4> kDigitBits = [] {
+    std::array<std::array<uint32_t, 256>, 4> bits{};
+    for (std::size_t place = 0; place < 4; ++place) {
+        bits[place].fill(kNotDigit);
+        for (uint32_t digit = 0; digit < 64; ++digit) {
+            bits[place][static_cast<unsigned char>(kBase64Digits[digit])] = digit << (6 * (3 - place));
+        }
+    }
+    return bits;
+}();
+
+bool IsDigit(unsigned char byte) {
+    return (kDigitBits[3][byte] & kNotDigit) == 0;
+}
+
+/// Two digits for each 12 bits, the first in the lower byte.
+constexpr std::array<uint16_t, 4096> kDigitPairs = [] {
+    std::array<uint16_t, 4096> pairs{};
+    for (uint32_t bits = 0; bits < pairs.size(); ++bits) {
+        pairs[bits] = static_cast<uint16_t>(static_cast<unsigned char>(kBase64Digits[bits >> 6]) |
+                                            static_cast<unsigned char>(kBase64Digits[bits & 0x3F]) << 8);
+    }
+    return pairs;
+}();
+
+constexpr std::size_t kWordBytes = 4;
+
+void PutWord(char* out, uint32_t word) {
+    for (std::size_t byte = 0; byte < kWordBytes; ++byte) {
+        out[byte] = static_cast<char>(word >> (8 * (kWordBytes - 1 - byte)) & 0xFF);
+    }
+}
+
+uint32_t GetWord(const char* in) {
+    uint32_t word = 0;
+    for (std::size_t byte = 0; byte < kWordBytes; ++byte) word = word << 8 | static_cast<unsigned char>(in[byte]);
+    return word;
 }
 
 }  // namespace
@@ -111,6 +164,99 @@ std::optional<std::string> Base64Decode(std::string_view text) {
     }
     bytes.resize(bytes.size() - padding);
     return bytes;
+}
+
+std::size_t PackBase64Run(std::string_view text, char* out) {
+    const std::size_t size = text.size();
+    if (size > std::numeric_limits<uint32_t>::max()) throw std::length_error("the text is too long to pack");
+    if (PacksAsItself(text)) {
+        std::copy(text.begin(), text.end(), out);
+        return size;
+    }
+    // One pass: every run is decoded as it is met, four digits a step, to where its bytes go should it be the
+    // longest, after the text before it. A later run starts past the end of an earlier one's bytes, so the longest
+    // one's stay; the text around it is copied over the others' at the end.
+    const auto* digits = reinterpret_cast<const unsigned char*>(text.data());
+    char* const bytes = out + kPackedExtraBytes;
+    std::size_t longestStart = 0;
+    std::size_t longest = 0;
+    std::size_t at = 0;
+    while (at < size) {
+        while (at < size && !IsDigit(digits[at])) ++at;
+        const std::size_t start = at;
+        char* written = bytes + start;
+        for (; at + 4 <= size; at += 4) {
+            const uint32_t group = kDigitBits[0][digits[at]] | kDigitBits[1][digits[at + 1]] |
+                                   kDigitBits[2][digits[at + 2]] | kDigitBits[3][digits[at + 3]];
+            if ((group & kNotDigit) != 0) break;
+            // Four bytes at once, the fourth written over by the next group or left past the run's bytes: the run
+            // has a digit more than its bytes there.
+            const uint32_t inOrder = __builtin_bswap32(group << 8);
+            std::memcpy(written, &inOrder, sizeof inOrder);
+            written += 3;
+        }
+        // Up to three digits more, which stay text.
+        while (at < size && IsDigit(digits[at])) ++at;
+        if (at - start > longest) {
+            longest = at - start;
+            longestStart = start;
+        }
+    }
+    if (longest < kLeastPackedRun) {
+        if (text.front() != '\0') {
+            std::copy(text.begin(), text.end(), out);
+            return size;
+        }
+        // A text that begins as a form does is held as one without a run, so that it reads back as itself.
+        longestStart = size;
+        longest = 0;
+    }
+    const std::size_t runDigits = longest / 4 * 4;
+    const std::size_t runBytes = runDigits / 4 * 3;
+    out[0] = '\0';
+    PutWord(out + 1, static_cast<uint32_t>(longestStart));
+    PutWord(out + 1 + kWordBytes, static_cast<uint32_t>(runBytes));
+    std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(longestStart), bytes);
+    const std::string_view rest = text.substr(longestStart + runDigits);
+    std::copy(rest.begin(), rest.end(), bytes + longestStart + runBytes);
+    return kPackedExtraBytes + longestStart + runBytes + rest.size();
+}
+
+std::string PackBase64Run(std::string_view text) {
+    std::string form(text.size() + kPackedExtraBytes, '\0');
+    form.resize(PackBase64Run(text, form.data()));
+    return form;
+}
+
+std::optional<std::string> UnpackBase64Run(std::string_view form) {
+    if (form.empty() || form.front() != '\0') return std::string(form);
+    if (form.size() < kPackedExtraBytes) return std::nullopt;
+    const std::size_t before = GetWord(form.data() + 1);
+    const std::size_t runBytes = GetWord(form.data() + 1 + kWordBytes);
+    const std::string_view body = form.substr(kPackedExtraBytes);
+    if (runBytes % 3 != 0 || before > body.size() || runBytes > body.size() - before) return std::nullopt;
+    const std::string_view rest = body.substr(before + runBytes);
+    std::string text(before + runBytes / 3 * 4 + rest.size(), '\0');
+    char* out = std::copy(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(before), text.data());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(body.data() + before);
+    const auto put = [&out](uint32_t group) {
+        const std::array<uint16_t, 2> pairs{kDigitPairs[group >> 12], kDigitPairs[group & 0xFFF]};
+        std::memcpy(out, pairs.data(), sizeof pairs);
+        out += 4;
+    };
+    std::size_t at = 0;
+    // Four bytes read at once while the form has a fourth.
+    for (; at + 4 <= runBytes; at += 3) {
+        uint32_t word = 0;
+        std::memcpy(&word, bytes + at, sizeof word);
+        put(__builtin_bswap32(word) >> 8);
+    }
+    for (; at < runBytes; at += 3) {
+        put(static_cast<uint32_t>(bytes[at]) << 16 | static_cast<uint32_t>(bytes[at + 1]) << 8 |
+            static_cast<uint32_t>(bytes[at + 2]));
+    }
+    std::copy(rest.begin(), rest.end(), out);
+    return text;
 }
 
 std::string HexEncode(std::string_view bytes) {

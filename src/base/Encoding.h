@@ -21,6 +21,29 @@ std::string Base64Encode(std::string_view bytes);
 /// White space is skipped. Empty for anything else that is not padded Base64.
 std::optional<std::string> Base64Decode(std::string_view text);
 
+/// A compact form of a text that holds a long run of Base64 digits, as a JSON text that carries bytes in Base64 does:
+/// its longest run of the alphabet's 64 digits, cut to whole groups of four, is held as the bytes that it stands for,
+/// three quarters of its size. The form is a function of the text alone, so two texts are equal where their forms
+/// are. A text whose longest run is shorter than kLeastPackedRun digits is its own form, unless it begins with a zero
+/// byte. Every other form begins with one: then the length of the text before the run and the number of the run's
+/// bytes, four bytes each with the most significant first, the text before the run, the run's bytes, and the rest of
+/// the text ('=' padding among it).
+inline constexpr std::size_t kLeastPackedRun = 1024;
+/// How much more than the text its form takes at most.
+inline constexpr std::size_t kPackedExtraBytes = 9;
+
+/// Whether `text` is surely its own form, without looking for a run.
+inline bool PacksAsItself(std::string_view text) {
+    return text.size() < kLeastPackedRun && (text.empty() || text.front() != '\0');
+}
+/// Writes the form of `text` into `out`, which has room for its size and kPackedExtraBytes, and gives the form's size.
+/// Where the text is its own form, it is copied.
+std::size_t PackBase64Run(std::string_view text, char* out);
+/// The form of `text`.
+std::string PackBase64Run(std::string_view text);
+/// The text of a form; empty where the form is garbled.
+std::optional<std::string> UnpackBase64Run(std::string_view form);
+
 /// Lower case.
 std::string HexEncode(std::string_view bytes);
 std::optional<std::string> HexDecode(std::string_view text);

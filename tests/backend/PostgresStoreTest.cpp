@@ -34,18 +34,90 @@ protected:
     const std::unique_ptr<Store> other = OpenPostgresStore(schema.Url());
 };
 
+// The checks of the forms before packed values, whose rows held the values' texts: they returned nothing.
+constexpr char kTextExpectBody[] =
+    " BEGIN "
+    "IF (SELECT value FROM entries WHERE key = wanted_key) IS DISTINCT FROM wanted_value THEN "
+    "RAISE EXCEPTION 'another process changed an entry that this one remembered' "
+    "USING ERRCODE = 'serialization_failure'; "
+    "END IF; END ";
+constexpr char kTextExpectVersionBody[] =
+    " BEGIN "
+    "PERFORM 1 FROM entries WHERE ctid = wanted_place AND key = wanted_key AND value = wanted_value; "
+    "IF NOT FOUND THEN "
+    "RAISE EXCEPTION 'another process changed an entry that this one remembered' "
+    "USING ERRCODE = 'serialization_failure'; "
+    "END IF; END ";
+constexpr char kTextExpectRangeBody[] =
+    " BEGIN "
+    "IF (SELECT coalesce(string_agg(encode(key, 'hex') || ctid::text || xmin::text, ' ' ORDER BY key), '') "
+    "FROM entries WHERE key >= wanted_from AND key < wanted_to) IS DISTINCT FROM wanted_rows THEN "
+    "RAISE EXCEPTION 'another process changed a range that this one remembered' "
+    "USING ERRCODE = 'serialization_failure'; "
+    "END IF; END ";
+
+std::string TextFunction(const std::string& name, const char* arguments, std::string body, int part) {
+    if (part >= 0) body.replace(body.find(" entries "), 9, " entries_" + std::to_string(part) + " ");
+    return "CREATE OR REPLACE FUNCTION " + name + "(" + arguments + ") RETURNS void LANGUAGE plpgsql AS $$" + body +
+           "$$; ";
+}
+
+/// The checks of the table in parts as a node of the form before packed values made them as it started; the first
+/// parts' alone where `parts` is 1.
+std::string TextChecks(int parts = postgres::kParts) {
+    std::string text = TextFunction("vorlane_expect_range", "wanted_from bytea, wanted_to bytea, wanted_rows text",
+                                    kTextExpectRangeBody, -1);
+    for (int part = 0; part < parts; ++part) {
+        const std::string suffix = "_" + std::to_string(part);
+        text += TextFunction("vorlane_expect" + suffix, "wanted_key bytea, wanted_value bytea", kTextExpectBody, part);
+        text += TextFunction("vorlane_expect_version" + suffix,
+                             "wanted_key bytea, wanted_place tid, wanted_value bytea", kTextExpectVersionBody, part);
+        text += TextFunction("vorlane_expect_range" + suffix, "wanted_from bytea, wanted_to bytea, wanted_rows text",
+                             kTextExpectRangeBody, part);
+    }
+    return text;
+}
+
+/// The table in parts and its functions as a node of the form before packed values made them, in the search path's
+/// schema.
+std::string TextPartsForm() {
+    std::string text =
+        "CREATE TABLE entries (key bytea NOT NULL, value bytea NOT NULL, part smallint NOT NULL, "
+        "PRIMARY KEY (key, part)) PARTITION BY LIST (part); ";
+    for (int part = 0; part < postgres::kParts; ++part) {
+        const std::string number = std::to_string(part);
+        text += "CREATE TABLE entries_" + number + " PARTITION OF entries (part DEFAULT " + number +
+                ") FOR VALUES IN (" + number + ") WITH (" + postgres::kTableSettings + "); ";
+    }
+    text += "CREATE FUNCTION vorlane_part(wanted_key bytea) RETURNS smallint IMMUTABLE LANGUAGE plpgsql AS $$" +
+            std::string(postgres::kPartBody) +
+            "$$; CREATE FUNCTION vorlane_expect(wanted_key bytea, wanted_value bytea) RETURNS smallint "
+            "LANGUAGE plpgsql AS $$" +
+            postgres::kOlderNodesBody + "$$; ";
+    return text + TextChecks();
+}
+
 TEST_F(PostgresStoreTest, AnEntryThatAnotherProcessChangedIsReadAsItChanged) {
     struct Case {
         const char* name;
         std::optional<std::string> before;
         std::function<void(Store&)> change;
         std::optional<std::string> after;
+        int mostRuns = 2;
     };
+    // Small enough to be remembered, and packed in the database.
+    const std::string save = "\"GZ:" + Base64Encode(SecureRandom::Bytes(3000)) + "\"";
+    std::string changedSave = save;
+    changedSave[2000] = changedSave[2000] == 'A' ? 'B' : 'A';
     const Case cases[] = {
         {"changed", "1", [](Store& store) { store.Put("k/changed", "2"); }, "2"},
         {"created", std::nullopt, [](Store& store) { store.Put("k/created", "new"); }, "new"},
         {"erased", "1", [](Store& store) { store.Erase("k/erased"); }, std::nullopt},
         {"erased with its range", "1", [](Store& store) { store.Erase(KeyRange::WithPrefix("k/")); }, std::nullopt},
+        {"packed and changed", save, [&](Store& store) { store.Put("k/packed and changed", changedSave); },
+         changedSave},
+        // The check sends the value as the database holds it, and finds it so.
+        {"packed and left alone", save, [](Store&) {}, save, 1},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -68,7 +140,7 @@ TEST_F(PostgresStoreTest, AnEntryThatAnotherProcessChangedIsReadAsItChanged) {
         });
         EXPECT_EQ(Read(*other, "copy/" + key), test.after.value_or("absent"));
         EXPECT_EQ(Read(*one, key), test.after);
-        EXPECT_LE(runs, 2) << "the second run reads the entry anew";
+        EXPECT_LE(runs, test.mostRuns) << "the second run reads the entry anew";
     }
 }
 
@@ -994,8 +1066,8 @@ TEST_F(PostgresStoreTest, ANodeWithoutTheRightToCreateStartsWhereTheTableAndFunc
         std::string change;
     };
     const Case cases[] = {
-        {"older function",
-         "CREATE OR REPLACE FUNCTION " + function + " RETURNS void LANGUAGE plpgsql AS $$ BEGIN RETURN; END $$"},
+        {"older function", "DROP FUNCTION " + function + "; CREATE FUNCTION " + function +
+                               " RETURNS void LANGUAGE plpgsql AS $$ BEGIN RETURN; END $$"},
         {"no function", "DROP FUNCTION " + function},
     };
     for (const Case& test : cases) {
@@ -1046,6 +1118,8 @@ TEST_F(PostgresStoreTest, AOneTableDatabaseIsSplitIntoPartsAsANodeStartsAndKeeps
     entries["node/saves/"] = "held above";
     entries[std::string("bin\0\xFF/\x80/x/y/", 12)] = "bytes";
     entries["node"] = "no level";
+    // A signing key, which may begin as a packed value does.
+    entries["signing"] = std::string(1, '\0') + SecureRandom::Bytes(31);
     std::string rows;
     for (const auto& [key, value] : entries) {
         rows += std::string(rows.empty() ? "" : ", ") + "(decode('" + HexEncode(key) + "', 'hex'), decode('" +
@@ -1212,31 +1286,44 @@ TEST_F(PostgresStoreTest, NodesThatStartAtOnceOnAOneTableDatabaseSplitItOnceAndA
     for (const std::unique_ptr<Store>& node : nodes) EXPECT_EQ(Read(*node, "node/saves/u1234/sver/"), "1234");
 }
 
-TEST_F(PostgresStoreTest, ANodeOfTheOlderFormDoesNotStartOnThePartsAsTheOwner) {
-    // The database made in parts, and one brought to them from a single table that an older node had used.
+TEST_F(PostgresStoreTest, ANodeOfAnOlderFormDoesNotStartOnThisOneAsTheOwner) {
+    // The database made in this form, one brought to it from a single table that an older node had used, and one from
+    // the parts of values kept as their texts.
     PostgresCluster& cluster = PostgresCluster::Shared();
-    PostgresCluster::Schema upgraded(cluster);
-    cluster.Run("SET ROLE " + upgraded.Name() + "; CREATE TABLE " + upgraded.Name() +
-                ".entries (key bytea PRIMARY KEY, value bytea NOT NULL); CREATE FUNCTION " + upgraded.Name() +
+    PostgresCluster::Schema fromOne(cluster);
+    cluster.Run("SET ROLE " + fromOne.Name() + "; CREATE TABLE " + fromOne.Name() +
+                ".entries (key bytea PRIMARY KEY, value bytea NOT NULL); CREATE FUNCTION " + fromOne.Name() +
                 ".vorlane_expect(wanted_key bytea, wanted_value bytea) RETURNS void LANGUAGE plpgsql AS $$" +
-                postgres::kExpectBody + "$$; INSERT INTO " + upgraded.Name() +
-                ".entries VALUES ('k', 'v'); RESET ROLE");
-    const std::unique_ptr<Store> node = OpenPostgresStore(upgraded.Url());
-    for (const PostgresCluster::Schema* made : {&schema, &upgraded}) {
+                kTextExpectBody + "$$; INSERT INTO " + fromOne.Name() + ".entries VALUES ('k', 'v'); RESET ROLE");
+    PostgresCluster::Schema fromTexts(cluster);
+    cluster.Run("SET ROLE " + fromTexts.Name() + "; SET search_path = " + fromTexts.Name() + "; " + TextPartsForm() +
+                "INSERT INTO entries_" + std::to_string(postgres::PartOf("k")) +
+                " (key, value) VALUES ('k', 'v'); RESET ROLE; RESET search_path");
+    const std::unique_ptr<Store> node = OpenPostgresStore(fromOne.Url());
+    const std::unique_ptr<Store> fromTextsNode = OpenPostgresStore(fromTexts.Url());
+    // What an older node does as it starts where it does not find its table and functions as it made them.
+    const std::pair<const char*, std::string> starts[] = {
+        {"one table",
+         "CREATE TABLE IF NOT EXISTS entries (key bytea PRIMARY KEY, value bytea NOT NULL); CREATE OR REPLACE FUNCTION "
+         "vorlane_expect(wanted_key bytea, wanted_value bytea) RETURNS void LANGUAGE plpgsql AS $$" +
+             std::string(kTextExpectBody) + "$$; "},
+        {"parts of texts", TextChecks(1)},
+    };
+    for (const PostgresCluster::Schema* made : {&schema, &fromOne, &fromTexts}) {
         SCOPED_TRACE(made->Name());
-        // What an older node does as it starts where it does not find its table and functions as it made them.
-        try {
-            cluster.Run("SET ROLE " + made->Name() + "; SET search_path = " + made->Name() +
-                        "; BEGIN; SELECT pg_advisory_xact_lock(7261001); CREATE TABLE IF NOT EXISTS entries "
-                        "(key bytea PRIMARY KEY, value bytea NOT NULL); CREATE OR REPLACE FUNCTION "
-                        "vorlane_expect(wanted_key bytea, wanted_value bytea) RETURNS void LANGUAGE plpgsql AS $$" +
-                        postgres::kExpectBody + "$$; COMMIT");
-            ADD_FAILURE() << "an older node would start on the parts";
-        } catch (const std::runtime_error& failure) {
-            EXPECT_THAT(failure.what(), testing::HasSubstr("return type"));
+        for (const auto& [form, start] : starts) {
+            SCOPED_TRACE(form);
+            try {
+                cluster.Run("SET ROLE " + made->Name() + "; SET search_path = " + made->Name() +
+                            "; BEGIN; SELECT pg_advisory_xact_lock(7261001); " + start + "COMMIT");
+                ADD_FAILURE() << "an older node would start on this form";
+            } catch (const std::runtime_error& failure) {
+                EXPECT_THAT(failure.what(), testing::HasSubstr("return type"));
+            }
+            cluster.Run("ROLLBACK; RESET ROLE; RESET search_path");
         }
-        cluster.Run("ROLLBACK; RESET ROLE");
-        // Where it runs still, its check of an entry fails, and no conflict that it would try again.
+        // Where one of a single table runs still, its check of an entry fails, and no conflict that it would try
+        // again.
         try {
             cluster.Run("SELECT " + made->Name() + ".vorlane_expect('k', 'v')");
             ADD_FAILURE() << "an older node's check passed on the parts";
@@ -1245,9 +1332,105 @@ TEST_F(PostgresStoreTest, ANodeOfTheOlderFormDoesNotStartOnThePartsAsTheOwner) {
         }
     }
     EXPECT_EQ(Read(*node, "k"), "v");
-    EXPECT_EQ(Read(*OpenPostgresStore(upgraded.Url()), "k"), "v");
+    EXPECT_EQ(Read(*OpenPostgresStore(fromOne.Url()), "k"), "v");
+    EXPECT_EQ(Read(*fromTextsNode, "k"), "v");
     one->Transact([&] { one->Put("k", "by a node of the parts"); });
     EXPECT_EQ(Read(*OpenPostgresStore(schema.Url()), "k"), "by a node of the parts");
+}
+
+TEST_F(PostgresStoreTest, ADatabaseOfValuesKeptAsTextsIsBroughtToThisFormAndReadsAsBefore) {
+    PostgresCluster& cluster = PostgresCluster::Shared();
+    PostgresCluster::Schema older(cluster);
+    const std::string digits = Base64Encode(SecureRandom::Bytes(30'000));
+    const std::map<std::string, std::string> entries = {
+        {"node/saves/u1/payload/", "\"GZ:" + digits.substr(0, 4000) + "\""},
+        {"node/saves/u2/payload/", "\"GZ:" + digits + "\""},
+        {"node/saves/u1/sver/", "3"},
+        {"user/u1", "{}"},
+        {"refresh/u1.ab", ""},
+        // A signing key, which may begin with a zero byte as a packed value does, and one that holds a run too.
+        {"secret/signing", std::string(1, '\0') + SecureRandom::Bytes(31)},
+        {"secret/run", std::string(1, '\0') + digits.substr(0, 2000)},
+        {"secret/other", "\x01" + SecureRandom::Bytes(31)},
+    };
+    std::string rows;
+    for (const auto& [key, value] : entries) {
+        rows += std::string(rows.empty() ? "" : ", ") + "(decode('" + HexEncode(key) + "', 'hex'), decode('" +
+                HexEncode(value) + "', 'hex'))";
+    }
+    cluster.Run("SET ROLE " + older.Name() + "; SET search_path = " + older.Name() + "; " + TextPartsForm() +
+                "INSERT INTO entries (key, value, part) SELECT key, value, vorlane_part(key) FROM (VALUES " + rows +
+                ") AS row(key, value); RESET ROLE; RESET search_path");
+    const auto stored = [&](const std::string& key) {
+        return cluster.Run("SELECT encode(value, 'hex') FROM " + older.Name() + ".entries WHERE key = decode('" +
+                           HexEncode(key) + "', 'hex')");
+    };
+
+    const std::unique_ptr<Store> node = OpenPostgresStore(older.Url());
+    // The rows stay as they were, but those that begin with a zero byte, which are held as forms without a run.
+    for (const auto& [key, value] : entries) {
+        SCOPED_TRACE(key);
+        if (value.starts_with('\0')) {
+            std::string size(4, '\0');
+            for (size_t byte = 0; byte < 4; ++byte) size[3 - byte] = static_cast<char>(value.size() >> (8 * byte));
+            EXPECT_EQ(stored(key), "00" + HexEncode(size) + "00000000" + HexEncode(value));
+        } else {
+            EXPECT_EQ(stored(key), HexEncode(value));
+        }
+    }
+    // A node that starts later finds the form current and packs nothing again, nor one that starts after the older
+    // form's checks were put back in place of this one's; each reads every entry as it was.
+    const std::unique_ptr<Store> later = OpenPostgresStore(older.Url());
+    cluster.Run("SET ROLE " + older.Name() + "; SET search_path = " + older.Name() +
+                "; DO $$ DECLARE made regprocedure; BEGIN FOR made IN SELECT oid FROM pg_proc WHERE pronamespace = "
+                "current_schema()::regnamespace AND prorettype = 'boolean'::regtype LOOP EXECUTE "
+                "format('DROP FUNCTION %s', made); END LOOP; END $$; " +
+                TextChecks() + "RESET ROLE; RESET search_path");
+    const std::unique_ptr<Store> afterChecksPutBack = OpenPostgresStore(older.Url());
+    EXPECT_EQ(stored("secret/signing").substr(0, 2), "00");
+    EXPECT_EQ(stored("secret/signing").size(), 2 * (9 + entries.at("secret/signing").size()));
+    for (Store* store : {node.get(), later.get(), afterChecksPutBack.get()}) {
+        std::map<std::string, std::string> scanned;
+        store->Transact([&] {
+            for (const auto& [key, value] : entries) EXPECT_EQ(store->Get(key), value) << key;
+            store->Scan({"", "\xFF"}, Store::Direction::Forward, [&](std::string_view key, std::string_view value) {
+                scanned.emplace(key, value);
+                return true;
+            });
+        });
+        EXPECT_EQ(scanned, entries);
+    }
+
+    // A row that holds a text which this form would pack is read again rather than checked against the packed form,
+    // which the row does not hold: no transaction meets a change that was not made, whether it read the row by its
+    // key or with its range and then wrote the same text, which is then not sent.
+    const std::string small = "node/saves/u1/payload/";
+    int runs = 0;
+    const auto run = [&](const std::function<void()>& work) {
+        RetryConflicts([&] {
+            ++runs;
+            node->Transact(work);
+        });
+    };
+    for (int round = 0; round < 3; ++round) {
+        run([&] {
+            node->Scan(KeyRange::WithPrefix("node/saves/u1/"), Store::Direction::Forward,
+                       [](std::string_view, std::string_view) { return true; });
+            node->Put(small, entries.at(small));
+        });
+        run([&] { node->Put("copy/" + std::to_string(round), *node->Get(small) + *node->Get("secret/run")); });
+    }
+    EXPECT_EQ(runs, 6);
+    EXPECT_EQ(stored(small), HexEncode(entries.at(small)));
+    EXPECT_EQ(Read(*later, "copy/2"), entries.at(small) + entries.at("secret/run"));
+    // Another node's change of such a row is read as it changed.
+    later->Transact([&] { later->Put(small, "changed"); });
+    RetryConflicts([&] { node->Transact([&] { node->Put("copy/changed", *node->Get(small)); }); });
+    EXPECT_EQ(Read(*later, "copy/changed"), "changed");
+    // Once written again the row holds the packed form.
+    node->Transact([&] { node->Put("node/saves/u2/payload/", entries.at("node/saves/u2/payload/") + " "); });
+    EXPECT_LT(stored("node/saves/u2/payload/").size() / 2, digits.size() * 3 / 4 + 100);
+    EXPECT_EQ(Read(*later, "node/saves/u2/payload/"), entries.at("node/saves/u2/payload/") + " ");
 }
 
 TEST_F(PostgresStoreTest, ANodeDoesNotStartOnATableOfAFormThatItDoesNotKnowAndLeavesItAsItIs) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+
 namespace vorlane {
 namespace {
 
@@ -27,6 +30,97 @@ TEST(Encoding, Base64) {
     }
     EXPECT_EQ(Base64Decode("Zm\r\n9v "), "foo");
     for (const char* text : {"Zg", "Z===", "Zg=v", "Zm9*"}) EXPECT_FALSE(Base64Decode(text)) << text;
+}
+
+/// The text before the run, the run's bytes and the rest, as a packed form holds them; none for a text kept as itself.
+struct Parts {
+    std::string before;
+    std::string bytes;
+    std::string rest;
+    bool operator==(const Parts&) const = default;
+};
+
+std::optional<Parts> PartsOf(std::string_view form) {
+    if (form.empty() || form[0] != '\0') return std::nullopt;
+    const auto word = [&](size_t at) {
+        uint32_t value = 0;
+        for (size_t byte = 0; byte < 4; ++byte) value = value << 8 | static_cast<unsigned char>(form[at + byte]);
+        return value;
+    };
+    const std::string_view body = form.substr(kPackedExtraBytes);
+    const uint32_t before = word(1);
+    const uint32_t bytes = word(5);
+    return Parts{std::string(body.substr(0, before)), std::string(body.substr(before, bytes)),
+                 std::string(body.substr(before + bytes))};
+}
+
+TEST(Encoding, TheLongestBase64RunOfATextIsPackedAsItsBytesAndComesBackExactly) {
+    // Every byte value, so that each of the 64 digits takes every place in a group of four; whole groups, unpadded.
+    std::string everyByte;
+    for (int round = 0; round < 9; ++round) {
+        for (int byte = 0; byte < 256; ++byte) everyByte += static_cast<char>(byte);
+    }
+    const std::string digits = Base64Encode(everyByte);
+    ASSERT_EQ(digits.size(), 3072U);
+    const auto run = [&](size_t length) { return digits.substr(0, length); };
+    const auto bytesOf = [](std::string_view run) { return Base64Decode(run.substr(0, run.size() / 4 * 4)).value(); };
+    struct Case {
+        const char* name;
+        std::string text;
+        /// None where the text is its own form.
+        std::optional<Parts> parts;
+    };
+    const Case cases[] = {
+        {"empty", "", std::nullopt},
+        {"small", R"({"a":1})", std::nullopt},
+        {"a run of 1,023 digits", "\"" + run(1023) + "\"", std::nullopt},
+        {"a run of 1,024 digits", "\"" + run(1024) + "\"", Parts{"\"", bytesOf(run(1024)), "\""}},
+        {"one digit past a group", "\"" + run(1025) + "\"",
+         Parts{"\"", bytesOf(run(1024)), run(1025).substr(1024) + "\""}},
+        {"two digits past a group", "\"" + run(1026) + "\"",
+         Parts{"\"", bytesOf(run(1026)), run(1026).substr(1024) + "\""}},
+        {"three digits past a group", "\"" + run(1027) + "\"",
+         Parts{"\"", bytesOf(run(1027)), run(1027).substr(1024) + "\""}},
+        {"padding stays text", "\"GZ:" + Base64Encode(everyByte.substr(0, 1000)) + "\"",
+         Parts{"\"GZ:", everyByte.substr(0, 999), Base64Encode(everyByte.substr(999, 1)) + "\""}},
+        {"the longer of two runs second", run(1100) + "," + run(1200), Parts{run(1100) + ",", bytesOf(run(1200)), ""}},
+        {"the first of two as long", run(1100) + "-" + run(1100), Parts{"", bytesOf(run(1100)), "-" + run(1100)}},
+        {"a run at the start", run(1030) + R"(","b":2})",
+         Parts{"", bytesOf(run(1030)), run(1030).substr(1028) + R"(","b":2})"}},
+        {"a run at the end", R"({"b":2,"a":")" + run(1024), Parts{R"({"b":2,"a":")", bytesOf(run(1024)), ""}},
+        {"escapes beside it", "\"\\n\\\"" + run(1024) + "\\u0000\"",
+         Parts{"\"\\n\\\"", bytesOf(run(1024)), "\\u0000\""}},
+        {"all of it Base64", run(1028), Parts{"", bytesOf(run(1028)), ""}},
+        {"an object with a long member", R"({"payload":"GZ:)" + run(2000) + R"(","v":7,"name":"x"})",
+         Parts{R"({"payload":"GZ:)", bytesOf(run(2000)), R"(","v":7,"name":"x"})"}},
+        // A text that begins with a zero byte is a form without a run, so that it does not read as another form.
+        {"a zero byte first", std::string("\0\x01key", 5), Parts{std::string("\0\x01key", 5), "", ""}},
+        {"a zero byte before a run", std::string(1, '\0') + run(1024),
+         Parts{std::string(1, '\0'), bytesOf(run(1024)), ""}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string form = PackBase64Run(test.text);
+        EXPECT_EQ(PartsOf(form), test.parts);
+        if (!test.parts) EXPECT_EQ(form, test.text);
+        EXPECT_LE(form.size(), test.text.size() + kPackedExtraBytes);
+        EXPECT_EQ(UnpackBase64Run(form), test.text);
+    }
+}
+
+TEST(Encoding, AGarbledPackedFormIsRefused) {
+    const std::string form = PackBase64Run("[" + std::string(1200, 'Q') + "]");
+    ASSERT_EQ(form.size(), kPackedExtraBytes + 2 + 900);
+    std::string longBefore = form;
+    longBefore[1] = '\x7f';
+    std::string longRun = form;
+    longRun[6] = '\x7f';
+    std::string partGroup = form;
+    partGroup[8] = static_cast<char>(partGroup[8] + 1);
+    for (const std::string& garbled :
+         {form.substr(0, 8), form.substr(0, form.size() - 2), longBefore, longRun, partGroup}) {
+        EXPECT_FALSE(UnpackBase64Run(garbled)) << HexEncode(garbled.substr(0, 9));
+    }
 }
 
 TEST(Encoding, HexUrlAndHash) {

@@ -6,6 +6,7 @@
 
 #include "backend/store/PostgresStatements.h"
 #include "backend/store/Store.h"
+#include "base/Encoding.h"
 
 namespace vorlane::backend::postgres {
 namespace {
@@ -69,6 +70,21 @@ BytesArray::BytesArray() {
 void BytesArray::Add(std::string_view item) {
     AppendWord(encoded, static_cast<uint32_t>(item.size()));
     encoded.append(item);
+    ++count;
+}
+
+void BytesArray::AddPacked(std::string_view text) {
+    if (PacksAsItself(text)) {
+        Add(text);
+        return;
+    }
+    const size_t at = encoded.size();
+    encoded.resize(at + sizeof(uint32_t) + text.size() + kPackedExtraBytes);
+    const size_t size = PackBase64Run(text, encoded.data() + at + sizeof(uint32_t));
+    for (size_t byte = 0; byte < sizeof(uint32_t); ++byte) {
+        encoded[at + byte] = static_cast<char>(size >> (24 - 8 * byte) & 0xFF);
+    }
+    encoded.resize(at + sizeof(uint32_t) + size);
     ++count;
 }
 

@@ -32,6 +32,8 @@ public:
     BytesArray();
 
     void Add(std::string_view item);
+    /// Adds the packed form of a value's text (PackBase64Run), written in place.
+    void AddPacked(std::string_view text);
     void Clear();
     bool Empty() const { return count == 0; }
     /// The dimensions, the lower bound 1, and the items, each after its length.

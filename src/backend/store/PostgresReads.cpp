@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "backend/store/PostgresStore.h"
+#include "backend/store/PostgresValues.h"
+#include "base/Encoding.h"
 
 // The store's reads, and what it remembers of the entries and ranges that it read and wrote, so that a transaction
 // checks them in the database without waiting for it.
@@ -27,12 +29,14 @@ std::optional<std::string> PostgresStore::Get(std::string_view key) {
     SendStagedOver(KeyRange{std::string(key), std::string(key) + '\0'});
     const Result rows = Run(InPart(kGet, PartOf(key)), {key});
     Known read;
+    std::string_view stored;
     if (PQntuples(rows.get()) > 0) {
-        read.value = MakeValue(Bytes(rows.get(), 0, 0));
+        stored = Bytes(rows.get(), 0, 0);
+        read.value = ValueOf(stored);
         read.place = Bytes(rows.get(), 0, 1);
     }
     std::optional<std::string> value = Copied(read.value);
-    Learn(std::string(key), std::move(read));
+    LearnRead(std::string(key), std::move(read), stored);
     return value;
 }
 
@@ -55,14 +59,16 @@ void PostgresStore::Scan(const KeyRange& range, Direction direction, const Visit
         const int count = PQntuples(rows.get());
         for (int row = 0; row < count; ++row) {
             const std::string_view key = Bytes(rows.get(), row, 0);
-            const std::string_view value = Bytes(rows.get(), row, 1);
+            const std::string_view stored = Bytes(rows.get(), row, 1);
+            std::optional<std::string> unpacked = UnpackedText(stored);
+            const std::string_view value = unpacked ? std::string_view(*unpacked) : stored;
             if (!visit(key, value)) return;
             if (!whole) continue;
             wholeBytes += static_cast<int64_t>(key.size() + value.size());
             if (readBytes + wholeBytes > kMostReadBytes) {
                 whole.reset();
             } else {
-                whole->emplace_back(key, MakeValue(value));
+                whole->emplace_back(key, unpacked ? MakeValue(std::move(*unpacked)) : MakeValue(value));
                 versions.push_back(RowVersion(Bytes(rows.get(), row, 2), Bytes(rows.get(), row, 3)));
             }
         }
@@ -140,24 +146,31 @@ void PostgresStore::TakeReadAhead(const PGresult* rows, const std::vector<KeyRan
         if (index >= wholeRanges) {
             // An entry, as Get reads it.
             Known entry;
+            std::string_view stored;
             if (!its.empty()) {
-                entry.value = MakeValue(Bytes(rows, its.front(), 2));
+                stored = Bytes(rows, its.front(), 2);
+                entry.value = ValueOf(stored);
                 entry.place = Bytes(rows, its.front(), 3);
             }
-            Learn(ranges[index].from, std::move(entry));
+            LearnRead(ranges[index].from, std::move(entry), stored);
             continue;
         }
         // A range with more rows than were read is read as it comes.
         if (its.size() > static_cast<size_t>(kMostRowsReadAhead)) continue;
         int64_t bytes = 0;
-        for (const int row : its)
-            bytes += static_cast<int64_t>(Bytes(rows, row, 1).size() + Bytes(rows, row, 2).size());
+        std::vector<Value> values;
+        values.reserve(its.size());
+        for (const int row : its) {
+            values.push_back(ValueOf(Bytes(rows, row, 2)));
+            bytes += static_cast<int64_t>(Bytes(rows, row, 1).size() + values.back()->size());
+        }
         if (readBytes + bytes > kMostReadBytes) continue;
         EraseRead(ranges[index]);
-        for (const int row : its) {
-            const std::string_view key = Bytes(rows, row, 1);
-            readVersions.insert_or_assign(std::string(key), RowVersion(Bytes(rows, row, 3), Bytes(rows, row, 4)));
-            read.insert_or_assign(std::string(key), MakeValue(Bytes(rows, row, 2)));
+        for (size_t entry = 0; entry < its.size(); ++entry) {
+            const int row = its[entry];
+            const std::string key(Bytes(rows, row, 1));
+            readVersions.insert_or_assign(key, RowVersion(Bytes(rows, row, 3), Bytes(rows, row, 4)));
+            read.insert_or_assign(key, std::move(values[entry]));
         }
         readBytes += bytes;
         readRanges.Add(ranges[index]);
@@ -237,9 +250,9 @@ void PostgresStore::ForgetRead() {
 void PostgresStore::Expect(const std::string& key, const Known& entry) {
     const int part = PartOf(key);
     if (entry.value && !entry.place.empty()) {
-        Send(InPart(kExpectVersion, part), {key, entry.place, *entry.value});
+        Send(InPart(kExpectVersion, part), {key, entry.place, StoredForm(*entry.value, packing)});
     } else if (entry.value) {
-        Send(InPart(kExpect, part), {key, *entry.value});
+        Send(InPart(kExpect, part), {key, StoredForm(*entry.value, packing)});
     } else {
         Send(InPart(kExpectAbsent, part), {key});
     }
@@ -262,6 +275,17 @@ void PostgresStore::Learn(std::string key, Known entry) {
     }
     knownBytes += static_cast<int64_t>(key.size() + entry.Size());
     known.insert_or_assign(std::move(key), std::move(entry));
+}
+
+void PostgresStore::LearnRead(std::string key, Known entry, std::string_view stored) {
+    // A row that a node of the form before wrote holds its text, where this store would send the text packed: the
+    // check of it would fail, so it is read again until it is written.
+    if (entry.value && entry.value->size() <= kMostKnownValueBytes && !PacksAsItself(*entry.value) &&
+        StoredForm(*entry.value, packing) != stored) {
+        Vouch(key);
+        return;
+    }
+    Learn(std::move(key), std::move(entry));
 }
 
 void PostgresStore::LearnWritten(const PGresult* result, KeyMap<std::string>* written, bool older) {

@@ -108,6 +108,14 @@ std::string Function(const std::string& name, const char* arguments, const char*
            body + "$$; ";
 }
 
+// The comment of a table whose values are packed.
+constexpr char kPackedComment[] = "values packed";
+// A value of the older forms, its text, as the table of this form holds it: a text that begins with a zero byte as a
+// form without a run (PackBase64Run), every other as itself.
+constexpr char kPlainAsPacked[] =
+    "CASE WHEN substring(value FOR 1) = decode('00', 'hex') "
+    "THEN decode('00', 'hex') || int4send(length(value)) || int4send(0) || value ELSE value END";
+
 constexpr char kExpectArguments[] = "wanted_key bytea, wanted_value bytea";
 constexpr char kExpectVersionArguments[] = "wanted_key bytea, wanted_place tid, wanted_value bytea";
 constexpr char kExpectRangeArguments[] = "wanted_from bytea, wanted_to bytea, wanted_rows text";
@@ -176,12 +184,12 @@ const char kForm[] =
     "AS function(prefix, arguments, body) "
     "WHERE EXISTS (SELECT FROM pg_proc WHERE proname = function.prefix || number "
     "AND pronamespace = current_schema()::regnamespace "
-    "AND pg_get_function_identity_arguments(oid) = function.arguments AND prorettype = 'void'::regtype "
+    "AND pg_get_function_identity_arguments(oid) = function.arguments AND prorettype = $7::regtype "
     "AND prosrc = replace(function.body, ' entries ', ' entries_' || number || ' '))) = 3 * $1::int "
     "AND EXISTS (SELECT FROM pg_proc WHERE proname = 'vorlane_expect_range' "
     "AND pronamespace = current_schema()::regnamespace "
     "AND pg_get_function_identity_arguments(oid) = 'wanted_from bytea, wanted_to bytea, wanted_rows text' "
-    "AND prorettype = 'void'::regtype AND prosrc = $4::text) "
+    "AND prorettype = $7::regtype AND prosrc = $4::text) "
     "AND EXISTS (SELECT FROM pg_proc WHERE proname = 'vorlane_part' "
     "AND pronamespace = current_schema()::regnamespace "
     "AND pg_get_function_identity_arguments(oid) = 'wanted_key bytea' "
@@ -194,8 +202,9 @@ const char kForm[] =
     "FROM (SELECT) AS nothing LEFT JOIN pg_class AS whole ON whole.relname = 'entries' "
     "AND whole.relnamespace = current_schema()::regnamespace";
 
-std::array<std::string, 6> FormParameters() {
-    return {std::to_string(kParts), kExpectBody, kExpectVersionBody, kExpectRangeBody, kPartBody, kOlderNodesBody};
+std::array<std::string, 7> FormParameters() {
+    return {std::to_string(kParts), kExpectBody, kExpectVersionBody, kExpectRangeBody, kPartBody,
+            kOlderNodesBody,        kCheckType};
 }
 
 std::string TuneStatement() {
@@ -246,13 +255,33 @@ std::string CreateStatement() {
     for (int part = 0; part < kParts; ++part) grant("entries_" + std::to_string(part));
     text += "END LOOP; DROP TABLE entries_whole; END IF; END $$; ";
     text += Tables(true);
-    text += Function("vorlane_expect_range", kExpectRangeArguments, "void", kExpectRangeBody);
+    // A table of the forms before, whose values are their texts: the few values that begin as a packed one does are
+    // packed, and every other reads as itself. The table's comment tells that its values are packed, and so does any
+    // check of this form: where either is there, none is packed again, whatever an operator did to the functions
+    // since. Then the checks of another type go, which could not be made again over them.
+    const std::string checks =
+        "FROM pg_proc WHERE pronamespace = current_schema()::regnamespace "
+        "AND (proname ~ '^vorlane_expect_(version_|range_)?[0-9]+$' OR proname = 'vorlane_expect_range') "
+        "AND pg_get_function_identity_arguments(oid) IN ('" +
+        std::string(kExpectArguments) + "', '" + kExpectVersionArguments + "', '" + kExpectRangeArguments + "') ";
+    text +=
+        "DO $$ DECLARE older regprocedure; BEGIN IF obj_description('entries'::regclass, 'pg_class') "
+        "IS DISTINCT FROM '" +
+        std::string(kPackedComment) + "' AND NOT EXISTS (SELECT " + checks + "AND prorettype = '" + kCheckType +
+        "'::regtype) THEN UPDATE entries SET value = " + kPlainAsPacked +
+        " WHERE substring(value FOR 1) = decode('00', 'hex'); END IF; "
+        "FOR older IN SELECT oid " +
+        checks + "AND prorettype <> '" + kCheckType +
+        "'::regtype LOOP EXECUTE format('DROP FUNCTION %s', older); END LOOP; END $$; "
+        "COMMENT ON TABLE entries IS '" +
+        kPackedComment + "'; ";
+    text += Function("vorlane_expect_range", kExpectRangeArguments, kCheckType, kExpectRangeBody);
     for (int part = 0; part < kParts; ++part) {
         const std::string suffix = "_" + std::to_string(part);
-        text += Function("vorlane_expect" + suffix, kExpectArguments, "void", InPartText(kExpectBody, part));
-        text += Function("vorlane_expect_version" + suffix, kExpectVersionArguments, "void",
+        text += Function("vorlane_expect" + suffix, kExpectArguments, kCheckType, InPartText(kExpectBody, part));
+        text += Function("vorlane_expect_version" + suffix, kExpectVersionArguments, kCheckType,
                          InPartText(kExpectVersionBody, part));
-        text += Function("vorlane_expect_range" + suffix, kExpectRangeArguments, "void",
+        text += Function("vorlane_expect_range" + suffix, kExpectRangeArguments, kCheckType,
                          InPartText(kExpectRangeBody, part));
     }
     return text + "COMMIT";

@@ -132,13 +132,14 @@ std::span<const Sql> PartStatements();
 // Every process on one table serialises its transactions against the others': one of two that overlap is undone.
 constexpr char kBegin[] = "BEGIN ISOLATION LEVEL SERIALIZABLE";
 // The function's body: a node checks that the one in the database is this, so that it needs no right to create in
-// the schema when an earlier node, or the operator, made it already.
+// the schema when an earlier node, or the operator, made it already. The value that it compares is in the table's
+// form (PostgresValues.h). These functions return true where the check holds, of the type kCheckType.
 constexpr char kExpectBody[] =
     " BEGIN "
     "IF (SELECT value FROM entries WHERE key = wanted_key) IS DISTINCT FROM wanted_value THEN "
     "RAISE EXCEPTION 'another process changed an entry that this one remembered' "
     "USING ERRCODE = 'serialization_failure'; "
-    "END IF; END ";
+    "END IF; RETURN true; END ";
 // The same for an entry whose row the store knows: the row in that place, as the transaction sees it, still holds the
 // key and the value. It is read by its place, so the database locks that row only.
 constexpr char kExpectVersionBody[] =
@@ -147,7 +148,7 @@ constexpr char kExpectVersionBody[] =
     "IF NOT FOUND THEN "
     "RAISE EXCEPTION 'another process changed an entry that this one remembered' "
     "USING ERRCODE = 'serialization_failure'; "
-    "END IF; END ";
+    "END IF; RETURN true; END ";
 // The same for a range: its rows are those that the store saw, each the version of its entry that it saw, so that
 // no value is read. A row is named by its key in hexadecimal, its place and the transaction that wrote it (RowName),
 // the rows in the order of their keys and apart by a space. It reads the range as a scan of it would, and so locks
@@ -158,7 +159,7 @@ constexpr char kExpectRangeBody[] =
     "FROM entries WHERE key >= wanted_from AND key < wanted_to) IS DISTINCT FROM wanted_rows THEN "
     "RAISE EXCEPTION 'another process changed a range that this one remembered' "
     "USING ERRCODE = 'serialization_failure'; "
-    "END IF; END ";
+    "END IF; RETURN true; END ";
 // The database's part of a key, as PartOf computes it, for a table of the older form brought to this one.
 constexpr char kPartBody[] =
     " DECLARE ends int := 0; found int; BEGIN "
@@ -172,6 +173,10 @@ static_assert(kParts == 8, "kPartBody computes the part of 8");
 // What an older node meets where it would check an entry in the table of the older form.
 constexpr char kOlderNodesBody[] =
     " BEGIN RAISE EXCEPTION 'the table \"entries\" is in parts, which this server is too old to know'; END ";
+// What the functions that check what a node remembers return. A node of the form before, which held the values as
+// their texts, made them return nothing: the type keeps it from making them again over a table of packed values, so
+// that it does not start, and this form's node drops its functions before it makes its own (CreateStatement).
+constexpr char kCheckType[] = "boolean";
 // Room on each page of the table for the new versions of its rows: an update whose new version fits beside the old
 // one adds nothing to the key's index, where an added index entry would meet every transaction that read that page of
 // it (a page holds about ten players' saves). Vacuumed more often than by default, so that the room stays.
@@ -185,7 +190,7 @@ enum class Form {
     Whole,
     /// This form, and the current functions with it.
     Current,
-    /// This form, its functions missing or older.
+    /// This form, its functions missing or older: among them the form before, whose values were their texts.
     OlderFunctions,
     /// Something else, as a table in another number of parts: a node does not touch it.
     Unknown,
@@ -193,7 +198,7 @@ enum class Form {
 /// Tells the form, with the bodies and the number of parts as its parameters (FormParameters).
 extern const char kForm[];
 /// The parameters of kForm.
-std::array<std::string, 6> FormParameters();
+std::array<std::string, 7> FormParameters();
 /// The settings of each part's table, which a node of the owner gives those that lack them.
 std::string TuneStatement();
 /// Makes the table and the functions where they are missing, brings a table of the older form to this one, and the

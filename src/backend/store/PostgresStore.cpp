@@ -116,8 +116,8 @@ void PostgresStore::Settle() {
 }
 
 Form PostgresStore::FormOf(PGconn* connection) {
-    const std::array<std::string, 6> parameters = FormParameters();
-    std::array<const char*, 6> values{};
+    const std::array<std::string, 7> parameters = FormParameters();
+    std::array<const char*, 7> values{};
     for (size_t index = 0; index < parameters.size(); ++index) values[index] = parameters[index].c_str();
     const Result rows = Check(connection, PQexecParams(connection, kForm, static_cast<int>(values.size()), nullptr,
                                                        values.data(), nullptr, nullptr, 0));

@@ -241,6 +241,9 @@ private:
     void Vouch(const std::string& key);
     /// Remembers an entry, as the running transaction sees it or as the database has it outside one.
     void Learn(std::string key, Known entry);
+    /// The same for an entry read in the database, whose row holds `stored`: remembered only where a check of it
+    /// would send the same (Expect).
+    void LearnRead(std::string key, Known entry, std::string_view stored);
     /// The place of the row that a write made, from the write's answer, and its version in `written`, if any. Where
     /// the entry was forgotten since, nothing; where it was written again, the later answer comes after this one. An
     /// `older` transaction's answer leaves alone what the running one has touched.
@@ -309,6 +312,8 @@ private:
     BytesArray erasedKeys;
     BytesArray writtenKeys;
     BytesArray writtenValues;
+    /// Where a value sent alone is packed (StoredForm), kept from one statement to the next.
+    std::string packing;
 
     /// A transaction whose commit went ahead (CommitAhead) while the next one runs behind it, on its writes: it
     /// answers before that one's statements, which the database runs after its commit. What it leaves to learn once

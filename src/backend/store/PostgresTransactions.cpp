@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "backend/store/PostgresStore.h"
+#include "backend/store/PostgresValues.h"
+#include "base/Encoding.h"
 
 // The store's transactions and their nested steps, and the writes that they hold back to send together.
 
@@ -241,6 +243,12 @@ bool PostgresStore::LeavesAsStored(size_t level, const std::string& key, const V
             return false;
         }
     }
+    // The row stays as it is, which may be a text that a node of the form before wrote where this store would have
+    // packed it (LearnRead): such an entry is read again rather than checked.
+    if (value && !PacksAsItself(*value)) {
+        Forget(key);
+        return true;
+    }
     // As no write answers with the row's place, the place that the transaction checked stands.
     if (const auto remembered = known.find(key);
         remembered != known.end() && SameValue(remembered->second.value, value) && remembered->second.place.empty()) {
@@ -264,7 +272,7 @@ void PostgresStore::Write(std::string_view key, const Value& value) {
 void PostgresStore::Stage(std::string_view key, Value value) {
     if (!IsStaging()) {
         if (value) {
-            Send(InPart(kPut, PartOf(key)), {key, *value});
+            Send(InPart(kPut, PartOf(key)), {key, StoredForm(*value, packing)});
         } else {
             Send(InPart(kErase, PartOf(key)), {key});
         }
@@ -322,7 +330,8 @@ void PostgresStore::SendStaged() {
         }
         for (int part = 0; part < kParts; ++part) {
             if ((present & (1U << part)) == 0) continue;
-            // Each value is copied once, into the statement's parameter, and that on into the connection's buffer.
+            // Each value is copied once, packed into the statement's parameter, and that on into the connection's
+            // buffer.
             erasedKeys.Clear();
             writtenKeys.Clear();
             writtenValues.Clear();
@@ -334,7 +343,7 @@ void PostgresStore::SendStaged() {
                     continue;
                 }
                 writtenKeys.Add(key);
-                writtenValues.Add(*value);
+                writtenValues.AddPacked(*value);
             }
             if (!erasedKeys.Empty()) SendTogether(InPart(kEraseMany, part), {erasedKeys.Encoded()});
             if (!writtenKeys.Empty()) {

@@ -7,7 +7,9 @@
 #include <optional>
 #include <thread>
 
+#include "base/Encoding.h"
 #include "base/Format.h"
+#include "base/Random.h"
 #include "base/Strings.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
@@ -201,6 +203,8 @@ TEST(SharedServerTest, ANodeKilledOverPostgresLosesNoAcknowledgedWriteAndItsDevi
 TEST(SharedServerTest, ACommunityMovesFromSqliteToPostgresWhole) {
     const std::string folder = DataFolder::PathOf("server");
     const CloudCredential alice{kAppleProviderId, "alice", "correct horse"};
+    // A save as the game sends it, which the database holds packed.
+    const std::string payload = "GZ:" + Base64Encode(SecureRandom::Bytes(3000));
     std::string uid;
     {
         const ServerProcess server(folder);
@@ -208,7 +212,7 @@ TEST(SharedServerTest, ACommunityMovesFromSqliteToPostgresWhole) {
         device.Start({.serverUrl = server.Url(), .lockstep = true});
         ASSERT_TRUE(device.SignIn(alice).Ok());
         uid = device.auth.CurrentUser()->uid;
-        ASSERT_TRUE(device.Set("saves/" + uid, R"({"sver":4,"payload":"progress"})"_json).Ok());
+        ASSERT_TRUE(device.Set("saves/" + uid, Json::Object({{"sver", 4}, {"payload", payload}})).Ok());
         ASSERT_EQ(AsOperator("PUT", server.Url() + "/docs/global_mails/a.json", R"({"gift":1})").status, 200);
     }
 
@@ -234,7 +238,7 @@ TEST(SharedServerTest, ACommunityMovesFromSqliteToPostgresWhole) {
     device.Start({.serverUrl = server.Url(), .lockstep = true});
     ASSERT_TRUE(device.SignIn(alice).Ok()) << "the password's hash came along";
     EXPECT_EQ(device.auth.CurrentUser()->uid, uid);
-    EXPECT_EQ(device.Read("saves/" + uid + "/payload").value, "progress");
+    EXPECT_EQ(device.Read("saves/" + uid + "/payload").value, payload);
     EXPECT_EQ(device.Await([&](auto done) { device.documents.Get("global_mails/a", done); }).value["gift"], 1);
 }
 
