@@ -77,6 +77,10 @@ public:
     virtual void Disconnect(std::shared_ptr<Peer> peer) = 0;
     /// `done` runs on one of the backend's threads.
     virtual void Serve(WebRequest request, std::function<void(WebResponse)> done) = 0;
+    /// Whether the backend's one thread is what bounds it once it is offered more than it takes, so that a
+    /// transport's threads should give way to it for the cores: they would otherwise decode requests far ahead of it
+    /// on the cores it needs.
+    virtual bool BoundByBackendThread() const { return false; }
 };
 
 }  // namespace vorlane::backend

@@ -256,6 +256,8 @@ public:
         jobs.Push({run, abandon, abandon});
     }
 
+    bool CommitsAhead() const { return commitsAhead; }
+
     /// Runs `work` on the backend's thread and waits for its commit.
     void RunAndWait(const std::function<void(Services&, int64_t now)>& work) {
         const auto outcome = std::make_shared<std::promise<std::optional<Refusal>>>();
@@ -644,6 +646,10 @@ void Service::Disconnect(std::shared_ptr<Peer> peer) {
 
 void Service::Serve(WebRequest request, std::function<void(WebResponse)> done) {
     core->Serve(std::move(request), std::move(done));
+}
+
+bool Service::BoundByBackendThread() const {
+    return core->CommitsAhead();
 }
 
 Json Service::OperatorGet(const std::string& path) {

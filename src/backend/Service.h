@@ -50,6 +50,8 @@ public:
     void Submit(std::shared_ptr<Peer> peer, std::string message) override;
     void Disconnect(std::shared_ptr<Peer> peer) override;
     void Serve(WebRequest request, std::function<void(WebResponse)> done) override;
+    /// Where its store lets commits go ahead: the backend's thread then never waits for the disk.
+    bool BoundByBackendThread() const override;
 
     /// The operator's access to the realtime database from inside the process. These wait, and throw on failure.
     Json OperatorGet(const std::string& path);

@@ -1,7 +1,10 @@
 #include "backend/net/Server.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -116,6 +119,41 @@ private:
     std::deque<std::pair<std::shared_ptr<Peer>, int64_t>> waiting;
     size_t most = 0;
 };
+
+/// An endpoint that notes the priority of the thread that hands it each request.
+class NicenessEndpoint final : public Endpoint {
+public:
+    explicit NicenessEndpoint(bool boundByBackendThread) : bound(boundByBackendThread) {}
+
+    void Submit(std::shared_ptr<Peer> peer, std::string message) override {
+        const int niceness = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+        peer->Reply(Json::Object({{"id", Json::Parse(message).value()["id"].AsInt()}, {"value", niceness}}).Dump());
+    }
+    void Disconnect(std::shared_ptr<Peer>) override {}
+    void Serve(WebRequest, std::function<void(WebResponse)> done) override { done({}); }
+    bool BoundByBackendThread() const override { return bound; }
+
+private:
+    const bool bound;
+};
+
+// Where the backend's thread bounds the endpoint, the server's threads run at a lower priority than the process's,
+// so that they do not decode requests on the cores that it needs; otherwise at the same. A service whose store
+// waits for the disk at each commit, as SQLite's does, is not so bound.
+TEST(ServerTest, ItsThreadsGiveWayToABackendThreadThatBoundsTheEndpoint) {
+    const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    for (const bool bound : {true, false}) {
+        NicenessEndpoint endpoint(bound);
+        const Server server(endpoint, {});
+        for (int request = 1; request <= 4; ++request) {
+            Socket device(server.Url());
+            device.Send(Json::Object({{"id", request}}).Dump());
+            EXPECT_EQ(Json::Parse(device.Frame()).value()["value"].AsInt(), bound ? std::min(own + 5, 19) : own)
+                << (bound ? "bound" : "not bound");
+        }
+    }
+    EXPECT_FALSE(Service({}).BoundByBackendThread());
+}
 
 // Devices that send far more than the backend may hold at once: the server stops reading their sockets while it holds
 // that many, and every request is answered once, in each device's order. A server that closes while devices wait for

@@ -1,5 +1,8 @@
 #include "backend/net/Server.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
@@ -7,6 +10,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
+#include <cerrno>
 #include <deque>
 #include <mutex>
 #include <numeric>
@@ -401,6 +405,24 @@ private:
 
 }  // namespace
 
+namespace {
+
+/// How much lower a thread of the transport asks for the cores than the backend's thread, where that bounds the
+/// endpoint: at 5 the kernel gives the backend's thread about three times the time of either of them while they all
+/// want it. Offered more uploads than it takes, a PostgreSQL node's backend thread waited for a core 38-41 % of the
+/// time while these threads decoded requests far ahead of it, and took a fifth fewer.
+constexpr int kGiveWayNiceness = 5;
+
+/// Lowers the calling thread's priority alone, where the system lets it.
+void GiveWay() {
+    const auto self = static_cast<id_t>(gettid());
+    errno = 0;
+    const int niceness = getpriority(PRIO_PROCESS, self);
+    if (errno == 0) setpriority(PRIO_PROCESS, self, niceness + kGiveWayNiceness);
+}
+
+}  // namespace
+
 class Server::Listener {
 public:
     Listener(Endpoint& endpoint, const ServerOptions& options)
@@ -417,7 +439,13 @@ public:
         bound = acceptor.local_endpoint();
 
         Accept();
-        for (int i = 0; i < options.threads; ++i) threads.emplace_back([this] { context.run(); });
+        const bool giveWay = endpoint.BoundByBackendThread();
+        for (int i = 0; i < options.threads; ++i) {
+            threads.emplace_back([this, giveWay] {
+                if (giveWay) GiveWay();
+                context.run();
+            });
+        }
     }
 
     ~Listener() {
