@@ -368,6 +368,57 @@ TEST_F(PostgresStoreTest, ARangeThatAnotherProcessChangedIsReadAsItChanged) {
     }
 }
 
+TEST_F(PostgresStoreTest, ATransactionUndoneByAnotherChecksFailureLeavesTheRangesItUsedToBeRememberedAgain) {
+    // Undone by the check of an entry that it remembered and that the other process changed, a transaction that also
+    // used a remembered range which nobody changed tells nothing of that range: read again, it is remembered, and a
+    // later change to it fails its check once; only then is it read in the database from then on.
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "commits ahead" : "commits in turn");
+        const std::unique_ptr<Store> store = OpenPostgresStore(schema.Url());
+        if (ahead) ASSERT_TRUE(store->CommitAhead());
+        const std::string level = ahead ? "u2/" : "u1/";
+        const KeyRange range = KeyRange::WithPrefix(level + "r/");
+        other->Transact([&] {
+            other->Put(level + "r/1", "1");
+            other->Put(level + "k", "k");
+        });
+        const auto runs = [&](const std::function<void()>& work) {
+            int count = 0;
+            RetryConflicts([&] {
+                ++count;
+                store->Transact(work);
+                store->Settle();
+            });
+            return count;
+        };
+        std::vector<std::string> seen;
+        const auto copy = [&] {
+            seen = All(*store, range);
+            store->Put(level + "copy", std::to_string(seen.size()));
+        };
+        EXPECT_EQ(runs([&] {
+                      copy();
+                      EXPECT_EQ(store->Get(level + "k"), "k");
+                  }),
+                  1);
+        other->Transact([&] { other->Put(level + "k", "changed"); });
+        EXPECT_EQ(runs([&] {
+                      copy();
+                      store->Put(level + "k2", *store->Get(level + "k"));
+                  }),
+                  2)
+            << "the entry's check fails once";
+        EXPECT_EQ(Read(*other, level + "k2"), "changed");
+
+        other->Transact([&] { other->Put(level + "r/2", "2"); });
+        EXPECT_EQ(runs(copy), 2) << "the range was remembered, and its check met the change";
+        EXPECT_EQ(seen.size(), 2U);
+        other->Transact([&] { other->Put(level + "r/3", "3"); });
+        EXPECT_EQ(runs(copy), 1) << "a range that met another's change is read in the database";
+        EXPECT_EQ(seen.size(), 3U);
+    }
+}
+
 TEST_F(PostgresStoreTest, ARememberedRangeHoldsTheStoresOwnWritesAndNoUndoneOnes) {
     const KeyRange range = KeyRange::WithPrefix("v/");
     const std::string large = "LARGE..." + std::string(40'000, 'l') + "end";

@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "backend/store/PostgresStore.h"
 
@@ -27,6 +30,15 @@ struct Parameters {
     std::array<int, 3> lengths{};
     std::array<int, 3> formats{};
 };
+
+/// The range whose check is the failed statement, if it is one: the check fails where another process changed the
+/// range since it was remembered, and the other failures that undo a transaction tell nothing of any one range.
+std::optional<size_t> ChangedRange(const std::vector<std::pair<size_t, size_t>>& checks, size_t failed) {
+    for (const auto& [statement, range] : checks) {
+        if (statement == failed) return range;
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -84,6 +96,8 @@ Result PostgresStore::Flush() {
     queued = 0;
     queuedBytes = 0;
     owners.clear();
+    if (answers.failure) changedRange = ChangedRange(rangeChecks, answers.failedStatement);
+    rangeChecks.clear();
     if (answers.broken) {
         // What is left unread belongs to a connection that is no more of use.
         connection.reset();
@@ -129,6 +143,7 @@ PostgresStore::Answers PostgresStore::ReadAnswers(const std::vector<uint64_t>& o
         if (status == PGRES_FATAL_ERROR && !answers.failure) {
             answers.failure.reset(result);
             answers.failed = statement < owners.size() ? owners[statement] : 0;
+            answers.failedStatement = statement;
         } else {
             if (status == PGRES_TUPLES_OK) LearnWritten(result, written, older);
             answers.last.reset(result);
@@ -146,6 +161,7 @@ void PostgresStore::ReadAhead() {
         answers.broken = true;
     }
     bool isConflict = false;
+    std::optional<size_t> changed;
     try {
         if (answers.broken) {
             connection.reset();
@@ -155,6 +171,7 @@ void PostgresStore::ReadAhead() {
         if (answers.failure) {
             const char* state = PQresultErrorField(answers.failure.get(), PG_DIAG_SQLSTATE);
             isConflict = state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0);
+            changed = ChangedRange(ahead->rangeChecks, answers.failedStatement);
             // As in Flush: a failure of a step, which had ended, is undone whole and run again with the steps apart.
             if (answers.failed != ahead->step) {
                 if (!isConflict) stepsApartNext = true;
@@ -172,7 +189,7 @@ void PostgresStore::ReadAhead() {
     if (ahead->failure) {
         // As the database has it after an undo.
         for (const std::string& key : ahead->touched) Forget(key);
-        knownRanges.Undone(ahead->rangesUsed, isConflict);
+        knownRanges.Undone(ahead->rangesUsed, isConflict ? changed : std::nullopt);
     } else {
         if (syncs) syncs->Committed(ahead->session);
         if (ahead->versionsSure) {
@@ -189,6 +206,7 @@ void PostgresStore::ReadAhead() {
     erasedBehind.clear();
     // Only the outcome is of use from here on.
     ahead->owners.clear();
+    ahead->rangeChecks.clear();
     ahead->touched.clear();
     ahead->rangesUsed.clear();
     ahead->readRanges.Clear();

@@ -133,14 +133,16 @@ void KnownRanges::Remember(const Read& read) {
     }
 }
 
-void KnownRanges::Undone(std::vector<std::string>& used, bool conflict) {
+void KnownRanges::Undone(std::vector<std::string>& used, std::optional<size_t> changed) {
     // Another process may write there often, and each change would undo a batch: such a range is read in the
-    // database again, as the transactions see it.
-    if (conflict && contended.size() + used.size() > kMostContended) contended.clear();
-    for (std::string& from : used) {
-        ForgetOne(from);
-        if (conflict) contended.insert(std::move(from));
+    // database again, as the transactions see it. Only the range whose check failed is known to have changed: a
+    // conflict found elsewhere, over the pages that two transactions both read, tells nothing of the others, which
+    // a transaction that reads them anew would meet as often.
+    if (changed && *changed < used.size()) {
+        if (contended.size() >= kMostContended) contended.clear();
+        contended.insert(used[*changed]);
     }
+    for (const std::string& from : used) ForgetOne(from);
     used.clear();
 }
 

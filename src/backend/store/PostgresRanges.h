@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -132,9 +133,9 @@ public:
     /// that it read from what the store remembers and left alone are remembered still.
     void Remember(const Read& read);
 
-    /// Once a transaction is undone: the remembered ranges that it read (`used`) are no more of use, and after a
-    /// `conflict` with another process they are not remembered again.
-    void Undone(std::vector<std::string>& used, bool conflict);
+    /// Once a transaction is undone: the remembered ranges that it read (`used`) are no more of use, and the one whose
+    /// check failed, the `changed`th, if any, is not remembered again.
+    void Undone(std::vector<std::string>& used, std::optional<size_t> changed);
 
 private:
     void ForgetOne(std::string_view from);

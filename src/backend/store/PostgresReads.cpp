@@ -197,9 +197,11 @@ bool PostgresStore::ScanKnown(const KeyRange& range, bool forward, const Visitor
     const KnownRange* holding = knownRanges.Holding(range, from);
     if (!holding) return false;
     const KeyRange whole{from, holding->to};
-    // The transaction's own writes there forgot it, so it holds none of them.
-    Send(InPart(kExpectRange, PartOf(whole)), {whole.from, whole.to, holding->rows});
+    // The transaction's own writes there forgot it, so it holds none of them. Where the check fails, this range met
+    // another process's change.
     rangesUsed.push_back(whole.from);
+    rangeChecks.emplace_back(owners.size(), rangesUsed.size() - 1);
+    Send(InPart(kExpectRange, PartOf(whole)), {whole.from, whole.to, holding->rows});
     if (readBytes + holding->bytes > kMostReadBytes) {
         holding->Walk(range.from, range.to, forward, visit);
         return true;

@@ -133,6 +133,7 @@ void PostgresStore::Adopt(Connection opened) {
     queued = 0;
     queuedBytes = 0;
     owners.clear();
+    rangeChecks.clear();
     for (const std::span<const Sql> statements : {std::span<const Sql>(kStatements), PartStatements()}) {
         for (const Sql& sql : statements) {
             Check(opened.get(), PQprepare(opened.get(), sql.name, sql.text, sql.parameterCount, sql.types.data()));

@@ -197,8 +197,9 @@ private:
     struct Answers {
         Result last{nullptr, PQclear};
         Result failure{nullptr, PQclear};
-        /// The step that sent the failed statement.
+        /// The step that sent the failed statement, and where that statement stood among them.
         uint64_t failed = 0;
+        size_t failedStatement = 0;
         bool broken = false;
     };
     Answers ReadAnswers(const std::vector<uint64_t>& owners, KeyMap<std::string>* written, bool older);
@@ -266,6 +267,8 @@ private:
     int64_t queuedBytes = 0;
     /// The step that sent each statement of it: the transaction itself, or one of its nested calls.
     std::vector<uint64_t> owners;
+    /// The checks of remembered ranges among it: each statement's place there, and the range's in `rangesUsed`.
+    std::vector<std::pair<size_t, size_t>> rangeChecks;
     /// The open steps, the transaction first, each numbered anew.
     std::vector<uint64_t> steps;
     /// The owner of a statement that carries the writes of several steps: none of them.
@@ -299,6 +302,8 @@ private:
     /// The remembered ranges that the running transaction read, to forget should it be undone, and those that an
     /// undone transaction had read, which are not remembered again.
     std::vector<std::string> rangesUsed;
+    /// The range of `rangesUsed` whose check failed, where that is what undoes the running transaction.
+    std::optional<size_t> changedRange;
     /// The versions of the rows that the running transaction read in the ranges that it keeps, and of those that it
     /// wrote, the last write's: what it remembers of those ranges at its commit. Unsure once a step was undone, whose
     /// writes the database then undid.
@@ -323,6 +328,7 @@ private:
         /// Its outermost step, and the steps that sent what it sent after its last read, whose answers are unread.
         uint64_t step = 0;
         std::vector<uint64_t> owners;
+        std::vector<std::pair<size_t, size_t>> rangeChecks;
         Session session;
         /// What it read and wrote, as `touched`, `rangesUsed`, `readRanges`, `read`, `readVersions`,
         /// `writtenVersions` and `versionsSure` of the running transaction.

@@ -60,6 +60,7 @@ void PostgresStore::Transact(const std::function<void()>& work) {
     steps.push_back(++lastStep);
     if (outermost) {
         staged.assign(1, {});
+        changedRange.reset();
         Queue(nullptr, kBegin, {});
         owners.back() = steps.back();
     } else {
@@ -131,6 +132,7 @@ bool PostgresStore::Commit() {
         going.told = false;
         going.failure = nullptr;
         std::swap(going.owners, owners);
+        std::swap(going.rangeChecks, rangeChecks);
         std::swap(going.touched, touched);
         std::swap(going.rangesUsed, rangesUsed);
         std::swap(going.readRanges, readRanges);
@@ -138,6 +140,7 @@ bool PostgresStore::Commit() {
         std::swap(going.readVersions, readVersions);
         std::swap(going.writtenVersions, writtenVersions);
         owners.clear();
+        rangeChecks.clear();
         queued = 0;
         queuedBytes = 0;
         return true;
@@ -162,7 +165,8 @@ void PostgresStore::Undo(bool outermost, bool conflict) noexcept {
     // What the undone work read and wrote is read from the database again.
     stored.clear();
     if (outermost) {
-        knownRanges.Undone(rangesUsed, conflict);
+        knownRanges.Undone(rangesUsed, conflict ? changedRange : std::nullopt);
+        changedRange.reset();
         writtenVersions.clear();
         versionsSure = true;
     } else {
