@@ -133,7 +133,7 @@ void PostgresCluster::Start(const std::filesystem::path& note, bool durable) {
     for (int attempt = 1;; ++attempt) {
         port = FreePort();
         // Durability is not what the tests are about, and fsync would only slow them. The log's settings are
-        // those that docs/protocol.md gives an operator.
+        // those that docs/server.md gives an operator.
         const std::string options = "-p " + std::to_string(port) + " -k " + folder.string() +
                                     " -c listen_addresses=127.0.0.1 -c max_connections=500" +
                                     " -c max_pred_locks_per_transaction=1024 -c wal_buffers=64MB -c max_wal_size=4GB" +

@@ -105,7 +105,7 @@ inline std::optional<std::string> Copied(const Value& value) {
     return *value;
 }
 
-/// Entries in one table of the database, in parts, shared by every node; see docs/protocol.md.
+/// Entries in one table of the database, in parts, shared by every node; see docs/server.md.
 class PostgresStore final : public Store {
 public:
     explicit PostgresStore(std::string url);
