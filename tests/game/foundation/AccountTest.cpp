@@ -1,9 +1,12 @@
 #include <thread>
 
 #include "SmallWorld.h"
+#include "base/Json.h"
 #include "engine/app/App.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
+#include "game/content/events/ClawbackDebt.h"
+#include "game/content/shop/MileageLogger.h"
 #include "game/content/stages/UIRestReward.h"
 #include "game/foundation/account/PlayTimer.h"
 #include "game/foundation/util/Utility.h"
@@ -108,6 +111,23 @@ TEST_F(AccountTest, BalancesNeitherGoBelowZeroNorWrap) {
     EXPECT_EQ(Preferences::GetInt("gem"), 620);
     account.AddGoods(GOODS_TYPE::ARENACOIN, 10);
     EXPECT_EQ(account.GoodsBalance(5), 0U);
+}
+
+TEST_F(AccountTest, AGainThatADebtTakesIsHeardAsWhatReachedTheBalance) {
+    // The debt's filter runs before the balance moves, so the ledger logs only what was left of the gain.
+    ASSERT_TRUE(ClawbackDebt::SetAll({{"g8", 30}}));
+    account.AddGoods(GOODS_TYPE::MILEAGE, 50);
+    account.AddGoods(GOODS_TYPE::MILEAGE, 10);
+    EXPECT_EQ(account.Mileage, 30);
+    EXPECT_EQ(ClawbackDebt::Get("g8"), 0);
+
+    const Json ledger = *Json::Parse(*Files::Read(MileageLogger::LocalPath()));
+    ASSERT_EQ(ledger["list"].Size(), 2U);
+    const Json& first = ledger["list"][0];
+    EXPECT_EQ(first["d"].AsInt64(), 20);
+    EXPECT_EQ(first["b"].AsInt64(), 0);
+    EXPECT_EQ(first["a"].AsInt64(), 20);
+    EXPECT_EQ(ledger["list"][1]["a"].AsInt64(), 30);
 }
 
 TEST_F(AccountTest, PiecesCompleteACompanionOnce) {

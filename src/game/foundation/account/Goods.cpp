@@ -1,11 +1,7 @@
 #include <algorithm>
 
-#include "base/Format.h"
 #include "base/Numbers.h"
-#include "game/battle/session/GameManager.h"
-#include "game/content/events/ClawbackDebt.h"
-#include "game/content/events/UsageCounter.h"
-#include "game/content/shop/MileageLogger.h"
+#include "game/foundation/account/AccountHooks.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/AccountViews.h"
 #include "platform/Preferences.h"
@@ -33,8 +29,11 @@ std::int64_t AccountManager::* SignedBalanceOf(GOODS_TYPE goods) {
     }
 }
 
-bool CanBeOwed(GOODS_TYPE goods) {
-    return goods == GOODS_TYPE::DIA || goods == GOODS_TYPE::PURIFIED_STONE || goods == GOODS_TYPE::MILEAGE;
+/// The balance as its listeners hear it: a currency's own field, which a stored save may have left below 0.
+std::int64_t ListenedBalance(const AccountManager& account, GOODS_TYPE goods) {
+    if (goods == GOODS_TYPE::GOLD) return SaturatingCast<std::int64_t>(account.Gold);
+    const auto balance = SignedBalanceOf(goods);
+    return balance ? account.*balance : 0;
 }
 
 void ChangeGold(std::uint64_t& gold, std::int64_t amount) {
@@ -42,20 +41,16 @@ void ChangeGold(std::uint64_t& gold, std::int64_t amount) {
         gold = SaturatingAdd(gold, static_cast<std::uint64_t>(amount));
         return;
     }
-    const std::int64_t spent = Negated(amount);
-    if (GameManager::Instance) GameManager::Instance->AddQuestCount(QUEST_TYPE::USE_GOLD, spent);
-    gold = SaturatingSub(gold, static_cast<std::uint64_t>(spent));
+    gold = SaturatingSub(gold, static_cast<std::uint64_t>(Negated(amount)));
 }
 
 void ChangeSignedBalance(GOODS_TYPE goods, std::int64_t& balance, std::int64_t amount) {
-    const std::int64_t before = balance;
     balance = std::max<std::int64_t>(0, SaturatingAdd(balance, amount));
 
     if (goods == GOODS_TYPE::DIA && amount < 0) {
         const int spent = SaturatingCast<int>(Negated(amount));
         Preferences::SetInt(kDiamondsSpentKey, SaturatingAdd(Preferences::GetInt(kDiamondsSpentKey), spent));
     }
-    if (goods == GOODS_TYPE::MILEAGE) MileageLogger::Log(amount, before, balance);
 }
 
 }  // namespace
@@ -63,16 +58,17 @@ void ChangeSignedBalance(GOODS_TYPE goods, std::int64_t& balance, std::int64_t a
 void AccountManager::AddGoods(int goodsKey, std::int64_t amount) {
     const auto goods = static_cast<GOODS_TYPE>(goodsKey);
 
-    // The counter caps a spending at the balance, so it must see the old one.
-    if (amount < 0) UsageCounter::SpendGoods(goodsKey, Negated(amount));
-    if (CanBeOwed(goods)) amount = ClawbackDebt::PayFrom(Concat('g', goodsKey), amount);
+    for (const AccountHooks::GoodsFilter filter : AccountHooks::GoodsFilters()) amount = filter(goodsKey, amount);
     if (amount > 0) AccountViews::PlayGainSound(goods);
 
+    const std::int64_t before = ListenedBalance(*this, goods);
     if (goods == GOODS_TYPE::GOLD) {
         ChangeGold(Gold, amount);
     } else if (const auto balance = SignedBalanceOf(goods)) {
         ChangeSignedBalance(goods, this->*balance, amount);
     }
+    const GoodsChange change{goodsKey, amount, before, ListenedBalance(*this, goods)};
+    for (const AccountHooks::GoodsListener listener : AccountHooks::GoodsListeners()) listener(change);
     AccountViews::GoodsChanged(goods, amount, GoodsBalance(goodsKey));
 }
 

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "game/actions/ActionViews.h"
-#include "game/content/events/ClawbackDebt.h"
-#include "game/content/events/UsageCounter.h"
-#include "game/content/smithy/ImmortalStats.h"
+#include "game/foundation/account/AccountHooks.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/AccountViews.h"
 #include "game/foundation/account/RecordLists.h"
@@ -41,12 +38,8 @@ bool Wears(const CompanionInfo* companion, const std::shared_ptr<InvenItem>& ite
 void AccountManager::AddMaterial(const Tables::Material* row, int count) {
     if (!row) return;
     AddToStack(MaterialList, &InvenMaterial::MaterialKey, row->key, count, MaterialCount);
-    ImmortalStats::OnMaterialAdded(row->key, count);
     LocalDataManager::Instance()->SaveMaterials();
-    // A reward of a companion's or a skill's material may let it grow now, as one brought in by the action service
-    // does.
-    ActionViews::RefreshCompanionLists();
-    ActionViews::RefreshSkillList();
+    for (const AccountHooks::MaterialAdded listener : AccountHooks::MaterialAddedListeners()) listener(row->key, count);
 }
 
 float AccountManager::GetRelicEnhanceCount(int relicKey) const {
@@ -67,7 +60,10 @@ void AccountManager::AddTicket(const Tables::Ticket* row, int count) {
     }
 
     const auto ticket = TicketEntry(TicketDic[row->TicketType], *row);
-    if (count > 0) count = ClawbackDebt::PayFromDurable(ClawbackDebt::Ticket(row->key), count);
+    if (count > 0) {
+        for (const AccountHooks::TicketFilter filter : AccountHooks::TicketGainFilters())
+            count = filter(row->key, count);
+    }
     ticket->TicketCount = SaturatingAdd(ticket->TicketCount, count);
     AccountViews::TicketChanged(*ticket);
     LocalDataManager::Instance()->SaveTickets();
@@ -79,7 +75,9 @@ void AccountManager::ConsumeTicketCount(const std::shared_ptr<TicketData>& ticke
     const int before = ticket->TicketCount;
     ticket->TicketCount = std::max(0, before - n);
     ticket->FreeCount = std::clamp(ticket->FreeCount - n, 0, ticket->TicketCount);
-    UsageCounter::SpendKey("t", ticket->TicketKey, before - ticket->TicketCount);
+    for (const AccountHooks::TicketSpent listener : AccountHooks::TicketSpentListeners()) {
+        listener(ticket->TicketKey, before - ticket->TicketCount);
+    }
 }
 
 int AccountManager::GetTicketCount(int ticketKind, int index) const {

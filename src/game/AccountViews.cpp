@@ -1,5 +1,7 @@
 #include "game/foundation/account/AccountViews.h"
 
+// The one file that names the windows and HUD parts that show the account; foundation/ sees only AccountViews.h.
+
 #include "engine/Errors.h"
 #include "engine/render/Camera.h"
 #include "game/app/services/AdMobManager.h"
