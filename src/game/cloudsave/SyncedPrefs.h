@@ -18,7 +18,7 @@ inline constexpr std::string_view STR_PREFS[] = {
     "Local_BossWindowEnd", "Local_BossAdChargeDate", "Local_BossWindowMeta", "Local_LastPurchaseName",
     "Local_LastPurchaseAt", "Local_LastPurchaseNameKey", "Local_IapResetEpoch", "Local_ClawbackDebt", "Local_OpsState",
     "Local_UsageEvt", "Local_ImmortalStats", "Crystal_TicketWeek", "Crystal_DonateDay", "Local_ArenaFirstWinDate",
-    "BossClearedKeys",
+    "BossClearedKeys", "ServerMail_AppliedGrants",
 };
 
 inline constexpr std::string_view INT_PREFS[] = {

@@ -3,11 +3,17 @@
 #include "base/Format.h"
 #include "game/actions/NetworkManager.h"
 #include "game/app/server/ServerClock.h"
+#include "game/app/services/FirebaseManager.h"
+#include "game/battle/session/GameManager.h"
+#include "game/foundation/account/RecordLists.h"
+#include "game/foundation/records/MailInfo.h"
 #include "game/foundation/save/SaveFailGuard.h"
 #include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/social/arena/RankingManager.h"
 #include "platform/Files.h"
 #include "platform/Preferences.h"
+#include "platform/cloud/Cloud.h"
 #include "support/GameTest.h"
 
 namespace vorlane {
@@ -159,6 +165,78 @@ TEST_F(ActionFaultSweepTest, TheNextSaveOnAHealthyDiskKeepsAllOfIt) {
                 if (!reached) break;
                 EXPECT_EQ(action.state(), after)
                     << action.name << (staysBroken ? ", broken from " : ", failing ") << failing;
+            }
+        }
+    }
+}
+
+/// A claim of a server mail reports to the server, which a kill cannot take back: wherever the claim is cut, the
+/// diamonds are on the device once, or the mail is still there to be claimed, and the server hears of the claim only
+/// when they are.
+TEST_F(ActionFaultSweepTest, AServerMailsClaimIsPaidOnceWhereverItIsCut) {
+    constexpr int kDiamonds = 77'777;
+    const std::string uid = SignInAsGuest();
+    FirebaseManager::InitializeRanking();
+    ASSERT_TRUE(RunUntil([] { return RankingManager::Instance && RankingManager::Instance->IsReady(); }));
+    RunFrames(4);
+    const auto sync = [] {
+        bool done = false;
+        RankingManager::Instance->SyncServerMail([&done] { done = true; });
+        ASSERT_TRUE(RunUntil([&done] { return done; }));
+        RunFrames(4);
+    };
+    const auto onServer = [&uid](const std::string& id) {
+        return Cloud::Client().OperatorGetDocument("mailbox/" + uid + "/mails/" + id)["status"];
+    };
+
+    int mails = 0;
+    for (const bool staysBroken : {false, true}) {
+        for (int failing = 0;; ++failing) {
+            const std::string id = Concat("gift_", ++mails);
+            Cloud::Client().OperatorSetDocument(
+                "mailbox/" + uid + "/mails/" + id,
+                Json::Parse(Concat(R"({"items": [{"key": 2, "count": )", kDiamonds, "}]}")).value());
+            sync();
+            Store().SaveAll();
+            const std::int64_t before = Account().Dia;
+
+            // As the mailbox claims one mail: the rewards are granted in the claim's reply, in its action. A disk that
+            // stays broken stays so until the kill, as after a cut of the power, while the claim's messages go out.
+            int operations = 0;
+            Files::SetFaultInjector([&](FileOperation, const std::string& path) {
+                if (path.find("/logs/") != std::string::npos) return FileError::None;
+                const int index = operations++;
+                return index == failing || (staysBroken && index > failing) ? FileError::DiskFull : FileError::None;
+            });
+            {
+                const auto whole = SaveTransaction::Scope();
+                NetworkManager::Instance()->MailProcess(
+                    id, false, [] { GameManager::GetRewardNoSendServer({2}, {kDiamonds}, true); });
+            }
+            const bool reached = operations > failing;
+            RunFrames(4);
+            Files::SetFaultInjector({});
+            const bool reported = onServer(id) == Json(1);
+            TakeLoggedErrors();
+            KillAndReload();
+            TakeLoggedErrors();
+            sync();
+
+            const std::string where = Concat(staysBroken ? "broken from " : "failing ", failing);
+            const std::shared_ptr<MailInfo> mail = FindRecord(Account().MailList, &MailInfo::_id, id);
+            ASSERT_TRUE(mail) << where;
+            if (Account().Dia == before) {
+                EXPECT_FALSE(reported) << where << ": the server heard of a claim that the disk lost";
+                EXPECT_EQ(mail->status, 0) << where << ": the mail is there to be claimed again";
+            } else {
+                EXPECT_EQ(Account().Dia, before + kDiamonds) << where;
+                EXPECT_EQ(mail->status, 1) << where;
+                EXPECT_EQ(onServer(id), Json(1)) << where << ": a claim that the disk kept is sent after the kill";
+            }
+            if (!reached) {
+                EXPECT_EQ(Account().Dia, before + kDiamonds) << where;
+                EXPECT_GT(failing, 1);
+                break;
             }
         }
     }

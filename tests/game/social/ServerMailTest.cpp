@@ -2,7 +2,9 @@
 #include "game/app/services/FirebaseManager.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/records/MailInfo.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/social/arena/RankingManager.h"
+#include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "support/CloudTestbed.h"
 #include "support/GameTest.h"
@@ -156,6 +158,55 @@ TEST_F(ServerMailTest, AClaimThatDidNotReachTheServerIsSentAgainAndKeepsTheMailA
     EXPECT_EQ(OnServer("g_gift")["status"], Json(1));
     EXPECT_EQ(OnServer("arena_1")["status"], Json(1));
     EXPECT_EQ(OnServer("arena_1")["items"].Size(), 1u) << "only the status is the device's to write";
+}
+
+TEST_F(ServerMailTest, AClaimReachesTheServerOnlyOnceItsActionHasLanded) {
+    Send("arena_1", R"({"items": [{"key": 2, "count": 5}]})");
+    Sync();
+    {
+        const auto whole = SaveTransaction::Scope();
+        Rankings().MarkServerMailClaimed("arena_1");
+        RunFrames(4);
+        EXPECT_EQ(OnServer("arena_1")["status"], Json()) << "nothing of the action is on the disk yet";
+    }
+    RunFrames(4);
+    EXPECT_EQ(OnServer("arena_1")["status"], Json(1));
+}
+
+TEST_F(ServerMailTest, AGrantThatTheKeptSaveLacksIsOfferedOnceAndAnotherDevicesClaimStands) {
+    const std::string later = Later();
+    SendGlobal("g_gift", R"({"expireAt": )" + later + R"(, "items": [{"key": 2, "count": 100}]})");
+    Send("arena_1", R"({"items": [{"key": 2, "count": 5}]})");
+    Send("theirs", R"({"items": [{"key": 2, "count": 7}]})");
+    Sync();
+    for (const char* id : {"g_gift", "arena_1"}) {
+        Local(id)->status = 1;
+        Rankings().MarkServerMailClaimed(id);
+    }
+    RunFrames(4);
+    // Another device claimed this one.
+    Send("theirs", R"({"status": 1, "items": [{"key": 2, "count": 7}]})");
+
+    // A copy of the save from before the claims replaces this one: it has the mails unclaimed, or not at all.
+    Preferences::DeleteKey(RankingManager::kAppliedGrantsKey);
+    Account().MailList.erase(Account().MailList.begin());
+    Local("arena_1")->status = 0;
+    Sync();
+    EXPECT_EQ(LocalIds(), "g_gift theirs arena_1 ");
+    EXPECT_EQ(Local("g_gift")->status, 0) << "the global mail comes back to be claimed";
+    EXPECT_EQ(Local("arena_1")->status, 0) << "this device's claim is not in the kept save";
+    EXPECT_EQ(Local("theirs")->status, 1) << "the other device was paid";
+
+    // Claimed again, they are in the save, and the next run settles them as before.
+    for (const char* id : {"g_gift", "arena_1"}) {
+        Local(id)->status = 1;
+        Rankings().MarkServerMailClaimed(id);
+    }
+    RunFrames(4);
+    Account().MailList.clear();
+    Sync();
+    EXPECT_EQ(LocalIds(), "theirs arena_1 ");
+    EXPECT_EQ(Local("arena_1")->status, 1);
 }
 
 }  // namespace

@@ -60,6 +60,8 @@ struct Action {
     OrderedMap<std::string, Collected> files;
     std::optional<Preferences::FlushHold> hold;
     std::optional<SaveDeferral::Token> deferral;
+    /// What waits for the action to land.
+    std::vector<std::function<void()>> afterLanding;
 };
 
 /// A journal on the disk that is not yet settled: the newest content of each of its files, by path.
@@ -232,6 +234,21 @@ void SaveTransaction::End() {
     Errors::Guard("landing an action's saves", LocalDataManager::LandAction);
     action.files.clear();
     action.hold.reset();
+    // Taken first: a callback may open an action of its own.
+    for (const std::function<void()>& then : std::exchange(action.afterLanding, {})) {
+        Errors::Guard("after an action landed", then);
+    }
+}
+
+void SaveTransaction::AfterLanding(std::function<void()> then) {
+    if (!then) return;
+    Action& action = TheAction();
+    if (action.depth == 0) return then();
+    action.afterLanding.push_back(std::move(then));
+}
+
+bool SaveTransaction::IsAllOnDisk() {
+    return !IsOpen() && !SaveFailGuard::Sealed() && !Preferences::HasUnflushedChanges();
 }
 
 // ---- Writes during an action ----

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "base/ScopeGuard.h"
 
 namespace vorlane {
@@ -21,6 +23,13 @@ public:
     static void Begin();
     /// The end of the outermost scope lands what was saved in it.
     static void End();
+
+    /// Runs `then` once the open action has landed, or at once when none is open. A report that leaves the device,
+    /// such as a claim sent to the server, must follow what it reports onto the disk: a kill between the two would
+    /// otherwise keep the report and lose what was paid for.
+    static void AfterLanding(std::function<void()> then);
+    /// True when nothing that this run saved waits in memory alone: no failing file and no unflushed preferences.
+    static bool IsAllOnDisk();
 
     /// Keeps a scope open for as long as it lives.
     using Token = ScopeToken<&Begin, &End>;

@@ -12,6 +12,7 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/records/MailInfo.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/util/Debug.h"
 #include "game/social/arena/RankingManager.h"
 #include "platform/Preferences.h"
@@ -121,31 +122,38 @@ void AddEntitlements(std::vector<std::string>& into, const Json& entitlements, b
     }
 }
 
-/// The claims whose write has not reached the server yet, per mailbox. They stay on this device alone: a claim that
-/// is lost would let the next run bring the claimed mail back, and pay it twice.
-class UnsentClaims {
+/// Mail ids kept per mailbox in one preference, as a JSON object of arrays. The newest `cap` ids of a mailbox stay.
+class MailboxIds {
 public:
-    static constexpr const char* kKey = "ServerMail_UnsentClaims";
+    constexpr MailboxIds(const char* key, std::size_t cap) : key(key), cap(cap) {}
 
-    static std::vector<std::string> Of(const std::string& mailboxKey) {
+    std::vector<std::string> Of(const std::string& mailboxKey) const {
         std::vector<std::string> ids;
         const Json all = All();
         for (const Json& id : all[mailboxKey].Items()) ids.push_back(id.ToText());
         return ids;
     }
-    static bool Holds(const std::string& mailboxKey, const std::string& id) {
+    bool Holds(const std::string& mailboxKey, const std::string& id) const {
         const std::vector<std::string> ids = Of(mailboxKey);
         return std::ranges::find(ids, id) != ids.end();
     }
-    static void Add(const std::string& mailboxKey, const std::string& id) {
+    void Add(const std::string& mailboxKey, const std::string& id) const {
         if (Holds(mailboxKey, id)) return;
         Json all = All();
         Json& ids = all.Slot(mailboxKey);
         if (!ids.IsArray()) ids = Json::Array();
         ids.Push(id);
+        if (ids.Size() > cap) {
+            Json kept = Json::Array();
+            std::size_t index = 0;
+            for (const Json& held : ids.Items()) {
+                if (index++ >= ids.Size() - cap) kept.Push(held);
+            }
+            ids = std::move(kept);
+        }
         Store(all);
     }
-    static void Drop(const std::string& mailboxKey, const std::string& id) {
+    void Drop(const std::string& mailboxKey, const std::string& id) const {
         Json all = All();
         Json* ids = all.Find(mailboxKey);
         if (!ids || !ids->IsArray()) return;
@@ -163,19 +171,42 @@ public:
     }
 
 private:
-    static Json All() {
-        Json all = Json::Parse(Preferences::GetString(kKey)).value_or(Json());
+    Json All() const {
+        Json all = Json::Parse(Preferences::GetString(key)).value_or(Json());
         return all.IsObject() ? all : Json::Object();
     }
-    static void Store(const Json& all) {
+    void Store(const Json& all) const {
         if (all.Size() == 0) {
-            Preferences::DeleteKey(kKey);
+            Preferences::DeleteKey(key);
         } else {
-            Preferences::SetString(kKey, all.Dump());
+            Preferences::SetString(key, all.Dump());
         }
+        // Inside an action the flush waits for its end, and the ids land with the claim.
         Preferences::Flush();
     }
+
+    const char* key;
+    std::size_t cap;
 };
+
+/// A mailbox keeps a mail for some weeks: far fewer than this many are claimed in that time.
+constexpr std::size_t kKeptIds = 500;
+
+/// The claims whose write has not reached the server yet, per mailbox. They stay on this device alone: a claim that
+/// is lost would let the next run bring the claimed mail back, and pay it twice.
+constexpr MailboxIds UnsentClaims{"ServerMail_UnsentClaims", kKeptIds};
+/// The claims that this device made and reported, per mailbox; on this device alone, so that a copy of the save that
+/// replaces this one cannot take them away.
+constexpr MailboxIds ReportedClaims{"ServerMail_ReportedClaims", kKeptIds};
+/// The server mails whose rewards the save holds, per mailbox. It travels with the save.
+constexpr MailboxIds AppliedGrants{RankingManager::kAppliedGrantsKey, kKeptIds};
+
+/// A mail that this device claimed, in a save that lacks its rewards: a copy from before the claim, or from a device
+/// that never claimed it, replaced the save. The server's claimed mark then stands for a grant that was lost, and the
+/// mail is offered again, once. A mail that this device never claimed is another device's, and stays claimed.
+bool IsLostGrant(const std::string& mailboxKey, const std::string& id) {
+    return ReportedClaims.Holds(mailboxKey, id) && !AppliedGrants.Holds(mailboxKey, id);
+}
 
 }  // namespace
 
@@ -215,7 +246,9 @@ void RankingManager::SyncServerMail(const Callback& onDone) {
 }
 
 void RankingManager::ResendUnsentClaims(const std::string& mailboxKey) {
-    for (const std::string& id : UnsentClaims::Of(mailboxKey)) WriteClaim(mailboxKey, id);
+    // A claim whose rewards are not all on the disk yet waits, as its first write does.
+    if (!SaveTransaction::IsAllOnDisk()) return;
+    for (const std::string& id : UnsentClaims.Of(mailboxKey)) WriteClaim(mailboxKey, id);
 }
 
 void RankingManager::MergeServerMailbox(const std::string& mailboxKey, const Callback& onDone) {
@@ -250,7 +283,8 @@ bool RankingManager::MergeMailboxDocument(AccountManager& account, const std::st
     const int status = StatusOf(fields);
     serverStatus[id] = status;
     // The server has the claim now, or settled it otherwise.
-    if (status != 0) UnsentClaims::Drop(mailboxKey, id);
+    if (status != 0) UnsentClaims.Drop(mailboxKey, id);
+    const bool lost = status == kClaimed && IsLostGrant(mailboxKey, id);
 
     RecordList<MailInfo>& mails = account.MailList;
     const std::shared_ptr<MailInfo> local = FindRecord(mails, &MailInfo::_id, id);
@@ -261,15 +295,15 @@ bool RankingManager::MergeMailboxDocument(AccountManager& account, const std::st
         return true;
     }
     if (!local) {
-        if (UnsentClaims::Holds(mailboxKey, id)) return false;
-        const auto mail = BuildServerMail(id, fields, account, status);
+        if (UnsentClaims.Holds(mailboxKey, id) && !lost) return false;
+        const auto mail = BuildServerMail(id, fields, account, lost ? 0 : status);
         const Json& info = fields["info"];
         if (mail->items.list.empty() && !(info.IsBool() && info.AsBool())) return false;
         mails.insert(mails.begin(), mail);
         return true;
     }
     if (status != 0) {
-        if (local->status != 0) return false;
+        if (local->status != 0 || lost) return false;
         local->status = status;
         return true;
     }
@@ -322,8 +356,11 @@ void RankingManager::SyncGlobalMails(const ServerStatus& serverStatus, bool chan
 bool RankingManager::AddGlobalMail(AccountManager& account, const std::string& mailKey, const std::string& id,
                                    const Json& fields, const ServerStatus& serverStatus) {
     if (id.empty() || !id.starts_with(kGlobalPrefix)) return false;
-    if (const auto status = serverStatus.find(id); status != serverStatus.end() && status->second != 0) return false;
-    if (UnsentClaims::Holds(mailKey, id)) return false;
+    const bool lost = IsLostGrant(mailKey, id);
+    if (const auto status = serverStatus.find(id); status != serverStatus.end() && status->second != 0) {
+        if (status->second != kClaimed || !lost) return false;
+    }
+    if (UnsentClaims.Holds(mailKey, id) && !lost) return false;
     if (FindRecord(account.MailList, &MailInfo::_id, id)) return false;
 
     const Json& expireAt = fields["expireAt"];
@@ -343,16 +380,33 @@ bool RankingManager::AddGlobalMail(AccountManager& account, const std::string& m
 void RankingManager::MarkServerMailClaimed(const std::string& mailId) {
     if (!IsMailId(mailId) || mailId.starts_with(kLocalPrefix) || currentUid.empty()) return;
     const std::string mailboxKey = S2Guard::ProfileKey(currentUid);
-    // Kept until the server has it, so that neither a later run nor a second device pays it again.
-    UnsentClaims::Add(mailboxKey, mailId);
-    if (isReady) WriteClaim(mailboxKey, mailId);
+    // Kept until the server has it, so that neither a later run nor a second device pays it again. These land with the
+    // claim's own action, the rewards included.
+    UnsentClaims.Add(mailboxKey, mailId);
+    ReportedClaims.Add(mailboxKey, mailId);
+    AppliedGrants.Add(mailboxKey, mailId);
+    // The server hears of the claim only once the claim and its rewards are on the disk: a kill between the two would
+    // keep the mark on the server and lose the rewards. Until then, and after a kill, the unsent claims send it.
+    SaveTransaction::AfterLanding(Bind([this, mailboxKey, mailId] {
+        if (isReady && SaveTransaction::IsAllOnDisk()) WriteClaim(mailboxKey, mailId);
+    }));
+}
+
+std::vector<std::string> RankingManager::AppliedGrantIds(const std::string& stored) {
+    std::vector<std::string> ids;
+    const Json all = Json::Parse(stored).value_or(Json());
+    if (!all.IsObject()) return ids;
+    for (const auto& [mailbox, held] : all.Members()) {
+        for (const Json& id : held.Items()) ids.push_back(id.ToText());
+    }
+    return ids;
 }
 
 void RankingManager::WriteClaim(const std::string& mailboxKey, const std::string& mailId) {
     Cloud::Documents().Merge(MailsOf(mailboxKey) + "/" + mailId,
                              Json::Object({{"status", kClaimed}, {"claimedAt", ServerTimestamp()}}),
                              [mailboxKey, mailId](const CloudResult& written) {
-                                 if (written.Ok()) UnsentClaims::Drop(mailboxKey, mailId);
+                                 if (written.Ok()) UnsentClaims.Drop(mailboxKey, mailId);
                              });
 }
 

@@ -217,8 +217,13 @@ public:
 
     /// Pulls the player's server mail into the local mailbox, after any server-2 link reward that is due.
     void SyncServerMail(const std::function<void()>& onDone);
-    /// Tells the server that the player took the mail. Until it has been told, the mail is kept out of later runs.
+    /// Tells the server that the player took the mail, once the open action has landed. Until it has been told, the
+    /// mail is kept out of later runs.
     void MarkServerMailClaimed(const std::string& mailId);
+    /// The preference, carried in the save, of the server mails whose rewards the save holds, per mailbox.
+    static constexpr const char* kAppliedGrantsKey = "ServerMail_AppliedGrants";
+    /// Every mail id of that preference's text, in every mailbox.
+    static std::vector<std::string> AppliedGrantIds(const std::string& stored);
     /// Deletes those mails from the player's server mailbox; local and global ids are left alone.
     void DeleteServerMails(const std::vector<std::string>& mailIds);
     /// The mailbox's status of each mail id.
