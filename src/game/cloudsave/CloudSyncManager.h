@@ -420,6 +420,32 @@ private:
     std::shared_ptr<const CloudSnapshot> pendingCloudSnap;
     int _sverInversionCount = 0;
 
+    // ---- FinalUpload.cpp ----
+
+    /// How one server times the last uploads of a device that has lost the session.
+    struct FinalUploadRules {
+        /// A round may still start, and the wait for an upload already running goes on.
+        std::function<bool()> mayStart;
+        /// The answer to a round's upload has been waited for long enough.
+        std::function<bool()> answerLate;
+        /// False drops the rest, the outcome too.
+        std::function<bool()> stillCurrent = [] { return true; };
+        /// An upload already running when no round may start any more ends the rounds, rather than being joined by
+        /// one that it would turn away.
+        bool stopWhileBusy = false;
+        std::function<void()> beforeUpload = [] {};
+        std::function<void()> afterAnswer = [] {};
+    };
+    struct FinalUploadOutcome {
+        /// This device's latest state is in the cloud: the last upload landed and nothing was saved since.
+        bool confirmed = false;
+        /// The last upload was answered, either way.
+        bool answered = false;
+    };
+    /// Uploads, and again for what was saved while a snapshot travelled, until the cloud holds this device's latest
+    /// state, a refusal is final or the rules' time is up; then hands the outcome on.
+    Routine UploadUntilConfirmed(FinalUploadRules rules, std::function<void(const FinalUploadOutcome&)> then);
+
     // ---- Server1Session.cpp ----
 
     Routine ClaimSessionRoutine(Callback onReady);

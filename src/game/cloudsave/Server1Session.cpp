@@ -36,9 +36,6 @@ constexpr double kHandoffSeconds = 5;
 constexpr double kFlushReadSeconds = 2;
 constexpr float kFlushPollSeconds = 0.5F;
 constexpr double kFinalUploadSeconds = 30;
-constexpr float kFinalRetrySeconds = 0.5F;
-/// Uploads, counting those that a save overtook or that were turned away.
-constexpr int kFinalUploadRounds = 4;
 
 /// A quit waits this long for its last upload, on top of what the client gives the flush.
 constexpr auto kQuitUploadTime = std::chrono::seconds(4);
@@ -160,41 +157,23 @@ Routine CloudSyncManager::FinalUploadRoutine(std::string path) {
     // An upload that is parked or overtaken never reports, so the wait has an end of its own.
     const double deadline = Time::Unscaled() + kFinalUploadSeconds;
     const auto timeLeft = [deadline] { return Time::Unscaled() < deadline; };
-    // The word says that this device's latest state is in the cloud: the last upload landed and nothing saved since.
-    // An earlier upload that landed does not say so when a later one failed.
-    bool confirmed = false;
-    bool answered = false;
-    for (int rounds = 0; rounds < kFinalUploadRounds && timeLeft(); ++rounds) {
-        // An upload that started before the take-over holds the busy flag and would turn this one away.
-        co_await Until([this, timeLeft] { return !_busy || !timeLeft(); });
-        const auto answer = std::make_shared<std::optional<bool>>();
-        UploadToCloud([answer](bool ok) { *answer = ok; });
-        co_await Until([answer, timeLeft] { return answer->has_value() || !timeLeft(); });
-        answered = answer->has_value();
-
-        if (answer->value_or(false)) {
-            // Something saved while the snapshot travelled, which this device would keep to itself.
-            confirmed = !HasUnsyncedLocal();
-            if (confirmed) break;
-        } else if (!answered || !IsRetryable(LastFailReason)) {
-            break;
+    FinalUploadRules rules{.mayStart = timeLeft, .answerLate = [timeLeft] { return !timeLeft(); }};
+    return UploadUntilConfirmed(std::move(rules), [this, path = std::move(path)](const FinalUploadOutcome& outcome) {
+        // The next device waits only a few seconds for this word; without it, it asks the player.
+        if (outcome.confirmed) {
+            // The account now goes on on the other device. A save of it here, as the quit's, would mark this device
+            // as holding progress that the cloud lacks, and its next start would ask the player to choose between
+            // the two.
+            SaveGate::Close();
+            Cloud::Database().Set(path + "/flush", mySessionId);
         } else {
-            co_await RealSeconds(kFinalRetrySeconds);
+            Debug::LogError("[CloudSync] 세션 이양 전 마지막 업로드 실패: {0}",
+                            !outcome.answered                          ? std::string("no answer")
+                            : LastFailReason == UploadFailReason::None ? std::string("unsaved progress")
+                                                                       : EnumName(LastFailReason));
         }
-    }
-    // The next device waits only a few seconds for this word; without it, it asks the player.
-    if (confirmed) {
-        // The account now goes on on the other device. A save of it here, as the quit's, would mark this device as
-        // holding progress that the cloud lacks, and its next start would ask the player to choose between the two.
-        SaveGate::Close();
-        Cloud::Database().Set(path + "/flush", mySessionId);
-    } else {
-        Debug::LogError("[CloudSync] 세션 이양 전 마지막 업로드 실패: {0}", !answered ? std::string("no answer")
-                                                                            : LastFailReason == UploadFailReason::None
-                                                                                ? std::string("unsaved progress")
-                                                                                : EnumName(LastFailReason));
-    }
-    ShowSessionKickPopup();
+        ShowSessionKickPopup();
+    });
 }
 
 // ---- Leaving it ----

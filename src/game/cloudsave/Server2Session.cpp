@@ -1,7 +1,5 @@
 // One device at a time on server 2, where the server grants the session and sets the hand-off's deadline.
 
-#include <optional>
-
 #include "engine/Time.h"
 #include "game/app/server/ServerSwitch.h"
 #include "game/app/title/TitleManager.h"
@@ -39,9 +37,6 @@ constexpr std::int64_t kFinalUploadLeadMs = 2'000;
 // Without a hand-off deadline: how long it may wait to begin, and then for its answer.
 constexpr std::int64_t kFinalStartMs = 25'000;
 constexpr std::int64_t kFinalAnswerMs = 40'000;
-/// Uploads, counting those that a save overtook or that were turned away.
-constexpr int kFinalUploadRounds = 4;
-constexpr float kFinalRetrySeconds = 0.5F;
 
 S2EntryResult EntryResultOf(const std::string& reason, bool isDefinite) {
     if (reason == "session_stale") return S2EntryResult::Stale;
@@ -256,48 +251,35 @@ Routine CloudSyncManager::S2FinalHandoffRoutine(std::int64_t newEpoch, std::int6
     const bool hasDeadline = handoffUntil >= 1;
     const std::int64_t startBy = hasDeadline ? handoffUntil - kFinalUploadLeadMs : S2ServerNow() + kFinalStartMs;
     const std::int64_t answerBy = hasDeadline ? handoffUntil : startBy + kFinalAnswerMs;
-    const auto mayStart = [this, startBy] { return S2ServerNow() < startBy; };
 
-    // The server takes this device's writes until the flush or the deadline. A save that came while the last snapshot
-    // travelled would stay behind on this device, so the upload is made again for it, as often as time allows.
-    // "saved" says that this device's latest state is in the cloud: the last upload landed and nothing saved since.
-    // An earlier upload that landed does not say so when a later one failed.
-    bool confirmed = false;
-    bool answered = false;
-    for (int round = 0; round < kFinalUploadRounds && mayStart(); ++round) {
-        // An upload that started before the take-over holds the busy flag; its write still counts.
-        co_await Until([this, mayStart] { return !_busy || !mayStart(); });
-        if (!context.StillCurrent()) co_return;
-        if (_busy) break;
-
-        const int owner = _s2FinalOwner = ++_s2AttemptSeq;
-        _s2FinalHandoff = true;
-        const auto answer = std::make_shared<std::optional<bool>>();
-        UploadToCloud([answer](bool ok) { *answer = ok; });
-        co_await Until([this, answer, answerBy] { return answer->has_value() || S2ServerNow() >= answerBy; });
-        if (_s2FinalOwner == owner) {
-            _s2FinalHandoff = false;
-            _s2FinalOwner = 0;
-        }
-        if (!context.StillCurrent()) co_return;
-
-        answered = answer->has_value();
-        if (answer->value_or(false)) {
-            confirmed = !HasUnsyncedLocal();
-            if (confirmed) break;
-        } else if (!answered || !IsRetryable(LastFailReason)) {
-            break;
-        } else {
-            co_await RealSeconds(kFinalRetrySeconds);
-        }
-    }
-
-    // All of this device's account is in the cloud, and goes on on the other device: saving it here would only mark
-    // progress that the cloud lacks.
-    if (confirmed) SaveGate::Close();
-    // Without an answer the write may still land, and a flush would close the hand-off before it.
-    if (answered) S2WriteFlush(context.Cid, newEpoch, confirmed);
-    ShowSessionKickPopup();
+    // The server takes this device's writes until the flush or the deadline, so the rounds go on as long as time
+    // allows. Each round's upload is marked as the hand-off's own, which the server lets through.
+    const auto owner = std::make_shared<int>(0);
+    FinalUploadRules rules{
+        .mayStart = [this, startBy] { return S2ServerNow() < startBy; },
+        .answerLate = [this, answerBy] { return S2ServerNow() >= answerBy; },
+        .stillCurrent = [context] { return context.StillCurrent(); },
+        .stopWhileBusy = true,
+        .beforeUpload =
+            [this, owner] {
+                *owner = _s2FinalOwner = ++_s2AttemptSeq;
+                _s2FinalHandoff = true;
+            },
+        .afterAnswer =
+            [this, owner] {
+                if (_s2FinalOwner != *owner) return;
+                _s2FinalHandoff = false;
+                _s2FinalOwner = 0;
+            },
+    };
+    return UploadUntilConfirmed(std::move(rules), [this, newEpoch, context](const FinalUploadOutcome& outcome) {
+        // All of this device's account is in the cloud, and goes on on the other device: saving it here would only
+        // mark progress that the cloud lacks.
+        if (outcome.confirmed) SaveGate::Close();
+        // Without an answer the write may still land, and a flush would close the hand-off before it.
+        if (outcome.answered) S2WriteFlush(context.Cid, newEpoch, outcome.confirmed);
+        ShowSessionKickPopup();
+    });
 }
 
 void CloudSyncManager::S2WriteFlush(const std::string& cid, std::int64_t newEpoch, bool saved) const {

@@ -80,6 +80,29 @@ TEST(UtilityTest, TextsFallBackToEnglishAndThenToTheCaller) {
     EXPECT_EQ(Utility::GetTitleText("Title_UI_Network_Delayed"), "Network Error. \nPlease try again in a moment.");
 }
 
+TEST(UtilityTest, EachServiceNamesTheLanguageByItsOwnCodes) {
+    using enum SystemLanguage;
+    struct Case {
+        SystemLanguage language;
+        const char* notice;
+        const char* push;
+        const char* chat;
+        const char* newbie;
+    };
+    for (const Case& c :
+         {Case{Korean, "ko", "ko", "ko", "뉴비"}, Case{ChineseSimplified, "zh-chs", "zh_cn", "zh-CN", "新手"},
+          Case{ChineseTraditional, "zh-cht", "zh_tw", "zh-CN", "新手"}, Case{Chinese, "en", "en", "zh-CN", "Newbie"},
+          Case{Portuguese, "pt", "pt", "pt", "Novato"}, Case{Hindi, "hi", "en", "hi", "Newbie"},
+          Case{Italian, "it", "en", "it", "Newbie"}, Case{English, "en", "en", "en", "Newbie"},
+          Case{static_cast<SystemLanguage>(1), "en", "en", "en", "Newbie"}}) {
+        Speak(c.language);
+        EXPECT_EQ(Utility::GetLangForNotice(), c.notice) << ToInt(c.language);
+        EXPECT_EQ(Utility::LanguagePushTopic(), c.push) << ToInt(c.language);
+        EXPECT_EQ(Utility::LanguageChatCode(), c.chat) << ToInt(c.language);
+        EXPECT_EQ(Utility::LanguageNewbieTag(), c.newbie) << ToInt(c.language);
+    }
+}
+
 TEST(UtilityTest, ATitleLabelWaitsForItsText) {
     UiString::Install();
     const Ref<Label> label = Node::Create("Caption")->Add<Label>();

@@ -157,22 +157,7 @@ void FirebaseManager::InitializeRanking(const std::function<void()>& onReady) {
 }
 
 std::string FirebaseManager::LanguageTopicCode() {
-    switch (Utility::Language()) {
-        case SystemLanguage::French: return "fr";
-        case SystemLanguage::German: return "de";
-        case SystemLanguage::Indonesian: return "id";
-        case SystemLanguage::Japanese: return "ja";
-        case SystemLanguage::Korean: return "ko";
-        case SystemLanguage::Portuguese: return "pt";
-        case SystemLanguage::Russian: return "ru";
-        case SystemLanguage::Spanish: return "es";
-        case SystemLanguage::Thai: return "th";
-        case SystemLanguage::Turkish: return "tr";
-        case SystemLanguage::Vietnamese: return "vi";
-        case SystemLanguage::ChineseSimplified: return "zh_cn";
-        case SystemLanguage::ChineseTraditional: return "zh_tw";
-        default: return "en";
-    }
+    return Utility::LanguagePushTopic();
 }
 
 void FirebaseManager::SubscribeTopics(const std::string& reason) {

@@ -52,6 +52,12 @@ public:
     static std::string GetTitleText(std::string_view key);
     /// The player's language as notices name it: "ko", "zh-chs", "en"...
     static std::string GetLangForNotice();
+    /// The player's language as push topics name it: "ko", "zh_cn", "zh_tw", "en"...
+    static std::string LanguagePushTopic();
+    /// The player's language as chat names it: "ko", "zh-CN" for either Chinese script, "en"...
+    static std::string LanguageChatCode();
+    /// The tag beside a chatter without a rank, in the player's language.
+    static std::string LanguageNewbieTag();
 
     /// Fills a composite format; a malformed one is returned as it is.
     template <class... Args>

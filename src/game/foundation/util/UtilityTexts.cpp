@@ -14,32 +14,42 @@ namespace {
 using Tables::TextKey;
 using Tables::TitleTextKey;
 
-/// Where one language's texts are found.
+/// Where one language's texts are found, and the codes by which the services name it. Each service keeps its own
+/// codes: push topics say "zh_cn" and "zh_tw", chat "zh-CN" for both Chinese scripts.
 struct LanguageColumns {
     SystemLanguage language;
     const char* noticeCode;
     Tables::TableText TextKey::* game;
     Tables::TableText TitleTextKey::* title;
+    const char* pushTopic;
+    const char* chatCode;
+    const char* newbieTag;  ///< Beside a chatter without a rank.
 };
 
-constexpr LanguageColumns kEnglish = {SystemLanguage::English, "en", &TextKey::Eng, &TitleTextKey::TitleTextEng};
+constexpr LanguageColumns kEnglish = {
+    SystemLanguage::English, "en", &TextKey::Eng, &TitleTextKey::TitleTextEng, "en", "en", "Newbie"};
 
 constexpr LanguageColumns kTranslations[] = {
-    {SystemLanguage::Korean, "ko", &TextKey::Description, &TitleTextKey::TitleTextKor},
-    {SystemLanguage::Japanese, "ja", &TextKey::Jp, &TitleTextKey::TitleTextJp},
-    {SystemLanguage::ChineseSimplified, "zh-chs", &TextKey::TitleTextZh_chs, &TitleTextKey::TitleTextZh_chs},
-    {SystemLanguage::ChineseTraditional, "zh-cht", &TextKey::TitleTextZh_cht, &TitleTextKey::TitleTextZh_cht},
-    {SystemLanguage::German, "de", &TextKey::TitleTextDe, &TitleTextKey::TitleTextDe},
-    {SystemLanguage::French, "fr", &TextKey::TitleTextFr, &TitleTextKey::TitleTextFr},
-    {SystemLanguage::Spanish, "es", &TextKey::TitleTextEs, &TitleTextKey::TitleTextEs},
-    {SystemLanguage::Indonesian, "id", &TextKey::TitleTextId, &TitleTextKey::TitleTextId},
-    {SystemLanguage::Vietnamese, "vi", &TextKey::TitleTextVi, &TitleTextKey::TitleTextVi},
-    {SystemLanguage::Thai, "th", &TextKey::TitleTextTh, &TitleTextKey::TitleTextTh},
-    {SystemLanguage::Portuguese, "pt", &TextKey::TitleTextPt, &TitleTextKey::TitleTextPt},
-    {SystemLanguage::Turkish, "tr", &TextKey::TitleTextTr, &TitleTextKey::TitleTextTr},
-    {SystemLanguage::Russian, "ru", &TextKey::TitleTextRu, &TitleTextKey::TitleTextRu},
-    {SystemLanguage::Hindi, "hi", &TextKey::TitleTextHi, &TitleTextKey::TitleTextHi},
-    {SystemLanguage::Italian, "it", &TextKey::TitleTextIt, &TitleTextKey::TitleTextIt},
+    {SystemLanguage::Korean, "ko", &TextKey::Description, &TitleTextKey::TitleTextKor, "ko", "ko", "뉴비"},
+    {SystemLanguage::Japanese, "ja", &TextKey::Jp, &TitleTextKey::TitleTextJp, "ja", "ja", "新人"},
+    {SystemLanguage::ChineseSimplified, "zh-chs", &TextKey::TitleTextZh_chs, &TitleTextKey::TitleTextZh_chs, "zh_cn",
+     "zh-CN", "新手"},
+    {SystemLanguage::ChineseTraditional, "zh-cht", &TextKey::TitleTextZh_cht, &TitleTextKey::TitleTextZh_cht, "zh_tw",
+     "zh-CN", "新手"},
+    {SystemLanguage::German, "de", &TextKey::TitleTextDe, &TitleTextKey::TitleTextDe, "de", "de", "Neuling"},
+    {SystemLanguage::French, "fr", &TextKey::TitleTextFr, &TitleTextKey::TitleTextFr, "fr", "fr", "Débutant"},
+    {SystemLanguage::Spanish, "es", &TextKey::TitleTextEs, &TitleTextKey::TitleTextEs, "es", "es", "Novato"},
+    {SystemLanguage::Indonesian, "id", &TextKey::TitleTextId, &TitleTextKey::TitleTextId, "id", "id", "Pemula"},
+    {SystemLanguage::Vietnamese, "vi", &TextKey::TitleTextVi, &TitleTextKey::TitleTextVi, "vi", "vi", "Người mới"},
+    {SystemLanguage::Thai, "th", &TextKey::TitleTextTh, &TitleTextKey::TitleTextTh, "th", "th", "มือใหม่"},
+    {SystemLanguage::Portuguese, "pt", &TextKey::TitleTextPt, &TitleTextKey::TitleTextPt, "pt", "pt", "Novato"},
+    {SystemLanguage::Turkish, "tr", &TextKey::TitleTextTr, &TitleTextKey::TitleTextTr, "tr", "tr", "Acemi"},
+    {SystemLanguage::Russian, "ru", &TextKey::TitleTextRu, &TitleTextKey::TitleTextRu, "ru", "ru", "Новичок"},
+    // No push topic of their own: they hear the English one.
+    {SystemLanguage::Hindi, "hi", &TextKey::TitleTextHi, &TitleTextKey::TitleTextHi, "en", "hi", "Newbie"},
+    {SystemLanguage::Italian, "it", &TextKey::TitleTextIt, &TitleTextKey::TitleTextIt, "en", "it", "Newbie"},
+    // A device that says only "Chinese" reads English, and chats among the Chinese.
+    {SystemLanguage::Chinese, "en", &TextKey::Eng, &TitleTextKey::TitleTextEng, "en", "zh-CN", "Newbie"},
 };
 
 const LanguageColumns& CurrentColumns() {
@@ -103,6 +113,18 @@ std::string Utility::GetTitleText(std::string_view key) {
 
 std::string Utility::GetLangForNotice() {
     return CurrentColumns().noticeCode;
+}
+
+std::string Utility::LanguagePushTopic() {
+    return CurrentColumns().pushTopic;
+}
+
+std::string Utility::LanguageChatCode() {
+    return CurrentColumns().chatCode;
+}
+
+std::string Utility::LanguageNewbieTag() {
+    return CurrentColumns().newbieTag;
 }
 
 }  // namespace vorlane

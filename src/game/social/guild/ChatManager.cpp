@@ -267,44 +267,11 @@ void ChatManager::ApplyCachedNick(const std::string& fuid, const std::string& ni
 // ---- Texts ----
 
 std::string ChatManager::MyChatLangCode() {
-    switch (Utility::Language()) {
-        case SystemLanguage::Chinese:
-        case SystemLanguage::ChineseSimplified:
-        case SystemLanguage::ChineseTraditional: return "zh-CN";
-        case SystemLanguage::French: return "fr";
-        case SystemLanguage::German: return "de";
-        case SystemLanguage::Indonesian: return "id";
-        case SystemLanguage::Italian: return "it";
-        case SystemLanguage::Japanese: return "ja";
-        case SystemLanguage::Korean: return "ko";
-        case SystemLanguage::Portuguese: return "pt";
-        case SystemLanguage::Russian: return "ru";
-        case SystemLanguage::Spanish: return "es";
-        case SystemLanguage::Thai: return "th";
-        case SystemLanguage::Turkish: return "tr";
-        case SystemLanguage::Vietnamese: return "vi";
-        case SystemLanguage::Hindi: return "hi";
-        default: return "en";
-    }
+    return Utility::LanguageChatCode();
 }
 
 std::string ChatManager::NewbieTag() {
-    switch (Utility::Language()) {
-        case SystemLanguage::ChineseSimplified:
-        case SystemLanguage::ChineseTraditional: return "新手";
-        case SystemLanguage::French: return "Débutant";
-        case SystemLanguage::German: return "Neuling";
-        case SystemLanguage::Indonesian: return "Pemula";
-        case SystemLanguage::Japanese: return "新人";
-        case SystemLanguage::Korean: return "뉴비";
-        case SystemLanguage::Portuguese:
-        case SystemLanguage::Spanish: return "Novato";
-        case SystemLanguage::Russian: return "Новичок";
-        case SystemLanguage::Thai: return "มือใหม่";
-        case SystemLanguage::Turkish: return "Acemi";
-        case SystemLanguage::Vietnamese: return "Người mới";
-        default: return "Newbie";
-    }
+    return Utility::LanguageNewbieTag();
 }
 
 std::string ChatManager::LangTag(const std::string& code) {
