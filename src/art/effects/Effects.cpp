@@ -121,6 +121,10 @@ std::vector<Ref<Node>> Effects::ModelList(std::string_view kind, std::string_vie
     return list;
 }
 
+bool Effects::HasAttacks(std::string_view model) {
+    return Book().Find("attacks", model) != nullptr;
+}
+
 std::vector<Ref<Node>> Effects::HeroList() {
     std::vector<Ref<Node>> list = ModelList("Characters", "Hero");
     list.push_back(Resources::Template("Effect/CommonEffect/Death_none"));

@@ -25,6 +25,8 @@ public:
     static std::vector<Ref<Node>> HeroList();
     /// Slots 0 to 6 of a model's `EffectList`, some of them empty. `kind` is "Monster", "Mercenary" or "Pet".
     static std::vector<Ref<Node>> ModelList(std::string_view kind, std::string_view model);
+    /// Whether data/art/effects/attacks.recipe has the model's line.
+    static bool HasAttacks(std::string_view model);
     /// Every template's path.
     static std::vector<std::string> AllPaths();
 

@@ -4,6 +4,7 @@
 
 #include "art/effects/Effects.h"
 #include "base/Format.h"
+#include "engine/Missing.h"
 #include "engine/Resources.h"
 #include "game/battle/actors/AniEventListener.h"
 #include "game/battle/actors/MonsterControl.h"
@@ -54,7 +55,10 @@ void SetUpMonster(Ref<Node> model) {
     if (!HideChild(model, "CH_shadow")) Debug::LogError("CH_shadow is Null Obj Name {0}", model->Name());
 
     const Tables::Monster& row = RowOfModel(model->Name());
-    std::vector<Ref<Node>> effects = art::Effects::ModelList("Monster", World7Rules::FxBaseName(model->Name()));
+    const std::string fx = World7Rules::FxBaseName(model->Name());
+    // The fallbacks below stand in for one slot, not for a monster whose effects were never given.
+    if (!art::Effects::HasAttacks(fx)) Missing::Report("attacks", fx);
+    std::vector<Ref<Node>> effects = art::Effects::ModelList("Monster", fx);
     if (!effects.at(kHitSlot)) effects[kHitSlot] = CommonEffect("atk_hit_fx_1");
     if (!row.RangeType) {
         effects.at(kMissileSlot) = nullptr;
