@@ -24,6 +24,14 @@ struct WebRequest {
     std::string target;  ///< Path and query.
     std::string authorization;
     std::string body;
+    std::string cookie;
+    /// The site of the page that made the request, as a browser names it, and the host that it was sent to.
+    std::string origin;
+    std::string host;
+    /// The `X-CSRF-Token` header: the console's session token, from a script.
+    std::string csrfToken;
+    /// Where the request comes from, which shares the sign-ins' threads with the others from there.
+    std::string address;
 };
 
 struct WebResponse {

@@ -10,6 +10,7 @@
 #include <span>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -238,22 +239,45 @@ public:
     }
 
     void Disconnect(std::shared_ptr<Peer> peer) {
-        const Action forget = [this, peer] { listeners.RemoveAll(*peer); };
+        const Action forget = [this, peer] {
+            listeners.RemoveAll(*peer);
+            devices.erase(peer.get());
+            signedIn.erase(peer.get());
+        };
         jobs.Push({forget, forget});
     }
 
     void Serve(WebRequest incoming, std::function<void(WebResponse)> done) {
+        ++requests;
         const auto request = std::make_shared<const WebRequest>(std::move(incoming));
         const int64_t now = Now();
         const auto respond = [=](WebResponse response) { done(Website::Finish(std::move(response), *request, now)); };
-        const auto run = [=, this] {
-            WebResponse response;
-            const auto refusal = Commit([&] { response = website.Serve(*request, now); });
-            if (refusal) response = Website::ErrorResponse(refusal->code, refusal->what());
-            outbox.Then([respond, response = std::move(response)] { respond(response); });
-        };
         const Action abandon = [=] { respond(Website::ErrorResponse(ErrorCode::Internal, "the store failed")); };
-        jobs.Push({run, abandon, abandon});
+        const auto push = [=, this](std::shared_ptr<const SecretCheck> check) {
+            const auto run = [=, this] {
+                WebResponse response;
+                const auto refusal = Commit([&] { response = website.Serve(*request, now, check.get()); });
+                // The page that tells why reads in a transaction of its own, once the refused one is undone.
+                if (refusal && Commit([&] { response = website.Refused(*request, *refusal, now); })) {
+                    response = Website::ErrorResponse(refusal->code, refusal->what());
+                }
+                outbox.Then([respond, response = std::move(response)] { respond(response); });
+            };
+            jobs.Push({run, abandon, abandon});
+        };
+        if (!Console::SignsIn(*request)) return push(nullptr);
+
+        // An operator's secret takes the slow hash, on the sign-ins' threads as a player's password does.
+        const Action hash = [=, this] {
+            std::shared_ptr<const SecretCheck> check;
+            const auto refusal = Attempt(
+                [&] { check = std::make_shared<const SecretCheck>(website.TheConsole().CheckSecret(*request, now)); });
+            if (refusal) return respond(Website::ErrorResponse(refusal->code, refusal->what()));
+            push(check);
+        };
+        if (!passwords.Push(request.get(), request->address, hash)) {
+            respond(Website::ErrorResponse(ErrorCode::ResourceExhausted, "too many sign-ins at once"));
+        }
     }
 
     bool CommitsAhead() const { return commitsAhead; }
@@ -302,7 +326,10 @@ private:
     void RunJobsWhenDue(int64_t now) {
         if (now < nextJobsAt) return;
         nextJobsAt = now + kJobsEveryMs;
-        Commit([&] { RunTimedJobs(services, now); });
+        Commit([&] {
+            RunTimedJobs(services, now);
+            website.TheConsole().NoteNode(now);
+        });
     }
 
     /// Another process that shares the store changed what `news` names.
@@ -521,6 +548,9 @@ private:
     void Receive(const std::shared_ptr<Peer>& peer, Incoming& message, int64_t now) {
         RunJobsWhenDue(now);
         Request request = message.Take();
+        ++requests;
+        devices.insert(peer.get());
+        if (!request.token.empty()) signedIn.insert(peer.get());
         if (message.refusal) {
             Reply(peer, ErrorReply(message.id, *message.refusal));
         } else if (Dispatcher::NeedsProof(request)) {
@@ -600,7 +630,25 @@ private:
     Services services{*store, options.resources};
     Listeners listeners;
     Dispatcher dispatcher{services, listeners};
-    Website website{services, options.resources, options.operatorToken, options.settableClock.get()};
+    /// What the console's status page tells of this node: the devices are those connected, and those that have
+    /// sent a signed-in request, touched on the backend's thread alone.
+    const int64_t startedAt = options.settableClock ? options.settableClock->Now() : OwnNow();
+    std::atomic<int64_t> requests{0};
+    std::unordered_set<const Peer*> devices;
+    std::unordered_set<const Peer*> signedIn;
+    Website website{services,
+                    options.resources,
+                    options.operatorToken,
+                    options.settableClock.get(),
+                    {.operators = options.operators,
+                     .secureCookies = options.tls,
+                     .storeKind = options.storeUrl.empty() ? "SQLite" : "PostgreSQL"},
+                    [this] {
+                        return NodeCounts{.startedAt = startedAt,
+                                          .requests = requests.load(),
+                                          .devices = static_cast<int64_t>(devices.size()),
+                                          .signedIn = static_cast<int64_t>(signedIn.size())};
+                    }};
 
     /// A batch whose commit is on its way (Store::CommitAhead), kept until the store tells its outcome: its jobs, to
     /// run again should it fail, and what it sends once the disk has it.

@@ -6,9 +6,11 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "backend/Endpoint.h"
 #include "backend/SettableClock.h"
+#include "backend/console/Operators.h"
 #include "base/Json.h"
 
 namespace vorlane::backend {
@@ -23,6 +25,10 @@ struct ServiceOptions {
     std::filesystem::path resources;
     /// Empty turns the operator's web access off.
     std::string operatorToken;
+    /// The named operators who sign in at the console.
+    std::vector<OperatorAccount> operators;
+    /// Whether the server speaks TLS alone, so that the console's cookies are kept to it.
+    bool tls = false;
     /// Whether a write is acknowledged only once the disk has it.
     bool durable = true;
     /// The server's clock in Unix milliseconds, read on the submitting thread, as it is. When empty, the node's own

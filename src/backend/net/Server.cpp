@@ -375,8 +375,17 @@ private:
             return;
         }
 
-        host.endpoint.Serve({std::string(request.method_string()), std::string(request.target()),
-                             std::string(request[http::field::authorization]), std::move(request.body())},
+        Error error;
+        const Tcp::endpoint remote = beast::get_lowest_layer(*stream).socket().remote_endpoint(error);
+        host.endpoint.Serve({.method = std::string(request.method_string()),
+                             .target = std::string(request.target()),
+                             .authorization = std::string(request[http::field::authorization]),
+                             .body = std::move(request.body()),
+                             .cookie = std::string(request[http::field::cookie]),
+                             .origin = std::string(request[http::field::origin]),
+                             .host = std::string(request[http::field::host]),
+                             .csrfToken = std::string(request["X-CSRF-Token"]),
+                             .address = error ? std::string() : remote.address().to_string()},
                             [this, self = shared_from_this(), keepAlive = request.keep_alive()](WebResponse answer) {
                                 Post([this, answer = std::move(answer), keepAlive] { Write(answer, keepAlive); });
                             });

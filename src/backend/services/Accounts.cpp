@@ -1,5 +1,6 @@
 #include "backend/services/Accounts.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -188,6 +189,25 @@ Json Accounts::Describe(const std::string& uid) const {
     Json providers = Json::Array();
     for (const JsonMember& identity : user["identities"].Members()) providers.Push(identity.key);
     return Json::Object({{"uid", uid}, {"createdAt", user["createdAt"]}, {"providers", providers}});
+}
+
+Json Accounts::Summary(const std::string& uid) const {
+    const Json user = Load(UserKey(uid));
+    if (!user.IsObject()) return nullptr;
+    Json summary = Describe(uid);
+    summary.Set("names", user["identities"].IsObject() ? user["identities"] : Json::Object());
+    // Each device that signed in keeps a refresh token, made when it signed in.
+    int64_t devices = 0;
+    int64_t lastSignIn = 0;
+    store.Scan(KeyRange::WithPrefix(RefreshPrefix(uid)), Store::Direction::Forward,
+               [&](std::string_view, std::string_view madeAt) {
+                   ++devices;
+                   lastSignIn = std::max(lastSignIn, ParseInt64(madeAt).value_or(0));
+                   return true;
+               });
+    summary.Set("devices", devices);
+    summary.Set("lastSignIn", lastSignIn);
+    return summary;
 }
 
 Json Accounts::OpenSession(const std::string& uid, int64_t now) {

@@ -49,6 +49,9 @@ public:
     Json Refresh(const std::string& refreshToken, int64_t now) const;
     void SignOut(std::string_view refreshToken);
     void Delete(const std::string& uid);
+    /// What an operator sees of a user: {"uid", "createdAt", "providers", "names" by provider, "devices", the devices
+    /// signed in, and "lastSignIn"}; null for no such user. Nothing of it is a secret.
+    Json Summary(const std::string& uid) const;
     /// Whether the user has no sign-in but the device's: a guest.
     bool IsAnonymous(const std::string& uid) const;
 

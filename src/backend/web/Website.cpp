@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "backend/console/History.h"
 #include "backend/protocol/Refusal.h"
 #include "backend/protocol/Values.h"
 #include "backend/web/Pages.h"
@@ -62,14 +63,26 @@ Refusal WrongMethod() {
     return {ErrorCode::Unimplemented, "method not allowed"};
 }
 
+ConsoleOptions WithToken(ConsoleOptions options, const std::string& token) {
+    options.operatorToken = token;
+    return options;
+}
+
 }  // namespace
 
-Website::Website(Services& services, std::filesystem::path resources, std::string operatorToken, SettableClock* clock)
-    : services(services), resources(std::move(resources)), operatorToken(std::move(operatorToken)), clock(clock) {}
+Website::Website(Services& services, std::filesystem::path resources, std::string operatorToken, SettableClock* clock,
+                 ConsoleOptions consoleOptions, std::function<NodeCounts()> counts)
+    : services(services),
+      resources(std::move(resources)),
+      operatorToken(std::move(operatorToken)),
+      clock(clock),
+      console(services, WithToken(std::move(consoleOptions), this->operatorToken), clock, std::move(counts)) {}
 
-WebResponse Website::Serve(const WebRequest& request, int64_t now) {
+WebResponse Website::Serve(const WebRequest& request, int64_t now, const SecretCheck* check) {
     const std::string_view target = request.target;
     const std::string_view path = target.substr(0, target.find('?'));
+
+    if (Console::Serves(path)) return console.Serve(request, check, now);
 
     if (path.starts_with(kTreeFolder)) return ServeOperator(request, Area::Tree, path.substr(kTreeFolder.size()), now);
     if (path.starts_with(kDocumentFolder)) {
@@ -113,11 +126,16 @@ WebResponse Website::ServeOperator(const WebRequest& request, Area area, std::st
     if (!file.ends_with(kJsonSuffix)) throw Refusal(ErrorCode::NotFound, "the path must end in .json");
     const Path path(UrlDecode(file.substr(0, file.size() - kJsonSuffix.size())));
     if (area == Area::Documents) CheckDocumentPath(path);
+    // The console's sessions and history are reached through its pages alone.
+    if (area == Area::Tree && (path.Depth() == 0 || path.Keys()[0] == kConsoleNode)) {
+        throw Refusal(ErrorCode::PermissionDenied, "the console's own records are reached through /console/");
+    }
 
+    // Recorded as the console's writes are, under the token's name.
     if (request.method == "PUT") {
-        WriteAsOperator(services, area, path, ParseOrRefuse(request.body), now);
+        WriteRecorded(services, kTokenOperator, area, path, ParseOrRefuse(request.body), now);
     } else if (request.method == "DELETE") {
-        WriteAsOperator(services, area, path, nullptr, now);
+        WriteRecorded(services, kTokenOperator, area, path, nullptr, now);
     } else if (!Reads(request)) {
         throw WrongMethod();
     }
@@ -152,6 +170,12 @@ WebResponse Website::ServeClock(const WebRequest& request, int64_t now) {
         throw WrongMethod();
     }
     return JsonResponse(Json::Object({{"now", now}, {"utc", DateTime::FromUnixMs(now).ToIso()}}));
+}
+
+WebResponse Website::Refused(const WebRequest& request, const Refusal& refusal, int64_t now) {
+    const std::string_view target = request.target;
+    if (Console::Serves(target.substr(0, target.find('?')))) return console.Refused(request, refusal, now);
+    return ErrorResponse(refusal.code, refusal.what());
 }
 
 WebResponse Website::ErrorResponse(ErrorCode code, const std::string& message) {

@@ -5,14 +5,18 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "backend/Service.h"
+#include "backend/console/Operators.h"
+#include "backend/console/SettingsFile.h"
 #include "backend/net/Server.h"
 #include "backend/store/Store.h"
 #include "base/DateTime.h"
@@ -25,7 +29,9 @@ using namespace vorlane;
 constexpr char kUsage[] =
     R"(Usage: vorlane-server --listen ADDRESS:PORT --data-dir DIR [--cert FILE --key FILE] [--now ISO-8601]
        vorlane-server --listen ADDRESS:PORT --store postgresql://USER@HOST:PORT/DATABASE [--cert FILE --key FILE]
+       vorlane-server --config FILE [options]
        vorlane-server --data-dir DIR --move-to postgresql://USER@HOST:PORT/DATABASE
+       vorlane-server --hash-secret < secret
 
 Serves Vorlane's cloud services to many devices. Start the game with --server URL to use it.
 
@@ -40,9 +46,15 @@ Serves Vorlane's cloud services to many devices. Start the game with --server UR
   --key FILE             its private key
   --now ISO-8601         for tests and scripts: the server's clock starts at that time, as 2026-03-04T19:59:00Z,
                          and runs on at real speed; the operator moves it on by PUT /clock.json
+  --config FILE          a settings file of lines "NAME VALUE": listen, data-dir, store, cert and key as above, and
+                         "operator NAME ROLE HASH" for each operator of the console at /console/, ROLE being viewer,
+                         operator or admin; an option on the command line wins over the file's
+  --hash-secret          read an operator's secret from the standard input and print the HASH that the settings
+                         file takes for it
   --help, --version
 
-With VORLANE_OPERATOR_TOKEN set, requests that bear it can read and write /db/<path>.json. Under --now they
+With VORLANE_OPERATOR_TOKEN set, requests that bear it can read and write /db/<path>.json, and the console
+takes it as the secret of its admin "token". Under --now they
 can also read /clock.json, and PUT {"now": "2026-03-09T04:00:00Z"} or {"advance": SECONDS} to it to move
 the clock on; it never goes back.
 )";
@@ -72,14 +84,26 @@ void ReadListenAddress(const std::string& text, backend::ServerOptions& server) 
     }
 }
 
+/// The options that a settings file may hold, by their names there.
+const std::set<std::string> kFileOptions = {"listen", "data-dir", "store", "cert", "key"};
+
 Settings ReadSettings(const std::vector<std::string>& arguments) {
     std::map<std::string, std::string> values = {{"--listen", ""},  {"--data-dir", ""}, {"--store", ""},
                                                  {"--move-to", ""}, {"--cert", ""},     {"--key", ""},
-                                                 {"--now", ""}};
+                                                 {"--now", ""},     {"--config", ""}};
+    std::set<std::string> given;
     for (size_t i = 0; i < arguments.size(); i += 2) {
         if (!values.contains(arguments[i])) throw std::invalid_argument("unknown option " + arguments[i]);
         if (i + 1 == arguments.size()) throw std::invalid_argument(arguments[i] + " needs a value");
         values[arguments[i]] = arguments[i + 1];
+        given.insert(arguments[i]);
+    }
+    backend::SettingsFile file;
+    if (!values["--config"].empty()) {
+        file = backend::ReadSettingsFile(values["--config"], kFileOptions);
+        for (const auto& [name, value] : file.options) {
+            if (!given.contains("--" + name)) values["--" + name] = value;
+        }
     }
     const std::string& store = values["--store"];
     const std::string& moveTo = values["--move-to"];
@@ -109,6 +133,8 @@ Settings ReadSettings(const std::vector<std::string>& arguments) {
     }
     settings.service.resources = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../resources";
     if (const char* token = std::getenv("VORLANE_OPERATOR_TOKEN")) settings.service.operatorToken = token;
+    settings.service.operators = std::move(file.operators);
+    settings.service.tls = !settings.server.certificateFile.empty();
     return settings;
 }
 
@@ -145,6 +171,17 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (std::ranges::count(arguments, "--help") > 0) {
         std::fputs(kUsage, stdout);
+        return EXIT_SUCCESS;
+    }
+    if (arguments == std::vector<std::string>{"--hash-secret"}) {
+        // A line of the standard input, so that the secret stays out of the shell's history and the process list.
+        std::string secret;
+        std::getline(std::cin, secret);
+        if (secret.empty()) {
+            std::fputs("vorlane-server: --hash-secret reads the secret from the standard input\n", stderr);
+            return kUsageError;
+        }
+        std::puts(backend::HashSecret(secret).c_str());
         return EXIT_SUCCESS;
     }
     if (std::ranges::count(arguments, "--version") > 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "arcade/TuningShapes.h"
 #include "base/Format.h"
 #include "base/Json.h"
 #include "engine/Time.h"
@@ -25,24 +26,6 @@ constexpr const char* kDefaultTitle = "txt_OpenEvent_HotTime";
 
 int MinuteOf(const DateTime& time) {
     return time.Hour() * 60 + time.Minute();
-}
-
-/// A whole number of a window's pair, or none.
-std::optional<int> Whole(const Json& value) {
-    if (value.IsNumber()) {
-        const double number = value.AsDouble();
-        if (number != static_cast<double>(static_cast<long long>(number))) return std::nullopt;
-        return static_cast<int>(number);
-    }
-    try {
-        std::size_t used = 0;
-        const std::string text = value.ToText();
-        const int number = std::stoi(text, &used);
-        if (used != text.size()) return std::nullopt;
-        return number;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
 }
 
 std::string Title() {
@@ -70,33 +53,14 @@ void HotTimeExtra::Apply(const Json& value) {
     _allDay = false;
     _windows.clear();
     _titleKey.clear();
-    try {
-        if (!value.IsObject() || !value.Has("startDay") || !value.Has("endDay")) return;
-        const std::optional<DateTime> first = DateTime::ParseExact(value["startDay"].ToText(), "yyyy-MM-dd");
-        const std::optional<DateTime> last = DateTime::ParseExact(value["endDay"].ToText(), "yyyy-MM-dd");
-        if (!first || !last) return;
-        const bool allDay = value["allDay"].IsBool() && value["allDay"].AsBool();
-        std::vector<std::pair<int, int>> windows;
-        for (const Json& entry : value["windows"].Items()) {
-            if (entry.Items().size() < 2) continue;
-            const std::optional<int> start = Whole(entry[0]);
-            const std::optional<int> end = Whole(entry[1]);
-            if (start && end && 0 <= *start && *start < *end && *end <= kMinutesPerDay)
-                windows.emplace_back(*start, *end);
-        }
-        if (!allDay && windows.empty()) return;
-        _allDay = allDay;
-        _windows = std::move(windows);
-        if (value.Has("titleKey")) _titleKey = value["titleKey"].ToText();
-        _start = first->Date();
-        _end = last->Date().AddDays(1);
-    } catch (const std::exception&) {
-        _start = DateTime::MaxValue();
-        _end = DateTime::MinValue();
-        _allDay = false;
-        _windows.clear();
-        _titleKey.clear();
-    }
+    // The console refuses what this reads otherwise: both go by the one reader.
+    const std::optional<HotTimeExtraTuning> tuning = ReadHotTimeExtra(value);
+    if (!tuning) return;
+    _allDay = tuning->allDay;
+    _windows = tuning->windows;
+    _titleKey = tuning->titleKey;
+    _start = DateTime::ParseExact(tuning->startDay, "yyyy-MM-dd")->Date();
+    _end = DateTime::ParseExact(tuning->endDay, "yyyy-MM-dd")->Date().AddDays(1);
 }
 
 bool HotTimeExtra::IsActive(const DateTime& now) {

@@ -1,0 +1,198 @@
+#include "arcade/TuningShapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/DateTime.h"
+#include "base/Format.h"
+#include "base/Numbers.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kMinutesPerDay = 24 * 60;
+/// Beyond any minute of a day, and within an int.
+constexpr double kMostMinute = 1e9;
+
+using enum TuningShape;
+
+constexpr TuningField kHotTimeFields[] = {
+    {"startDay", Day}, {"endDay", Day}, {"allDay", Switch}, {"windows", List}, {"titleKey", Text}};
+constexpr TuningField kEventsFields[] = {{"events", Map}};
+constexpr TuningField kArenaRewardFields[] = {{"mode", Text}, {"ranks", List}};
+
+std::string_view ShapeName(TuningShape shape) {
+    switch (shape) {
+        case Any: return "anything";
+        case Map: return "a map";
+        case List: return "a list";
+        case Switch: return "true or false";
+        case Whole: return "a whole number";
+        case Number: return "a number";
+        case Text: return "a text";
+        case Day: return "a day as \"2026-03-04\"";
+    }
+    return "anything";
+}
+
+bool HasShape(const Json& value, TuningShape shape) {
+    switch (shape) {
+        case Any: return true;
+        case Map: return value.IsObject();
+        case List: return value.IsArray();
+        case Switch: return value.IsBool();
+        case Whole: return value.IsInteger();
+        case Number: return value.IsNumber();
+        case Text: return value.IsText();
+        case Day: return value.IsText() && DateTime::ParseExact(value.AsText(), "yyyy-MM-dd").has_value();
+    }
+    return false;
+}
+
+/// A whole number of a window's pair, as a number or as its text; none for anything else.
+std::optional<int> WholeMinute(const Json& value) {
+    if (value.IsNumber()) {
+        const double number = value.AsDouble();
+        if (!(std::abs(number) < kMostMinute) || number != std::trunc(number)) return std::nullopt;
+        return static_cast<int>(number);
+    }
+    if (value.IsText()) return ParseInt(value.AsText());
+    return std::nullopt;
+}
+
+std::vector<std::string> HotTimeRules(const Json& value) {
+    std::vector<std::string> problems;
+    if (!ReadHotTimeExtra(value, &problems) && problems.empty()) problems.emplace_back("it gives no hot time");
+    return problems;
+}
+
+// clang-format off
+constexpr TuningNode kNodes[] = {
+    {"config/hotTimeExtra", "Extra hot times: a range of days, all day or in daily windows of minutes",
+     "추가 핫타임: 날짜 범위, 종일 또는 하루 중 분 단위 구간", Map, kHotTimeFields, HotTimeRules},
+    {"config/coinBoost", "The timed event that multiplies Dark Coins", "다크 코인 배수 이벤트 기간", Map},
+    {"config/coinBoxChance", "The multiplier of the coin box's drop chance", "코인 상자 드롭 확률 배수", Any},
+    {"config/bossFarm", "The boss farm's window and reward multiplier", "보스 파밍 시간대와 보상 배수", Map},
+    {"config/usageRewards", "Usage events: categories and tiers of rewards", "사용량 이벤트: 분류와 보상 단계", Map,
+     kEventsFields},
+    {"config/spendRewards", "Cumulative-spend events and their tiers", "누적 결제 이벤트와 단계", Map, kEventsFields},
+    {"config/debtRewards", "Rewards for repaying an incident's debt", "사고 부채 상환 보상", Map},
+    {"config/mileageEvent", "Extra mileage on paid purchases during a window", "기간 중 유료 구매 마일리지 추가", Map},
+    {"config/shellEvent", "The shell event's window", "조개 이벤트 기간", Map},
+    {"config/halloween", "The Halloween decorations", "할로윈 장식", Map},
+    {"config/firstDays", "A new player's first days", "신규 플레이어의 첫 며칠", Map},
+    {"config/newbieBoost", "The growth boost of new and returning players", "신규·복귀 플레이어 성장 부스트", Map},
+    {"config/arena", "Damage scaling in the arena", "아레나 피해 배율", Map},
+    {"config/arenaRewards", "The arena's standing rewards by place", "아레나 순위 보상", Map, kArenaRewardFields},
+    {"config/arenaDaily", "The arena's daily reward", "아레나 일일 보상", Map},
+    {"config/arenaFirstWin", "The reward of the day's first arena win", "아레나 일일 첫 승리 보상", Map},
+    {"config/rankingAll", "Whether the rankings show both servers", "두 서버 통합 랭킹 표시 여부", Any},
+    {"config/rankingWeekly", "The weekly ranking's bands and rewards", "주간 랭킹 구간과 보상", Map},
+    {"config/guild", "Guild tuning and its minimum version", "길드 설정과 최소 버전", Map},
+    {"config/chatFilterEnabled", "Whether chat is filtered", "채팅 필터 사용 여부", Any},
+    {"config/crystal", "The rift's season", "균열 시즌", Map},
+    {"config/crystalShard", "The rift's shards", "균열 조각", Map},
+    {"config/minigames", "The mini-games and their event", "미니게임과 이벤트", Map},
+    {"config/tower", "The tower", "탑", Map},
+    {"config/world7", "The seventh world's rules", "일곱 번째 월드 규칙", Map},
+    {"config/combat", "Combat balance and combat power", "전투 밸런스와 전투력", Map},
+    {"config/skillCoef", "Skills' damage coefficients", "스킬 피해 계수", Any},
+    {"config/skillReset", "What a skill reset refunds", "스킬 초기화 환급", Any},
+    {"config/statExt", "Stat upgrades beyond the table's top level", "표 최고 레벨 이후 능력치 강화", Any},
+    {"config/growthPoint", "The talent trees' switch", "특성 트리 스위치", Any},
+    {"config/collectionBonus", "The collections' bonus", "컬렉션 보너스", Map},
+    {"config/wing", "Whether the arena profile carries the wing", "아레나 프로필 날개 표시", Any},
+    {"config/wingCollection", "The wing collection event", "날개 컬렉션 이벤트", Map},
+    {"config/golden", "Golden gear", "황금 장비", Map},
+    {"config/immortal", "The immortal gear's gate", "불멸 장비 개방", Map},
+    {"config/mythicOpen", "When mythic crafting opens", "신화 제작 개방", Map},
+    {"config/reforge", "The jewel reforge's switch and window", "보석 재련 스위치와 기간", Map},
+    {"config/rateEvent", "The crafting rate event", "제작 확률 이벤트", Any},
+    {"config/skillCraft", "Skill crafting", "스킬 제작", Map},
+    {"config/unsocketFree", "Free unsocketing", "무료 소켓 해제", Any},
+    {"config/exchangeShop", "The exchange shop's catalogue", "교환 상점 목록", Map},
+    {"config/shopBlock", "Products taken off sale", "판매 중지 상품", List},
+    {"config/shopLimit", "Purchase limits of products", "상품 구매 제한", Any},
+    {"config/shopSale", "Sale windows of products", "상품 판매 기간", Map},
+    {"config/bmReward", "Bonus rewards of products", "상품 보너스 보상", Any},
+    {"config/hellMarketCost", "The market games' costs", "마켓 게임 비용", Map},
+    {"config/hellMarketDisabled", "Whether the market is closed", "마켓 닫힘 여부", Switch},
+    {"config/hellMarketEvents", "The market's events", "마켓 이벤트", Map},
+    {"config/hellMarketRewards", "The market's completion rewards", "마켓 완료 보상", Map},
+    {"config/pip", "The battle in a small window", "작은 창 전투", Any},
+    {"config/gc", "Memory collection of the game", "게임 메모리 정리", Any},
+    {"config/cloud", "Cloud saving's guards", "클라우드 저장 보호", Any},
+    {"config/webShop", "The web shop's address", "웹 상점 주소", Any},
+    {"config/servers", "The second server: open, minimum version, testers", "두 번째 서버: 개방, 최소 버전, 테스터", Map},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const TuningNode> TuningNodes() {
+    return kNodes;
+}
+
+const TuningNode* TuningNodeOf(std::string_view path) {
+    for (const TuningNode& node : kNodes) {
+        if (path == node.path || (path.starts_with(node.path) && path[node.path.size()] == '/')) return &node;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> CheckTuning(const TuningNode& node, const Json& value) {
+    std::vector<std::string> problems;
+    if (value.IsNull()) return problems;
+    if (!HasShape(value, node.shape)) {
+        problems.push_back(Format("{0} must be {1}", node.path, ShapeName(node.shape)));
+        return problems;
+    }
+    for (const TuningField& field : node.fields) {
+        const Json& member = value[field.name];
+        if (!member.IsNull() && !HasShape(member, field.shape)) {
+            problems.push_back(Format("{0} must be {1}", field.name, ShapeName(field.shape)));
+        }
+    }
+    if (problems.empty() && node.rules) problems = node.rules(value);
+    return problems;
+}
+
+std::optional<HotTimeExtraTuning> ReadHotTimeExtra(const Json& value, std::vector<std::string>* problems) {
+    const auto tell = [problems](std::string problem) {
+        if (problems) problems->push_back(std::move(problem));
+    };
+    if (!value.IsObject()) return std::nullopt;
+    if (!value.Has("startDay") || !value.Has("endDay")) {
+        tell("startDay and endDay are both needed");
+        return std::nullopt;
+    }
+    const std::optional<DateTime> first = DateTime::ParseExact(value["startDay"].ToText(), "yyyy-MM-dd");
+    const std::optional<DateTime> last = DateTime::ParseExact(value["endDay"].ToText(), "yyyy-MM-dd");
+    if (!first || !last) {
+        tell("startDay and endDay are days, as \"2026-03-04\"");
+        return std::nullopt;
+    }
+    if (*last < *first) tell("endDay comes before startDay");
+
+    HotTimeExtraTuning tuning{.startDay = first->ToString("yyyy-MM-dd"), .endDay = last->ToString("yyyy-MM-dd")};
+    tuning.allDay = value["allDay"].IsBool() && value["allDay"].AsBool();
+    int index = 0;
+    for (const Json& entry : value["windows"].Items()) {
+        const std::optional<int> start = entry.Items().size() >= 2 ? WholeMinute(entry[0]) : std::nullopt;
+        const std::optional<int> end = entry.Items().size() >= 2 ? WholeMinute(entry[1]) : std::nullopt;
+        if (start && end && 0 <= *start && *start < *end && *end <= kMinutesPerDay) {
+            tuning.windows.emplace_back(*start, *end);
+        } else {
+            tell(Format("window {0} is not [from, until] in minutes of the day, from 0 to 1440", index));
+        }
+        ++index;
+    }
+    if (!tuning.allDay && tuning.windows.empty()) {
+        tell("it needs \"allDay\": true or at least one window");
+        return std::nullopt;
+    }
+    if (value.Has("titleKey")) tuning.titleKey = value["titleKey"].ToText();
+    return tuning;
+}
+
+}  // namespace vorlane

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/Json.h"
+
+namespace vorlane {
+
+/// What a tuning value, or one of its fields, must be for the game to read it as meant.
+enum class TuningShape {
+    Any,
+    Map,
+    List,
+    Switch,  ///< true or false
+    Whole,
+    Number,
+    Text,
+    Day,  ///< "yyyy-MM-dd"
+};
+
+struct TuningField {
+    std::string_view name;
+    TuningShape shape;
+};
+
+/// One node under `config/` that the game reads: what it tunes, and the shape that its reader takes.
+struct TuningNode {
+    std::string_view path;
+    std::string_view tunesEnglish;
+    std::string_view tunesKorean;
+    TuningShape shape = TuningShape::Map;
+    /// Fields that, where present, must have their shape. Others are left to the reader.
+    std::span<const TuningField> fields = {};
+    /// A reader's own rules beyond the fields' shapes: the problems that it finds, none where it reads all as meant.
+    std::vector<std::string> (*rules)(const Json& value) = nullptr;
+};
+
+/// Every node of the game's tuning, in the order the console lists them.
+std::span<const TuningNode> TuningNodes();
+/// The node that holds `path`, itself or a value within it; none for a path outside the game's tuning.
+const TuningNode* TuningNodeOf(std::string_view path);
+/// What keeps `value` from being read as meant, as sentences for the operator; empty when it is sound. Null, the
+/// node taken away, is always sound: each reader has its fallback.
+std::vector<std::string> CheckTuning(const TuningNode& node, const Json& value);
+
+/// The operator's extra hot time in `config/hotTimeExtra`, as the game reads it.
+struct HotTimeExtraTuning {
+    /// The first and last local day, as "yyyy-MM-dd".
+    std::string startDay;
+    std::string endDay;
+    bool allDay = false;
+    /// Minutes of the day, from and until.
+    std::vector<std::pair<int, int>> windows;
+    std::string titleKey;
+};
+
+/// Reads the node: none where it gives no hot time. `problems`, where given, gets what of it is left unread.
+std::optional<HotTimeExtraTuning> ReadHotTimeExtra(const Json& value, std::vector<std::string>* problems = nullptr);
+
+}  // namespace vorlane

@@ -1,0 +1,285 @@
+// The console's writes. Each runs with the caller's rights checked, checks what it is given, and writes through
+// WriteRecorded, so that the history holds it and one undo puts it back.
+
+#include <algorithm>
+
+#include "backend/console/Console.h"
+#include "backend/console/History.h"
+#include "backend/functions/SavedGame.h"
+#include "backend/protocol/Values.h"
+#include "base/DateTime.h"
+#include "base/Format.h"
+#include "base/Numbers.h"
+#include "base/Random.h"
+#include "base/Strings.h"
+
+namespace vorlane::backend {
+namespace {
+
+constexpr int64_t kDayMs = 24LL * 3600 * 1000;
+/// The game's days begin at midnight in UTC+9.
+constexpr int64_t kDayOffsetMs = 9LL * 3600 * 1000;
+constexpr int64_t kMailLifeMs = 30 * kDayMs;
+constexpr size_t kMostTextBytes = 2000;
+constexpr int64_t kMostCount = 1'000'000'000;
+constexpr double kMostAdvanceSeconds = 1e9;
+
+std::string Field(const Console::Visit& visit, const std::string& name) {
+    const auto found = visit.form.find(name);
+    return found == visit.form.end() ? std::string() : Trim(found->second);
+}
+
+bool Checked(const Console::Visit& visit, const std::string& name) {
+    return !Field(visit, name).empty();
+}
+
+std::string Text(const Console::Visit& visit, const std::string& name, bool needed = false) {
+    std::string text = Field(visit, name);
+    if (needed && text.empty()) throw Refusal::Invalid(name + " is needed");
+    if (text.size() > kMostTextBytes) throw Refusal::Invalid(name + " is too long");
+    return text;
+}
+
+int64_t Count(const Console::Visit& visit, const std::string& name) {
+    const std::string text = Field(visit, name);
+    if (text.empty()) return 0;
+    const std::optional<int64_t> count = ParseInt64(text);
+    if (!count || *count < 0 || *count > kMostCount) {
+        throw Refusal::Invalid(Format("{0} is a whole number from 0 to {1}", name, kMostCount));
+    }
+    return *count;
+}
+
+std::string Key(const Console::Visit& visit, const std::string& name) {
+    std::string key = Field(visit, name);
+    if (!IsPlainKey(key)) throw Refusal::Invalid(name + " is 1 to 64 letters, digits, '_' or '-'");
+    return key;
+}
+
+/// The start of a local day given as "2026-03-04", in Unix milliseconds; none for an empty field.
+std::optional<int64_t> DayOf(const Console::Visit& visit, const std::string& name) {
+    const std::string text = Field(visit, name);
+    if (text.empty()) return std::nullopt;
+    const std::optional<DateTime> day = DateTime::ParseExact(text, "yyyy-MM-dd");
+    if (!day) throw Refusal::Invalid(name + " is a day, as 2026-03-04");
+    return day->Date().WithKind(DateTimeKind::Utc).ToUnixMs() - kDayOffsetMs;
+}
+
+/// "12:00-14:00, 20:00-21:00" as minutes of the day.
+Json Windows(const std::string& text) {
+    Json windows = Json::Array();
+    for (const std::string& part : Split(text, ',', EmptyParts::Skip)) {
+        const std::vector<std::string> ends = Split(Trim(part), '-');
+        const auto minute = [](const std::string& time) -> std::optional<int> {
+            const std::vector<std::string> clock = Split(Trim(time), ':');
+            if (clock.size() != 2) return std::nullopt;
+            const std::optional<int> hours = ParseInt(clock[0]);
+            const std::optional<int> minutes = ParseInt(clock[1]);
+            if (!hours || !minutes || *hours < 0 || *hours > 24 || *minutes < 0 || *minutes > 59) return std::nullopt;
+            return *hours * 60 + *minutes;
+        };
+        const std::optional<int> from = ends.size() == 2 ? minute(ends[0]) : std::nullopt;
+        const std::optional<int> until = ends.size() == 2 ? minute(ends[1]) : std::nullopt;
+        if (!from || !until) throw Refusal::Invalid("a window is HH:MM-HH:MM, as 12:00-14:00");
+        windows.Push(Json::Array({*from, *until}));
+    }
+    return windows;
+}
+
+/// A code that players type: 6 to 24 letters and digits, as the coupon's function takes.
+std::string CouponCode(const Console::Visit& visit) {
+    std::string code = Field(visit, "code");
+    const bool fits = code.size() >= 6 && code.size() <= 24 && std::ranges::all_of(code, [](char c) {
+                          return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+                      });
+    if (!fits) throw Refusal::Invalid("a code is 6 to 24 letters and digits");
+    return code;
+}
+
+Json Languages(const Console::Visit& visit, const std::string& english, const std::string& korean) {
+    Json texts = Json::Object();
+    if (const std::string text = Text(visit, english); !text.empty()) texts.Set("en", text);
+    if (const std::string text = Text(visit, korean); !text.empty()) texts.Set("ko", text);
+    return texts;
+}
+
+std::string NewId(const std::string& prefix, int64_t now) {
+    return prefix + std::to_string(now) + "_" + SecureRandom::Hex(3);
+}
+
+}  // namespace
+
+void Console::MoveClock(const Visit& visit) {
+    if (!clock) throw Refusal(ErrorCode::NotFound, "the server's clock is real: start it with --now to set it");
+    const std::optional<double> seconds = ParseDouble(Field(visit, "advance"));
+    if (!seconds || !(*seconds >= 0 && *seconds < kMostAdvanceSeconds)) {
+        throw Refusal::Invalid("the clock moves on by seconds, 0 or more");
+    }
+    clock->MoveTo(visit.now + static_cast<int64_t>(*seconds * 1000));
+}
+
+void Console::ActOnPlayer(const Visit& visit, std::string_view action) {
+    const std::string cid = Key(visit, "uid");
+    const std::string uid = cid.substr(0, cid.find('_'));
+    if (services.accounts.Summary(uid).IsNull()) throw Refusal(ErrorCode::NotFound, "no such player");
+
+    if (action == "block") {
+        const std::string reason = Text(visit, "reason", true);
+        Write(visit, Area::Tree, Path("blocked") / uid,
+              Json::Object({{"reason", reason}, {"by", Who(visit)}, {"at", visit.now}}), "block");
+    } else if (action == "unblock") {
+        Write(visit, Area::Tree, Path("blocked") / uid, nullptr, "unblock");
+    } else if (action == "recovery") {
+        const std::string type = Field(visit, "type");
+        if (type != "deduct" && type != "forgive" && type != "grant") {
+            throw Refusal::Invalid("an order is deduct, forgive or grant");
+        }
+        const std::string incident = Key(visit, "incident");
+        const std::string item = Key(visit, "item");
+        const bool knownKind = item == "g2" || item == "g3" || item == "g8" || (item.size() > 1 && item[0] == 't');
+        if (!knownKind)
+            throw Refusal::Invalid("the item is g2 (diamonds), g3 (purified stone), g8 (mileage) or t<key>");
+        const int64_t amount = Count(visit, "amount");
+        if (amount == 0 && type != "forgive") throw Refusal::Invalid("a deduction or a grant needs an amount");
+
+        // The whole node is one write, so that one undo takes the order back with its number.
+        Json recovery = services.tree.Read(Path("recovery") / uid);
+        if (!recovery.IsObject()) recovery = Json::Object();
+        const int64_t seq = recovery["seq"].AsInt64() + 1;
+        const Json amounts = Json::Object({{item, amount}});
+        recovery.Set("seq", seq);
+        Json orders = recovery["orders"].IsObject() ? recovery["orders"] : Json::Object();
+        orders.Set("o" + std::to_string(seq), Json::Object({{"q", seq},
+                                                            {"t", type},
+                                                            {"inc", incident},
+                                                            {"en", Text(visit, "en")},
+                                                            {"ko", Text(visit, "ko")},
+                                                            {"items", amounts},
+                                                            {"baseAmt", amounts}}));
+        recovery.Set("orders", orders);
+        Write(visit, Area::Tree, Path("recovery") / uid, recovery, "recovery " + type);
+    } else if (action == "mail") {
+        const std::string title = Text(visit, "title", true);
+        const std::string body = Text(visit, "body");
+        const int64_t count = Count(visit, "count");
+        const std::string mailId = NewId("op_", visit.now);
+        Json fields = Json::Object(
+            {{"_id", mailId},
+             {"type", "reward"},
+             {"title", title},
+             {"content",
+              Json::Object({{"list", Json::Array({Json::Object(
+                                         {{"key", title}, {"lang", "ALL"}, {"title", title}, {"content", body}})})}})},
+             {"createdAt", MakeTime(visit.now)},
+             {"expireAt", MakeTime(visit.now + kMailLifeMs)}});
+        if (count > 0) {
+            const std::string item = Key(visit, "item");
+            fields.Set("items",
+                       Json::Object({{"list", Json::Array({Json::Object({{"key", item}, {"count", count}})})}}));
+        } else {
+            // A mail without goods is shown for what it says.
+            fields.Set("info", true);
+        }
+        Write(visit, Area::Documents, Path("mailbox") / cid / "mails" / mailId, fields, "mail");
+    } else {
+        throw Refusal(ErrorCode::NotFound, "no such action");
+    }
+}
+
+void Console::ActOnLive(const Visit& visit, std::string_view action) {
+    if (action == "hottime") {
+        const std::string first = Field(visit, "startDay");
+        const std::string last = Field(visit, "endDay");
+        if (first.empty() && last.empty()) {
+            Write(visit, Area::Tree, Path("config/hotTimeExtra"), nullptr, "hot time");
+            return;
+        }
+        Json value = Json::Object({{"startDay", first}, {"endDay", last}});
+        if (Checked(visit, "allDay")) value.Set("allDay", true);
+        const Json windows = Windows(Field(visit, "windows"));
+        if (windows.Size() > 0) value.Set("windows", windows);
+        // The game's own reader judges it, in WriteRecorded.
+        Write(visit, Area::Tree, Path("config/hotTimeExtra"), value, "hot time");
+    } else if (action == "coupon") {
+        const std::string code = CouponCode(visit);
+        const int64_t count = Count(visit, "count");
+        if (count == 0) throw Refusal::Invalid("a coupon gives at least one of its item");
+        const std::string item = Key(visit, "item");
+        Json coupon = Json::Object({{"items", Json::Object({{item, count}})}, {"title", "UI_Coupon_MailTitle"}});
+        if (const int64_t limit = Count(visit, "limit"); limit > 0) coupon.Set("maxUses", limit);
+        if (const std::optional<int64_t> start = DayOf(visit, "start")) coupon.Set("start", *start);
+        if (const std::optional<int64_t> end = DayOf(visit, "end")) coupon.Set("end", *end + kDayMs);
+        Write(visit, Area::Tree, Path("coupons") / code, coupon, "coupon");
+    } else if (action == "mail") {
+        const Json titles = Languages(visit, "title_en", "title_ko");
+        if (!titles.Has("en")) throw Refusal::Invalid("a server mail needs its title in English");
+        const int64_t count = Count(visit, "count");
+        if (count == 0) throw Refusal::Invalid("a server mail gives at least one of its item");
+        const std::string item = Key(visit, "item");
+        const int64_t start = DayOf(visit, "start").value_or(visit.now);
+        const std::optional<int64_t> last = DayOf(visit, "end");
+        const int64_t end = last ? *last + kDayMs : start + kMailLifeMs;
+        if (end <= start) throw Refusal::Invalid("the mail's last day comes before its first");
+        const std::string mailId = NewId("g_op_", visit.now);
+        Write(visit, Area::Documents, Path("global_mails") / mailId,
+              Json::Object(
+                  {{"_id", mailId},
+                   {"type", "reward"},
+                   {"title", titles["en"]},
+                   {"titleLoc", titles},
+                   {"items", Json::Object({{"list", Json::Array({Json::Object({{"key", item}, {"count", count}})})}})},
+                   {"createdAt", MakeTime(visit.now)},
+                   {"startAt", start},
+                   {"expireAt", end}}),
+              "server mail");
+    } else if (action == "notice") {
+        const std::string id = Key(visit, "id");
+        const Json titles = Languages(visit, "title_en", "title_ko");
+        if (!titles.Has("en")) throw Refusal::Invalid("a notice needs its title in English");
+        Write(visit, Area::Tree, Path("web_notices") / id,
+              Json::Object({{"date", visit.now}, {"title", titles}, {"body", Languages(visit, "body_en", "body_ko")}}),
+              "notice");
+    } else if (action == "maintenance") {
+        Json maintenance = services.tree.Read(Path("maintenance"));
+        if (!maintenance.IsObject()) maintenance = Json::Object();
+        maintenance.Set("active", Checked(visit, "active"));
+        maintenance.Set("kick", Checked(visit, "kick"));
+        maintenance.Set("message", Languages(visit, "en", "ko"));
+        Write(visit, Area::Tree, Path("maintenance"), maintenance, "maintenance");
+    } else if (action == "gate") {
+        const std::string version = Text(visit, "minVersion");
+        Write(visit, Area::Tree, Path("maintenance/minVersion"), version.empty() ? Json() : Json(version),
+              "forced update");
+    } else if (action == "server2") {
+        Json second = services.tree.Read(Path("config/servers/s2"));
+        if (!second.IsObject()) second = Json::Object();
+        second.Set("open", Checked(visit, "open"));
+        if (const std::string version = Text(visit, "minVersion"); !version.empty()) {
+            second.Set("minVersion", version);
+        } else {
+            second.Erase("minVersion");
+        }
+        Write(visit, Area::Tree, Path("config/servers/s2"), second, "second server");
+    } else if (action == "popups") {
+        const std::string text = Field(visit, "value");
+        std::string error;
+        const std::optional<Json> value = text.empty() ? Json() : Json::Parse(text, &error);
+        if (!value) throw Refusal::Invalid("event_popups is not JSON: " + error);
+        Write(visit, Area::Tree, Path("event_popups"), *value, "event popups");
+    } else {
+        throw Refusal(ErrorCode::NotFound, "no such action");
+    }
+}
+
+void Console::ActOnTuning(const Visit& visit) {
+    const std::string path = Field(visit, "path");
+    if (!path.starts_with("config/")) throw Refusal::Invalid("the console tunes what is under config/");
+    const auto found = visit.form.find("value");
+    const std::string text = found == visit.form.end() ? std::string() : found->second;
+    std::string error;
+    const std::optional<Json> value = IsBlank(text) ? Json() : Json::Parse(text, &error);
+    if (!value) throw Refusal::Invalid(path + " is not JSON: " + error);
+    Write(visit, Area::Tree, Path(path), *value);
+}
+
+}  // namespace vorlane::backend

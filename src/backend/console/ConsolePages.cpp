@@ -1,0 +1,575 @@
+// The console's pages. Each reads the store as it is and writes nothing.
+
+#include <algorithm>
+#include <cmath>
+
+#include "arcade/MiniGameEvent.h"
+#include "arcade/TuningShapes.h"
+#include "backend/console/Console.h"
+#include "backend/console/ConsoleHtml.h"
+#include "backend/console/History.h"
+#include "backend/functions/SavedGame.h"
+#include "backend/functions/arcade/MiniGames.h"
+#include "backend/functions/arena/Arena.h"
+#include "base/DateTime.h"
+#include "base/Format.h"
+#include "base/Strings.h"
+#include "base/Unicode.h"
+
+namespace vorlane::backend {
+namespace {
+
+using namespace console_html;
+
+constexpr size_t kMostFound = 50;
+constexpr size_t kHistoryShown = 200;
+constexpr int kCalendarDays = 28;
+/// The game's days begin at midnight in UTC+9.
+constexpr int64_t kDayOffsetMs = 9LL * 3600 * 1000;
+constexpr int64_t kDayMs = 24LL * 3600 * 1000;
+constexpr int64_t kGoneAfterMs = 3 * 60 * 1000;
+constexpr int kBoardRows = 50;
+
+std::string Cell(std::string_view text) {
+    return "<td>" + Escape(text) + "</td>";
+}
+
+std::string Heads(const Console::Visit& visit, std::initializer_list<std::string_view> keys) {
+    std::string row = "<tr>";
+    for (const std::string_view key : keys) row += "<th>" + Escape(Text(visit, key)) + "</th>";
+    return row + "</tr>";
+}
+
+std::string Asked(const Console::Visit& visit, const std::string& name) {
+    const auto found = visit.query.find(name);
+    return found == visit.query.end() ? std::string() : found->second;
+}
+
+/// A short form of a value for a table's cell.
+std::string Brief(const Json& value, size_t most = 80) {
+    if (value.IsNull()) return "-";
+    std::string text = value.IsText() ? value.AsText() : value.Dump();
+    if (text.size() > most) text = text.substr(0, most) + "…";
+    return text;
+}
+
+/// A moment that the operators wrote in any of the forms that the game reads: Unix milliseconds or seconds, a
+/// document's time, or ISO text.
+std::optional<int64_t> MomentOf(const Json& value) {
+    if (value.IsObject() && value["$time"].IsNumber()) return value["$time"].AsInt64();
+    if (value.IsNumber()) {
+        const double number = value.AsDouble();
+        if (!std::isfinite(number) || number <= 0) return std::nullopt;
+        return static_cast<int64_t>(number < 1e11 ? number * 1000 : number);
+    }
+    if (value.IsText()) {
+        if (const std::optional<DateTime> time = DateTime::ParseUtc(value.AsText())) return time->ToUnixMs();
+    }
+    return std::nullopt;
+}
+
+int64_t DayStart(int64_t unixMs) {
+    const int64_t local = unixMs + kDayOffsetMs;
+    return local - ((local % kDayMs) + kDayMs) % kDayMs - kDayOffsetMs;
+}
+
+struct Scheduled {
+    std::string what;
+    int64_t from = 0;
+    int64_t until = 0;  ///< Exclusive.
+};
+
+void AddWindows(std::vector<Scheduled>& into, const std::string& label, const Json& items, const char* start,
+                const char* end) {
+    for (const JsonMember& item : items.Members()) {
+        const std::optional<int64_t> from = MomentOf(item.value[start]);
+        const std::optional<int64_t> until = MomentOf(item.value[end]);
+        if (from || until) into.push_back({label + " " + item.key, from.value_or(0), until.value_or(INT64_MAX)});
+    }
+}
+
+std::vector<Scheduled> Schedule(const Services& services) {
+    std::vector<Scheduled> all;
+    const Json hotTime = services.tree.Read(Path("config/hotTimeExtra"));
+    if (const std::optional<HotTimeExtraTuning> tuning = ReadHotTimeExtra(hotTime)) {
+        const std::optional<DateTime> first = DateTime::ParseExact(tuning->startDay, "yyyy-MM-dd");
+        const std::optional<DateTime> last = DateTime::ParseExact(tuning->endDay, "yyyy-MM-dd");
+        const int64_t from = first->Date().WithKind(DateTimeKind::Utc).ToUnixMs() - kDayOffsetMs;
+        const int64_t until = last->Date().WithKind(DateTimeKind::Utc).ToUnixMs() - kDayOffsetMs + kDayMs;
+        all.push_back({"hot time", from, until});
+    }
+    AddWindows(all, "usage", services.tree.Read(Path("config/usageRewards/events")), "start", "end");
+    AddWindows(all, "spend", services.tree.Read(Path("config/spendRewards/events")), "start", "end");
+    AddWindows(all, "debt", services.tree.Read(Path("config/debtRewards")), "start", "end");
+    AddWindows(all, "coupon", services.tree.Read(Path("coupons")), "start", "end");
+    for (const char* event : {"coinBoost", "mileageEvent", "shellEvent", "reforge"}) {
+        const Json node = services.tree.Read(Path("config") / event);
+        AddWindows(all, "", Json::Object({{event, node}}), "start", "end");
+    }
+    const Json maintenance = services.tree.Read(Path("maintenance"));
+    if (maintenance.IsObject() && (maintenance["startAt"].IsNumber() || maintenance["endAt"].IsNumber())) {
+        all.push_back({"maintenance", MomentOf(maintenance["startAt"]).value_or(0),
+                       MomentOf(maintenance["endAt"]).value_or(INT64_MAX)});
+    }
+    for (const Json& mail : services.documents.Find(Path("global_mails"), {.limit = kMostFound}).Items()) {
+        const Json& fields = mail["fields"];
+        all.push_back({"mail " + mail["id"].AsText(""), MomentOf(fields["startAt"]).value_or(0),
+                       MomentOf(fields["expireAt"]).value_or(INT64_MAX)});
+    }
+    return all;
+}
+
+std::string Calendar(const Console::Visit& visit, const Services& services) {
+    const int64_t today = DayStart(visit.now);
+    std::string html = "<div class=\"calendar\" id=\"calendar\"><div></div>";
+    for (int day = 0; day < kCalendarDays; ++day) {
+        const DateTime shown = DateTime::FromUnixMs(today + day * kDayMs + kDayOffsetMs);
+        html += Format("<div class=\"day{0}\">{1}</div>", day == 0 ? " today" : "", shown.ToString("M/d"));
+    }
+    const std::vector<Scheduled> items = Schedule(services);
+    bool any = false;
+    for (const Scheduled& item : items) {
+        if (item.until <= today || item.from >= today + kCalendarDays * kDayMs) continue;
+        any = true;
+        html += "<div title=\"" + Escape(item.what) + "\">" + Escape(item.what) + "</div>";
+        for (int day = 0; day < kCalendarDays; ++day) {
+            const int64_t from = today + day * kDayMs;
+            const bool on = item.from < from + kDayMs && item.until > from;
+            html += on ? "<div class=\"on\"></div>" : "<div></div>";
+        }
+    }
+    html += "</div>";
+    if (!any) html += "<p class=\"dim\">" + Escape(Text(visit, "Nothing is scheduled.")) + "</p>";
+    return html;
+}
+
+std::string ValueBlock(const Json& value) {
+    return "<pre>" + Escape(value.IsNull() ? "null" : value.DumpPretty()) + "</pre>";
+}
+
+/// The uids that a search names: one by uid, those of a nickname, and the members of a guild.
+std::vector<std::string> FindPlayers(const Services& services, const std::string& wanted) {
+    std::vector<std::string> found;
+    const auto add = [&found](std::string cid) {
+        if (!cid.empty() && std::ranges::find(found, cid) == found.end()) found.push_back(std::move(cid));
+    };
+    const Path profiles("user_profiles");
+    if (wanted.empty()) {
+        for (const Json& profile : services.documents.Find(profiles, {.limit = kMostFound}).Items()) {
+            add(profile["id"].AsText(""));
+        }
+        return found;
+    }
+    const bool plainKey = IsPlainKey(wanted);
+    if (plainKey &&
+        (!services.accounts.Summary(wanted).IsNull() || !services.documents.Get(profiles / wanted).IsNull())) {
+        add(wanted);
+    }
+    const Json byName = services.documents.Find(
+        profiles, {.filters = {{"nickname", Query::Comparison::Equal, Json(wanted)}}, .limit = kMostFound});
+    for (const Json& profile : byName.Items()) add(profile["id"].AsText(""));
+    for (const char* scope : {"", "servers/s2/"}) {
+        const Path guilds(std::string(scope) + "guilds");
+        const Json named = services.documents.Find(
+            guilds, {.filters = {{"nameKey", Query::Comparison::Equal, Json(NameSearchKey(wanted))}}, .limit = 5});
+        for (const Json& guild : named.Items()) {
+            const Path members = guilds / guild["id"].AsText("") / "members";
+            for (const Json& member : services.documents.Find(members, {.limit = kMostFound}).Items()) {
+                add(member["id"].AsText(""));
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+std::string Console::SignInPage(const Visit& visit) const {
+    const std::string body = Format(
+        "<div class=\"signin\"><form class=\"write\" method=\"post\" action=\"/console/signin\" id=\"signin\">"
+        "{0}{1}<button type=\"submit\">{2}</button></form></div>",
+        Input(Text(visit, "Name"), "name"), Input(Text(visit, "Secret"), "secret", "", "password"),
+        Escape(Text(visit, "Sign in")));
+    return Frame(visit, "Sign in", body);
+}
+
+std::string Console::StatusPage(const Visit& visit) {
+    NoteNode(visit.now);
+    std::string body = "<h2>" + Escape(Text(visit, "Nodes")) + "</h2><table id=\"nodes\">" +
+                       Heads(visit, {"Node", "Store", "Started", "Last seen", "Requests a second", "Devices connected",
+                                     "Players signed in"});
+    const Path nodes = Path(kConsoleNode) / "nodes";
+    for (const std::string& id : services.tree.ChildKeys(nodes)) {
+        const Json node = services.tree.Read(nodes / id);
+        const int64_t seen = node["seenAt"].AsInt64();
+        if (seen < visit.now - 60 * kGoneAfterMs) {
+            // Long gone: a node that stopped is forgotten after an hour.
+            services.tree.Write(nodes / id, nullptr);
+            continue;
+        }
+        std::string name = id;
+        if (id == nodeId) name += " (" + std::string(Text(visit, "this node")) + ")";
+        if (seen < visit.now - kGoneAfterMs) name += " (" + std::string(Text(visit, "gone")) + ")";
+        body += "<tr>" + Cell(name) + Cell(node["store"].AsText("")) + Cell(TimeText(node["startedAt"].AsInt64())) +
+                Cell(TimeText(seen)) + Cell(Format("{0:0.0}", node["requestsPerSecond"].AsDouble())) +
+                Cell(std::to_string(node["devices"].AsInt64())) + Cell(std::to_string(node["signedIn"].AsInt64())) +
+                "</tr>";
+    }
+    body += "</table><h2>" + Escape(Text(visit, "Server clock")) + "</h2><p id=\"clock\">" +
+            Escape(DateTime::FromUnixMs(visit.now).ToString("yyyy-MM-dd HH:mm:ss")) + " UTC</p>";
+    if (clock) {
+        body += WriteForm(visit, "/console/clock", Input(Text(visit, "Move the clock on by seconds"), "advance", "60"),
+                          "Move on", "clock-form");
+    } else {
+        body += "<p class=\"dim\">" + Escape(Text(visit, "The clock is the machine's own.")) + "</p>";
+    }
+    return Frame(visit, "Status", body);
+}
+
+std::string Console::PlayersPage(const Visit& visit) {
+    const std::string wanted = Trim(Asked(visit, "q"));
+    std::string body = Format(
+        "<form class=\"find\" method=\"get\" action=\"/console/players\" id=\"find\">{0}<button type=\"submit\">{1}"
+        "</button></form>",
+        Input(Text(visit, "Find by nickname, uid or guild"), "q", wanted), Escape(Text(visit, "Find")));
+    const std::vector<std::string> found = FindPlayers(services, wanted);
+    if (found.empty()) return Frame(visit, "Players", body + "<p>" + Escape(Text(visit, "No player found.")) + "</p>");
+
+    body += "<table id=\"players\">" + Heads(visit, {"Player", "Nickname", "Power", "Last sign-in", "Blocked"});
+    for (const std::string& cid : found) {
+        const Json profile = services.documents.Get(Path("user_profiles") / cid);
+        const std::string uid = cid.substr(0, cid.find('_'));
+        const Json account = services.accounts.Summary(uid);
+        const bool blocked = !services.tree.Read(Path("blocked") / uid).IsNull();
+        body += Format("<tr><td><a href=\"{0}\">{1}</a></td>", Escape(Href("/console/player", {{"uid", cid}})),
+                       Escape(cid)) +
+                Cell(profile["nickname"].AsText("")) + Cell(Brief(profile["power"])) +
+                Cell(TimeText(account["lastSignIn"].AsInt64())) + Cell(blocked ? Text(visit, "Blocked") : "") + "</tr>";
+    }
+    return Frame(visit, "Players", body + "</table>");
+}
+
+std::string Console::PlayerPage(const Visit& visit) {
+    const std::string cid = Asked(visit, "uid");
+    if (!IsPlainKey(cid)) throw Refusal(ErrorCode::NotFound, "no such player");
+    const std::string uid = cid.substr(0, cid.find('_'));
+    const Json account = services.accounts.Summary(uid);
+    const Json profile = services.documents.Get(Path("user_profiles") / cid);
+    if (account.IsNull() && profile.IsNull()) throw Refusal(ErrorCode::NotFound, "no such player");
+
+    const std::optional<Json> save = SavedGame::Load(services.tree, cid);
+    const Json saveNode = services.tree.Read(Path("saves") / cid);
+    const Json& prefs = save ? (*save)["intPrefs"] : Json();
+    const auto pref = [&](const char* key) {
+        if (!save) return std::string("-");
+        for (const char* kind : {"intPrefs", "strPrefs", "floatPrefs"}) {
+            if ((*save)[kind].Has(key)) return Brief((*save)[kind][key]);
+        }
+        return std::string("-");
+    };
+    (void)prefs;
+    std::string body = "<h2>" + Escape(Text(visit, "Summary")) + "</h2><table id=\"summary\">";
+    const auto row = [&body, &visit](std::string_view key, const std::string& value) {
+        body += "<tr><th>" + Escape(Text(visit, key)) + "</th>" + Cell(value) + "</tr>";
+    };
+    row("Player", cid);
+    row("Nickname", profile["nickname"].AsText("-"));
+    row("Level", profile.Has("level") ? Brief(profile["level"]) : pref("Local_Level"));
+    row("Stage", pref("Local_Stage"));
+    row("Power", Brief(profile["power"]));
+    row("Goods", Format("{0} {1} · {2} {3}", "gold", pref("Local_Gold"), "diamonds", pref("Local_Dia")));
+    row("Last sign-in", TimeText(account["lastSignIn"].AsInt64()));
+    row("Devices", Brief(account["devices"]));
+    const Json blocked = services.tree.Read(Path("blocked") / uid);
+    row(blocked.IsNull() ? "Not blocked" : "Blocked", blocked.IsNull() ? "" : Brief(blocked));
+    body += "</table><h2>" + Escape(Text(visit, "Saves")) + "</h2><table id=\"saves\">" +
+            Heads(visit, {"Path", "When", "Value"});
+    for (const char* where : {"saves", "saves_prev_meta"}) {
+        Json meta = services.tree.Read(Path(where) / cid);
+        if (meta.IsNull()) continue;
+        if (meta.IsObject()) meta.Erase("payload");
+        const int64_t at = MomentOf(meta["at"]).value_or(MomentOf(meta["savedAt"]).value_or(0));
+        body += "<tr>" + Cell(std::string(where) + "/" + cid) + Cell(TimeText(at)) +
+                Cell(meta.IsText() ? Format("{0} bytes", meta.AsText().size()) : Brief(meta, 160)) + "</tr>";
+    }
+    (void)saveNode;
+    body += "</table>";
+
+    const std::string action = "/console/player/";
+    body += "<h2>" + Escape(Text(visit, blocked.IsNull() ? "Block" : "Unblock")) + "</h2>";
+    const std::string who = "<input type=\"hidden\" name=\"uid\" value=\"" + Escape(cid) + "\">";
+    body += blocked.IsNull() ? WriteForm(visit, action + "block", who + Input(Text(visit, "Reason"), "reason"), "Block",
+                                         "block-form")
+                             : WriteForm(visit, action + "unblock", who + Input(Text(visit, "Reason"), "reason"),
+                                         "Unblock", "unblock-form");
+
+    body += "<h2>" + Escape(Text(visit, "Recovery order")) + "</h2>";
+    body += WriteForm(visit, action + "recovery",
+                      who +
+                          Select(Text(visit, "Kind"), "type",
+                                 {{"deduct", Text(visit, "deduct")},
+                                  {"forgive", Text(visit, "forgive")},
+                                  {"grant", Text(visit, "grant")}}) +
+                          Input(Text(visit, "Incident"), "incident") + Input(Text(visit, "Item"), "item", "g2") +
+                          Input(Text(visit, "Amount"), "amount", "0", "number") +
+                          Input(Text(visit, "Text in English"), "en") + Input(Text(visit, "Text in Korean"), "ko"),
+                      "Send the order", "recovery-form");
+    const Json recovery = services.tree.Read(Path("recovery") / uid);
+    if (!recovery.IsNull()) body += ValueBlock(recovery);
+
+    body += "<h2>" + Escape(Text(visit, "Mail to this player")) + "</h2>";
+    body +=
+        WriteForm(visit, action + "mail",
+                  who + Input(Text(visit, "Title"), "title") + Input(Text(visit, "Body"), "body") +
+                      Input(Text(visit, "Item key"), "item", "2") + Input(Text(visit, "Count"), "count", "0", "number"),
+                  "Send", "mail-form");
+    return Frame(visit, "Player", body);
+}
+
+std::string Console::LivePage(const Visit& visit) {
+    std::string body =
+        "<h2>" + Escape(Text(visit, "Calendar of the coming weeks")) + "</h2>" + Calendar(visit, services);
+    const std::string action = "/console/live/";
+
+    body += "<h2>" + Escape(Text(visit, "Hot time")) + "</h2>";
+    const Json hotTime = services.tree.Read(Path("config/hotTimeExtra"));
+    body += WriteForm(visit, action + "hottime",
+                      Input(Text(visit, "First day"), "startDay", hotTime["startDay"].AsText(""), "date") +
+                          Input(Text(visit, "Last day"), "endDay", hotTime["endDay"].AsText(""), "date") +
+                          Input(Text(visit, "All day"), "allDay", hotTime["allDay"].AsBool() ? "1" : "", "checkbox") +
+                          Input(Text(visit, "Windows (HH:MM-HH:MM, comma between)"), "windows"),
+                      "Schedule", "hottime-form");
+    if (!hotTime.IsNull()) body += ValueBlock(hotTime);
+
+    body += "<h2>" + Escape(Text(visit, "Coupons")) + "</h2>";
+    body += WriteForm(visit, action + "coupon",
+                      Input(Text(visit, "Code"), "code") + Input(Text(visit, "Item key"), "item", "2") +
+                          Input(Text(visit, "Count"), "count", "100", "number") +
+                          Input(Text(visit, "Limit of redemptions (0 for none)"), "limit", "0", "number") +
+                          Input(Text(visit, "First day"), "start", "", "date") +
+                          Input(Text(visit, "Last day"), "end", "", "date"),
+                      "Create", "coupon-form");
+    body += "<table id=\"coupons\">" + Heads(visit, {"Code", "Value", "Redemptions"});
+    for (const JsonMember& coupon : services.tree.Read(Path("coupons")).Members()) {
+        const int64_t uses = services.tree.Read(Path("coupon_uses") / coupon.key).AsInt64();
+        body += "<tr>" + Cell(coupon.key) + Cell(Brief(coupon.value, 120)) + Cell(std::to_string(uses)) + "</tr>";
+    }
+    body += "</table>";
+
+    body += "<h2>" + Escape(Text(visit, "Server mail")) + "</h2>";
+    body += WriteForm(
+        visit, action + "mail",
+        Input(Text(visit, "Title in English"), "title_en") + Input(Text(visit, "Title in Korean"), "title_ko") +
+            Input(Text(visit, "Item key"), "item", "2") + Input(Text(visit, "Count"), "count", "100", "number") +
+            Input(Text(visit, "First day"), "start", "", "date") + Input(Text(visit, "Last day"), "end", "", "date"),
+        "Send", "globalmail-form");
+
+    body += "<h2>" + Escape(Text(visit, "Web notices")) + "</h2>";
+    body += WriteForm(visit, action + "notice",
+                      Input(Text(visit, "Notice id"), "id") + Input(Text(visit, "Title in English"), "title_en") +
+                          Input(Text(visit, "Title in Korean"), "title_ko") +
+                          Input(Text(visit, "Body in English"), "body_en") +
+                          Input(Text(visit, "Body in Korean"), "body_ko"),
+                      "Post", "notice-form");
+
+    const Json maintenance = services.tree.Read(Path("maintenance"));
+    body += "<h2>" + Escape(Text(visit, "Maintenance")) + "</h2>";
+    body += WriteForm(
+        visit, action + "maintenance",
+        Input(Text(visit, "Active"), "active", maintenance["active"].AsBool() ? "1" : "", "checkbox") +
+            Input(Text(visit, "Stop the battle"), "kick", maintenance["kick"].AsBool() ? "1" : "", "checkbox") +
+            Input(Text(visit, "Message in English"), "en", maintenance["message"]["en"].AsText("")) +
+            Input(Text(visit, "Message in Korean"), "ko", maintenance["message"]["ko"].AsText("")),
+        "Save", "maintenance-form");
+    body += "<h2>" + Escape(Text(visit, "Forced update")) + "</h2>";
+    body += WriteForm(visit, action + "gate",
+                      Input(Text(visit, "Lowest version"), "minVersion", maintenance["minVersion"].AsText("")), "Save",
+                      "gate-form");
+
+    const Json second = services.tree.Read(Path("config/servers/s2"));
+    body += "<h2>" + Escape(Text(visit, "The second server")) + "</h2>";
+    body += WriteForm(visit, action + "server2",
+                      Input(Text(visit, "Open"), "open", second["open"].AsBool() ? "1" : "", "checkbox") +
+                          Input(Text(visit, "Lowest version"), "minVersion", second["minVersion"].AsText("")),
+                      "Save", "server2-form");
+
+    body += "<h2>" + Escape(Text(visit, "Event popups")) + "</h2>";
+    body += WriteForm(visit, action + "popups",
+                      TextArea("event_popups", "value", services.tree.Read(Path("event_popups")).DumpPretty(), 6),
+                      "Save", "popups-form");
+    body += "<p class=\"dim\">" + Escape(Text(visit, "Events")) + ": ";
+    for (const char* path : {"config/usageRewards", "config/spendRewards", "config/debtRewards", "config/coinBoost",
+                             "config/mileageEvent", "config/shellEvent", "config/firstDays"}) {
+        body += Format("<a href=\"{0}\">{1}</a> ", Escape(Href("/console/tuning", {{"path", path}})), path);
+    }
+    return Frame(visit, "Live operations", body + "</p>");
+}
+
+std::string Console::TuningPage(const Visit& visit) {
+    const std::string chosen = Asked(visit, "path");
+    const TuningNode* node = chosen.empty() ? nullptr : TuningNodeOf(chosen);
+    if (!node || node->path != chosen) {
+        std::string body = "<table id=\"tuning\">" + Heads(visit, {"Path", "What it tunes", "Value"});
+        for (const TuningNode& each : TuningNodes()) {
+            const Json value = services.tree.Read(Path(each.path));
+            body += Format("<tr><td><a href=\"{0}\">{1}</a></td>",
+                           Escape(Href("/console/tuning", {{"path", std::string(each.path)}})), Escape(each.path)) +
+                    Cell(visit.language == "ko" ? each.tunesKorean : each.tunesEnglish) +
+                    Cell(value.IsNull() ? std::string(Text(visit, "unset")) : Brief(value)) + "</tr>";
+        }
+        return Frame(visit, "Tuning", body + "</table>");
+    }
+
+    const Json current = services.tree.Read(Path(node->path));
+    const std::string shown =
+        visit.query.contains("edit") ? Asked(visit, "edit") : (current.IsNull() ? "" : current.DumpPretty());
+    std::string body = Format("<p><code>{0}</code> · {1}</p>", Escape(node->path),
+                              Escape(visit.language == "ko" ? node->tunesKorean : node->tunesEnglish));
+    if (visit.query.contains("edit")) {
+        std::string error;
+        const std::optional<Json> edited = IsBlank(shown) ? Json() : Json::Parse(shown, &error);
+        body += "<h2>" + Escape(Text(visit, "The difference")) + "</h2><div id=\"difference\">";
+        if (!edited) {
+            body += "<p class=\"notice error\">" + Escape("not JSON: " + error) + "</p>";
+        } else {
+            const std::vector<std::string> problems = CheckTuning(*node, *edited);
+            for (const std::string& problem : problems) body += "<p class=\"notice error\">" + Escape(problem) + "</p>";
+            body += *edited == current ? "<p>" + Escape(Text(visit, "Nothing changes.")) + "</p>"
+                                       : DiffHtml(current, *edited);
+        }
+        body += "</div>";
+    }
+    const std::string fields = "<input type=\"hidden\" name=\"path\" value=\"" + Escape(node->path) + "\">" +
+                               TextArea(Text(visit, "Value"), "value", shown, 16);
+    // One form, two buttons: the difference, or the write.
+    body += Format(
+        "<form class=\"write\" method=\"post\" action=\"/console/tuning\" id=\"tuning-form\">"
+        "<input type=\"hidden\" name=\"csrf\" value=\"{0}\"><input type=\"hidden\" name=\"back\" value=\"{1}\">{2}"
+        "<button type=\"submit\" name=\"action\" value=\"preview\" id=\"preview\">{3}</button>"
+        "<button type=\"submit\" name=\"action\" value=\"save\" id=\"save\">{4}</button></form>",
+        Escape(visit.session->csrf), Escape(Href("/console/tuning", {{"path", std::string(node->path)}})), fields,
+        Escape(Text(visit, "Show the difference")), Escape(Text(visit, "Save")));
+    return Frame(visit, "Tuning", body);
+}
+
+std::string Console::BoardsPage(const Visit& visit) {
+    const auto blockedUid = [this](const std::string& cid) {
+        return !services.tree.Read(Path("blocked") / cid.substr(0, cid.find('_'))).IsNull();
+    };
+    std::string body;
+    for (const int server : {1, 2}) {
+        // The arena's board as players see it: the stand-ins among the players by score, a blocked player marked and
+        // given no place.
+        struct Row {
+            std::string name;
+            int64_t score;
+            bool standIn;
+            bool blocked;
+        };
+        std::vector<Row> rows;
+        const backend::Query top{.orderBy = "score", .descending = true, .limit = kBoardRows};
+        for (const Json& entry : services.documents.Find(arena::ArenaScores(server, visit.now), top).Items()) {
+            const std::string cid = entry["id"].AsText("");
+            rows.push_back(
+                {entry["fields"]["nickname"].AsText(cid), arena::ScoreOf(entry["fields"]), false, blockedUid(cid)});
+        }
+        if (server == 1) {
+            for (const Json& entry : services.documents.Find(Path("arena_npcs"), top).Items()) {
+                rows.push_back({entry["fields"]["nickname"].AsText(entry["id"].AsText("")),
+                                arena::ScoreOf(entry["fields"]), true, false});
+            }
+        }
+        std::ranges::stable_sort(rows, std::greater<>(), &Row::score);
+        if (rows.size() > static_cast<size_t>(kBoardRows)) rows.resize(kBoardRows);
+        body += Format("<h2>{0} · {1}</h2><table id=\"arena-{2}\">", Escape(Text(visit, "Arena")),
+                       Escape(Text(visit, server == 1 ? "server 1" : "server 2")), server) +
+                Heads(visit, {"Place", "Nickname", "Score"});
+        int place = 0;
+        for (const Row& row : rows) {
+            std::string name = row.name;
+            if (row.standIn) name += " (" + std::string(Text(visit, "stand-in")) + ")";
+            if (row.blocked) name += " (" + std::string(Text(visit, "Blocked")) + ")";
+            body += "<tr>" + Cell(row.blocked ? "-" : std::to_string(++place)) + Cell(name) +
+                    Cell(std::to_string(row.score)) + "</tr>";
+        }
+        if (rows.empty()) body += "<tr><td colspan=\"3\">" + Escape(Text(visit, "No entries.")) + "</td></tr>";
+        body += "</table>";
+    }
+
+    body += "<h2>" + Escape(Text(visit, "Guild boss")) + "</h2><table id=\"guild-boss\">" +
+            Heads(visit, {"Place", "Guild", "Score"});
+    int place = 0;
+    for (const Json& guild :
+         services.documents.Find(Path("guilds"), {.orderBy = "bossRank", .descending = true, .limit = 20}).Items()) {
+        const Json& fields = guild["fields"];
+        if (!fields["bossRank"].IsNumber()) continue;
+        body += "<tr>" + Cell(std::to_string(++place)) + Cell(fields["name"].AsText(guild["id"].AsText(""))) +
+                Cell(Format("{0} · {1}", Brief(fields["bossKills"]), Brief(fields["bossDmg"]))) + "</tr>";
+    }
+    if (place == 0) body += "<tr><td colspan=\"3\">" + Escape(Text(visit, "No entries.")) + "</td></tr>";
+    body += "</table>";
+
+    body += "<h2>" + Escape(Text(visit, "Rift")) + "</h2><table id=\"rift\">" +
+            Heads(visit, {"Place", "Nickname", "Score"});
+    int riftRows = 0;
+    for (const char* node : {"crystalRankWeek", "crystalRankDow"}) {
+        for (const JsonMember& slot : services.tree.Read(Path(node)).Members()) {
+            int rank = 0;
+            for (const Json& row : slot.value["rows"].Items()) {
+                const std::string cid = row["u"].AsText("");
+                const bool blocked = blockedUid(cid);
+                body += "<tr>" + Cell(blocked ? "-" : std::to_string(++rank)) +
+                        Cell(row["n"].AsText(cid) + (blocked ? " (" + std::string(Text(visit, "Blocked")) + ")" : "")) +
+                        Cell(Brief(row["s"])) + "</tr>";
+                ++riftRows;
+            }
+        }
+    }
+    if (riftRows == 0) body += "<tr><td colspan=\"3\">" + Escape(Text(visit, "No entries.")) + "</td></tr>";
+    body += "</table>";
+
+    body += "<h2>" + Escape(Text(visit, "Mini-games")) + "</h2>";
+    const MiniGameEvent::Config event = minigames::ReadConfig(services);
+    bool anyGame = false;
+    for (const auto& [game, unused] : event.games) {
+        anyGame = true;
+        body += "<h3>" + Escape(game) + "</h3><table>" + Heads(visit, {"Place", "Nickname", "Score"});
+        int rank = 0;
+        const Json entries = services.documents.Find(minigames::EventBoard(event.eventId, game),
+                                                     {.orderBy = "score", .descending = true, .limit = kBoardRows});
+        for (const Json& entry : entries.Items()) {
+            const std::string cid = entry["id"].AsText("");
+            const bool blocked = blockedUid(cid);
+            body += "<tr>" + Cell(blocked ? "-" : std::to_string(++rank)) +
+                    Cell(entry["fields"]["nickname"].AsText(cid) +
+                         (blocked ? " (" + std::string(Text(visit, "Blocked")) + ")" : "")) +
+                    Cell(Brief(entry["fields"]["score"])) + "</tr>";
+        }
+        body += "</table>";
+    }
+    if (!anyGame) body += "<p>" + Escape(Text(visit, "No entries.")) + "</p>";
+    return Frame(visit, "Boards", body);
+}
+
+std::string Console::HistoryPage(const Visit& visit) {
+    const std::vector<HistoryEntry> entries = RecentHistory(services, kHistoryShown);
+    if (entries.empty()) return Frame(visit, "History", "<p>" + Escape(Text(visit, "No changes yet.")) + "</p>");
+    std::string body = "<table id=\"history\">" + Heads(visit, {"When", "Who", "What", "The difference", ""});
+    for (const HistoryEntry& entry : entries) {
+        std::string what = (entry.area == Area::Tree ? "db/" : "docs/") + entry.path;
+        if (!entry.note.empty()) what += " · " + std::string(Text(visit, entry.note));
+        std::string undo;
+        if (!entry.undoneBy.empty()) {
+            undo = "<span class=\"dim\">" + Escape(Text(visit, "undone")) + "</span>";
+        } else if (visit.session && visit.session->role >= Role::Operator) {
+            undo = WriteForm(visit, "/console/history/undo",
+                             "<input type=\"hidden\" name=\"id\" value=\"" + Escape(entry.id) + "\">", "Undo",
+                             "undo-" + entry.id);
+        }
+        body += Format("<tr data-id=\"{0}\">", Escape(entry.id)) + Cell(TimeText(entry.at)) + Cell(entry.who) +
+                Cell(what) + "<td>" + DiffHtml(entry.before, entry.after) + "</td><td>" + undo + "</td></tr>";
+    }
+    return Frame(visit, "History", body + "</table>");
+}
+
+}  // namespace vorlane::backend

@@ -1,0 +1,373 @@
+#include "backend/console/Console.h"
+
+#include <gmock/gmock.h>
+
+#include <deque>
+#include <future>
+#include <regex>
+
+#include "backend/Service.h"
+#include "backend/console/SettingsFile.h"
+#include "base/Encoding.h"
+#include "base/Random.h"
+#include "support/PostgresCluster.h"
+
+namespace vorlane::backend {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+enum class StoreForm { Sqlite, Postgres };
+
+// Made once: the hash is slow by design.
+const std::string& HashOf(const std::string& secret) {
+    static std::map<std::string, std::string> made;
+    auto [found, added] = made.try_emplace(secret);
+    if (added) found->second = HashSecret(secret);
+    return found->second;
+}
+
+std::vector<OperatorAccount> Operators() {
+    return {{"mina", Role::Admin, HashOf("mina's secret")},
+            {"oskar", Role::Operator, HashOf("oskar's secret")},
+            {"vic", Role::Viewer, HashOf("vic's secret")}};
+}
+
+/// A browser of one operator: it keeps the session's cookie and the page's session token.
+struct Browser {
+    std::string cookie;
+    std::string csrf;
+};
+
+class ConsoleTest : public testing::TestWithParam<StoreForm> {
+protected:
+    ~ConsoleTest() override { std::filesystem::remove_all(folder); }
+
+    /// A service on the test's one store, which several may share at once on PostgreSQL.
+    ServiceOptions Options(ServiceOptions options = {}) {
+        if (GetParam() == StoreForm::Postgres) {
+            if (schemas.empty()) schemas.emplace_back(PostgresCluster::Shared());
+            options.storeUrl = schemas.front().Url();
+        } else {
+            options.folder = folder / "store";
+        }
+        options.durable = false;
+        options.operatorToken = "the token";
+        options.operators = Operators();
+        return options;
+    }
+
+    static WebResponse Serve(Service& service, WebRequest request) {
+        std::promise<WebResponse> response;
+        service.Serve(std::move(request), [&](WebResponse answer) { response.set_value(std::move(answer)); });
+        return response.get_future().get();
+    }
+
+    static WebResponse SignIn(Service& service, const std::string& name, const std::string& secret) {
+        return Serve(service, {.method = "POST",
+                               .target = "/console/signin",
+                               .body = "name=" + UrlEncode(name) + "&secret=" + UrlEncode(secret)});
+    }
+
+    /// Signs in and opens the status page, whose forms carry the session's token.
+    static Browser SignedIn(Service& service, const std::string& name, const std::string& secret) {
+        const WebResponse signedIn = SignIn(service, name, secret);
+        EXPECT_EQ(signedIn.status, 303) << signedIn.body;
+        Browser browser{.cookie =
+                            signedIn.headers.at("Set-Cookie").substr(0, signedIn.headers.at("Set-Cookie").find(';'))};
+        browser.csrf = TokenOf(Get(service, browser, "/console/status").body);
+        return browser;
+    }
+
+    static std::string TokenOf(const std::string& page) {
+        std::smatch found;
+        return std::regex_search(page, found, std::regex(R"re(name="csrf" value="([0-9a-f]+)")re")) ? found[1].str()
+                                                                                                    : std::string();
+    }
+
+    static WebResponse Get(Service& service, const Browser& browser, const std::string& target) {
+        return Serve(service, {.method = "GET", .target = target, .cookie = browser.cookie});
+    }
+
+    static WebResponse Post(Service& service, const Browser& browser, const std::string& target,
+                            std::vector<std::pair<std::string, std::string>> fields, bool withToken = true) {
+        std::string body = withToken ? "csrf=" + browser.csrf : "";
+        for (const auto& [name, value] : fields) body += "&" + name + "=" + UrlEncode(value);
+        return Serve(service, {.method = "POST", .target = target, .body = body, .cookie = browser.cookie});
+    }
+
+    static Json Read(Service& service, const std::string& path) {
+        return Json::Parse(Serve(service, {"GET", "/db/" + path + ".json", "Bearer the token"}).body).value();
+    }
+
+    std::deque<PostgresCluster::Schema> schemas;
+    const std::filesystem::path folder = testing::TempDir() + "vorlane-" + SecureRandom::Hex(8);
+};
+
+std::string NameOfStore(const testing::TestParamInfo<StoreForm>& form) {
+    return form.param == StoreForm::Postgres ? "Postgres" : "Sqlite";
+}
+
+INSTANTIATE_TEST_SUITE_P(, ConsoleTest, testing::Values(StoreForm::Sqlite, StoreForm::Postgres), NameOfStore);
+
+TEST(ConsoleSettingsTest, ASettingsFileNamesItsOperatorsWithHashedSecrets) {
+    const std::set<std::string> known = {"listen", "data-dir"};
+    const std::string hash = HashOf("mina's secret");
+    const SettingsFile read = ParseSettingsFile(
+        "# the test's server\n\n  listen 127.0.0.1:8080\ndata-dir /srv/vorlane\noperator mina admin " + hash +
+            "\noperator vic viewer " + hash + "\n",
+        known, "server.conf");
+    EXPECT_EQ(read.options,
+              (std::map<std::string, std::string>{{"listen", "127.0.0.1:8080"}, {"data-dir", "/srv/vorlane"}}));
+    ASSERT_EQ(read.operators.size(), 2u);
+    EXPECT_EQ(read.operators[0].name, "mina");
+    EXPECT_EQ(read.operators[0].role, Role::Admin);
+    EXPECT_EQ(read.operators[1].role, Role::Viewer);
+    EXPECT_TRUE(SecretMatchesHash("mina's secret", read.operators[0].secretHash));
+    EXPECT_FALSE(SecretMatchesHash("mina's secreT", read.operators[0].secretHash));
+
+    const std::pair<std::string, std::string> wrong[] = {
+        {"port 80", "server.conf:1: unknown setting port"},
+        {"listen", "server.conf:1: listen takes one value"},
+        {"listen a\nlisten b", "server.conf:2: listen is set twice"},
+        {"operator mina admin plain-secret", "given as its hash"},
+        {"operator mina boss " + hash, "viewer, operator or admin"},
+        {"operator token admin " + hash, "not 'token'"},
+        {"operator mina admin " + hash + "\noperator mina viewer " + hash,
+         "server.conf:2: the operator mina is named twice"},
+        {"operator mina admin", "operator takes NAME ROLE HASH"},
+    };
+    for (const auto& [text, message] : wrong) {
+        try {
+            ParseSettingsFile(text, known, "server.conf");
+            ADD_FAILURE() << text << " was taken";
+        } catch (const std::invalid_argument& mistake) {
+            EXPECT_THAT(mistake.what(), HasSubstr(message)) << text;
+        }
+    }
+    EXPECT_FALSE(SecretMatchesHash("x", "scrypt:zz:00")) << "a malformed hash matches nothing";
+    EXPECT_NE(HashSecret("same"), HashSecret("same")) << "each hash has a salt of its own";
+}
+
+TEST_P(ConsoleTest, ASessionIsAnHttpOnlyStrictCookieThatHoldsOnEveryNode) {
+    std::string cookie;
+    {
+        Service first(Options());
+        EXPECT_EQ(Serve(first, {"GET", "/console/status"}).headers.at("Location"), "/console/signin");
+        EXPECT_EQ(SignIn(first, "mina", "wrong").status, 401);
+        EXPECT_EQ(SignIn(first, "nobody", "mina's secret").status, 401);
+        const WebResponse signedIn = SignIn(first, "mina", "mina's secret");
+        ASSERT_EQ(signedIn.status, 303);
+        const std::string& set = signedIn.headers.at("Set-Cookie");
+        EXPECT_THAT(set, HasSubstr("; HttpOnly"));
+        EXPECT_THAT(set, HasSubstr("; SameSite=Strict"));
+        EXPECT_THAT(set, HasSubstr("; Max-Age=28800"));
+        EXPECT_THAT(set, Not(HasSubstr("Secure"))) << "plain HTTP would never send it back";
+        cookie = set.substr(0, set.find(';'));
+        if (GetParam() == StoreForm::Postgres) {
+            // Another node, on the same database at once.
+            Service second(Options());
+            EXPECT_THAT(Get(second, {cookie}, "/console/status").body, HasSubstr("<b id=\"operator\">mina</b>"));
+        }
+    }
+    {
+        Service again(Options());
+        const WebResponse page = Get(again, {cookie}, "/console/players");
+        EXPECT_EQ(page.status, 200);
+        EXPECT_THAT(page.body, HasSubstr("<b id=\"operator\">mina</b> (admin)"));
+
+        // The operator's token is the admin's secret too.
+        EXPECT_EQ(SignIn(again, "token", "the token").status, 303);
+    }
+
+    Service secure(Options({.tls = true}));
+    EXPECT_THAT(SignIn(secure, "vic", "vic's secret").headers.at("Set-Cookie"), HasSubstr("; Secure"));
+}
+
+TEST_P(ConsoleTest, EveryPageSetsAPolicyWithNoInlineScriptAndSpeaksKorean) {
+    Service service(Options());
+    Browser mina = SignedIn(service, "mina", "mina's secret");
+    const std::regex inline_code(R"re(<script(?![^>]*\bsrc=)|\son[a-z]+=|\sstyle=)re", std::regex::icase);
+    for (const char* page : {"/console/status", "/console/players", "/console/live", "/console/tuning",
+                             "/console/tuning?path=config/hotTimeExtra", "/console/boards", "/console/history"}) {
+        const WebResponse response = Get(service, mina, page);
+        EXPECT_EQ(response.status, 200) << page << response.body;
+        const std::string& policy = response.headers.at("Content-Security-Policy");
+        EXPECT_THAT(policy, HasSubstr("script-src 'self'")) << page;
+        EXPECT_THAT(policy, Not(HasSubstr("unsafe"))) << page;
+        EXPECT_FALSE(std::regex_search(response.body, inline_code)) << page;
+    }
+    const WebResponse switched = Get(service, mina, "/console/lang?to=ko&back=%2Fconsole%2Flive");
+    EXPECT_EQ(switched.headers.at("Location"), "/console/live");
+    mina.cookie += "; " + switched.headers.at("Set-Cookie").substr(0, switched.headers.at("Set-Cookie").find(';'));
+    EXPECT_THAT(Get(service, mina, "/console/live").body, HasSubstr("<h1>라이브 운영</h1>"));
+    EXPECT_EQ(Get(service, mina, "/console/lang?to=ko&back=https://elsewhere.example/").headers.at("Location"),
+              "/console/status")
+        << "it never leads off the console";
+}
+
+TEST_P(ConsoleTest, WritesNeedTheSessionsTokenTheSameSiteAndMoreThanAViewersRole) {
+    Service service(Options());
+    const Browser oskar = SignedIn(service, "oskar", "oskar's secret");
+    const Browser vic = SignedIn(service, "vic", "vic's secret");
+    const std::vector<std::pair<std::string, std::string>> hotTime = {
+        {"back", "/console/live"}, {"startDay", "2026-03-04"}, {"endDay", "2026-03-06"}, {"windows", "10:00-11:00"}};
+
+    EXPECT_EQ(Post(service, oskar, "/console/live/hottime", hotTime, false).status, 403) << "no token";
+    WebResponse otherSite = Serve(service, {.method = "POST",
+                                            .target = "/console/live/hottime",
+                                            .body = "csrf=" + oskar.csrf + "&startDay=2026-03-04&endDay=2026-03-06",
+                                            .cookie = oskar.cookie,
+                                            .origin = "https://elsewhere.example",
+                                            .host = "127.0.0.1:8080"});
+    EXPECT_EQ(otherSite.status, 403);
+    const WebResponse viewer = Post(service, vic, "/console/live/hottime", hotTime);
+    EXPECT_EQ(viewer.status, 403);
+    EXPECT_THAT(viewer.body, HasSubstr("a viewer may look but not change anything"));
+    EXPECT_TRUE(Read(service, "config/hotTimeExtra").IsNull()) << "nothing refused was written";
+
+    const WebResponse written = Post(service, oskar, "/console/live/hottime", hotTime);
+    EXPECT_EQ(written.status, 303);
+    EXPECT_EQ(written.headers.at("Location"), "/console/live?done=1");
+    EXPECT_EQ(Read(service, "config/hotTimeExtra"),
+              Json::Parse(R"({"endDay":"2026-03-06","startDay":"2026-03-04","windows":[[600,660]]})").value());
+
+    EXPECT_EQ(Post(service, oskar, "/console/clock", {{"advance", "60"}}).status, 403) << "the clock is an admin's";
+    EXPECT_EQ(Post(service, oskar, "/console/signout", {}).status, 303);
+    EXPECT_EQ(Get(service, oskar, "/console/status").status, 303) << "signed out, the cookie opens nothing";
+}
+
+TEST_P(ConsoleTest, ATuningEditIsJudgedByTheGamesOwnReaderFromThePageAndTheInterfaceAlike) {
+    Service service(Options());
+    const Browser mina = SignedIn(service, "mina", "mina's secret");
+    const auto edit = [&](const std::string& action, const std::string& value) {
+        return Post(service, mina, "/console/tuning",
+                    {{"back", "/console/tuning?path=config/hotTimeExtra"},
+                     {"path", "config/hotTimeExtra"},
+                     {"value", value},
+                     {"action", action}});
+    };
+    const WebResponse refused =
+        edit("save", R"({"startDay":"2026-03-04","endDay":"2026-03-06","windows":[[600,2000]]})");
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_THAT(refused.body, HasSubstr("config/hotTimeExtra is not taken: window 0 is not [from, until] in minutes"));
+    EXPECT_THAT(edit("save", "{not json").body, HasSubstr("is not JSON"));
+    EXPECT_TRUE(Read(service, "config/hotTimeExtra").IsNull());
+
+    const std::string good = R"({"startDay":"2026-03-04","endDay":"2026-03-06","allDay":true})";
+    const WebResponse preview = edit("preview", good);
+    EXPECT_EQ(preview.status, 200);
+    EXPECT_THAT(preview.body, HasSubstr("<span class=\"added\">+   &quot;allDay&quot;: true"));
+    EXPECT_TRUE(Read(service, "config/hotTimeExtra").IsNull()) << "a preview writes nothing";
+    EXPECT_EQ(edit("save", good).status, 303);
+    EXPECT_TRUE(Read(service, "config/hotTimeExtra")["allDay"].AsBool());
+
+    // The operator's interface goes by the same check, down to one field of the node.
+    const WebResponse put =
+        Serve(service, {"PUT", "/db/config/hotTimeExtra/endDay.json", "Bearer the token", "\"soon\""});
+    EXPECT_EQ(put.status, 400);
+    EXPECT_THAT(put.body, HasSubstr("endDay must be a day"));
+    EXPECT_EQ(
+        Serve(service, {"PUT", "/db/config/hotTimeExtra/endDay.json", "Bearer the token", "\"2026-03-08\""}).status,
+        200);
+    EXPECT_EQ(Serve(service, {"GET", "/db/console/sessions.json", "Bearer the token"}).status, 403)
+        << "the sessions are the console's alone";
+}
+
+TEST_P(ConsoleTest, TheHistoryHoldsEveryChangeAndUndoesOneAtATime) {
+    Service service(Options());
+    const Browser mina = SignedIn(service, "mina", "mina's secret");
+    EXPECT_EQ(Serve(service, {"PUT", "/db/config/bossFarm/rewardMul.json", "Bearer the token", "3"}).status, 200);
+    EXPECT_EQ(Post(service, mina, "/console/tuning",
+                   {{"back", "/console/tuning"}, {"path", "config/bossFarm"}, {"value", R"({"rewardMul": 5})"}})
+                  .status,
+              303);
+
+    const std::string page = Get(service, mina, "/console/history").body;
+    std::vector<std::string> ids;
+    const std::regex row(R"re(<tr data-id="([0-9]+)"><td>[^<]*</td><td>([a-z]+)</td><td>db/config/bossFarm)re");
+    for (auto found = std::sregex_iterator(page.begin(), page.end(), row); found != std::sregex_iterator(); ++found) {
+        ids.push_back((*found)[1].str() + " " + (*found)[2].str());
+    }
+    ASSERT_EQ(ids.size(), 2u) << page;
+    EXPECT_THAT(ids[0], HasSubstr(" mina")) << "the newest first";
+    EXPECT_THAT(ids[1], HasSubstr(" token"));
+    const std::string newest = ids[0].substr(0, ids[0].find(' '));
+    const std::string oldest = ids[1].substr(0, ids[1].find(' '));
+
+    const WebResponse tooEarly =
+        Post(service, mina, "/console/history/undo", {{"back", "/console/history"}, {"id", oldest}});
+    EXPECT_EQ(tooEarly.status, 400);
+    EXPECT_THAT(tooEarly.body, HasSubstr("the value has changed since"));
+    EXPECT_EQ(Post(service, mina, "/console/history/undo", {{"back", "/console/history"}, {"id", newest}}).status, 303);
+    EXPECT_EQ(Read(service, "config/bossFarm"), Json::Parse(R"({"rewardMul":3})").value());
+    EXPECT_EQ(Post(service, mina, "/console/history/undo", {{"back", "/console/history"}, {"id", newest}}).status, 400)
+        << "undone once";
+    EXPECT_EQ(Post(service, mina, "/console/history/undo", {{"back", "/console/history"}, {"id", oldest}}).status, 303);
+    EXPECT_TRUE(Read(service, "config/bossFarm/rewardMul").IsNull() ||
+                Read(service, "config/bossFarm/rewardMul") != Json(3));
+    EXPECT_THAT(Get(service, mina, "/console/history").body, HasSubstr("undo"));
+}
+
+TEST_P(ConsoleTest, RepeatedWrongSecretsSlowTheNextSignInsOfThatName) {
+    int64_t now = 1'800'000'000'000;
+    Service service(Options({.clock = [&] { return now; }}));
+    for (int wrong = 0; wrong < 4; ++wrong) EXPECT_EQ(SignIn(service, "mina", "guess").status, 401) << wrong;
+    const WebResponse held = SignIn(service, "mina", "mina's secret");
+    EXPECT_EQ(held.status, 429);
+    EXPECT_THAT(held.body, HasSubstr("too many wrong sign-ins: try again in 1 s"));
+    EXPECT_EQ(SignIn(service, "oskar", "oskar's secret").status, 303) << "another name is not held";
+    now += 1000;
+    EXPECT_EQ(SignIn(service, "mina", "mina's secret").status, 303);
+}
+
+TEST_P(ConsoleTest, APlayersPageShowsHisAccountAndMailReachesHisMailboxWithoutASecretShown) {
+    Service service(Options());
+    std::promise<std::string> reply;
+    struct OnePeer final : Peer {
+        std::promise<std::string>& reply;
+        explicit OnePeer(std::promise<std::string>& reply) : reply(reply) {}
+        void Reply(std::string text) override { reply.set_value(std::move(text)); }
+        void Notify(std::string) override {}
+        void Drop() override {}
+    };
+    service.Submit(std::make_shared<OnePeer>(reply),
+                   R"({"id":1,"op":"auth.signIn","provider":"google","name":"ria","password":"her password"})");
+    const Json signedIn = Json::Parse(reply.get_future().get()).value()["value"];
+    const std::string uid = signedIn["user"]["uid"].AsText();
+    ASSERT_FALSE(uid.empty());
+    service.OperatorSetDocument("user_profiles/" + uid, Json::Object({{"nickname", "Ria"}, {"power", 1234}}));
+
+    const Browser oskar = SignedIn(service, "oskar", "oskar's secret");
+    EXPECT_THAT(Get(service, oskar, "/console/players?q=Ria").body, HasSubstr(uid));
+    EXPECT_THAT(Get(service, oskar, "/console/players?q=" + uid).body, HasSubstr("Ria"));
+    EXPECT_THAT(Get(service, oskar, "/console/players?q=nobody").body, HasSubstr("No player found."));
+
+    EXPECT_EQ(Post(service, oskar, "/console/player/mail",
+                   {{"back", "/console/player?uid=" + uid},
+                    {"uid", uid},
+                    {"title", "Sorry for the outage"},
+                    {"item", "2"},
+                    {"count", "300"}})
+                  .status,
+              303);
+    EXPECT_EQ(Post(service, oskar, "/console/player/block",
+                   {{"back", "/console/player?uid=" + uid}, {"uid", uid}, {"reason", "a cheat"}})
+                  .status,
+              303);
+    const std::string page = Get(service, oskar, "/console/player?uid=" + uid).body;
+    EXPECT_THAT(page, HasSubstr("a cheat"));
+    EXPECT_THAT(page, Not(HasSubstr(signedIn["refreshToken"].AsText())));
+    EXPECT_THAT(page, Not(HasSubstr(signedIn["token"].AsText().substr(0, 40))));
+    EXPECT_EQ(Read(service, "blocked/" + uid)["reason"].AsText(), "a cheat");
+
+    const WebResponse mails = Serve(service, {"GET", "/docs/mailbox/" + uid + "/mails.json", "Bearer the token"});
+    (void)mails;
+    const std::string history = Get(service, oskar, "/console/history").body;
+    EXPECT_THAT(history, HasSubstr("docs/mailbox/" + uid + "/mails/op_"));
+    EXPECT_THAT(history, HasSubstr("Sorry for the outage"));
+}
+
+}  // namespace
+}  // namespace vorlane::backend
