@@ -65,6 +65,7 @@ SaveConflict SaveConflict::Pending() {
     conflict.hasUnsyncedLocal = sync.HasUnsyncedLocal();
     conflict.lossAmount = CloudConflictLoss::Amount(conflict.cloud.summary.get(), conflict.local.summary.get(),
                                                     sync.PendingCloudTs(), Preferences::GetString(kLastLocalSaveKey));
+    conflict.lostGrants = sync.PendingGrantsLostText();
     return conflict;
 }
 
@@ -82,12 +83,12 @@ int SaveConflict::Recommend() const {
 }
 
 bool SaveConflict::LocalHasLoss() const {
-    return hasUnsyncedLocal || !lossAmount.empty() || local.ownPurchases > 0;
+    return hasUnsyncedLocal || !lossAmount.empty() || local.ownPurchases > 0 || !lostGrants.empty();
 }
 
 bool SaveConflict::CloudNeedsConfirming() const {
-    const bool isPlainlyBetter =
-        Recommend() == kCloud && local.ownPurchases == 0 && (ProgRecommend() == kCloud || lossAmount.empty());
+    const bool isPlainlyBetter = Recommend() == kCloud && local.ownPurchases == 0 && lostGrants.empty() &&
+                                 (ProgRecommend() == kCloud || lossAmount.empty());
     return LocalHasLoss() && !isPlainlyBetter;
 }
 
@@ -100,10 +101,18 @@ std::string SaveConflict::Header() const {
         "UI_CloudConflict_Head", "다른 기기에서 저장된 데이터가 있습니다.\n어느 쪽으로 계속할지 선택하세요.",
         "There is data saved from another device.\nChoose which one to continue with.");
 
+    // Below the lines of the purchases or of the progress, one more names the goods and mails that the cloud lacks,
+    // which the levels and the hours do not show.
+    const std::string grantsLine = CloudConflictLoss::GrantsLine(lostGrants);
+    const auto withGrants = [&grantsLine](const std::string& text) {
+        return grantsLine.empty() ? text : Concat(text, "\n", grantsLine);
+    };
     const std::string payLine = CloudConflictPay::Line(cloud.ownPurchases, local.ownPurchases);
-    if (!payLine.empty()) return WithSecondLine(header, payLine);
-    if (LocalHasLoss() && Recommend() != kCloud) return WithSecondLine(header, CloudConflictLoss::Line(lossAmount));
-    return header;
+    if (!payLine.empty()) return withGrants(WithSecondLine(header, payLine));
+    if (LocalHasLoss() && Recommend() != kCloud) {
+        return withGrants(WithSecondLine(header, CloudConflictLoss::Line(lossAmount)));
+    }
+    return withGrants(header);
 }
 
 std::string SaveConflict::CloudColumn() const {
@@ -154,6 +163,7 @@ std::string SaveConflict::Footer() const {
 SaveConflict::Confirmation SaveConflict::ConfirmCloud() const {
     std::string warning = CloudConflictLoss::Line(lossAmount);
     if (local.ownPurchases > 0) warning += "\n" + CloudConflictPay::Line(0, local.ownPurchases);
+    if (!lostGrants.empty()) warning += "\n" + CloudConflictLoss::GrantsLine(lostGrants);
 
     const std::string format =
         UiText::Get("UiMsg_ConflictConfirmCloud_01",

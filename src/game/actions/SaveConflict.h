@@ -27,6 +27,8 @@ struct SaveConflict {
     Side local;
     bool hasUnsyncedLocal = false;
     std::string lossAmount;  ///< What the device would lose; empty when nothing can be measured.
+    /// The goods and claimed server mails that only this device holds; empty when there are none.
+    std::string lostGrants;
 
     /// The conflict that the cloud-save manager holds now.
     static SaveConflict Pending();

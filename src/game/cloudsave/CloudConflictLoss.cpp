@@ -63,6 +63,12 @@ std::string CloudConflictLoss::Line(const std::string& amount) {
     return InRed(Format(format, amount));
 }
 
+std::string CloudConflictLoss::GrantsLine(const std::string& lost) {
+    if (lost.empty()) return {};
+    return InRed(Format(
+        UiText::Get("UiMsg_ConflictLoss_Grants", "클라우드 저장에 없는 것: {0}", "Not in the cloud save: {0}"), lost));
+}
+
 std::string CloudConflictLoss::DropEmptyPower(const std::string& brief, const AccountSummary* summary) {
     if (summary && summary->power > 0) return brief;
     const std::size_t lastPart = brief.rfind(kSeparator);

@@ -23,6 +23,8 @@ public:
                               const std::string& localSavedAt);
     /// The warning, in red.
     static std::string Line(const std::string& amount);
+    /// The goods and claimed mails that the cloud save lacks, in red; empty when `lost` is.
+    static std::string GrantsLine(const std::string& lost);
     /// Drops the last part of a save's brief when its power is unknown.
     static std::string DropEmptyPower(const std::string& brief, const AccountSummary* summary);
 

@@ -213,6 +213,9 @@ public:
     /// Counts the paid purchases that only the pending cloud save has, and those that only this device has.
     void PendingPayOnlyCounts(int& cloudOnly, int& localOnly) const;
     std::string PendingCloudLastPurchaseText() const;
+    /// The goods, above a threshold, and the claimed server mails that this device holds and the pending cloud save
+    /// lacks, in the player's language; empty when there are none (ConflictGrants.cpp).
+    std::string PendingGrantsLostText() const;
     static std::string LocalLastPurchaseText();
     /// A product's name in the player's language, from its text key or else from the name it was bought under.
     static std::string PurchaseName(const std::string& nameKey, const std::string& savedName);

@@ -3,6 +3,7 @@
 #include "base/Encoding.h"
 #include "base/Format.h"
 #include "base/Strings.h"
+#include "game/actions/SaveConflict.h"
 #include "game/cloudsave/CloudConflictLoss.h"
 #include "game/cloudsave/CloudConflictPay.h"
 #include "game/cloudsave/CloudSaveManager.h"
@@ -12,6 +13,7 @@
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/tables/TextTables.h"
 #include "game/foundation/tables/UnitTables.h"
+#include "game/social/arena/RankingManager.h"
 #include "platform/Files.h"
 #include "platform/SavedGameStore.h"
 
@@ -219,6 +221,34 @@ TEST_F(ConflictFactsTest, ACloudSaveWithoutFilesCountsNoPurchases) {
     std::pair<int, int> only{-1, -1};
     Sync().PendingPayOnlyCounts(only.first, only.second);
     EXPECT_EQ(only, std::pair(0, 0)) << "nothing is known of what the cloud side bought";
+}
+
+TEST_F(ConflictFactsTest, NameTheGoodsAndClaimedMailsThatTheCloudSaveLacks) {
+    Begin(CommitMode::Atomic);
+    // The other device's save, from before this one claimed a mail of 77,777 diamonds.
+    Preferences::SetString(LocalDataManager::KEY_DIA, "10");
+    Preferences::SetString(LocalDataManager::KEY_GOLD, "5000");
+    const CloudSnapshot before = Sync().BuildSnapshot(Clock::UnixMs());
+    Cloud::Client().OperatorSet(CloudSave::Path(cid), Json::Object({{"payload", before.Encode()}, {"sver", 1}}));
+
+    Preferences::SetString(LocalDataManager::KEY_DIA, "77787");
+    Preferences::SetString(LocalDataManager::KEY_GOLD, "5050");
+    Preferences::SetString(RankingManager::kAppliedGrantsKey, R"({"box": ["arena_1", "g_gift"]})");
+    Preferences::SetString("Local_MailList", R"([{"_id": "arena_1", "title": "Arena Reward"}])");
+    CloudSyncManager::MarkLocalDirty();
+    ASSERT_EQ(Download(), CloudSyncResult::Conflict);
+    EXPECT_EQ(Sync().PendingGrantsLostText(), "77,777 Diamond · 2 claimed mails (Arena Reward, …)")
+        << "gold below the threshold is no word's worth";
+
+    const SaveConflict conflict = SaveConflict::Pending();
+    EXPECT_THAT(conflict.Header(), HasSubstr("\n[FF4040]Not in the cloud save: 77,777 Diamond"));
+    EXPECT_TRUE(conflict.CloudNeedsConfirming());
+    EXPECT_THAT(conflict.ConfirmCloud().text, HasSubstr("Not in the cloud save: 77,777 Diamond"));
+
+    // A cloud save that has them all leaves the line out.
+    Preferences::SetString(LocalDataManager::KEY_DIA, "10");
+    Preferences::SetString(RankingManager::kAppliedGrantsKey, "");
+    EXPECT_EQ(Sync().PendingGrantsLostText(), "");
 }
 
 using LegacyBackupTest = CloudSaveTest;
