@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Random.h"
+#include "base/ScopeGuard.h"
 #include "game/actions/LoadChain.h"
 #include "game/app/server/ServerClock.h"
 #include "game/content/events/HotTimeAutoGrant.h"
@@ -12,6 +13,7 @@
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveDeferral.h"
 #include "game/foundation/save/SaveRecovery.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/Preferences.h"
@@ -91,7 +93,12 @@ void BareGameTest::SweepKills(const std::string& name, const std::function<void(
                 const int index = operations++;
                 return index == failing || (staysBroken && index > failing) ? FileError::DiskFull : FileError::None;
             });
-            step();
+            {
+                // What the step pays and what it buys must all be in its action.
+                SaveTransaction::ChecksChanges = true;
+                const ScopeGuard unchecked([] { SaveTransaction::ChecksChanges = false; });
+                step();
+            }
             Files::SetFaultInjector({});
             const std::vector<std::int64_t> after = state();
             ASSERT_NE(before, after) << where;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "base/Format.h"
+#include "base/ScopeGuard.h"
 #include "game/actions/NetworkManager.h"
 #include "game/app/server/ServerClock.h"
 #include "game/app/services/FirebaseManager.h"
@@ -105,7 +106,12 @@ protected:
             const int index = operations++;
             return index == failing || (staysBroken && index > failing) ? FileError::DiskFull : FileError::None;
         });
-        action.run();
+        {
+            // What the action pays and what it buys must all be in its action.
+            SaveTransaction::ChecksChanges = true;
+            const ScopeGuard unchecked([] { SaveTransaction::ChecksChanges = false; });
+            action.run();
+        }
         Files::SetFaultInjector({});
         return operations > failing;
     }
@@ -209,6 +215,8 @@ TEST_F(ActionFaultSweepTest, AServerMailsClaimIsPaidOnceWhereverItIsCut) {
                 return index == failing || (staysBroken && index > failing) ? FileError::DiskFull : FileError::None;
             });
             {
+                SaveTransaction::ChecksChanges = true;
+                const ScopeGuard unchecked([] { SaveTransaction::ChecksChanges = false; });
                 const auto whole = SaveTransaction::Scope();
                 NetworkManager::Instance()->MailProcess(
                     id, false, [] { GameManager::GetRewardNoSendServer({2}, {kDiamonds}, true); });

@@ -10,6 +10,7 @@
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveDeferral.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/Utility.h"
 #include "game/ui/UiManager.h"
@@ -184,6 +185,7 @@ void GameManager::GetReward(const std::vector<int>& keyList, const std::vector<i
 
 void GameManager::GetRewardNoSendServer(const std::vector<int>& keyList, const std::vector<int>& countList,
                                         bool flushSideEffects) {
+    SaveTransaction::CheckChange("a grant");
     Changes changes;
     for (std::size_t i = 0; i < keyList.size(); ++i) {
         if (const int count = ValueAt(countList, i); count >= 1) Grant(keyList[i], count, changes);

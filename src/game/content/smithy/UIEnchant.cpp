@@ -22,6 +22,7 @@
 #include "game/content/smithy/SmithyEquipTabMemory.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/ItemRules.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/tables/TextTables.h"
@@ -301,6 +302,8 @@ void UIEnchant::OnClickEnchant() {
     }
     if (pool.empty()) return;
 
+    // The gold, the stones and the rolled lines land together: a kill keeps all of them or none.
+    const auto whole = SaveTransaction::Scope();
     isOnClickEnchant = true;
     if (std::ssize(isCheckList) < std::ssize(item->OptionList)) isCheckList.resize(item->OptionList.size(), false);
     std::vector<int> slots;
@@ -508,11 +511,15 @@ Routine UIEnchant::RenewalOption(int index) {
     const auto dia = static_cast<std::uint64_t>(std::max<std::int64_t>(account.Dia, 0));
     log[ToInt(GOODS_TYPE::DIA)] = LogInfo{dia, dia - static_cast<std::uint64_t>(*price)};
     GameManager::UseItemSaveLog(log, "마법 부여 옵션 교체");
-    item->OptionList.at(index) = changed;
-    account.AddGoods(GOODS_TYPE::DIA, -*price);
-    NetworkManager::Instance()->RenewalGoods();
-    GameManager::AddQuestCount(QUEST_TYPE::USE_DIA, *price);
-    CompleteEnchant(true);
+    {
+        // The diamonds and the new line land together: a kill keeps both or neither.
+        const auto whole = SaveTransaction::Scope();
+        item->OptionList.at(index) = changed;
+        account.AddGoods(GOODS_TYPE::DIA, -*price);
+        NetworkManager::Instance()->RenewalGoods();
+        GameManager::AddQuestCount(QUEST_TYPE::USE_DIA, *price);
+        CompleteEnchant(true);
+    }
 
     const std::vector<bool> kept = isCheckList;
     SetEnchantInfo(item);

@@ -23,6 +23,7 @@
 #include "game/content/smithy/SocketRules.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/ItemRules.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/Debug.h"
@@ -466,6 +467,8 @@ void UIEnhancement::OnClickEnhance() {
     }
     targetMaterial = material;
 
+    // The price, the stones and the level land together: a kill keeps all of them or none.
+    const auto whole = SaveTransaction::Scope();
     isEnhancing = true;
     const std::int64_t powBeforeEnhance = PlayerControl::LastTeamPower();
     // A rate of 100 % or more always succeeds, though the draw may land on 100 itself.

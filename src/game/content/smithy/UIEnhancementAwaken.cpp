@@ -15,6 +15,7 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/ItemRules.h"
 #include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/UiText.h"
@@ -241,6 +242,8 @@ void UIEnhancement::OnClickAwaken() {
     AccountManager& account = *AccountManager::Instance();
     if (cost >= 1 && account.PurifiedStone < cost) return UISystem::Toast("UI_NOT_ENOUGH_COST");
 
+    // The stones, the copies and the level land together: a kill keeps all of them or none.
+    const auto whole = SaveTransaction::Scope();
     isEnhancing = true;
     const std::int64_t powerBefore = PlayerControl::LastTeamPower();
     OrderedMap<int, LogInfo> log;

@@ -18,6 +18,7 @@
 #include "game/foundation/records/ItemRecords.h"
 #include "game/foundation/records/ItemRules.h"
 #include "game/foundation/save/SaveCheckpoint.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/tables/TextTables.h"
@@ -415,6 +416,8 @@ void UISocketPanel::PutIn() {
     if (!bill) return Debug::LogError(member.missingPriceLog, stone->mountingCost, stone->key);
     if (!SocketRules::CanPay(*bill)) return UISystem::Toast("UI_NOT_ENOUGH_COST");
 
+    // The price, the stone that goes in and the one that comes back land together: a kill keeps all or none.
+    const auto whole = SaveTransaction::Scope();
     NetworkManager& network = *NetworkManager::Instance();
     const int index = SelectSocket;
     if (!member.jewelOrder) {
@@ -512,6 +515,8 @@ void UISocketPanel::TakeOutOne(const ItemPtr& item) {
     }
     GameManager::CalculateTeamPower();
     const std::int64_t powerBefore = PlayerControl::LastTeamPower();
+    // The price, the emptied slot and the stone given back land together.
+    const auto whole = SaveTransaction::Scope();
     SocketRules::Charge({*removal});
     const int index = SelectSocket;
     const int key = SocketRules::SlotValue(*item, member.kind, index);
@@ -542,6 +547,8 @@ void UISocketPanel::TakeOutAll(const ItemPtr& item) {
     }
     GameManager::CalculateTeamPower();
     const std::int64_t powerBefore = PlayerControl::LastTeamPower();
+    // The price, the emptied slots and the stones given back land together.
+    const auto whole = SaveTransaction::Scope();
     SocketRules::Charge(all.bill);
     for (int i = 0; i < SocketRules::SlotCount(*item, member.kind); ++i) {
         if (SocketRules::SlotValue(*item, member.kind, i) <= 0) continue;

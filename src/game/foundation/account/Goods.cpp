@@ -4,6 +4,7 @@
 #include "game/foundation/account/AccountHooks.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/AccountViews.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "platform/Preferences.h"
 
 namespace vorlane {
@@ -56,6 +57,8 @@ void ChangeSignedBalance(GOODS_TYPE goods, std::int64_t& balance, std::int64_t a
 }  // namespace
 
 void AccountManager::AddGoods(int goodsKey, std::int64_t amount) {
+    // Every change of the goods comes through here, so here it is held to an action.
+    SaveTransaction::CheckChange("goods");
     const auto goods = static_cast<GOODS_TYPE>(goodsKey);
 
     for (const AccountHooks::GoodsFilter filter : AccountHooks::GoodsFilters()) amount = filter(goodsKey, amount);

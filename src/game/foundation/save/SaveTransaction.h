@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "base/ScopeGuard.h"
 
@@ -34,6 +35,27 @@ public:
     /// Keeps a scope open for as long as it lives.
     using Token = ScopeToken<&Begin, &End>;
     static Token Scope() { return {}; }
+
+    // ---- Changes that must be in an action (ChangesInActions.cpp) ----
+
+    /// A change of the goods, or a grant, outside an action could be cut in two by a kill, keeping the payment without
+    /// what it bought. Where changes are checked, as the tests do, one that is neither inside an action nor under an
+    /// exemption throws; `what` names it in the message.
+    static void CheckChange(std::string_view what);
+    /// Whether `CheckChange` throws. Off in a player's game.
+    static constinit inline bool ChecksChanges = false;
+
+    /// Lets changes outside an action through while it lives. `name` is one of the list in ChangesInActions.cpp, the
+    /// one place that says what may change outside an action, and why; any other name throws where changes are
+    /// checked.
+    class [[nodiscard]] Outside {
+    public:
+        explicit Outside(std::string_view name);
+        ~Outside();
+        Outside(const Outside&) = delete;
+        Outside& operator=(const Outside&) = delete;
+    };
+    static bool IsOutsideAllowed();
 };
 
 }  // namespace vorlane

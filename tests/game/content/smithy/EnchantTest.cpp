@@ -50,6 +50,27 @@ TEST_F(EnchantTest, ATapWithNothingToEnchantDoesNothing) {
     EXPECT_FALSE(Page().isOnClickEnchant);
 }
 
+TEST_F(EnchantTest, AKillAtAnyMomentKeepsTheRolledLinesWithTheGoldAndStonesTheyCost) {
+    OpenOnSword();
+    const int slot = StoneSlot();
+    ASSERT_GE(slot, 0);
+    const auto state = [] {
+        std::vector<std::int64_t> values = {static_cast<std::int64_t>(Account().Gold),
+                                            UIInventory::MaterialHeld(kStone)};
+        for (const OptionData& line : Sword()->OptionList) values.push_back(line.OptionKey);
+        return values;
+    };
+    SweepKills(
+        "an enchantment",
+        [slot] {
+            Page().SetEnchantInfo(Sword());
+            if (!Page().isCheckList.at(0)) Page().SetCheckObj(0);
+            Page().OnClickMaterialSlot(Page().StoneCells.at(slot)->node);
+            Page().isOnClickEnchant = false;
+        },
+        [] { Page().OnClickEnchant(); }, state);
+}
+
 TEST_F(EnchantTest, CheckedLinesAreRerolledForGoldAndStones) {
     OpenOnSword();
     ASSERT_EQ(Page().enchantTargetItem, Sword());

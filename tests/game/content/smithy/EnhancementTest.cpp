@@ -67,6 +67,35 @@ TEST_F(EnhancementTest, FailureAndSuccessCostTheSameAndOnlySuccessRaisesTheLevel
     EXPECT_EQ(Sword()->EnhanceCount, 1);
 }
 
+TEST_F(EnhancementTest, AKillAtAnyMomentKeepsAnEnhancementOrAnAwakeningWithAllThatItCost) {
+    Row().probabilitySuccess = 100;
+    const auto state = [] {
+        return std::vector<std::int64_t>{static_cast<std::int64_t>(Account().Gold),
+                                         Account().PurifiedStone,
+                                         Whetstones(),
+                                         Sword()->EnhanceCount,
+                                         Sword()->AwakenCount,
+                                         Sword()->Count};
+    };
+    SweepKills(
+        "an enhancement",
+        [] {
+            Page().SetAwakenMode(false);
+            Sword()->EnhanceCount = 0;
+            Reshow();
+        },
+        [] { Page().OnClickEnhance(); }, state);
+    SweepKills(
+        "an awakening",
+        [] {
+            Page().SetAwakenMode(true);
+            Sword()->AwakenCount = 0;
+            Sword()->Count = EquipAwaken::GetMaterialCount(kMythicSword) + 1;
+            Reshow();
+        },
+        [] { Page().OnClickEnhance(); }, state);
+}
+
 TEST_F(EnhancementTest, ReachingASlotsLevelOpensItAndTheBagRefreshesOnceAfterARun) {
     Sword()->EnhanceCount = EquipSlotUnlock::NeedLevel(EquipSlotUnlock::Kind::Socket, 0) - 1;
     Reshow();

@@ -95,6 +95,45 @@ TEST_F(SocketPanelTest, AJewelGoesInAndComesOutWithTheStatsAsTheyWere) {
     EXPECT_EQ(Stones(kRuby), 2);
 }
 
+TEST_F(SocketPanelTest, AKillAtAnyMomentKeepsAStoneInOrOutWithWhatItCost) {
+    Open(UIJewel::Instance);
+    UIJewel& page = *UIJewel::Instance;
+    const auto state = [] {
+        return std::vector<std::int64_t>{Account().PurifiedStone, static_cast<std::int64_t>(Account().Gold),
+                                         Stones(kRuby), Stones(kBigRuby), Sword()->SocketList.at(0)};
+    };
+    const auto emptied = [] {
+        Sword()->SocketList.at(0) = kEmptySlot;
+        GameManager::GetReward({kRuby, kBigRuby}, {2 - Stones(kRuby), 1 - Stones(kBigRuby)}, "");
+    };
+    SweepKills(
+        "a stone put in",
+        [&] {
+            emptied();
+            page.ShowTarget(Sword());
+        },
+        [&] { PutIn(page, 0, kRuby); }, state);
+    SweepKills(
+        "a stone replaced",
+        [&] {
+            emptied();
+            PutIn(page, 0, kRuby);
+        },
+        [&] { PutIn(page, 0, kBigRuby); }, state);
+    SweepKills(
+        "a stone taken out",
+        [&] {
+            emptied();
+            PutIn(page, 0, kRuby);
+        },
+        [&] {
+            page.OnClickJewelSocket(0);
+            page.OnClickUnEquipJewelOne();
+            page.OnClickUnEquipJewel();
+        },
+        state);
+}
+
 TEST_F(SocketPanelTest, TheJewelPagesSaveButtonSavesAFilledSocketNow) {
     Open(UIJewel::Instance);
     UIJewel& page = *UIJewel::Instance;

@@ -16,6 +16,7 @@
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/Debug.h"
 #include "game/stats/talents/GrowthPointEffects.h"
@@ -151,6 +152,7 @@ float MonsterControl::GetUpgradeStatValue(UPGRADE_TYPE upgradeType, float baseSt
 }
 
 void MonsterControl::PayStonesOrSoul(const Tables::Stage& stage) {
+    const SaveTransaction::Outside loot("battle loot");
     const SoulKind kind = SoulKindOf(ObjectType);
     if (GameManager::Instance->isFever) {
         PayFeverStones(ValueAt(stage.GetPurifiedStone, kind.index));
@@ -170,6 +172,8 @@ void MonsterControl::PayStonesOrSoul(const Tables::Stage& stage) {
 }
 
 void MonsterControl::GetMonsterKillReward(Ref<ObjectControl> attacker) {
+    // A kill's gains are saved with the next goods save: a kill of the power loses at most the last seconds' loot.
+    const SaveTransaction::Outside loot("battle loot");
     const bool isBoss = ObjectType == OBJ_TYPE::BOSS;
     if (GameManager::Instance->CurrentGameMode != GAME_MODE::NORMAL) {
         if (isBoss) PayDungeonClear();
