@@ -51,6 +51,7 @@ void InstallGame() {
     FieldScene::InstallTemplates();
     UiString::Install();
     UISignInForm::Install();
+    InstallWindows();
 
     Scene::Register(kTitleScene, TitleManager::BuildScene);
     Scene::Register(kLoadingScene, SceneLoadingManager::BuildScene);

@@ -10,5 +10,8 @@ inline constexpr const char* kInGameScene = "InGame";
 /// Registers the game's scenes, resource providers and boot routines with the engine.
 /// Call it once, after the device and cloud services are open and before the first frame.
 void InstallGame();
+/// Registers the battle scene's windows with their traits. InstallGame does it; a test that builds the scene's UI
+/// alone does it first.
+void InstallWindows();
 
 }  // namespace vorlane

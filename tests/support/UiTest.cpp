@@ -7,6 +7,7 @@
 #include "engine/Screen.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
+#include "game/Game.h"
 #include "game/content/missions/LockBtn.h"
 #include "game/content/missions/LockContentManager.h"
 #include "game/foundation/util/UiString.h"
@@ -22,6 +23,7 @@ float ShownFontSize(const Label& label) {
 
 UiTest::UiTest() {
     UiString::Install();
+    InstallWindows();
     Utility::nowScene = SCENE::INGAME;
     InGameUi::Build();
     RunFrames();

@@ -1,6 +1,9 @@
 #include "game/ui/InGameUi.h"
 
+#include <algorithm>
+
 #include "game/ui/UiManager.h"
+#include "game/ui/Windows.h"
 #include "game/ui/hud/HudLayout.h"
 #include "game/ui/layout/PortraitHudLayout.h"
 #include "game/ui/layout/UIOrientationAdapter.h"
@@ -21,6 +24,17 @@ Ref<Node> AddLayer(Ref<Node> parent, std::string name, int level) {
 }
 
 }  // namespace
+
+void InGameUi::BuildPopups() {
+    Windows::MakeAll(PopupLayer);
+
+    UiManager& manager = *UiManager::Instance;
+    manager.InitOpenPopupList = Windows::StartUpOffers();
+    manager.AllPopUpList = Windows::GuideDestinations();
+    for (const Ref<UIPopup>& popup : Windows::All()) {
+        if (std::ranges::count(manager.AllPopUpList, popup) == 0) manager.AllPopUpList.push_back(popup);
+    }
+}
 
 void InGameUi::Build() {
     Root = UiRoot::Create("5. UI Root");

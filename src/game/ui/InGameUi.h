@@ -18,7 +18,8 @@ public:
     static inline Ref<Node> SystemLayer;  ///< Toasts, covers, the item and information boxes.
 
 private:
-    static void BuildPopups();  // InGamePopups.cpp
+    /// Makes the registered windows (Windows), and gives the popup manager its lists of them.
+    static void BuildPopups();
 };
 
 }  // namespace vorlane

@@ -543,7 +543,6 @@ public:
     Ref<Node> OfflineIndicatorObj;
 
 private:
-    static std::vector<Ref<UIPopup>> OverlayPopups();
     // ---- Popups ----
 
     void ShowPopup(Ref<UIPopup> target);

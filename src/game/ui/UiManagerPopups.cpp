@@ -1,6 +1,5 @@
 // The popup manager: opening one at a time, closing, and the start-up sequence.
 #include <algorithm>
-#include <initializer_list>
 
 #include "base/Format.h"
 #include "engine/Errors.h"
@@ -9,33 +8,16 @@
 #include "game/app/server/S2Guard.h"
 #include "game/app/services/PipBridge.h"
 #include "game/battle/actors/BattleState.h"
-#include "game/content/events/UIAttendance.h"
-#include "game/content/hero/UICharInfo.h"
-#include "game/content/hero/UISummonRenewal.h"
-#include "game/content/hero/UIUpgrade.h"
-#include "game/content/inventory/UIInventory.h"
-#include "game/content/missions/NewbieQuiet.h"
-#include "game/content/stages/UIRestReward.h"
-#include "game/content/stages/UIStageReward.h"
 #include "game/foundation/tables/DataTableLoader.h"
-#include "game/modes/arcade/UIMiniGameHub.h"
-#include "game/modes/market/UIRewardEventPanel.h"
-#include "game/modes/market/UIShop.h"
-#include "game/social/arena/UIArena.h"
-#include "game/social/arena/UIRankerInfo.h"
-#include "game/social/arena/UIRanking.h"
-#include "game/social/arena/UITopRanking.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/Windows.h"
 #include "game/ui/layout/PortraitStackLayout.h"
 #include "game/ui/popups/UIChoicePopup.h"
 #include "game/ui/popups/UIFullPopup.h"
-#include "game/ui/popups/UIFullPopupHelp.h"
 #include "game/ui/popups/UIItemResultPopup.h"
 #include "game/ui/popups/UIItemSmallResultPopup.h"
 #include "game/ui/popups/UISystem.h"
-#include "game/ui/popups/UISystemMsg.h"
-#include "game/ui/popups/UISystemPopup.h"
 #include "game/ui/sound/SoundManager.h"
 #include "platform/Device.h"
 #include "widgets/Tween.h"
@@ -46,10 +28,6 @@ namespace {
 constexpr float kOpeningSeconds = 0.1f;
 constexpr int kStartUpAttempts = 50;
 constexpr float kStartUpRetrySeconds = 0.2f;
-
-bool IsOneOf(const Ref<UIPopup>& popup, std::initializer_list<Ref<UIPopup>> candidates) {
-    return popup && std::ranges::find(candidates, popup) != candidates.end();
-}
 
 bool Refuse(std::string_view messageKey) {
     UISystem::Toast(messageKey);
@@ -62,29 +40,16 @@ void PlayPopupSound() {
 
 }  // namespace
 
-std::vector<Ref<UIPopup>> UiManager::OverlayPopups() {
-    return {UIStageReward::Instance,
-            UIItemResultPopup::Instance,
-            UIItemSmallResultPopup::Instance,
-            UIRankerInfo::Instance,
-            UIShop::Instance ? UIShop::Instance->rewardPanel : nullptr,
-            UIFullPopupHelp::Instance,
-            UIChoicePopup::Instance,
-            UISystemPopup::Instance,
-            UISystemMsg::Instance};
-}
-
 bool UiManager::IsOverlay(const Ref<UIPopup>& popup) {
-    const auto overlays = OverlayPopups();
-    return popup && std::ranges::find(overlays, popup) != overlays.end();
+    return Windows::IsOverlay(popup);
 }
 
 bool UiManager::OverlayPopupOpen() {
-    return std::ranges::any_of(OverlayPopups(), [](const Ref<UIPopup>& popup) { return popup && popup->IsOpen(); });
+    return std::ranges::any_of(Windows::Overlays(), [](const Ref<UIPopup>& popup) { return popup->IsOpen(); });
 }
 
 std::vector<Ref<UIPopup>> UiManager::BattleCovers() {
-    return {UIMiniGameHub::Instance};
+    return Windows::BattleCovers();
 }
 
 bool UiManager::BattleCovered() {
@@ -94,12 +59,12 @@ bool UiManager::BattleCovered() {
 // The stage's result, which the battle behind a cover opens by itself, waits behind the cover: it counts down and
 // moves on unseen there, or is found when the cover closes. The cover keeps the back key too.
 void UiManager::KeepCoversOverBattle() {
-    const Ref<UIStageReward> result = UIStageReward::Instance;
+    const Ref<UIPopup> result = Windows::BattleResult();
     if (!result || !result->IsOpen()) return;
     for (const Ref<UIPopup>& cover : BattleCovers()) {
         if (!cover || !cover->IsOpen()) continue;
         const auto coverAt = std::ranges::find(PopupList, cover);
-        const auto resultAt = std::ranges::find(PopupList, Ref<UIPopup>(result));
+        const auto resultAt = std::ranges::find(PopupList, result);
         if (coverAt > resultAt) continue;
         cover->node->MoveToLast();
         std::erase(PopupList, cover);
@@ -151,7 +116,7 @@ void UiManager::ShowPopup(Ref<UIPopup> target) {
         UIFullPopup::Instance->Open();
     }
 
-    if (target == UIStageReward::Instance) KeepCoversOverBattle();
+    if (target == Windows::BattleResult()) KeepCoversOverBattle();
 
     // A question stays in front of what opens while it waits for its answer, such as the result of the stage whose
     // clear asked it. It stays the top one too, which the back key answers.
@@ -204,13 +169,11 @@ void UiManager::OpenPopupStack(Ref<UIPopup> target) {
 }
 
 bool UiManager::CanOpenPopup(Ref<UIPopup> target) {
-    if (IsOneOf(target, {UIShop::Instance})) return UIShop::Instance->HellDataReady();
-
-    const bool awayFromStages = BattleState::Mode() != GAME_MODE::NORMAL;
-    if (awayFromStages && IsOneOf(target, {UISummonRenewal::Instance})) return Refuse("UI_Cannot_Enter_Alert");
-    if (IsOneOf(target, {UIArena::Instance, UIRanking::Instance, UITopRanking::Instance}) && !Device::IsOnline()) {
-        return Refuse("UI_Online_Only");
-    }
+    const WindowTraits* traits = Windows::TraitsOf(target);
+    if (!traits) return true;
+    if (traits->ready) return traits->ready();
+    if (traits->stagesOnly && BattleState::Mode() != GAME_MODE::NORMAL) return Refuse("UI_Cannot_Enter_Alert");
+    if (traits->onlineOnly && !Device::IsOnline()) return Refuse("UI_Online_Only");
     return true;
 }
 
@@ -249,12 +212,14 @@ void UiManager::ClosePopup(Ref<UIPopup> target) {
 }
 
 bool UiManager::MenuClosesAfter(Ref<UIPopup> closed) const {
-    if (PopupList.empty()) return !IsOneOf(closed, {UIStageReward::Instance});
+    if (PopupList.empty()) {
+        const WindowTraits* traits = Windows::TraitsOf(closed);
+        return !traits || !traits->keepsMenu;
+    }
     if (PopupList.size() > 1) return false;
 
-    const Ref<UIPopup> left = PopupList.front();
-    if (IsOneOf(left, {UICharInfo::Instance})) return !UICharInfo::Instance->isColleageBtn;
-    return IsOneOf(left, {UIUpgrade::Instance, UIInventory::Instance});
+    const WindowTraits* left = Windows::TraitsOf(PopupList.front());
+    return left && left->hidesMenuAlone && left->hidesMenuAlone();
 }
 
 void UiManager::CloseAllPopup() {
@@ -285,19 +250,19 @@ Routine UiManager::InitOpenPopup() {
     co_await Until([this] { return PopupList.empty(); });
 
     std::vector<Ref<UIPopup>> offers = InitOpenPopupList;
-    const auto rest =
-        std::ranges::find_if(offers, [](const Ref<UIPopup>& popup) { return popup.As<UIRestReward>() != nullptr; });
-    if (rest != offers.end()) std::rotate(offers.begin(), rest, rest + 1);
+    const auto first = std::ranges::find_if(offers, [](const Ref<UIPopup>& popup) {
+        const WindowTraits* traits = Windows::TraitsOf(popup);
+        return traits && traits->offeredFirst;
+    });
+    if (first != offers.end()) std::rotate(offers.begin(), first, first + 1);
 
     for (const Ref<UIPopup>& popup : offers) {
         if (!popup || !popup->isInitOpenPopup) continue;
-        // The daily attendance would cover the guide's first steps: it is offered once the quiet period is over.
-        if (popup == UIAttendance::Instance && NewbieQuiet::Active()) {
-            NewbieQuiet::WhenDone("attendance", [popup] {
-                if (popup && popup->isInitOpenPopup && !popup->IsOpen()) Instance->OpenPopupStack(popup);
-            });
-            continue;
-        }
+        const WindowTraits* traits = Windows::TraitsOf(popup);
+        const auto offerLater = [popup] {
+            if (popup && popup->isInitOpenPopup && !popup->IsOpen()) Instance->OpenPopupStack(popup);
+        };
+        if (traits && traits->holdsOffer && traits->holdsOffer(offerLater)) continue;
         co_await OfferAtStartUp(popup);
     }
     LoginPopupsDone = true;
