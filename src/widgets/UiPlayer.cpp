@@ -214,6 +214,7 @@ std::vector<UiPlayer::Sight> UiPlayer::Look() {
             const bool isCovered = cover && !IsLock(cover) &&
                                    !(cover->Get<TouchArea>() && CoversTheWindow(*cover->Get<TouchArea>(), window));
             sight.outOfReach = !isBackdrop && (IsBeyondTheWindow(item, window) || isCovered);
+            if (sight.outOfReach && isCovered) sight.coveredBy = cover;
         }
         if (const auto* label = dynamic_cast<const Label*>(shown.widget)) {
             // What a view that scrolls it leaves out is not seen, so the text is cut to the same clip as the box.

@@ -39,6 +39,8 @@ public:
         /// A button that a finger cannot press: part of it lies beyond the window's edge, where no view scrolls it
         /// back, or something else that takes taps lies over its centre.
         bool outOfReach = false;
+        /// What takes the taps over the centre of a button out of reach, if anything does.
+        Ref<Node> coveredBy;
     };
 
     /// `runFrame` runs one frame; by default the engine's own, without drawing.

@@ -58,8 +58,16 @@ void GameCommands::Stage(int) {}
 
 void GameCommands::Guide(int) {}
 
-Json GameCommands::Popups() {
+std::vector<Ref<UIPopup>> GameCommands::ReachableWindows(UiPlayer&) {
+    return {};
+}
+
+Json GameCommands::Popups(UiPlayer&) {
     return Json::Array();
+}
+
+Json GameCommands::Sweep(UiPlayer&) {
+    return Json::Object({{"windows", Json::Array()}, {"problems", Json::Array()}});
 }
 
 void GameCommands::Open(UiPlayer&, std::string_view) {}

@@ -129,7 +129,8 @@ void Widgets(Session&, ScriptLine&) {
     const auto pixels = [](const Rect& rect) {
         return Json::Array({RoundToInt(rect.x), RoundToInt(rect.y), RoundToInt(rect.width), RoundToInt(rect.height)});
     };
-    for (const auto& [node, text, rect, isButton, font, printed, cut, covered, outOfReach] : UiPlayer::Look()) {
+    for (const auto& [node, text, rect, isButton, font, printed, cut, covered, outOfReach, coveredBy] :
+         UiPlayer::Look()) {
         Json sight =
             Json::Object({{"path", node->Path()}, {"text", text}, {"rect", pixels(rect)}, {"button", isButton}});
         if (font) sight.Set("font", *font);
@@ -137,9 +138,20 @@ void Widgets(Session&, ScriptLine&) {
         if (cut) sight.Set("cut", true);
         if (covered) sight.Set("covered", true);
         if (outOfReach) sight.Set("outOfReach", true);
+        if (coveredBy) sight.Set("coveredBy", coveredBy->Path());
         list.Push(std::move(sight));
     }
     Answer(list);
+}
+
+/// Looks at every window that a player can reach by taps, and fails on what a player would find wrong in them.
+void Sweep(Session& session, ScriptLine&) {
+    const Json found = GameCommands::Sweep(session.player);
+    Answer(found);
+    const Json& problems = found["problems"];
+    if (problems.Size() > 0) {
+        throw UiPlayer::Failure(Format("{0} problems in the windows a player reaches", problems.Size()));
+    }
 }
 
 void Grant(Session&, ScriptLine& line) {
@@ -221,7 +233,8 @@ constexpr Command kCommands[] = {
     {"store", Store},
     {"stage", Stage},
     {"guide", Guide},
-    {"popups", [](Session&, ScriptLine&) { Answer(GameCommands::Popups()); }},
+    {"popups", [](Session& session, ScriptLine&) { Answer(GameCommands::Popups(session.player)); }},
+    {"sweep", Sweep},
     {"open", [](Session& session, ScriptLine& line) { GameCommands::Open(session.player, LastText(line)); }},
     {"talks", Talks},
     {"hottime", HotTime},

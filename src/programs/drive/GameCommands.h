@@ -2,11 +2,16 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "base/Json.h"
 #include "widgets/UiPlayer.h"
 
 /// The commands that know the game's own classes. Each throws UiPlayer::Failure when it cannot be done.
+namespace vorlane {
+class UIPopup;
+}
+
 namespace vorlane::GameCommands {
 
 /// From the title into battle by real taps, as a guest on a first start, closing the start-up popups.
@@ -25,8 +30,17 @@ void Stage(int stageKey);
 /// quests to pass is dropped, as the start-up popups were closed.
 void Guide(int questKey);
 
-/// The class names of the popups that a player can open from the HUD or the menu.
-Json Popups();
+/// The screens that a player can open by taps now, from the HUD as it stands with no window over it: what its buttons
+/// and the menu's entries open, where they are shown, within the window, uncovered and unlocked, and what those
+/// windows' tabs switch to. Closes every window first and last.
+std::vector<Ref<UIPopup>> ReachableWindows(UiPlayer& player);
+/// Their class names.
+Json Popups(UiPlayer& player);
+
+/// Opens each of the reachable windows in turn and looks at it: `windows`, their class names, and `problems`, one for
+/// each button of theirs that a finger cannot press (`outOfReach`), each text of theirs cut short (`cut`) and each
+/// shown under the theme's 16 units (`font N`), with its `window`, `path` and `text`.
+Json Sweep(UiPlayer& player);
 
 /// Opens one of those as its button would.
 void Open(UiPlayer& player, std::string_view className);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "game/ui/WindowEntry.h"
 
 namespace vorlane {
 
@@ -74,8 +75,11 @@ private:
 
 /// The HUD's button of the spend events: shown while one marked for the HUD counts, with a badge while a tier can be
 /// claimed.
-class SpendEventHudBtn : public Component {
+class SpendEventHudBtn : public Component, public WindowEntry {
 public:
+    Ref<Node> EntryButton() const override { return Button; }
+    Ref<UIPopup> EntryWindow() const override;
+
     void OnEnable() override;
     void OnDisable() override;
     void OnFrame() override;

@@ -38,6 +38,10 @@ void MiniGameHudButton::Refresh() {
     HudOverlayRule::Apply(Button, shown && !HudOverlayRule::Hidden());
 }
 
+Ref<UIPopup> MiniGameHudButton::EntryWindow() const {
+    return UIMiniGameHub::Instance;
+}
+
 void MiniGameHudButton::OnClick() {
     if (MiniGameRemote::AnyHud()) UIMiniGameHub::Show();
 }

@@ -69,6 +69,10 @@ Ref<Node> CrystalManager::FindChildByName(Ref<Node> parent, std::string_view nam
     return nullptr;
 }
 
+Ref<UIPopup> CrystalManager::EntryWindow() const {
+    return UICrystal::Instance;
+}
+
 void CrystalManager::WireEntry(Ref<Node> btn, bool isMenu) {
     const Ref<Button> button = btn->Get<Button>() ? btn->Get<Button>() : btn->GetInChildren<Button>();
     if (!button) return;

@@ -17,6 +17,7 @@
 #include "game/foundation/records/ItemEnums.h"
 #include "game/foundation/records/RankerInfo.h"
 #include "game/foundation/util/Singleton.h"
+#include "game/ui/WindowEntry.h"
 #include "platform/cloud/CloudResult.h"
 
 namespace vorlane {
@@ -32,8 +33,11 @@ struct Dungeon;
 /// The one lasting object of the rift boss: it follows `config/crystal` and the trusted clock, keeps the season's live
 /// state from the realtime nodes, holds the rift's tickets and shards, starts and settles every rift battle, and sends
 /// a raid's damage to the server, which alone lowers the shared boss.
-class CrystalManager : public SingletonGameObject<CrystalManager> {
+class CrystalManager : public SingletonGameObject<CrystalManager>, public WindowEntry {
 public:
+    Ref<Node> EntryButton() const override { return _bossBtn; }
+    Ref<UIPopup> EntryWindow() const override;
+
     using Phase = RiftCalendar::Phase;
     enum class BattleKind { None = 0, Personal = 1, Raid = 2, Practice = 3, Guild = 4 };
 

@@ -47,6 +47,10 @@ void GuildMenuEntry::SetBadge(bool on) {
     if (badge && badge->ActiveSelf() != on) badge->SetActive(on);
 }
 
+Ref<UIPopup> GuildMenuEntry::EntryWindow() const {
+    return UIGuild::Instance;
+}
+
 void GuildMenuEntry::OnClick() {
     UIGuild::OpenGuild();
 }

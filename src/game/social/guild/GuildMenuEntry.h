@@ -1,12 +1,16 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "game/ui/WindowEntry.h"
 
 namespace vorlane {
 
 /// The guild's button in the main menu's grid: shown while guilds are open, with the badge of the day's to-dos.
-class GuildMenuEntry : public Component {
+class GuildMenuEntry : public Component, public WindowEntry {
 public:
+    Ref<Node> EntryButton() const override { return node; }
+    Ref<UIPopup> EntryWindow() const override;
+
     /// Makes the button of the menu's entry a guild entry; its item is hidden unless guilds are open.
     static Ref<GuildMenuEntry> Make(Ref<Node> button);
     /// Shows or hides the entry, and lays the grid out again when that changes.

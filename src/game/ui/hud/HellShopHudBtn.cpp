@@ -12,6 +12,10 @@ bool HellShopHudBtn::GateOpen() {
     return !UIShop::HellMarketDisabled || World7Stone::ShopOpen();
 }
 
+Ref<UIPopup> HellShopHudBtn::EntryWindow() const {
+    return UIShop::Instance;
+}
+
 void HellShopHudBtn::OnEnable() {
     _next = 0;
     subscription = HudOverlayRule::Changed().Add(Bind(&HellShopHudBtn::Tick));

@@ -2,12 +2,16 @@
 
 #include "base/Event.h"
 #include "engine/Component.h"
+#include "game/ui/WindowEntry.h"
 
 namespace vorlane {
 
 /// Shows the market's button while the market can be used. It sits on another node than the button that it hides.
-class HellShopHudBtn : public Component {
+class HellShopHudBtn : public Component, public WindowEntry {
 public:
+    Ref<Node> EntryButton() const override { return Button; }
+    Ref<UIPopup> EntryWindow() const override;
+
     /// The rule by which the market itself refuses to open.
     static bool GateOpen();
 

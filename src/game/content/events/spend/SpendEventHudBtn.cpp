@@ -50,6 +50,10 @@ void SpendEventHudBtn::Tick() {
     }
 }
 
+Ref<UIPopup> SpendEventHudBtn::EntryWindow() const {
+    return UIPayShop::Instance;
+}
+
 void SpendEventHudBtn::OnClick() {
     try {
         const Ref<UIPayShop> shop = UIPayShop::Instance;
