@@ -124,8 +124,14 @@ std::vector<Ref<UIPopup>> HudRoutes(UiPlayer& player, UiManager& manager) {
     return windows;
 }
 
+void TapCentre(UiPlayer& player, const UiPlayer::Sight& sight) {
+    player.TapAt(Vec2(sight.rect.x + sight.rect.width / 2, sight.rect.y + sight.rect.height / 2));
+    player.Run(kSettleSeconds);
+}
+
 /// The screens that the window's tabs switch to, found by tapping each tab as a player would: a tab only changes the
-/// page, so the taps cost nothing.
+/// page, so the taps cost nothing. The tabs that were selected are tapped again at the end, so that the window shows
+/// what it showed before.
 std::vector<Ref<UIPopup>> TabRoutes(UiPlayer& player, UiManager& manager, const Ref<UIPopup>& window) {
     const auto reopen = [&] {
         CloseEverything(player, manager);
@@ -136,21 +142,28 @@ std::vector<Ref<UIPopup>> TabRoutes(UiPlayer& player, UiManager& manager, const 
     if (!IsOpenIn(manager, window)) return {};
     const std::vector<Ref<UIPopup>> beside = manager.PopupList;
     std::vector<UiPlayer::Sight> tabs;
+    std::vector<UiPlayer::Sight> selected;
     for (UiPlayer::Sight& sight : PressableButtons()) {
-        const Ref<Node> strip = sight.node->Parent();
-        if (strip && strip->Get<TabStrip>() && IsPartOf(sight.node, window)) tabs.push_back(std::move(sight));
+        const Ref<Node> parent = sight.node->Parent();
+        const Ref<TabStrip> strip = parent ? parent->Get<TabStrip>() : nullptr;
+        if (!strip || !IsPartOf(sight.node, window)) continue;
+        if (strip->Selected() == sight.node->SiblingIndex()) selected.push_back(sight);
+        tabs.push_back(std::move(sight));
     }
     std::vector<Ref<UIPopup>> pages;
     for (const UiPlayer::Sight& tab : tabs) {
         if (manager.PopupList != beside) reopen();
         if (!tab.node || !tab.node->ActiveInHierarchy()) continue;
-        player.TapAt(Vec2(tab.rect.x + tab.rect.width / 2, tab.rect.y + tab.rect.height / 2));
-        player.Run(kSettleSeconds);
+        TapCentre(player, tab);
         for (const Ref<UIPopup>& shown : manager.PopupList) {
             if (IsScreen(shown) && std::ranges::count(beside, shown) == 0 && std::ranges::count(pages, shown) == 0) {
                 pages.push_back(shown);
             }
         }
+    }
+    for (const UiPlayer::Sight& tab : selected) {
+        if (manager.PopupList != beside) reopen();
+        if (tab.node && tab.node->ActiveInHierarchy()) TapCentre(player, tab);
     }
     return pages;
 }

@@ -160,6 +160,7 @@ void UIInventory::BuildEquipmentPage(Ref<Node> window) {
 void UIInventory::BuildSideTabs() {
     constexpr float kTabSize = 56;
     constexpr float kStep = 62;
+    constexpr float kCaptionWidth = 136;
     SideTabGrid = Theme::Cells(EquipTopToggleObj, "SideTabs", {0, 188}, {kStep, kStep});
     sideTabObj = SideTabGrid->node;
 
@@ -167,9 +168,10 @@ void UIInventory::BuildSideTabs() {
         const auto tab =
             AddTab(sideTabObj, look.name, {0, 0, kTabSize, kTabSize}, CLICK(OnClickSideTab), SideTabOnObjList);
         Theme::Icon(tab, "Icon", look.icon, {}, 44);
-        // Only the selected tab is named, so the caption may be wider than it.
-        const auto caption =
-            Theme::Caption(SideTabOnObjList.back(), "Label", Wording::Key(look.captionKey), {0, -42, 88, 24});
+        // Only the selected tab is named, so the caption may be wider than it: as wide as two steps and more, which a
+        // long name in German or Indonesian takes at 16 units. A short name, centred, keeps within its own tab.
+        const auto caption = Theme::Caption(SideTabOnObjList.back(), "Label", Wording::Key(look.captionKey),
+                                            {0, -42, kCaptionWidth, 24});
         caption.Tint(Theme::kTitle);
         if (std::ssize(SideTabList) == kRingSide) SideTabRingTxts.push_back(caption);
         SideTabList.push_back(tab);
