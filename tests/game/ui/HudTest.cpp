@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <limits>
@@ -31,6 +32,7 @@
 #include "platform/cloud/Cloud.h"
 #include "support/BattleTest.h"
 #include "widgets/Button.h"
+#include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/TouchArea.h"
 #include "widgets/Tween.h"
@@ -593,6 +595,32 @@ TEST_F(HudTest, TheMenuClosesOnATapOutsideAndShowsNoDotWhenNothingWaits) {
     Settle();
     EXPECT_FALSE(Ui().MenuObj->ActiveSelf());
     EXPECT_TRUE(Ui().PopupList.empty());
+}
+
+// With every entry shown, as late in the game, the menu takes as many more columns as keep its rows within a short
+// screen: no entry lies beyond the window's edge in either orientation.
+TEST_F(HudTest, EveryEntryOfAFullMenuIsInReachInEitherShape) {
+    const Ref<Node> grid = Ui().MenuObj->GetInChildren<Grid>()->node;
+    for (const Ref<Node>& entry : grid->Children()) entry->SetActive(true);
+    ASSERT_GE(grid->ChildCount(), 27);
+    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}, {1280, 600}, {1000, 1000}}) {
+        const std::string picture = Concat("full-menu-", width, "x", height);
+        Resize(width, height);
+        if (!Ui().MenuObj->ActiveSelf()) player.Tap("Menu");
+        RunFrames();
+        Shot(picture);
+        int seen = 0;
+        for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+            if (!sight.isButton || sight.node->Parent() != grid) continue;
+            ++seen;
+            EXPECT_FALSE(sight.outOfReach) << picture << ": " << sight.node->Name();
+        }
+        // The guild's and the rift's entries follow their features' own gates as the menu opens.
+        EXPECT_EQ(seen,
+                  std::ranges::count_if(grid->Children(), [](const Ref<Node>& entry) { return entry->ActiveSelf(); }))
+            << picture;
+        Ui().OnClickMenuClose();
+    }
 }
 
 // A message of what the menu did, such as a save that failed, stands clear of the menu's entries and of the stage's

@@ -15,8 +15,10 @@ class HudLayout {
 public:
     static void Build(Ref<UiManager> manager) { HudLayout(manager).BuildAll(); }
 
-    /// Closes the gaps of the menu's hidden entries, and makes its frame as high as the rest need.
+    /// Closes the gaps of the menu's hidden entries, and gives its frame the columns and the rows that the rest need.
     static void FitMenu(Ref<Node> menu);
+    /// The menu's columns on a screen of that size: five, or as many more as its entries take to stay within it.
+    static int MenuColumns(int entries, Vec2 screen);
     /// The jump of a counter that has just changed.
     static void Pop(Ref<Node> counter);
     /// A skill slot's label is a countdown across its icon, or a quiet caption under an empty slot's plus sign.

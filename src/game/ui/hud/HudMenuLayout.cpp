@@ -1,5 +1,8 @@
 // The menu that drops open under its button. To offer a hidden entry, move its line to AddOpenEntries.
+#include <algorithm>
+
 #include "base/Format.h"
+#include "base/Numbers.h"
 #include "game/app/AppSettings.h"
 #include "game/app/services/NoticeHudButton.h"
 #include "game/app/settings/UISetting.h"
@@ -28,14 +31,19 @@
 #include "game/ui/UIPopup.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/hud/HudLayout.h"
+#include "game/ui/layout/UIOrientationAdapter.h"
+#include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
 namespace {
 
+/// The fewest columns; a short screen takes more, so that every entry is within it.
 constexpr int kColumns = 5;
 constexpr Vec2 kCell{112, 104};
 constexpr float kPadding = 16;
+constexpr float kMenuTop = 128;
+constexpr float kMenuMargin = 8;
 constexpr int kMenuDepth = 400;
 
 Piece<Button> Entry(Ref<Node> grid, std::string_view name, std::string_view sprite, const Wording& caption,
@@ -54,8 +62,13 @@ void HudLayout::BuildMenu(Ref<Node> block) {
     page->SetSortingOrder(kMenuOrder);
 
     const Vec2 size(kColumns * kCell.x + 2 * kPadding, kCell.y);
-    const auto menu = Theme::Frame(page, "MenuGroup", {Vec2(-8, -128) - size / 2, size}).Align(Pivot::TopRight);
+    const auto menu =
+        Theme::Frame(page, "MenuGroup", {Vec2(-kMenuMargin, -kMenuTop) - size / 2, size}).Align(Pivot::TopRight);
     hud->MenuObj = menu.Depth(kMenuDepth).Cover().Hidden();
+    // A turn of the screen while the menu is open fits it again to the new shape.
+    UIOrientationAdapter::OnOrientationChanged().Add(hud, [menu = Ref<Node>(hud->MenuObj)] {
+        if (menu && menu->ActiveSelf()) FitMenu(menu);
+    });
 
     const auto grid = Theme::Cells(menu, "Grid", {kPadding - size.x, -kPadding}, kCell, kColumns);
     grid->pivot = Pivot::TopLeft;
@@ -64,11 +77,25 @@ void HudLayout::BuildMenu(Ref<Node> block) {
     AddSystemEntries(grid);
 }
 
+int HudLayout::MenuColumns(int entries, Vec2 screen) {
+    // The menu hangs from under its button, kMenuTop below the screen's top, and keeps a margin from the other edges.
+    const float height = screen.y - kMenuTop - kMenuMargin - 2 * kPadding;
+    const float width = screen.x - 2 * kMenuMargin - 2 * kPadding;
+    const int rows = std::max(1, FloorToInt(height / kCell.y));
+    const int widest = std::max(kColumns, FloorToInt(width / kCell.x));
+    return std::clamp((std::max(entries, 1) + rows - 1) / rows, kColumns, widest);
+}
+
 void HudLayout::FitMenu(Ref<Node> menu) {
     const Ref<Grid> grid = menu->GetInChildren<Grid>();
+    const int entries = static_cast<int>(grid->Cells().size());
+    const int columns = MenuColumns(entries, UiScreen::Size());
+    const float width = static_cast<float>(columns) * kCell.x + 2 * kPadding;
+    grid->perLine = columns;
+    grid->node->SetLocalPosition(Vec2(kPadding - width, -kPadding));
     grid->Reposition();
-    const std::size_t rows = (grid->Cells().size() + kColumns - 1) / kColumns;
-    UiElement::Of(menu)->SetHeight(static_cast<float>(rows) * kCell.y + 2 * kPadding);
+    const int rows = (entries + columns - 1) / columns;
+    UiElement::Of(menu)->SetSize(width, static_cast<float>(rows) * kCell.y + 2 * kPadding);
 }
 
 void HudLayout::AddOpenEntries(Ref<Node> grid) {
