@@ -178,12 +178,21 @@ class ShippedRows(unittest.TestCase):
         # UiText::Title reads the title's table, which is there before the game's.
         keyed = re.compile(r'UiText::(Get|Title)\(\s*"(\w+)"\s*,')
         tables = {"Get": "TextKey", "Title": "TitleTextKey"}
+        # The same wording beside a key anywhere else: a helper of a screen's own, or a list of a key, a Korean and
+        # an English text, which reaches the screen through UiText in the end.
+        literal = r'"((?:[^"\\]|\\.)*)"'
+        worded = re.compile(r'(?="([A-Za-z]\w*_\w+)"\s*,\s*' + literal + r'\s*,\s*' + literal + ")")
+        hangul = re.compile("[\uac00-\ud7a3]")
         missing = []
         for source in sorted((ROOT / "src").rglob("*.[ch]*")):
             code = re.sub(r"//[^\n]*", "", source.read_text(encoding="utf-8"))
-            missing += [f"{source.relative_to(ROOT)}: {key}" for kind, key in keyed.findall(code)
-                        if key not in TABLES[tables[kind]]]
-        self.assertEqual(missing, [])
+            where = source.relative_to(ROOT)
+            missing += [f"{where}: {key}" for kind, key in keyed.findall(code) if key not in TABLES[tables[kind]]]
+            if where.parts[1] != "game":
+                continue
+            missing += [f"{where}: {key}" for key, korean, _ in worded.findall(code)
+                        if hangul.search(korean) and key not in TABLES["TextKey"] and key not in TABLES["TitleTextKey"]]
+        self.assertEqual(sorted(set(missing)), [])
 
     def test_the_coupon_results_name_rows(self):
         code = (ROOT / "src/game/content/shop/coupons/CouponService.cpp").read_text(encoding="utf-8")

@@ -32,7 +32,7 @@ std::optional<std::string> LocalPurchases(const std::string& path) {
 }
 
 std::string TextOrEmpty(const std::string& key) {
-    return key.empty() ? "" : UiText::Get(key, "", "");
+    return UiText::Optional(key);
 }
 
 }  // namespace

@@ -154,6 +154,24 @@ void Sweep(Session& session, ScriptLine&) {
     }
 }
 
+/// Fails on English that a screen in a language of another script shows, naming each label and its words; with
+/// `list` it only answers, for a sweep that gathers them.
+void English(Session&, ScriptLine& line) {
+    const std::string mode = line.AtEnd() ? "" : LastText(line);
+    if (!mode.empty() && mode != "list") throw std::invalid_argument("english takes nothing or list");
+    const bool listing = mode == "list";
+    const Json found = GameCommands::English();
+    Answer(found);
+    const Json& shown = found["shown"];
+    if (listing || shown.Size() == 0) return;
+    std::string labels;
+    for (std::size_t index = 0; index < shown.Size(); ++index) {
+        labels +=
+            Format("{0}{1} \"{2}\"", index ? ", " : "", shown[index]["path"].AsText(), shown[index]["text"].AsText());
+    }
+    throw UiPlayer::Failure(Format("{0} labels show English: {1}", shown.Size(), labels));
+}
+
 void Grant(Session&, ScriptLine& line) {
     const int key = SaturatingCast<int>(line.WholeNumber());
     GameCommands::Grant(key, line.WholeNumber());
@@ -225,6 +243,7 @@ constexpr Command kCommands[] = {
     {"set", Set},
     {"shot", [](Session& session, ScriptLine& line) { session.SaveShot(LastText(line)); }},
     {"widgets", Widgets},
+    {"english", English},
     {"stats", [](Session& session, ScriptLine&) { Answer(session.TakeStatistics()); }},
     {"enter", [](Session& session, ScriptLine&) { GameCommands::Enter(session.player); }},
     {"account", [](Session&, ScriptLine&) { Answer(GameCommands::Account()); }},

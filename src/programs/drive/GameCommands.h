@@ -65,6 +65,11 @@ Json Rift(UiPlayer& player, std::string_view action, std::string_view argument);
 /// "send TEXT" as the chat's input and send button would, "channel ID" as its tab, or "lines" of the shown channel.
 Json Chat(UiPlayer& player, std::string_view action, std::string_view text);
 
+/// The visible labels that show English in a language of another script: `language`, and `shown`, each such label's
+/// `path`, `text` and `words`, the words in Latin letters that neither the language's texts nor the literals that
+/// every language shows as they stand hold. Throws Failure in a language written in Latin letters.
+Json English();
+
 /// Automated play's state: `on`, `running`, `step`, `waiting` (its reason), `log` (what its tasks did since the mode
 /// last started), `backedOff` (the tasks waiting out a failure, with their `failures`) and `guideClaimable` (the
 /// guide's quest is done and its reward unclaimed).

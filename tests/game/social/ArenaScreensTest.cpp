@@ -24,16 +24,18 @@ std::shared_ptr<RankerInfo> Opponent(const std::string& pid) {
     return r;
 }
 
-TEST(ArenaTextsTest, TheRowsAroundThePlayerCentreOnHim) {
+TEST(ArenaTextsTest, TheRowsGoOnFromTheTopThreeAndCentreOnAPlayerFurtherDown) {
     const struct {
         int index, count, rows, start;
     } cases[] = {
-        {0, 100, 5, -2},   // the first two rows are blank
-        {1, 100, 5, -1},   //
-        {50, 100, 5, 48},  //
-        {-1, 100, 5, 95},  // an unlisted player sees the last rows
-        {-1, 3, 5, 0},     //
-        {-1, 0, 5, 0},     //
+        {-1, 10, 5, 3},    // ranks 4 to 8 follow the top three
+        {-1, 100, 5, 3},   //
+        {0, 100, 5, 3},    // a player among the top three, or just below them, leaves no row blank
+        {5, 100, 5, 3},    //
+        {50, 100, 5, 48},  // one further down sits in the middle
+        {9, 10, 5, 5},     // as far as the list reaches
+        {-1, 3, 5, 3},     // a short list leaves the rows blank
+        {-1, 0, 5, 3},     //
     };
     for (const auto& [index, count, rows, start] : cases) {
         EXPECT_EQ(UIArena::OtherRankerWindowStart(index, count, rows), start) << index << " of " << count;

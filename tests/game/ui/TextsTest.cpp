@@ -3,7 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Missing.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/foundation/util/UiText.h"
 #include "game/ui/UiManager.h"
 #include "platform/Preferences.h"
 #include "support/GameTest.h"
@@ -24,6 +26,18 @@ TEST_F(UiTextsTest, ALanguageWithoutTheTextFallsBackToEnglishAndLogsAreKorean) {
     EXPECT_EQ(UiManager::GetText("0") + UiManager::GetText("") + UiManager::GetText("NoSuchKey"), "");
     EXPECT_EQ(UiManager::GetGradeColor(3, "{0}"), "[5b92f3]{0}[-]");
     EXPECT_EQ(UiManager::GetGradeColor(0, "a") + UiManager::GetGradeColor(12, "a"), "");
+}
+
+TEST_F(UiTextsTest, AWordingBesideAKeyWithoutARowIsReportedAndAnOptionalTextIsNot) {
+    // The wording shows English to every other language, which scripted runs fail on.
+    Missing::Take();
+    EXPECT_EQ(UiText::Get("NoSuchKey", "없음", "None"), "None");
+    EXPECT_EQ(UiText::Get("", "없음", "None"), "None");
+    EXPECT_EQ(UiText::Optional("NoSuchKey"), "");
+    EXPECT_EQ(Missing::Take(), std::vector<std::string>{"text \"NoSuchKey\""});
+    EXPECT_EQ(UiText::Get("Yes", "", ""), UiManager::GetText("Yes"));
+    EXPECT_EQ(UiText::Optional("Yes"), UiManager::GetText("Yes"));
+    EXPECT_TRUE(Missing::Take().empty());
 }
 
 TEST_F(UiTextsTest, TheEquipmentHelpSendsThePlayerToScreensByTheirOwnNames) {

@@ -122,8 +122,10 @@ void UISetting::BuildLayout() {
 void UISetting::BuildGraphicsTab(Ref<Node> root) {
     rowLists.push_back(AddRows(root));
     const Ref<Node> rows = rowLists.back()->node;
-    qualityRow = ChoiceRow::Create(rows, "Quality", "UI_Setting_Quality"_key,
-                                   {"30 FPS", "45 FPS", "60 FPS", "UI_Setting_UltraLow"_key}, CLICK(SettingResloution));
+    qualityRow = ChoiceRow::Create(
+        rows, "Quality", "UI_Setting_Quality"_key,
+        {"UI_Setting_Fps30"_key, "UI_Setting_Fps45"_key, "UI_Setting_Fps60"_key, "UI_Setting_UltraLow"_key},
+        CLICK(SettingResloution));
     qualityRow->title->SetWidth(280);
     effectRow = ChoiceRow::CreateOnOff(rows, "Effect", "UI_Setting_Effect"_key, CLICK(SettingEffect));
     damageTextRow = ChoiceRow::CreateOnOff(rows, "DamageText", "UI_Setting_DamageText"_key, CLICK(SettingDamageText));

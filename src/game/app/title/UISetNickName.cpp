@@ -11,6 +11,7 @@
 #include "game/content/missions/GuideTapHooks.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
@@ -57,7 +58,7 @@ void UISetNickName::OnCreate() {
 void UISetNickName::PopupOpen() {
     SetShown(setNickNameObj, false);
     SetShown(changeNickNameObj, true);
-    setNickNameInput->SetValue(AccountManager::Instance()->NickName);
+    setNickNameInput->SetValue(UiText::Nickname(AccountManager::Instance()->NickName));
 
     SetActiveChildObj(true);
     GuideTapHooks::NickOpen(this);
@@ -97,7 +98,9 @@ void UISetNickName::OnClickCreateNickNameButton() {
     const std::string nick = setNickNameInput->Value();
     if (IsInGame()) {
         const std::string& shown = nick.empty() ? setNickNameInput->placeholder->Text() : nick;
-        if (shown == AccountManager::Instance()->NickName) return UISystem::Toast("UI_Nickname_Checkbox");
+        // The starting name shows in the player's language, and either form of it is no change.
+        const std::string& stored = AccountManager::Instance()->NickName;
+        if (shown == stored || shown == UiText::Nickname(stored)) return UISystem::Toast("UI_Nickname_Checkbox");
     }
     if (!PassesChecks(nick)) return;
 

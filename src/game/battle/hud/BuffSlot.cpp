@@ -6,6 +6,7 @@
 #include "game/content/events/HotTimeExtra.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/PriceTables.h"
+#include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
 #include "game/ui/UiManager.h"
 #include "widgets/theme/Theme.h"
@@ -21,8 +22,8 @@ constexpr int kHotTimeGoldDescKey = -40102;
 
 constexpr int kFeverPercent = 30;
 
-const std::string& HeroName() {
-    return AccountManager::Instance()->NickName;
+std::string HeroName() {
+    return UiText::Nickname(AccountManager::Instance()->NickName);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "base/Strings.h"
 #include "game/battle/hud/BuffSlot.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
 #include "game/stats/talents/SkillDmgPassive.h"
 #include "game/ui/UiManager.h"
@@ -54,7 +55,8 @@ void DarkMasteryBuffIcon::SetShown(bool shown) {
 void DarkMasteryBuffIcon::ShowDesc() {
     // That brown is for light backgrounds, and could not be read on the description panel.
     const std::string text = Utility::FmtSafe(UiManager::GetText("SkillC_1206_d"), BonusPercent());
-    _slot->Describe("SkillC_1206_n", ReplaceAll(text, "[60390F]", ""), DESC_KEY, AccountManager::Instance()->NickName);
+    _slot->Describe("SkillC_1206_n", ReplaceAll(text, "[60390F]", ""), DESC_KEY,
+                    UiText::Nickname(AccountManager::Instance()->NickName));
 }
 
 }  // namespace vorlane

@@ -37,6 +37,8 @@ void UIAttendance::CreateSlot() {
         slot->dayTxt = Theme::Heading(card, "DayTxt", "", {0, 62, kCell.x - 24, 32});
         slot->dayTxt->SetText(std::to_string(i + 1));
         slot->itemSlot = ItemSlot::Create(card, "ItemSlot", {0, -10}, 88);
+        // The whole card claims: a tap on its reward's icon is a tap on the card.
+        slot->itemSlot->SetTouchable(false);
         slot->checkMark = Theme::Icon(card, "CheckMark", "ui_check", {0, -10}, 72).Hidden();
         slot->notiImage = Theme::RedDot(card);
         Theme::Clickable(card, CLICK_ON(slot, OnClickSlot));

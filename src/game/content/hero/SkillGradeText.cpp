@@ -24,7 +24,7 @@ bool IsGrade(int grade) {
 std::string GradeText(std::string_view keyPrefix, int grade) {
     if (!IsGrade(grade)) return {};
     const std::string key = Concat(keyPrefix, grade);
-    const std::string text = UiText::Get(key, "", "");
+    const std::string text = UiText::Optional(key);
     return text == key ? std::string() : text;
 }
 

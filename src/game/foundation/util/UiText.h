@@ -11,6 +11,9 @@ public:
     /// The table's text for the key, or the fallback when the table has none.
     static std::string Get(std::string_view key, std::string_view korean, std::string_view english);
 
+    /// The table's text for the key, or empty where the table has none: for a text that a screen may go without.
+    static std::string Optional(std::string_view key);
+
     /// The same from the title's table, which is read when the title opens, before the game's tables: for the texts
     /// of the title, of sign-in and of what the device shows over any scene. The fallback shows only before then.
     static std::string Title(std::string_view key, std::string_view korean, std::string_view english);

@@ -1,6 +1,7 @@
 // The arena opponent's hero: its life, its skills and the fall that wins the battle.
 
 #include "game/social/arena/ArenaEnemyControl.h"
+#include "game/foundation/util/UiText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,7 +160,7 @@ void ArenaEnemyControl::Init() {
 
 void ArenaEnemyControl::TakeSnapshot() {
     const RankerInfo& enemy = *AccountManager::Instance()->ArenaEnemy;
-    ObjName = enemy.xbase ? enemy.xbase->NickName : std::string();
+    ObjName = enemy.xbase ? UiText::Nickname(enemy.xbase->NickName) : std::string();
     const RankerInfo::extraDetailInfo* profile = enemy.xprofile.get();
     if (profile) {
         EnemyStatList = profile->StatList;

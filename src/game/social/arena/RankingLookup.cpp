@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "base/Format.h"
 #include "base/JsonMapping.h"
 #include "base/Numbers.h"
 #include "game/app/server/ServerContext.h"
 #include "game/foundation/records/RankerInfo.h"
+#include "game/foundation/util/UiText.h"
 #include "game/social/arena/RankingManager.h"
 #include "platform/cloud/Cloud.h"
 
@@ -44,6 +46,14 @@ bool HasSnapshot(const std::shared_ptr<RankerInfo>& ranker) {
     return ranker && ranker->xprofile && !ranker->xprofile->StatList.empty();
 }
 
+/// The arena's stand-in opponents, whose documents the server names in English: a screen names them in the player's
+/// language, by the number that their document's id ends in.
+std::string ShownNickname(const std::string& id, std::string stored) {
+    constexpr std::string_view kStandIn = "npc_";
+    if (!id.starts_with(kStandIn)) return stored;
+    return Format(UiText::Get("UI_Arena_StandIn", "파수꾼 {0}", "Sentinel {0}"), id.substr(kStandIn.size()));
+}
+
 }  // namespace
 
 bool RankingManager::IsDocumentId(const std::string& id) {
@@ -60,7 +70,7 @@ std::shared_ptr<RankerInfo> RankingManager::DocToRankerInfo(const std::string& i
     ranker->rank = rank;
     ranker->updatedAtMs = UpdatedAtMs(fields);
     auto& base = *ranker->xbase;
-    base.NickName = fields["nickname"].AsText();
+    base.NickName = ShownNickname(id, fields["nickname"].AsText());
     base.Power = fields.Has("power") ? SnapLong(fields, "power") : 0;
     base.Exp = static_cast<std::uint64_t>(std::max<std::int64_t>(0, WholeField(fields, "exp")));
     base.ProfileImage = fields["profileImage"].AsText();

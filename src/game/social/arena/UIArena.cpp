@@ -291,8 +291,10 @@ void UIArena::SetSlotProfileImage(Ref<Sprite> picture, Ref<Sprite> side, const s
 }
 
 int UIArena::OtherRankerWindowStart(int playerIndex, int count, int rows) {
-    if (playerIndex >= 0) return playerIndex - rows / 2;
-    return std::max(0, count - rows);
+    // The rows go on from the top three, with no rank left out between them; a listed player further down sits in
+    // their middle, as far as the list reaches.
+    const int wanted = playerIndex >= 0 ? playerIndex - rows / 2 : kTopRows;
+    return std::clamp(wanted, kTopRows, std::max(kTopRows, count - rows));
 }
 
 namespace {
@@ -423,11 +425,13 @@ std::string UIArena::RankScoreLine(std::string_view labelKey, const std::string&
 
 void UIArena::SetMyRankingInfo() {
     const AccountManager& account = *AccountManager::Instance();
-    const bool medal = account.ArenaRank < kTopRows;
+    // An unranked player has neither a medal nor a place: his row says so with a dash, as the season's box does.
+    const bool ranked = account.ArenaRank >= 0;
+    const bool medal = ranked && account.ArenaRank < kTopRows;
     SetShown(MyRankTxt, !medal);
     for (int j = 0; j < static_cast<int>(MyRankImgList.size()); ++j)
         SetShown(MyRankImgList[j], medal && j == account.ArenaRank);
-    if (!medal && MyRankTxt) MyRankTxt->SetText(ToText(account.ArenaRank + 1, "#,0"));
+    if (!medal && MyRankTxt) MyRankTxt->SetText(ranked ? ToText(account.ArenaRank + 1, "#,0") : std::string("-"));
     if (MyNicknameTxt) MyNicknameTxt->SetText(Format("Lv.{0} {1}", account.Level, UiText::Nickname(account.NickName)));
     if (MyPowerTxt) MyPowerTxt->SetText(Utility::PowerText(PowerV2::ArenaPowerMine()));
     if (MyPvpPointTxt) MyPvpPointTxt->SetText(ToText(account.ArenaScore, "#,0"));

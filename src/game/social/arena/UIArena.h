@@ -82,7 +82,8 @@ public:
     /// The whole seconds that those texts count down.
     static std::int64_t SecondsToRefill(const class DateTime& local);
     static std::int64_t SecondsToSeasonEnd(const class DateTime& utc);
-    /// The first entry of the window of other-ranker rows, which may be negative.
+    /// The first entry of the window of other-ranker rows: the one after the top three, or one that puts a listed
+    /// player further down in the window's middle.
     static int OtherRankerWindowStart(int playerIndex, int count, int rows);
 
     void SetTopRankerInfo(const std::vector<std::shared_ptr<RankerInfo>>& list);

@@ -25,6 +25,7 @@
 #include "game/foundation/util/Debug.h"
 #include "game/foundation/util/LoadPerf.h"
 #include "game/foundation/util/LogFailure.h"
+#include "game/foundation/util/UiText.h"
 #include "game/social/arena/ArenaEnemyControl.h"
 #include "game/stats/talents/SkillDmgPassive.h"
 #include "game/ui/SetShown.h"
@@ -140,7 +141,7 @@ void PlayerControl::Init() {
 
     ObjectType = OBJ_TYPE::PLAYER;
     ObjectControl::Init();
-    ObjName = AccountManager::Instance()->NickName;
+    ObjName = UiText::Nickname(AccountManager::Instance()->NickName);
     SetShown(SkillIndicator, false);
     SetShown(SkillIndicator2, false);
     ChangeState(OBJ_STATE::IDLE);

@@ -233,6 +233,8 @@ Ref<SpecialAttendanceSlot> SpecialAttendanceSlot::Make(Ref<Node> grid, int index
     const Ref<SpecialAttendanceSlot> slot = card->node->Add<SpecialAttendanceSlot>();
     slot->dayTxt = Theme::Body(card, "DayTxt", "", {0, 66, kDayCell.x - 24, 32}).Lines(1);
     slot->itemSlot = ItemSlot::Create(card, "ItemSlot", {0, -14}, 96);
+    // The whole card claims: a tap on its reward's icon is a tap on the card.
+    slot->itemSlot->SetTouchable(false);
     slot->checkMark = Theme::Icon(card, "CheckMark", "ui_check", {0, -14}, 72).Hidden();
     slot->notiImage = Theme::RedDot(card);
     Theme::Clickable(card, CLICK_ON(slot, OnClickSlot));
@@ -256,6 +258,7 @@ Ref<AccessTimeEventSlot> AccessTimeEventSlot::Make(Ref<Node> grid, int index) {
     slot->dayTxt = Theme::Heading(card, "DayTxt", "", {0, 98, kStepCell.x - 40, 36}).Lines(1);
     slot->AccessTime = Theme::Body(card, "Minutes", "", {0, -96, kStepCell.x - 40, 32}).Lines(1).Tint(Theme::kTitle);
     slot->itemSlot = ItemSlot::Create(card, "ItemSlot", {0, 4}, 112);
+    slot->itemSlot->SetTouchable(false);
     slot->checkMark = Theme::Icon(card, "CheckMark", "ui_check", {0, 4}, 88).Hidden();
     slot->disable = Theme::LockCover(card)->node;
     slot->disable->SetActive(false);

@@ -7,6 +7,7 @@
 #include "game/content/hero/character/HeroStatLines.h"
 #include "game/content/hero/character/ZrDetailStatRows.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
 #include "game/stats/power/PowerV2.h"
 #include "game/ui/SetShown.h"
@@ -23,7 +24,7 @@ std::string HeroPowerText() {
 
 void UICharInfo::ShowNickname(const std::string& name) {
     if (!IsBuilt()) return;
-    CharLevelNameTxt->SetText(Format("Lv.{0} {1}", AccountManager::Instance()->Level, name));
+    CharLevelNameTxt->SetText(Format("Lv.{0} {1}", AccountManager::Instance()->Level, UiText::Nickname(name)));
 }
 
 void UICharInfo::SetStatInfo() {

@@ -9,6 +9,7 @@
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/CellData.h"
+#include "game/foundation/util/UiText.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "widgets/theme/Theme.h"
@@ -79,7 +80,8 @@ void UICharInfo::SetCharProfileDetailInfo() {
     const std::string& nickname = AccountManager::Instance()->NickName;
     CharProfilePowerTxt->SetText(HeroPowerText());
     // A space after each colon, so that the name and the title do not run into their captions.
-    CharProfileNickTxt->SetText(Format("{0}: {1}", UiManager::GetText("UI_Nickname_TITLE"), nickname));
+    CharProfileNickTxt->SetText(
+        Format("{0}: {1}", UiManager::GetText("UI_Nickname_TITLE"), UiText::Nickname(nickname)));
     const std::string title = EquippedTitleName();
     const std::string caption = UiManager::GetText("Profile_Title");
     CharProfileTitleTxt->SetText(title.empty() ? caption : Concat(caption, " ", title));
@@ -203,7 +205,7 @@ void UICharInfo::OnClickSetNickNameBtn() {
     UiManager::Instance->OpenPopup(setNickNamePanel);
     const Ref<Label> placeholder = setNickNamePanel->setNickNameInput->placeholder;
     placeholder->SetUsesMarkup(false);
-    placeholder->SetText(AccountManager::Instance()->NickName);
+    placeholder->SetText(UiText::Nickname(AccountManager::Instance()->NickName));
 }
 
 void UICharInfo::MarkNewTitle() {
