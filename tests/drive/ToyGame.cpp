@@ -88,6 +88,18 @@ Json GameCommands::Rift(UiPlayer&, std::string_view, std::string_view) {
     return Json::Object();
 }
 
+/// The toy's one English word is "print".
+Json GameCommands::English() {
+    Json shown = Json::Array();
+    for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+        if (!sight.isButton && sight.text.find("print") != std::string::npos) {
+            shown.Push(
+                Json::Object({{"path", sight.node->Path()}, {"text", sight.text}, {"words", Json::Array({"print"})}}));
+        }
+    }
+    return Json::Object({{"language", "Toy"}, {"shown", std::move(shown)}});
+}
+
 Json GameCommands::Auto() {
     return Json::Object();
 }

@@ -49,6 +49,8 @@ TEST(DriveTest, FailuresNameTheirLine) {
         {"tap Throw", "toy fault"},
         {"tap Lose", "missing sprite \"lost\""},
         {"cut 0", "at least 1"},
+        {"english", "English shows on UI Root/Counter/Fine \"Fine print\""},
+        {"english everything", "nothing or list"},
     };
     for (const auto& [line, reason] : cases) {
         const Outcome outcome = Drive(Format("# comment\n\n{0}\n", line));
@@ -56,6 +58,14 @@ TEST(DriveTest, FailuresNameTheirLine) {
         EXPECT_THAT(outcome.log, ::testing::AllOf(HasSubstr(Format("line 3 ({0})", line)), HasSubstr(reason)));
     }
     EXPECT_THAT(Drive("tap Quit\nrun 1\n").log, HasSubstr("line 2 (run 1): the game has quit"));
+}
+
+TEST(DriveTest, EnglishListsTheLabelsThatShowItAndOnlyFailsWithoutList) {
+    const Outcome outcome = Drive("english list\n");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.log;
+    const Json answer = Json::Parse(outcome.answers).value_or(Json());
+    ASSERT_EQ(answer["shown"].Size(), 1U) << outcome.answers;
+    EXPECT_EQ(answer["shown"][0]["text"], Json("Fine print"));
 }
 
 TEST(DriveTest, ARestartKeepsTheLineTheFolderAndTheClock) {

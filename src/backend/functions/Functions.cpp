@@ -73,6 +73,7 @@ void RunTimedJobs(Services& services, int64_t now) {
     arena::PayEndedSeasons(services, now);
     minigames::Settle(services, now);
     rift::PayEndedSeasons(services, now);
+    rift::SizeRaidBosses(services, now);
 }
 
 std::string BoardText(const Json& value) {

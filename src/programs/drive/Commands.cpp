@@ -169,7 +169,7 @@ void English(Session&, ScriptLine& line) {
         labels +=
             Format("{0}{1} \"{2}\"", index ? ", " : "", shown[index]["path"].AsText(), shown[index]["text"].AsText());
     }
-    throw UiPlayer::Failure(Format("{0} labels show English: {1}", shown.Size(), labels));
+    throw UiPlayer::Failure("English shows on " + labels);
 }
 
 void Grant(Session&, ScriptLine& line) {

@@ -87,6 +87,23 @@ TEST_P(RiftFunctionsTest, EachHitCountsOnceForItsTokenWithinTheCaps) {
     EXPECT_EQ(Hit(first, late, 10)["result"], Json("closed"));
 }
 
+TEST_P(RiftFunctionsTest, OnceTheRaidRunsTheBossHasItsHealthBeforeAnybodyEnters) {
+    // 19:59 in UTC+9 still grows the gauge: no boss yet. A request after 20:00 sizes it for devices to read.
+    clock.SetUtcNow(DateTime::TryCreate(2026, 1, 14, 10, 59).value());
+    const Player player = NewPlayer();
+    player.device->Read("config/crystal");
+    EXPECT_TRUE(Node("raid").IsNull());
+    clock.SetUtcNow(DateTime::TryCreate(2026, 1, 14, 11, 1).value());
+    const CloudResult read = player.device->Read("crystal/" + Season() + "/raid");
+    ASSERT_TRUE(read.Ok());
+    EXPECT_EQ(read.value["hpMax"], Json(1000000.0));
+    EXPECT_EQ(read.value["hp"], Json(1000000.0));
+
+    // The first entry keeps the health that devices saw, and a hit takes from it.
+    EXPECT_EQ(Hit(player, Enter(player), 1000)["hp"], Json(999000.0));
+    EXPECT_EQ(Node("raid")["hpMax"], Json(1000000.0));
+}
+
 TEST_P(RiftFunctionsTest, AHitAfterTheRaidEndsIsRefusedAndItsEntryIsNoLongerGiven) {
     const Player player = NewPlayer();
     const std::string token = Enter(player);

@@ -72,6 +72,10 @@ Json ApplyDueShards(Services& services, int server, const std::string& sid, std:
 /// Publishes the boards of ended seasons and mails their rewards, once each.
 void PayEndedSeasons(Services& services, std::int64_t now);
 
+/// Once the raid has begun, sizes each server's boss that nobody has entered yet, so that devices read its health
+/// from the start; the first entries size it again for the raiders that come.
+void SizeRaidBosses(Services& services, std::int64_t now);
+
 /// A whole number of a document, as the game reads one.
 double Real(const Json& value, double fallback);
 

@@ -58,13 +58,13 @@ int Dow(const Season& season) {
 }
 
 /// Sizes the boss on the season's first entry, and again when more raiders have come than it was sized for.
-Json EnsureBoss(const Call& call, Season& season, int raiders) {
+Json EnsureBoss(Services& services, Season& season, int raiders) {
     Json raid = season.value["raid"].IsObject() ? season.value["raid"] : Json::Object();
     const int stage =
         std::max(1, static_cast<int>(Real(season.value["lockedStage"], 0) > 0 ? Real(season.value["lockedStage"], 1)
                                                                               : Real(season.value["stage"], 1)));
-    if (Real(season.value["lockedStage"], 0) < 1) call.services.tree.Write(season.node / "lockedStage", stage);
-    const double target = RaidHpOf(call.services, season.rules, stage, Dow(season),
+    if (Real(season.value["lockedStage"], 0) < 1) services.tree.Write(season.node / "lockedStage", stage);
+    const double target = RaidHpOf(services, season.rules, stage, Dow(season),
                                    std::max(raiders, static_cast<int>(Real(season.value["donors"], 0))));
     const double hpMax = Real(raid["hpMax"], 0);
     if (hpMax <= 0) {
@@ -82,6 +82,24 @@ Json EnsureBoss(const Call& call, Season& season, int raiders) {
 }
 
 }  // namespace
+
+namespace rift {
+
+void SizeRaidBosses(Services& services, std::int64_t now) {
+    const Rules rules = Rules::Read(services);
+    if ((!rules.open && rules.testers.empty()) || PhaseAt(rules, now) != Phase::Boss) return;
+    for (const int server : {1, 2}) {
+        Season season{.rules = rules, .server = server, .sid = SeasonId(rules, now)};
+        season.node = SeasonNode(server, season.sid);
+        season.value = ApplyDueShards(services, server, season.sid, now);
+        const Json& raid = season.value["raid"];
+        if (Real(raid["hpMax"], 0) > 0) continue;
+        services.tree.Write(season.node / "raid",
+                            EnsureBoss(services, season, static_cast<int>(Real(raid["participants"], 0))));
+    }
+}
+
+}  // namespace rift
 
 Json DonateCrystal(const Call& call) {
     Season season = Open(call);
@@ -141,7 +159,7 @@ Json EnterRaid(const Call& call) {
         call.services.documents.Set(mine, me);
     }
     season.value.Set("raid", raid);
-    raid = EnsureBoss(call, season, participants);
+    raid = EnsureBoss(call.services, season, participants);
     raid.Set("participants", participants);
     call.services.tree.Write(season.node / "raid", raid);
 

@@ -530,8 +530,13 @@ void UIMiniGameHub::Refresh() {
 
     const std::int64_t left = std::max<std::int64_t>(0, MiniGameRemote::Current().end - MiniGameRemote::NowMs());
     const std::int64_t minutes = left / 60000;
-    std::string line =
-        Name(game) + " · " + Format(Text("REMAIN", "남은 시간 {0}시간 {1}분"), minutes / 60, minutes % 60);
+    constexpr std::int64_t kMinutesADay = 24 * 60;
+    // A schedule that runs for days counts them, as a long one would show thousands of hours.
+    const std::string remain =
+        minutes >= kMinutesADay
+            ? Format(Text("REMAIN_D", "남은 시간 {0}일 {1}시간"), minutes / kMinutesADay, minutes % kMinutesADay / 60)
+            : Format(Text("REMAIN", "남은 시간 {0}시간 {1}분"), minutes / 60, minutes % 60);
+    std::string line = Name(game) + " · " + remain;
     if (!MiniGameRemote::Active(game)) line += " · " + Text("CLOSED", "기간 종료 또는 비활성");
     status->SetText(line);
 

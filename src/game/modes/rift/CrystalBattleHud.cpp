@@ -307,8 +307,7 @@ void CrystalBattleHud::UpdateHud(CrystalManager& cm) {
     } else {
         if (ui.bossTag) {
             ShowBossTag(ui);
-            ui.bossTag->SetGaugeOverride(
-                1, UiText::Get("UiMsg_Crystal_130", "보스 정보 읽어 오는 중…", "Loading boss info…"));
+            ui.bossTag->SetGaugeOverride(1, cm.RaidHpWaitText());
         }
         cm.ReconcileSubscription();
         cm.EnsureRaidHp();

@@ -182,6 +182,11 @@ void CrystalManager::ParseRank(const Json& raw) {
 
 void CrystalManager::EnsureRaidHp() {
     const double now = Time::RealSinceStart();
+    if (RaidHpMax > 0) {
+        _hpWaitSince = -1;
+    } else if (_hpWaitSince < 0) {
+        _hpWaitSince = now;
+    }
     const bool fresh = now - _hpRecvAt < HP_STALE_SEC;
     if (RaidHpMax > 0 && fresh) return;
     if (RaidHpMax > 0 && _rtHandler && CurrentBattle != BattleKind::Raid) return;
@@ -193,6 +198,8 @@ void CrystalManager::EnsureRaidHp() {
     const double askedAt = now;
     Cloud::Database().Read(SeasonPath("raid"), Bind([this, askedAt](const CloudResult& answer) {
                                _hpFetchInFlight = false;
+                               _hpReadFailed = !answer.Ok();
+                               _hpReadEmpty = answer.Ok() && ToDouble(answer.value["hpMax"], 0) <= 0;
                                if (!answer.Ok() || !answer.value.IsObject()) return;
                                // The feed spoke after this read was asked for: it is newer.
                                if (_hpRecvAt > askedAt) return;
@@ -204,6 +211,17 @@ void CrystalManager::EnsureRaidHp() {
                                if (const float cap = ToFloat(answer.value["capHitPct"], 0); cap > 0)
                                    RaidCapHitPct = cap;
                            }));
+}
+
+std::string CrystalManager::RaidHpWaitText() const {
+    const bool explain = _hpWaitSince >= 0 && Time::RealSinceStart() - _hpWaitSince >= HP_WAIT_EXPLAIN_SEC;
+    if (!explain) return UiText::Get("UiMsg_Crystal_130", "보스 정보 읽어 오는 중…", "Loading boss info…");
+    if (_hpReadEmpty) {
+        return UiText::Get("UiMsg_Crystal_HpWaiting", "첫 도전자가 입장하면 보스가 나타납니다",
+                           "The boss appears once the first raider enters");
+    }
+    return UiText::Get("UiMsg_Crystal_HpOffline", "서버가 응답하지 않아 다시 시도하는 중…",
+                       "No answer from the server. Trying again…");
 }
 
 void CrystalManager::EnsureRankFallback() {

@@ -86,6 +86,7 @@ public:
     static constexpr int SUBMIT_RETRY_MAX = 3;
     static constexpr double HP_FETCH_COOLDOWN = 2.0;
     static constexpr double HP_STALE_SEC = 5.0;
+    static constexpr double HP_WAIT_EXPLAIN_SEC = 5.0;
     static constexpr double RANK_FETCH_COOLDOWN = 30.0;
     static constexpr double IN_FLIGHT_SEC = 20.0;
     static constexpr const char* PREF_PRACTICE_BEST = "CrystalPracticeBest";
@@ -150,6 +151,9 @@ public:
     void ApplyRaid(const Json& raid);
     void ParseRank(const Json& raw);
     void EnsureRaidHp();
+    /// What a screen shows while the boss's health is not known: that it is being read, and after a few seconds why it
+    /// is not there yet.
+    std::string RaidHpWaitText() const;
     void EnsureRankFallback();
     void EnsureFeverSub();
     void UnsubscribeFever();
@@ -372,6 +376,9 @@ private:
     std::string _killAnnouncedSid;
     bool _hpFetchInFlight = false;
     double _hpFetchAt = -1e9, _hpRecvAt = -1e9;
+    double _hpWaitSince = -1;    ///< When a screen first wanted the health while it was unknown; -1 once known.
+    bool _hpReadFailed = false;  ///< The last read of the raid did not reach the server.
+    bool _hpReadEmpty = false;   ///< The last read reached it, and the raid had no health yet.
     bool _rankFetchInFlight = false;
     double _rankFetchAt = -1e9;
     std::string _rankFallbackDoneSid;

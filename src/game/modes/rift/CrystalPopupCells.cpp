@@ -146,7 +146,8 @@ void CrystalBossSlot::SetReward(int stage, int dow) {
     RewardGrid->Reposition();
 }
 
-void CrystalBossSlot::SetRaidHp(double hp, double hpMax, bool show, bool loading) {
+void CrystalBossSlot::SetRaidHp(double hp, double hpMax, bool show, const std::string& waiting) {
+    const bool loading = !waiting.empty();
     if (!show) {
         for (const Ref<Node>& part : {_hpTxt ? _hpTxt->node : Ref<Node>(), _hpBg ? _hpBg->node : Ref<Node>(),
                                       _hpFill ? _hpFill->node : Ref<Node>()}) {
@@ -161,10 +162,9 @@ void CrystalBossSlot::SetRaidHp(double hp, double hpMax, bool show, bool loading
     const Color fill = band == "9FE870"
                            ? Color(0.62f, 0.91f, 0.44f, 1)
                            : (band == "FFD27A" ? Color(1.0f, 0.82f, 0.48f, 1) : Color(1.0f, 0.42f, 0.42f, 1));
-    _hpTxt->SetText(loading
-                        ? "[B8AE9A]" + Txt("UiMsg_Crystal_130", "보스 정보 읽어 오는 중…", "Loading boss info…") + "[-]"
-                        : "HP [" + band + "]" + CrystalManager::FormatNum(hp) + "[-] / " +
-                              CrystalManager::FormatNum(hpMax) + Format(" ({0:0.0}%)", ratio * 100));
+    _hpTxt->SetText(loading ? "[B8AE9A]" + waiting + "[-]"
+                            : "HP [" + band + "]" + CrystalManager::FormatNum(hp) + "[-] / " +
+                                  CrystalManager::FormatNum(hpMax) + Format(" ({0:0.0}%)", ratio * 100));
     _hpBg->SetColor(kBarBack);
     _hpBg->node->SetActive(true);
     _hpFill->SetColor(fill);
@@ -174,8 +174,8 @@ void CrystalBossSlot::SetRaidHp(double hp, double hpMax, bool show, bool loading
 }
 
 void CrystalBossSlot::SetKillText(const std::string& text) {
-    if (text.empty()) return SetRaidHp(0, 0, false, false);
-    SetRaidHp(1, 1, true, false);
+    if (text.empty()) return SetRaidHp(0, 0, false);
+    SetRaidHp(1, 1, true);
     _hpTxt->SetText(text);
     _hpBg->node->SetActive(false);
     _hpFill->node->SetActive(false);

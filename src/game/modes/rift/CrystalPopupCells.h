@@ -41,7 +41,8 @@ public:
     void SetViewStage(int tab, int stage, int curStage) { SetViewRange(tab, stage, stage, curStage); }
     void SetView(int tab, int floor, int curStage);
     void SetViewRange(int tab, int lo, int hi, int curStage);
-    void SetRaidHp(double hp, double hpMax, bool show, bool loading);
+    /// A non-empty `waiting` says why the health is not known yet, in its place.
+    void SetRaidHp(double hp, double hpMax, bool show, const std::string& waiting = {});
     void SetKillText(const std::string& text);
     void SetReward(int stage, int dow);
 

@@ -325,7 +325,8 @@ void UICrystal::RefreshBossHp(CrystalManager& cm) {
         if (!kill.empty() && i + 1 == killStage) {
             bossSlots[i]->SetKillText(kill);
         } else {
-            bossSlots[i]->SetRaidHp(cm.RaidHp, cm.RaidHpMax, live && i + 1 == cur, loading);
+            bossSlots[i]->SetRaidHp(cm.RaidHp, cm.RaidHpMax, live && i + 1 == cur,
+                                    loading ? cm.RaidHpWaitText() : std::string());
         }
     }
 }
