@@ -316,8 +316,8 @@ void UIGuild::DrawGuildMembers(const std::string& name, std::vector<Json> member
                     portrait->SetRankProfile(info->xbase->ProfileImage, info->xbase->ProfileSideImage);
             });
     }
-    emptyTxt->node->SetActive(false);
-    Set(emptyTxt, {});
+    emptyTxt->node->SetActive(members.empty());
+    Set(emptyTxt, members.empty() ? T("UI_Guild_NoMembers", "보여 줄 길드원이 없습니다", "No members to show") : "");
     Reposition();
 }
 

@@ -220,8 +220,8 @@ void UIGuild::DrawMembers(std::vector<Json> members) {
         }
         row.tap = [self, uid, power] { self->OpenMemberInfo(uid, power); };
     }
-    Set(emptyTxt, {});
-    emptyTxt->node->SetActive(false);
+    Set(emptyTxt, members.empty() ? T("UI_Guild_NoMembers", "보여 줄 길드원이 없습니다", "No members to show") : "");
+    emptyTxt->node->SetActive(members.empty());
     Reposition();
 }
 
