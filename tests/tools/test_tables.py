@@ -180,7 +180,7 @@ class ShippedRows(unittest.TestCase):
         tables = {"Get": "TextKey", "Title": "TitleTextKey"}
         # The same wording beside a key anywhere else: a helper of a screen's own, or a list of a key, a Korean and
         # an English text, which reaches the screen through UiText in the end.
-        literal = r'"((?:[^"\\]|\\.)*)"'
+        literal = r'("(?:[^"\\]|\\.)*"(?:\s*"(?:[^"\\]|\\.)*")*)'
         worded = re.compile(r'(?="([A-Za-z]\w*_\w+)"\s*,\s*' + literal + r'\s*,\s*' + literal + ")")
         hangul = re.compile("[\uac00-\ud7a3]")
         missing = []

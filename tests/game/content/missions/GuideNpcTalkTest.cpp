@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/Missing.h"
 #include "game/content/hero/UISkill.h"
 #include "game/content/missions/GuideNpcTalk.h"
 #include "game/content/missions/LockBtn.h"
@@ -299,6 +300,8 @@ TEST_F(GuideNpcTalkTest, LinesTypeAtTheirPaceAndColourTagsCostNothing) {
     EXPECT_TRUE(GuideNpcTalk::Seen("UOpenArena"));
     EXPECT_TRUE(WaitForQuiet());
     EXPECT_FALSE(GuideNpcTalk::ConsumeBack());
+    // A line whose key names no row shows its own wording, and is reported.
+    EXPECT_EQ(Missing::Take(), std::vector<std::string>{"text \"NoSuchText_1\""});
 }
 
 TEST_F(GuideNpcTalkTest, AScreenSpeaksAfterStayingOnTopAndAKoreanPlayerReadsKorean) {
