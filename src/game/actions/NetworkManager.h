@@ -93,7 +93,7 @@ public:
     /// Wipes the device and sends the title back to its server check.
     void ResetPlayer(const Callback& success = {});
 
-    // ---- When the cloud save and the device disagree (CloudConflict.cpp, OverwriteGate.cpp) ----
+    // ---- When the cloud save and the device disagree (OverwriteGate.cpp, cloudsave/CloudConflict.cpp) ----
 
     static constexpr int RECOMMEND_LEVEL_MARGIN = 5;
     static constexpr double RECOMMEND_POWER_RATIO = 1.1;
@@ -126,7 +126,7 @@ public:
     void EveryweekReset(const Callback& success = {});
     void EverydayReset(const Callback& success = {});
 
-    // ---- Wallet, hero, party and missions (Hero.cpp) ----
+    // ---- Wallet, hero, party and missions (content/hero/Hero.cpp) ----
 
     /// Saves the balances, which the caller has changed.
     void RenewalGoods(const Callback& success = {});
@@ -159,7 +159,7 @@ public:
     /// Only merges the lists.
     void GetRewardNoTalbe(const std::vector<int>& keys, const std::vector<int>& counts, const RewardCallback& success);
 
-    // ---- Equipment and costumes (Equipment.cpp) ----
+    // ---- Equipment and costumes (content/inventory/Equipment.cpp) ----
 
     void AddEquipItem(int itemKey, int count, const Answer<std::shared_ptr<InvenItem>>& success = {});
     /// Removes those very stacks. The caller pays for them.
@@ -226,7 +226,8 @@ public:
     /// Uses up a fast battle. The caller grants its reward.
     void FastBattleReward(const Callback& success = {});
 
-    // ---- Expeditions (Dispatch.cpp). A slot is a pair of dungeon type and dispatch type (1 mercenaries, 2 pets). ----
+    // ---- Expeditions (content/stages/Dispatch.cpp) ----
+    // A slot is a pair of dungeon type and dispatch type (1 mercenaries, 2 pets).
 
     using DispatchCallback = Answer<const List<DispatchInfo>&>;
 
@@ -246,7 +247,7 @@ public:
     /// Null for a slot without rows.
     static Tables::DispatchDungeon* DispatchStageForCount(int dungeonType, int dispatchType, int count);
 
-    // ---- Summons (Summons.cpp). The type is a SUMMON_TYPE_RENEWAL. ----
+    // ---- Summons (content/hero/Summons.cpp). The type is a SUMMON_TYPE_RENEWAL. ----
 
     /// The weights of the skill tiers, for a `Gacha` row that has too few.
     static constexpr std::array<float, 5> OFFLINE_SKILL_TIER_RATE = {16, 40, 25, 15, 4};
@@ -260,7 +261,7 @@ public:
     /// @param grade 0 for every grade below the golden one.
     static std::vector<const Tables::Item*> OfflineGetItemCandidates(int summonType, int grade);
 
-    // ---- Crafting (Crafting.cpp) ----
+    // ---- Crafting (content/crafting/Crafting.cpp) ----
 
     /// What the last PartyManufacturing granted: counts by companion or skill key.
     static inline RewardMap LastPartyCraftGrants;

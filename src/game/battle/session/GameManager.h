@@ -132,7 +132,7 @@ public:
     int SafeBackStage(int current) const;
     void EndFeverForContentEntry();
 
-    // ---- The arena (ArenaSetUp.cpp) ----
+    // ---- The arena (social/arena/ArenaSetUp.cpp) ----
 
     /// Starts a battle against `AccountManager::ArenaEnemy`.
     void SetArenaMode();

@@ -91,7 +91,7 @@ public:
     static bool TryIntro();
     static bool Busy();
 
-    // ---- The guild recommendation (FirstDaysGuild.cpp) ----
+    // ---- The guild recommendation (social/guild/FirstDaysGuild.cpp) ----
 
     /// A guild that the player can join at once.
     struct Reco {

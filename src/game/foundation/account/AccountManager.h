@@ -136,7 +136,7 @@ public:
     /// The level of an experience total, by a walk that tolerates gaps in the table.
     static int LevelFromExpLinear(std::uint64_t exp);
 
-    // ---- Stages (Stages.cpp) ----
+    // ---- Stages (content/stages/AccountStages.cpp) ----
 
     int GameStage = 0;  ///< Key of the stage being played.
     int KillCount = 0;  ///< Kills in the current stage.
@@ -168,7 +168,7 @@ public:
     /// Fills the gauge, and starts the fever when it is full.
     void AddFever(float amount);
 
-    // ---- Boss farm window (BossFarmWindow.cpp) ----
+    // ---- Boss farm window (content/stages/BossFarmWindow.cpp) ----
 
     bool bossWindowAutoRunning = false;  ///< Boss runs repeat by themselves while the window lasts.
 
@@ -220,7 +220,7 @@ public:
     RecordList<GuideQuestInfo> GuideQuestList;  ///< The first entry is the current guide quest.
     bool isFinishGuideMission = false;
 
-    // ---- Summons, stats and skills (Companions.cpp) ----
+    // ---- Summons, stats and skills (content/hero/Companions.cpp) ----
 
     std::vector<int> SummonCountList;                  ///< Summons made, by SUMMON_TYPE_RENEWAL.
     std::vector<int> SummonRewardLvList;               ///< Level rewards claimed, likewise.
@@ -240,7 +240,7 @@ public:
     /// One entry for each slot, null for an empty one. Empty for an unknown preset.
     std::vector<Tables::Skill*> GetSkillSets(int preset) const;
 
-    // ---- Companions (Companions.cpp) ----
+    // ---- Companions (content/hero/Companions.cpp) ----
 
     RecordList<MercenaryInfo> MercenaryList;  ///< Owned or not.
     RecordList<PetInfo> PetList;
@@ -373,7 +373,7 @@ public:
     int rouletteBoxRound = 0;
     int rouletteTotalWins = 0;
 
-    // ---- Collections, by sub-type (Retention.cpp) ----
+    // ---- Collections, by sub-type (content/collections/Retention.cpp) ----
 
     OrderedMap<int, RecordList<CollectionData>> collectionKnowledgeDic;
     OrderedMap<int, RecordList<CollectionData>> collectionMemoryDic;
@@ -386,7 +386,7 @@ public:
     /// Stores one enhancement entry and saves the collections.
     void SyncCollectionEnhanceData(int collectionKey, int subType, int slotState, int enhanceCount, bool maxEnhance);
 
-    // ---- Bonuses of what is owned, written into the hero's `RetentionBuffList` (Retention.cpp) ----
+    // ---- Bonuses of what is owned, in the hero's `RetentionBuffList` (content/collections/Retention.cpp) ----
 
     /// Rewrites the bonuses of every held thing of one kind. @param isUpdate also recomputes the team power.
     void CalculateRetentionConstantOption(RETENTIONOPTION_TYPE kind, bool isUpdate = true);
@@ -396,7 +396,7 @@ public:
     void InputRetentionOptionFunc(const Tables::BuffData* row, int senderKey, int level, float multiplier = 1);
     void InputCollectionRetentionOptionFunc(const Tables::BuffData* row);
 
-    // ---- Skill and buff values at their owner's level (Coefficients.cpp). `isText` gives percent. ----
+    // ---- Skill and buff values at their owner's level (stats/talents/Coefficients.cpp); `isText` gives percent ----
 
     /// The level-ups of the mercenary, pet, skill, relic or equipment with that key; 0 for none.
     int GetSkillLevel(int key) const;
@@ -419,7 +419,7 @@ public:
     /// The description of a permanent buff on several stats. Empty when the buff or the format is not of that kind.
     std::string MultiStatBuffText(const std::string& format, const Tables::BuffData* row, int ownerKey) const;
 
-    // ---- Arena (Arena.cpp) ----
+    // ---- Arena (social/arena/AccountArena.cpp) ----
 
     std::string ArenaId;
     int ArenaTicket = 0;

@@ -273,14 +273,14 @@ public:
     static void InitDefaultPets(AccountManager& account);
     void BackfillCollectionListKeys();
 
-    // ---- Nickname (Nickname.cpp) ----
+    // ---- Nickname (app/server/Nickname.cpp) ----
 
     /// Stores the name and reports the player's standing under it. A blank or placeholder name changes nothing.
     void SetNickname(const std::string& nickname, const Callback& success = {}, bool markChanged = true);
     /// Blank, or one of the texts that stand for a missing name.
     static bool IsPlaceholderNickname(std::string_view nickname);
 
-    // ---- Combining five spare copies into a better item (Combining.cpp) ----
+    // ---- Combining five spare copies into a better item (content/crafting/Combining.cpp) ----
 
     /// Combines every stack of a type. @param jobType 0 the hero's, 1 mercenaries', 2 pets'.
     /// @param success receives one record, apart from the inventory's, for each key produced.
@@ -310,7 +310,7 @@ public:
     void CheckDiceLapReset();
     static void ReportMidnightDiagIfAnomalous();
 
-    // ---- The monthly payment's daily mail (MonthlyPayment.cpp) ----
+    // ---- The monthly payment's daily mail (content/shop/MonthlyPayment.cpp) ----
 
     /// Adds 30 days of the `Tables::Reward` with that key.
     void ActivateMonthlyPayment(const std::string& rewardKey);

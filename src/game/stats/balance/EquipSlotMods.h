@@ -64,7 +64,7 @@ public:
     /// The slot whose copy this very item is, or STACK.
     static int SlotOfCopy(const ItemPtr& item);
 
-    // ---- Choosing the smithy's target (EquipSlotTargets.cpp) ----
+    // ---- Choosing the smithy's target (content/smithy/EquipSlotTargets.cpp) ----
 
     /// The item to work on when a smithy page opens: that of the slot chosen last.
     static ItemPtr ResolveInit(int topTab, const ItemPtr& stack);

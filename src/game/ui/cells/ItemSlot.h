@@ -135,7 +135,7 @@ public:
     /// Whether it shows no equipment, jewel, material, piece or use item.
     bool isEmpty() const;
 
-    // ---- Marks (ItemSlotMarks.cpp) ----
+    // ---- Marks (content/smithy/ItemSlotMarks.cpp) ----
 
     /// Shows the equipped mark when the hero or a companion wears the item.
     void CheckEquiped();
@@ -152,13 +152,13 @@ public:
     /// Ignored: the stars are always placed by the icon.
     void SetAwakenStarPosOverride(float /*x*/, float /*y*/) {}
 
-    // ---- In the inventory's list (ItemSlotInventory.cpp) ----
+    // ---- In the inventory's list (content/inventory/ItemSlotInventory.cpp) ----
 
     int Index() const { return m_index; }
     /// Shows an InvenCellData.
     void UpdateData(std::shared_ptr<IReuseCellData> cellData, int index) override;
 
-    // ---- Touches (ItemSlotTouches.cpp) ----
+    // ---- Touches (content/inventory/ItemSlotTouches.cpp) ----
 
     void OnClickItem();
     void OnPressItemSlot();
