@@ -77,7 +77,7 @@ public:
     void OnAppPause(bool paused) override;
     void OnAppQuit() override;
 
-    // ---- Sign-in and leaving (SignIn.cpp). These wait for the cloud. ----
+    // ---- Sign-in and leaving (cloudsave/SignIn.cpp). These wait for the cloud. ----
 
     /// Claims the session, settles the cloud save and loads the account. It never fails.
     void SignInAuthServer(LoginSocial kind, const std::string& memberId, const std::string& token,
@@ -327,7 +327,7 @@ public:
     /// The tab whose premium track a product unlocks, or -1.
     static int PassTabOfBmKey(int bmKey);
 
-    // ---- Purchases (Purchases.cpp) ----
+    // ---- Purchases (content/shop/Purchases.cpp) ----
 
     /// Counts and grants a product that has been paid for, once for each store transaction (see GrantedTransactions).
     void BuyPaidProduct(int bmTbKey, const std::string& bmReceipt, const Callback& success = {}, int qty = 1);
@@ -365,7 +365,7 @@ public:
                  const Callback& success = {}, const std::vector<int>& keyList = {},
                  const std::vector<int>& countList = {});
 
-    // ---- Rankings and the arena (Rankings.cpp). These wait for RankingManager. ----
+    // ---- Rankings and the arena (social/arena/Rankings.cpp). These wait for RankingManager. ----
     // A board id is the name of a RANKING_TYPE; a category is "world" or "pvp".
 
     using RankerCallback = Answer<std::shared_ptr<RankerInfo>>;

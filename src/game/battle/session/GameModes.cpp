@@ -4,13 +4,13 @@
 #include "game/actions/NetworkManager.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/hero/UISummonRenewal.h"
-#include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/stages/UIBoss.h"
 #include "game/content/stages/UIDungeon.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/tables/StageTables.h"
+#include "game/foundation/util/GuideProgress.h"
 #include "game/foundation/util/Utility.h"
 #include "game/modes/rift/CrystalManager.h"
 #include "game/modes/tower/InfiniteTower.h"
@@ -111,9 +111,7 @@ void GameManager::EnterContent() {
     CurrentGameMode = static_cast<GAME_MODE>(CurrentDungeonTb->Type);
     if (InfiniteTower::Active()) return;
 
-    if (!CrystalManager::IsCrystalBattle() && UIGuideMisstion::Instance) {
-        UIGuideMisstion::Instance->UpdateGuideMissionCount(GUIDE_MISSION_TYPE::CLEAR, CurrentDungeonTb->Type, 1);
-    }
+    if (!CrystalManager::IsCrystalBattle()) GuideProgress::Count(GUIDE_MISSION_TYPE::CLEAR, CurrentDungeonTb->Type, 1);
     LogEntry(*CurrentDungeonTb);
 }
 

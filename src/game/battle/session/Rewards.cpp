@@ -1,7 +1,6 @@
 #include "game/actions/ActionViews.h"
 #include "game/actions/NetworkManager.h"
 #include "game/battle/session/GameManager.h"
-#include "game/cloudsave/CloudSyncManager.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/content/missions/LockContentManager.h"
 #include "game/content/missions/UIMission.h"
@@ -10,6 +9,7 @@
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveDeferral.h"
+#include "game/foundation/save/SaveSync.h"
 #include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/Utility.h"
@@ -200,7 +200,7 @@ void GameManager::GetRewardNoSendServer(const std::vector<int>& keyList, const s
 void GameManager::FlushRewardSideEffects() {
     if (std::exchange(_pendingRenewalGoods, false)) NetworkManager::Instance()->RenewalGoods();
     if (std::exchange(_pendingInitInven, false)) NetworkManager::Instance()->InitInventory();
-    if (std::exchange(_pendingUpload, false)) CloudSyncManager::Instance()->UploadCritical("reward-grant", false);
+    if (std::exchange(_pendingUpload, false)) SaveSync::UploadCritical("reward-grant");
 }
 
 void GameManager::GrantRewardOrMail(const std::vector<int>& keyList, const std::vector<int>& countList,

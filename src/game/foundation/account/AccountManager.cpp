@@ -7,7 +7,6 @@
 #include "game/actions/NetworkManager.h"
 #include "game/app/server/ServerClock.h"
 #include "game/app/title/AuthHelper.h"
-#include "game/cloudsave/CloudSyncManager.h"
 #include "game/content/shop/ExpCap.h"
 #include "game/content/stages/RestCalcTrace.h"
 #include "game/content/stages/UIRestReward.h"
@@ -15,6 +14,7 @@
 #include "game/foundation/account/PlayTimer.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveGate.h"
+#include "game/foundation/save/SaveSync.h"
 #include "game/foundation/tables/UnitTables.h"
 #include "game/foundation/util/Utility.h"
 #include "game/stats/talents/GrowthPointEffects.h"
@@ -51,7 +51,7 @@ void AccountManager::AddExp(int exp) {
     KeepExpForFlush();
     AccountViews::ExpChanged();
 
-    if (GetPlayerLevel() > levelBefore) CloudSyncManager::Instance()->UploadCritical("levelup", false);
+    if (GetPlayerLevel() > levelBefore) SaveSync::UploadCritical("levelup");
 }
 
 void AccountManager::KeepExpForFlush() const {

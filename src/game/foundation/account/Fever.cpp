@@ -4,13 +4,13 @@
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/events/GrowthBoost.h"
-#include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/AccountViews.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/tables/Define.h"
 #include "game/foundation/tables/UnitTables.h"
 #include "game/foundation/util/Debug.h"
+#include "game/foundation/util/GuideProgress.h"
 #include "game/modes/tower/InfiniteTower.h"
 
 namespace vorlane {
@@ -77,10 +77,7 @@ void AccountManager::StartFever(float baseStones) {
     session.m_gameSpeed = FeverGameSpeed(StatList);
     AccountViews::FeverStarted(Fever);
 
-    if (UIGuideMisstion::Instance) {
-        UIGuideMisstion::Instance->UpdateGuideMissionCount(GUIDE_MISSION_TYPE::TRANSFORM,
-                                                           ToInt(GUIDEMISSION_TRANSFORM::TRANSFORM), 1);
-    }
+    GuideProgress::Count(GUIDE_MISSION_TYPE::TRANSFORM, ToInt(GUIDEMISSION_TRANSFORM::TRANSFORM), 1);
     session.AddQuestCount(QUEST_TYPE::TRANSFORM, 1);
 }
 

@@ -3,10 +3,10 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/JsonMapping.h"
-#include "game/cloudsave/CloudSyncManager.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/save/SaveGate.h"
+#include "game/foundation/save/SaveSync.h"
 #include "platform/Preferences.h"
 
 namespace vorlane {
@@ -38,7 +38,7 @@ void AccountManager::SaveMailList() {
 
     Preferences::SetString(kMailListKey, ToJsonText(MailList));
     // The list travels in the cloud save: a claimed or deleted mail must reach the player's other device too.
-    CloudSyncManager::MarkLocalDirty();
+    SaveSync::MarkLocalDirty();
     Preferences::Flush();
 }
 

@@ -6,7 +6,6 @@
 #include "base/Random.h"
 #include "base/Strings.h"
 #include "game/app/server/ServerClock.h"
-#include "game/cloudsave/CloudSyncManager.h"
 #include "game/content/events/GrowthBoost.h"
 #include "game/content/shop/ExpCap.h"
 #include "game/content/shop/ShopLimitConfig.h"
@@ -15,6 +14,7 @@
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/save/SaveGate.h"
 #include "game/foundation/save/SaveJson.h"
+#include "game/foundation/save/SaveSync.h"
 #include "game/foundation/tables/DataTableLoader.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/Debug.h"
@@ -303,8 +303,7 @@ void LocalDataManager::LoadTickets(AccountManager& account, std::size_t dungeonT
     _ticketSaveSuppressed = !tableLoaded || (!stored && Files::Exists(TicketDicPath()));
     if (_ticketSaveSuppressed) {
         Debug::LogError("[Ticket] ticketdic.json 손상 감지 — 이번 세션 티켓 저장 봉인(0 덮어쓰기 방지)");
-        CloudSyncManager::Instance()->SuppressUpload = true;
-        CloudSyncManager::RaiseTicketAlert(CloudSyncManager::kTicketsDamagedAtLoad);
+        SaveSync::TicketsDamagedAtLoad();
     } else if (MoveArenaTicketsToCounter(account)) {
         SaveTickets();
     }

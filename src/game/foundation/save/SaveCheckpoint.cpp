@@ -1,7 +1,7 @@
 #include "game/foundation/save/SaveCheckpoint.h"
 
-#include "game/cloudsave/CloudSyncManager.h"
 #include "game/foundation/records/ItemRules.h"
+#include "game/foundation/save/SaveSync.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "platform/Preferences.h"
 
@@ -9,7 +9,7 @@ namespace vorlane {
 
 void SaveCheckpoint::Commit(const std::string& reason) {
     Preferences::Flush();
-    if (const Ref<CloudSyncManager> cloudSave = CloudSyncManager::Existing()) cloudSave->UploadCritical(reason, false);
+    SaveSync::UploadCriticalIfRunning(reason);
 }
 
 bool SaveCheckpoint::IsMythS(int itemKey) {

@@ -7,7 +7,7 @@
 #include "base/Json.h"
 #include "base/RunState.h"
 #include "base/Strings.h"
-#include "game/cloudsave/SyncMarks.h"
+#include "game/foundation/save/SaveSync.h"
 #include "game/foundation/util/Debug.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
@@ -68,11 +68,6 @@ bool Readable(const std::string& path) {
     return document && !document->IsNull();
 }
 
-/// This device has put a save of the character in the cloud, or taken one from it.
-bool CloudHoldsThisCharacter() {
-    return !SyncMarks::CharKey().empty() && (SyncMarks::GetLocalTs() > 0 || SyncMarks::GetBaseVer() > 0);
-}
-
 }  // namespace
 
 void SaveDamage::Inspect() {
@@ -108,10 +103,9 @@ void SaveDamage::Inspect() {
 
     Debug::LogError("[LocalData] 저장 파일 손상·누락: {0} — 이 파일들은 쓰지 않고 업로드도 멈춤",
                     Join(current.damaged, ", "));
-    if (current.anyMissing && CloudHoldsThisCharacter()) {
+    if (current.anyMissing && SaveSync::CloudHoldsThisCharacter()) {
         VORLANE_LOG("[LocalData] 클라우드에 이 캐릭터의 저장이 있음 — 다음 로그인에서 복원");
-        Preferences::SetInt(SyncMarks::kForceRestore, 1);
-        Preferences::Flush();
+        SaveSync::RestoreAtNextStart();
     }
 }
 

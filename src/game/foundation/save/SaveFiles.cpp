@@ -6,13 +6,13 @@
 #include "base/Json.h"
 #include "base/OrderedMap.h"
 #include "game/app/title/TitleManager.h"
-#include "game/cloudsave/CloudSyncManager.h"
 #include "game/foundation/save/AccountWipe.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveDamage.h"
 #include "game/foundation/save/SaveFailGuard.h"
 #include "game/foundation/save/SaveGate.h"
 #include "game/foundation/save/SaveRecovery.h"
+#include "game/foundation/save/SaveSync.h"
 #include "game/foundation/util/Debug.h"
 #include "game/foundation/util/UiText.h"
 #include "game/ui/popups/UISystem.h"
@@ -166,7 +166,7 @@ void LocalDataManager::SaveSerialised(const std::string& path, const std::functi
     } else {
         WriteTextAtomic(path, text);
     }
-    CloudSyncManager::MarkLocalDirty();
+    SaveSync::MarkLocalDirty();
 }
 
 void LocalDataManager::LoadParsed(const std::string& path, const std::function<bool(const Json&)>& accept,
@@ -271,7 +271,7 @@ bool LocalDataManager::FlushPreferences() {
     const FileStatus flushed = Preferences::Flush();
     if (flushed) {
         State().preferencesFailing = false;
-        CloudSyncManager::SettleRestore();
+        SaveSync::SettleRestore();
         SettleSaveJournal();
         AccountWipe::Settle();
         // A flush under a hold writes nothing, and says so only by what it leaves.

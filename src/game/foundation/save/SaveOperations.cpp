@@ -6,7 +6,6 @@
 #include "base/ScopeGuard.h"
 #include "game/actions/NetworkManager.h"
 #include "game/app/server/ServerClock.h"
-#include "game/cloudsave/CloudSyncManager.h"
 #include "game/content/events/UsageCounter.h"
 #include "game/content/smithy/ImmortalStats.h"
 #include "game/foundation/account/AccountManager.h"
@@ -14,6 +13,7 @@
 #include "game/foundation/save/SaveFailGuard.h"
 #include "game/foundation/save/SaveGate.h"
 #include "game/foundation/save/SaveJson.h"
+#include "game/foundation/save/SaveSync.h"
 #include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/util/Debug.h"
 #include "platform/Preferences.h"
@@ -138,7 +138,7 @@ void LocalDataManager::SaveGoods() {
     if (NetworkManager::IsGameDataReady() && !isDataDeleted && !suspendAutoSave && !RestBaselinePending)
         StampQuitTime();
 
-    CloudSyncManager::MarkLocalDirty();
+    SaveSync::MarkLocalDirty();
     FlushUnlessBatching();
 }
 
@@ -147,7 +147,7 @@ void LocalDataManager::SaveStageProgress() {
 
     Preferences::SetInt(KEY_STAGE, Account().GameStage);
     Preferences::SetInt(KEY_BESTSTAGE, Account().BestStage());
-    CloudSyncManager::MarkLocalDirty();
+    SaveSync::MarkLocalDirty();
     FlushUnlessBatching();
 }
 
@@ -227,7 +227,7 @@ void LocalDataManager::SaveTickets() {
         Debug::LogError("[Ticket] 총합 급감 {0}→0 (전량 소실 의심) — 저장 경로 확인 필요", _lastTicketSumLogged);
     }
     _lastTicketSumLogged = total;
-    CloudSyncManager::UpdateTicketBaseline(total);
+    SaveSync::UpdateTicketBaseline(total);
     SaveJson(TicketDicPath(), Account().TicketDic);
 }
 

@@ -5,7 +5,6 @@
 #include "base/RunState.h"
 #include "engine/Errors.h"
 #include "game/app/title/AuthHelper.h"
-#include "game/cloudsave/CloudSyncManager.h"
 #include "game/content/stages/RestPreEntry.h"
 #include "game/content/stages/UIRestReward.h"
 #include "game/foundation/account/AccountManager.h"
@@ -16,6 +15,7 @@
 #include "game/foundation/save/SaveDamage.h"
 #include "game/foundation/save/SaveDeferral.h"
 #include "game/foundation/save/SaveGate.h"
+#include "game/foundation/save/SaveSync.h"
 #include "game/foundation/util/Debug.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
@@ -187,7 +187,7 @@ void AccountWipe::DeleteSaveFilesNow() {
     // a kill in between would leave a journal that the next start puts back into the emptied folder. One that could
     // only be marked finished has its mark flushed with the wipe's preferences, and till then the note stands for it.
     LocalDataManager::DiscardSaveJournal();
-    CloudSyncManager::DiscardRestoreJournal();
+    SaveSync::DiscardRestoreJournal();
     for (const char* pattern : {"*.json", "*.json.tmp", "*.json.bak", "*.json.bak.new"}) {
         for (const std::string& name : Files::List("", pattern)) Files::Delete(DataFolder::PathOf(name));
     }
@@ -219,11 +219,9 @@ void LocalDataManager::ClearLocalForLogout() {
     AuthHelper::ClearEverSocialLinked();
     DeleteAllSaveFiles();
 
-    const Ref<CloudSyncManager> cloudSave = CloudSyncManager::Instance();
-    cloudSave->ClearLocalTimestamp();
-    cloudSave->MarkForceRestoreNextLogin();
+    SaveSync::ForgetLocalMarks();
     for (const char* key : kLogoutKeys) Preferences::DeleteKey(key);
-    cloudSave->ClearAllSyncedPrefs();
+    SaveSync::ClearSyncedPrefs();
 
     AccountManager::Instance()->MailList.clear();
     isDataDeleted = false;

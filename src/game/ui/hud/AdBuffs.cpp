@@ -2,10 +2,10 @@
 #include "engine/Time.h"
 #include "game/app/services/UIAdvBuff.h"
 #include "game/battle/session/GameManager.h"
-#include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/foundation/util/GuideProgress.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/hud/HudText.h"
@@ -77,9 +77,7 @@ void UiManager::StartAdBuff(std::size_t index, const Tables::ADBuffData* buffDat
     SetSecondsLeft(*this, buff, static_cast<float>(isFree ? buffData->Ad_Buff_Free_Time : buffData->Ad_Buff_Time));
     session.*buff.isOn = true;
 
-    if (UIGuideMisstion::Instance) {
-        UIGuideMisstion::Instance->UpdateGuideMissionCount(GUIDE_MISSION_TYPE::WATCHING_ADS, buff.guideParameter, 1);
-    }
+    GuideProgress::Count(GUIDE_MISSION_TYPE::WATCHING_ADS, buff.guideParameter, 1);
     SetShown(this->*buff.effect, true);
     session.ADBuffSet();
 }

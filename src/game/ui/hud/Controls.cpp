@@ -8,10 +8,10 @@
 #include "game/battle/field/FxPool.h"
 #include "game/battle/field/LowSpecMode.h"
 #include "game/battle/session/GameManager.h"
-#include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/stages/UISleep.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/util/GuideProgress.h"
 #include "game/foundation/util/UiText.h"
 #include "game/modes/tower/InfiniteTower.h"
 #include "game/social/guild/ChatManager.h"
@@ -51,14 +51,14 @@ void UiManager::OnClickMenuPop() {
     GuildMenuEntry::SetVisible(GuildManager::Exists() && GuildManager::Open());
     HudLayout::FitMenu(MenuObj);
     RefreshMenuContentNoti();
-    if (UIGuideMisstion::Instance) UIGuideMisstion::Instance->OnMenuGridOpened();
+    GuideProgress::MenuGridOpened();
     HudOverlayRule::Notify();
 }
 
 void UiManager::OnClickMenuClose() {
     MenuObj->SetActive(false);
     HudOverlayRule::Notify();
-    if (UIGuideMisstion::Instance) UIGuideMisstion::Instance->OnMenuGridClosed();
+    GuideProgress::MenuGridClosed();
 }
 
 void UiManager::EnsureMenuOutsideBlocker() {
@@ -78,9 +78,7 @@ void UiManager::OnClickAutoStageButton() {
     // Kept as the result's own switch keeps it, or the choice would be gone at the next start.
     Preferences::SetInt(UIStageReward::kNextStageKey, advances ? 1 : 0);
     GameManager::Instance->isNextClick = advances;
-    if (UIGuideMisstion::Instance) {
-        UIGuideMisstion::Instance->UpdateGuideMissionCount(GUIDE_MISSION_TYPE::CLICK_BUTTON, 1, 1);
-    }
+    GuideProgress::Count(GUIDE_MISSION_TYPE::CLICK_BUTTON, 1, 1);
     DrawAutoNextButton(advances);
 }
 

@@ -23,11 +23,11 @@
 #include "game/content/events/ClawbackDebt.h"
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/inventory/UIInventory.h"
-#include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/shop/UIPassTickey.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/Records.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/foundation/util/GuideProgress.h"
 #include "game/foundation/util/Utility.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
@@ -304,9 +304,7 @@ void UiManager::LevelUp() {
     const AccountManager& account = *AccountManager::Instance();
     const int gained = account.GetPlayerLevel() - account.Level;
     GameManager::AddQuestCount(QUEST_TYPE::CHAR_LEVEL_UP, gained);
-    if (UIGuideMisstion::Instance) {
-        UIGuideMisstion::Instance->UpdateGuideMissionCount(GUIDE_MISSION_TYPE::ACHIEVE, 1, gained);
-    }
+    GuideProgress::Count(GUIDE_MISSION_TYPE::ACHIEVE, 1, gained);
 }
 
 Routine UiManager::SetLevelUpObj() {

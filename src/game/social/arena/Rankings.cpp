@@ -5,8 +5,8 @@
 #include "game/actions/ActionViews.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
-#include "game/cloudsave/CloudSyncManager.h"
 #include "game/content/events/CoinBoost.h"
+#include "game/foundation/save/SaveSync.h"
 #include "game/social/arena/ArenaFirstWinManager.h"
 #include "game/social/arena/RankingManager.h"
 #include "game/social/arena/RankingWeeklyGate.h"
@@ -178,8 +178,7 @@ void NetworkManager::FindArenaEnemy(std::int64_t score, const RankerCallback& su
 
 void NetworkManager::SetArenaResult(bool isWin, const Answer<int>& success) {
     // This device's save is being given up, and its battles must not move the board.
-    const Ref<CloudSyncManager> cloud = CloudSyncManager::Existing();
-    if (cloud && cloud->SuppressUpload) return Reply(success, 0);
+    if (SaveSync::UploadsStopped()) return Reply(success, 0);
 
     PayArenaBattle(isWin);
     if (!RankingManager::Instance) return Reply(success, 0);

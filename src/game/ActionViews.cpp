@@ -1,5 +1,7 @@
 #include "game/actions/ActionViews.h"
 
+// The one file that names the windows that show what an action changed; actions/ sees only ActionViews.h.
+
 #include "engine/Scene.h"
 #include "game/app/services/GameAnalyticsManager.h"
 #include "game/battle/actors/PlayerControl.h"
@@ -12,12 +14,12 @@
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/hero/UISkill.h"
 #include "game/content/inventory/UIInventory.h"
-#include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/stages/UISleep.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/AccountViews.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/tables/ItemTables.h"
+#include "game/foundation/util/GuideProgress.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UISystem.h"
@@ -45,7 +47,7 @@ void ActionViews::Toast(const std::string& text) {
 }
 
 void ActionViews::CountGuideMission(GUIDE_MISSION_TYPE type, int subType, int count) {
-    if (UIGuideMisstion::Instance) UIGuideMisstion::Instance->UpdateGuideMissionCount(type, subType, count);
+    GuideProgress::Count(type, subType, count);
 }
 
 void ActionViews::ReportCleared(const std::string& area, const std::string& step) {

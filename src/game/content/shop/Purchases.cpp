@@ -7,7 +7,6 @@
 #include "game/actions/ActionSupport.h"
 #include "game/actions/ActionViews.h"
 #include "game/battle/session/GameManager.h"
-#include "game/cloudsave/CloudSyncManager.h"
 #include "game/content/shop/BMManager.h"
 #include "game/content/shop/BMRewardRemote.h"
 #include "game/content/shop/GrantedTransactions.h"
@@ -17,6 +16,7 @@
 #include "game/content/shop/TimedOffers.h"
 #include "game/content/shop/UIPayShop.h"
 #include "game/content/smithy/ImmortalStats.h"
+#include "game/foundation/save/SaveSync.h"
 #include "game/foundation/util/Debug.h"
 #include "game/foundation/util/UiText.h"
 #include "game/ui/UiManager.h"
@@ -156,7 +156,7 @@ void NetworkManager::StampIapFixPurchaseIfNeeded(const std::string& mailId) {
     Errors::Guard("purchase repair", [] {
         Store().SaveBoughtProducts();
         Store().SaveAll();
-        CloudSyncManager::Instance()->UploadCritical("iapfix-claim", true);
+        SaveSync::UploadCritical("iapfix-claim", true);
     });
 }
 
