@@ -41,6 +41,12 @@ bool IsGone(const Ref<MonsterControl>& monster) {
     return !monster || monster->m_isDead || monster->HealthPoint < 1;
 }
 
+/// A boss's level on its floor: the whole part of its multiple of the floor's level, within 1..LV_CAP.
+std::int64_t BossLevel(double mul, std::int64_t level) {
+    const double scaled = std::min(mul * static_cast<double>(level), InfiniteTower::LV_CAP);
+    return scaled >= 1 ? TruncToInt64(scaled) : 1;
+}
+
 void SetLabel(const Ref<Label>& label, const std::string& text) {
     if (label && label->Text() != text) label->SetText(text);
 }
@@ -165,9 +171,10 @@ void InfiniteTowerRun::BeginFloor() {
     double taken = InfiniteTower::TakenMulOf(_floor);
     if (TowerBalance::Stat s; TowerBalance::Of(_floor, boss, s)) taken = s.taken;
 
-    // The boss's levels are rounded as the entry rounds them, so the first floor and every later one agree.
-    const std::int64_t bossLv = std::max<std::int64_t>(1, InfiniteTower::BossHpLvOf(_floor));
-    const std::int64_t bossAtkLv = std::max<std::int64_t>(1, InfiniteTower::BossAtkLvOf(_floor));
+    // A floor's boss takes the whole part of its multiple, where the entry's row rounds it (BossAtkLvOf); the floor
+    // that begins puts its own levels over the entry's.
+    const std::int64_t bossLv = BossLevel(InfiniteTower::BOSS_HP_LV_MUL, monsterLv);
+    const std::int64_t bossAtkLv = BossLevel(InfiniteTower::BOSS_ATK_LV_MUL, monsterAtkLv);
 
     _limitSec = boss ? InfiniteTower::BOSS_TIME() : InfiniteTower::FLOOR_TIME();
     if (_row) {

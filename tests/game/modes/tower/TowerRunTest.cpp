@@ -174,9 +174,11 @@ TEST_F(TowerRunTest, ABossFloorEndsWithItsBossAndTheRunCapEndsTheClimb) {
     const Ref<MonsterControl> boss = MonsterManager::Instance->Monsterboss;
     ASSERT_TRUE(boss);
     ASSERT_TRUE(RunUntil([] { return MonsterManager::Instance->MonsterList.size() == 3; }, 5));
-    // The boss's levels are those of the curve, rounded as at the entry: 1.5 times level 1 is 2.
-    EXPECT_EQ(Run()->Row()->BossAtkLv, 2);
-    EXPECT_EQ(Run()->Row()->BossAtkLv, InfiniteTower::BossAtkLvOf(10));
+    // The floor's boss takes the whole part of its multiple: 1.5 times attack level 1 is 1, and twice level 10^9 is
+    // 2 x 10^9; the entry's row rounds the attack level to 2.
+    EXPECT_EQ(Run()->Row()->BossAtkLv, 1);
+    EXPECT_EQ(Run()->Row()->BossLv, 2 * InfiniteTower::HpLvOf(10));
+    EXPECT_EQ(InfiniteTower::BossAtkLvOf(10), 2);
 
     // Its attack grows smoothly over the fight: twice as strong every 12 seconds.
     const double before = TowerBalance::EnrageNow(boss);
