@@ -13,6 +13,7 @@
 #include "backend/net/Server.h"
 #include "base/Clock.h"
 #include "platform/cloud/Cloud.h"
+#include "support/JsonLiteral.h"
 #include "support/PostgresCluster.h"
 
 namespace vorlane {
@@ -72,8 +73,5 @@ std::string NameOfForm(const testing::TestParamInfo<BackendForm>& form);
 #define VORLANE_TEST_BOTH_BACKENDS(Suite) \
     INSTANTIATE_TEST_SUITE_P(             \
         , Suite, testing::Values(BackendForm::Embedded, BackendForm::Server, BackendForm::Postgres), NameOfForm)
-
-/// Reads JSON written out in a test.
-Json operator""_json(const char* text, size_t size);
 
 }  // namespace vorlane

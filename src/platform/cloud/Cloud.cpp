@@ -107,6 +107,10 @@ CloudFaults& CloudClient::Faults() {
     return connection->faults;
 }
 
+CloudRecorder& CloudClient::Recorder() {
+    return connection->recorder;
+}
+
 void Cloud::Open() {
     const char* certificate = std::getenv("VORLANE_SERVER_CERT");
     Client().Start({.serverUrl = Application::Options().serverUrl,

@@ -10,6 +10,7 @@
 #include "platform/cloud/CloudFaults.h"
 #include "platform/cloud/CloudFunctions.h"
 #include "platform/cloud/CloudOptions.h"
+#include "platform/cloud/CloudRecorder.h"
 #include "platform/cloud/HttpClient.h"
 
 namespace vorlane {
@@ -33,8 +34,8 @@ public:
 
     /// Gives the requests under way a moment to arrive, then disconnects. No callback runs.
     void Stop();
-    /// Stops it, and drops the sign-in that it holds in memory, its faults and the offline switch, as a new run of the
-    /// game in the same process expects. The files stay.
+    /// Stops it, and drops the sign-in that it holds in memory, its faults, what it recorded and the offline switch, as
+    /// a new run of the game in the same process expects. The files stay.
     void Forget();
 
     /// Delivers the answers that have come. Once a frame.
@@ -61,6 +62,8 @@ public:
     Json OperatorGetDocument(const std::string& path);
 
     CloudFaults& Faults();
+    /// What the device asked of the cloud, and answers in the server's place; for tests.
+    CloudRecorder& Recorder();
 
     CloudAuth auth;
     CloudDatabase database;
@@ -84,6 +87,7 @@ public:
     static CloudFunctions& Functions() { return Client().functions; }
     static HttpClient& Http() { return Client().http; }
     static CloudFaults& Faults() { return Client().Faults(); }
+    static CloudRecorder& Recorder() { return Client().Recorder(); }
     static std::string Url(std::string_view path) { return Client().Url(path); }
 };
 

@@ -78,6 +78,7 @@ void CloudConnection::Forget() {
     if (IsStarted()) Stop();
     session.Load("");
     faults.Clear();
+    recorder.Clear();
     SetOffline(false);
 }
 

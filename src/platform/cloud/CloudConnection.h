@@ -11,6 +11,7 @@
 #include "platform/cloud/CloudFaults.h"
 #include "platform/cloud/CloudLink.h"
 #include "platform/cloud/CloudOptions.h"
+#include "platform/cloud/CloudRecorder.h"
 #include "platform/cloud/CloudSession.h"
 
 namespace vorlane {
@@ -32,7 +33,7 @@ public:
     void Stop();
     bool IsStarted() const { return backend || server; }
     /// Leaves it as a new run of the game in the same process finds it: stopped, with nobody signed in in memory, no
-    /// faults, and on the network. The files stay.
+    /// faults, nothing recorded or scripted, and on the network. The files stay.
     void Forget();
 
     /// Keeps the link up and takes in what it received. With `wait`, until every request has its reply.
@@ -71,6 +72,7 @@ public:
     CloudListener Listen(std::string operation, std::string path, CloudCallback changed, bool childrenOnly = false);
 
     CloudFaults faults;
+    CloudRecorder recorder;
 
 private:
     struct Pending {

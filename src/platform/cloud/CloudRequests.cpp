@@ -39,7 +39,10 @@ std::string TargetOf(const Json& message) {
 void CloudConnection::Request(const std::string& operation, Json message, CloudCallback done, Signed isSigned) {
     if (!done) done = [](const CloudResult&) {};
 
-    if (const std::optional<CloudFault> fault = faults.Take(operation, TargetOf(message))) {
+    const std::string target = TargetOf(message);
+    if (recorder.IsRecording()) recorder.Record(operation, target, operation == "call" ? message["data"] : message);
+
+    if (const std::optional<CloudFault> fault = faults.Take(operation, target)) {
         using Effect = CloudFault::Effect;
         if (fault->effect == Effect::Fail) return Answer(done, {fault->code, fault->message});
 
@@ -54,6 +57,14 @@ void CloudConnection::Request(const std::string& operation, Json message, CloudC
     }
 
     if (offline || !IsStarted()) return Answer(done, {CloudErrorCode::Unavailable, "the device is offline"});
+
+    // Taken only once the request could leave the device, since the server is what it answers for.
+    if (std::optional<CloudAnswer> scripted = recorder.TakeAnswer(operation, target)) {
+        CloudResult answer{.code = scripted->code, .message = std::move(scripted->message)};
+        if (answer.Ok()) answer.value = std::move(scripted->value);
+        if (!scripted->carriedOut) return Answer(done, std::move(answer));
+        if (done) done = [done, answer = std::move(answer)](const CloudResult&) { done(answer); };
+    }
     Enqueue(
         operation,
         {.message = std::move(message), .done = std::move(done), .uid = isSigned == Signed::Yes ? session.Uid() : ""});

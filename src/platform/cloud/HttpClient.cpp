@@ -43,6 +43,10 @@ void HttpClient::Send(HttpRequest request, HttpCallback done) {
     const auto fail = [&](double afterSeconds, const std::string& error) {
         connection.PostAfter(afterSeconds, [done, error] { done({.error = error}); });
     };
+    CloudRecorder& recorder = connection.recorder;
+    if (recorder.IsRecording()) {
+        recorder.Record("http", request.url, Json::Object({{"method", request.method}, {"body", request.body}}));
+    }
     const std::optional<CloudFault> fault = connection.faults.Take("http", request.url);
     if (fault && fault->effect == CloudFault::Effect::Fail) return fail(0, fault->message);
     if (fault && fault->effect != CloudFault::Effect::Delay) return fail(request.timeoutSeconds, "timed out");
@@ -50,6 +54,14 @@ void HttpClient::Send(HttpRequest request, HttpCallback done) {
     const std::string origin = connection.Origin();
     const bool isForBackend = request.url.starts_with(origin + '/');
     if (connection.IsOffline() || (isForBackend && !connection.IsStarted())) return fail(0, "the device is offline");
+
+    if (std::optional<CloudAnswer> scripted = recorder.TakeAnswer("http", request.url)) {
+        if (scripted->code != backend::ErrorCode::None) return fail(fault ? fault->seconds : 0, scripted->message);
+        HttpResponse page{.status = 200,
+                          .body = scripted->value.IsText() ? scripted->value.AsText() : scripted->value.Dump()};
+        connection.PostAfter(fault ? fault->seconds : 0, [done, page = std::move(page)] { done(page); });
+        return;
+    }
 
     const auto promise = std::make_shared<std::promise<HttpResponse>>();
     auto transfer = std::make_unique<Transfer>(Transfer{promise->get_future(), done, fault ? fault->seconds : 0});

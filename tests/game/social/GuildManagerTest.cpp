@@ -1,8 +1,10 @@
 #include "game/content/missions/ContentUnlocks.h"
 #include "game/social/guild/GuildDailyNoti.h"
 #include "game/social/guild/GuildManager.h"
+#include "platform/Application.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
+#include "support/CloudWatch.h"
 #include "support/GameTest.h"
 
 namespace vorlane {
@@ -50,6 +52,7 @@ protected:
     }
 
     std::string uid;
+    CloudWatch cloud;
 };
 
 TEST_F(GuildManagerTest, FoundingAndRenamingChargeDiamondsOnceAndARefusedRenameGivesThemBack) {
@@ -225,6 +228,69 @@ TEST_F(GuildManagerTest, ABossHitWhoseAnswersAreLostIsSentAgainAndCountedOnce) {
     Refresh();
     ASSERT_TRUE(RunUntil([] { return Guild().Pending().empty(); }, 60));
     EXPECT_DOUBLE_EQ(Document("guilds/" + Guild().Gid)["bossDmg"].AsDouble(), 1234567.0);
+
+    // Both tries, and the refresh's resend of the journaled result, carried the one entry's token, the whole damage
+    // and the journal's request id, which the server knew again.
+    const std::vector<Json> hits = cloud.CallsOf("guildBossHit");
+    ASSERT_EQ(hits.size(), 3U);
+    const std::string reqId = hits[0]["reqId"].AsText();
+    EXPECT_EQ(reqId.size(), 20U);
+    EXPECT_EQ(reqId.find_first_not_of("0123456789abcdef"), std::string::npos) << reqId;
+    const std::string token = hits[0]["token"].AsText();
+    EXPECT_FALSE(token.empty());
+    for (const Json& hit : hits) {
+        EXPECT_EQ(hit["token"], token);
+        EXPECT_EQ(hit["rawDamage"], damage);
+        EXPECT_EQ(hit["dbl"], true);
+        EXPECT_EQ(hit["reqId"], reqId);
+        EXPECT_FALSE(hit.Has("cancel"));
+    }
+    const std::vector<CloudCall> tries = cloud.Requests("call", "guildBossHit");
+    EXPECT_NEAR(tries[1].at - tries[0].at, 30 + 1.5, 0.1) << "a lost reply's deadline, then the retry's wait";
+    EXPECT_EQ(cloud.CallsOf("guildTouch").back()["cancel"], Json()) << "a boss result is never cancelled";
+}
+
+TEST_F(GuildManagerTest, ATouchThatFindsNoMembershipStillSettlesTheJournalByItsOps) {
+    ASSERT_EQ(Found("Leavers"), "ok");
+    ASSERT_TRUE(RunUntil([] { return Guild().Info.has_value(); }));
+    const std::int64_t dia = Account().Dia;
+    const std::int64_t gold = Account().Gold;
+    const std::int64_t stone = Account().PurifiedStone;
+    Guild().AddPending("a1confirmed", "donate", 500, "dia", true);
+    Guild().AddPending("b2refused", "donate", 700, "gold", true);
+    Guild().AddPending("c3unheard", "donate", 300, "stone", true);
+    Guild().AddPending("d4unheard", "boss", 0, "tok9,12.5", true);
+    Guild().AddPending("e5counted", "boss", 0, "tok8,99", true);
+
+    cloud.Answer("guildTouch", R"({"result": "none", "leftAt": 1767225600000, "requests": {"a": "g1", "b": "g2"},
+        "ops": {"a1confirmed": "ok", "b2refused": "no_guild", "e5counted": "ok"}})"_json);
+    // A touch that the founding started may still be out; the next one takes the scripted answer.
+    ASSERT_TRUE(RunUntil(
+        [this] {
+            Refresh();
+            return Guild().Gid.empty();
+        },
+        60))
+        << "the membership is dropped";
+    EXPECT_FALSE(Guild().Info.has_value());
+    EXPECT_EQ(GuildManager::BuffLv(), 0);
+    EXPECT_EQ(Guild().LeftAt, 1767225600000);
+    EXPECT_EQ(Guild().MyRequests, (std::vector<std::string>{"g1", "g2"}));
+
+    EXPECT_EQ(Account().Dia, dia) << "confirmed: kept by the server";
+    EXPECT_EQ(Account().Gold, gold + 700) << "refused: given back";
+    EXPECT_EQ(Account().PurifiedStone, stone) << "unheard: neither";
+    // The unheard boss result is sent again, quietly, from what the journal kept.
+    ASSERT_TRUE(RunUntil([this] { return !cloud.CallsOf("guildBossHit").empty(); }));
+    const Json resent = cloud.CallsOf("guildBossHit").front();
+    EXPECT_EQ(resent["token"], "tok9");
+    EXPECT_EQ(resent["rawDamage"], 12.5);
+    EXPECT_EQ(resent["dbl"], true);
+    EXPECT_EQ(resent["reqId"], "d4unheard");
+    EXPECT_EQ(resent["ver"], Application::Version()) << "with every guild call's own arguments";
+    ASSERT_EQ(cloud.CallsOf("guildBossHit").size(), 1U) << "not the one the server counted";
+    ASSERT_TRUE(RunUntil([] { return Guild().Pending().size() == 1; }, 60)) << "the server's word settles the resend";
+    EXPECT_EQ(Guild().Pending()[0].reqId, "c3unheard");
 }
 
 TEST_F(GuildManagerTest, AResendThatCannotLeaveTheDeviceKeepsTheJournalEntryForTheServersVerdict) {

@@ -13,6 +13,7 @@
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "platform/notifications/PushMessaging.h"
+#include "support/CloudWatch.h"
 #include "support/GameTest.h"
 
 namespace vorlane {
@@ -64,6 +65,7 @@ protected:
     }
 
     std::string uid;
+    CloudWatch cloud;
 };
 
 TEST_F(RankingClientTest, SeasonsFollowTheUtcWeekAndQuarter) {
@@ -227,6 +229,69 @@ TEST_F(RankingClientTest, AFailedSubmissionSettlesLocallyWithTheOpponentsWholeSc
     Account().ArenaEnemy = nullptr;
     Account().ArenaScore = 1200;
     EXPECT_EQ(Rankings().LocalEloFallback(true), 8) << "an opponent missing counts as 1000";
+}
+
+TEST_F(RankingClientTest, EachRetryOfASubmissionCarriesTheSameTokensAndTheServerSettlesTheThird) {
+    Account().ArenaScore = 1000;
+    Rankings().RequestArenaMatchToken("nobody");
+    RunSeconds(1);
+    ASSERT_EQ(cloud.CallsOf("startArenaMatch").size(), 1u);
+    EXPECT_EQ(cloud.CallsOf("startArenaMatch")[0]["enemyId"], "nobody");
+
+    Preferences::SetString("Local_ArenaSubmitLastFailAt", "earlier");
+    Preferences::SetString("Local_ArenaSubmitLastFailReason", "earlier");
+    Cloud::Faults().Add({.operation = "call", .target = "submitArenaResult", .times = 2});
+    std::optional<int> gained;
+    Rankings().SubmitArenaResult(true, "nobody", [&gained](int points) { gained = points; });
+    ASSERT_TRUE(RunUntil([&gained] { return gained.has_value(); }, 20));
+    EXPECT_EQ(*gained, 16) << "the server's points, from the token that the third attempt still carried";
+    EXPECT_EQ(Account().ArenaScore, 1016);
+    EXPECT_FALSE(Preferences::HasKey("Local_ArenaSubmitLastFailAt"));
+    EXPECT_FALSE(Preferences::HasKey("Local_ArenaSubmitLastFailReason"));
+
+    const std::vector<CloudCall> attempts = cloud.Requests("call", "submitArenaResult");
+    ASSERT_EQ(attempts.size(), 3u);
+    const Json& first = attempts[0].payload;
+    std::vector<std::string> keys;
+    for (const JsonMember& member : first.Members()) keys.push_back(member.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"isWin", "enemyId", "pid", "nickname", "power", "exp", "profileImage",
+                                              "profileSideImage", "profileCostumeImage", "equipmentTitleKey", "costume",
+                                              "wing", "profile", "idToken", "matchToken", "rankPushLang"}));
+    EXPECT_FALSE(first["matchToken"].AsText().empty());
+    EXPECT_FALSE(first["idToken"].AsText().empty());
+    for (std::size_t i = 1; i < attempts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(attempts[i].payload["matchToken"], first["matchToken"]);
+        EXPECT_EQ(attempts[i].payload["idToken"], first["idToken"]);
+        EXPECT_NEAR(attempts[i].at - attempts[i - 1].at, RankingManager::ARENA_SUBMIT_RETRY_DELAY, 0.05);
+    }
+}
+
+TEST_F(RankingClientTest, AnAnswerThatCannotBeReadSettlesLocallyAndOneWithoutPointsMovesNothing) {
+    Account().ArenaScore = 1000;
+    Account().ArenaRank = 7;
+    const auto submit = [] {
+        std::optional<int> gained;
+        Rankings().SubmitArenaResult(true, "nobody", [&gained](int points) { gained = points; });
+        EXPECT_TRUE(RunUntil([&gained] { return gained.has_value(); }));
+        return gained.value_or(-999);
+    };
+    cloud.Answer("submitArenaResult", "settled");
+    EXPECT_EQ(submit(), 16) << "not a dictionary: the local result";
+    EXPECT_EQ(Account().ArenaScore, 1016);
+
+    cloud.Answer("submitArenaResult", R"({"rank": -1})"_json);
+    EXPECT_EQ(submit(), 0);
+    EXPECT_EQ(Account().ArenaScore, 1016) << "no score: it stays";
+    EXPECT_EQ(Account().ArenaRank, 7) << "a negative rank is ignored";
+
+    cloud.Answer("submitArenaResult",
+                 R"({"score": "1200", "gained": 2.5, "rank": 3, "bestRankReward": {"newBest": 3}})"_json);
+    EXPECT_EQ(submit(), 2);
+    EXPECT_EQ(Account().ArenaScore, 1200);
+    EXPECT_EQ(Preferences::GetInt("Local_ArenaScore"), 1200);
+    EXPECT_EQ(Account().ArenaRank, 3);
+    EXPECT_FALSE(RankingManager::PendingBestRankReward.has_value()) << "a best rank without diamonds";
 }
 
 TEST_F(RankingClientTest, AFinalFailureAfterTheUserChangedSettlesNothingLocally) {
@@ -451,6 +516,53 @@ TEST_F(RankingClientTest, TheDailyRewardReadsTheServersStateAndClaimsThroughTheM
     bool found = false;
     for (const auto& mail : Account().MailList) found |= mail->_id.starts_with("arena_dailyclaim_");
     EXPECT_TRUE(found);
+}
+
+TEST_F(RankingClientTest, TheDailyRewardPeeksWithItsFlagClaimsWithoutAndNamesWhatWentWrong) {
+    using State = ArenaDailyReward::State;
+    const auto ask = [](bool peek) {
+        std::optional<State> state;
+        ArenaDailyReward::Call(peek, [&state](const State& answer) { state = answer; });
+        EXPECT_TRUE(RunUntil([&state] { return state.has_value(); }));
+        return state.value_or(State{.reason = "no answer"});
+    };
+    ask(true);
+    ask(false);
+    const std::vector<Json> sent = cloud.CallsOf("claimArenaDaily");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], R"({"peek": true})"_json);
+    EXPECT_EQ(sent[1], Json::Object()) << "a claim carries no flag at all";
+
+    const struct {
+        CloudErrorCode code;
+        const char* message;
+        const char* reason;
+    } failures[] = {
+        {CloudErrorCode::PermissionDenied, "blocked: too_many claims", "blocked"},
+        {CloudErrorCode::ResourceExhausted, "too_many_requests", "busy"},
+        {CloudErrorCode::FailedPrecondition, "disabled", "disabled"},
+        {CloudErrorCode::Internal, "internal error", "error"},
+        {CloudErrorCode::Unavailable, "", "error"},
+    };
+    for (const auto& [code, message, reason] : failures) {
+        cloud.Refuse("claimArenaDaily", code, message);
+        EXPECT_EQ(ask(false).reason, reason) << message;
+    }
+    cloud.Answer("claimArenaDaily", "claimed");
+    EXPECT_EQ(ask(false).reason, "error") << "a reply that is no dictionary";
+
+    cloud.Answer("claimArenaDaily",
+                 R"({"ok": 1, "claimed": true, "rank": "4", "claimedRank": 2.0, "deadline": 1767225600000,
+        "reason": null, "claimedItems": [{"key": 2, "count": "1500"}, {"key": 5}], "items": [{"key": 7, "count": 1}]})"_json);
+    const State claimed = ask(false);
+    EXPECT_FALSE(claimed.ok) << "only a boolean is true";
+    EXPECT_TRUE(claimed.claimed);
+    EXPECT_EQ(claimed.reason, "");
+    EXPECT_EQ(claimed.rank, 4);
+    EXPECT_EQ(claimed.claimedRank, 2);
+    EXPECT_EQ(claimed.deadline, 1767225600000);
+    EXPECT_EQ(claimed.keys, std::vector<int>{2}) << "the claimed items, less one without a count";
+    EXPECT_EQ(claimed.counts, std::vector<std::int64_t>{1500});
 }
 
 TEST_F(RankingClientTest, TheDaysFirstWinIsPaidByTheServerAndRememberedForTheScreens) {

@@ -223,6 +223,66 @@ TEST_P(CloudDatabaseTest, InjectedFaultsHitOnlyTheChosenRequest) {
     }
 }
 
+TEST_P(CloudDatabaseTest, TheRecorderKeepsEachRequestAsMadeAndAScriptAnswersInTheServersPlace) {
+    CloudRecorder& recorder = device.Recorder();
+    ASSERT_TRUE(device.Set(node, "unseen").Ok());
+    EXPECT_TRUE(recorder.Calls().empty()) << "nothing is kept until recording is on";
+
+    recorder.SetRecording(true);
+    ASSERT_TRUE(device.Set(node, "before").Ok());
+    clock.AdvanceSeconds(2);
+    EXPECT_EQ(device.Call("noSuchFunction", R"({"n": 1})"_json).code, CloudErrorCode::NotFound);
+    const std::vector<CloudCall> calls = recorder.Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].operation, "db.set");
+    EXPECT_EQ(calls[0].target, node);
+    EXPECT_EQ(calls[0].payload, Json::Object({{"path", node}, {"value", "before"}})) << "without the id or token";
+    EXPECT_EQ(calls[1].operation, "call");
+    EXPECT_EQ(calls[1].target, "noSuchFunction");
+    EXPECT_EQ(calls[1].payload, R"({"n": 1})"_json) << "a function's data alone";
+    EXPECT_DOUBLE_EQ(calls[1].at - calls[0].at, 2);
+
+    // In place of the server, which never hears of it; the second write after the script goes through.
+    recorder.Script({.operation = "db.set", .target = node, .code = CloudErrorCode::Aborted, .message = "contended"});
+    const CloudResult refused = device.Set(node, "scripted");
+    EXPECT_EQ(refused.code, CloudErrorCode::Aborted);
+    EXPECT_EQ(refused.message, "contended");
+    EXPECT_EQ(device.Read(node).value, "before");
+    recorder.Script({.operation = "call", .target = "noSuchFunction", .value = R"({"made": "up"})"_json, .skip = 1});
+    EXPECT_EQ(device.Call("noSuchFunction").code, CloudErrorCode::NotFound) << "skipped";
+    const CloudResult madeUp = device.Call("noSuchFunction");
+    EXPECT_TRUE(madeUp.Ok());
+    EXPECT_EQ(madeUp.value, R"({"made": "up"})"_json);
+    EXPECT_EQ(device.Call("noSuchFunction").code, CloudErrorCode::NotFound) << "used up";
+
+    // Carried out: the server acts, and the device hears the script.
+    recorder.Script({.operation = "db.set", .value = "heard", .carriedOut = true});
+    EXPECT_EQ(device.Set(node, "done").value, "heard");
+    EXPECT_EQ(device.Read(node).value, "done");
+
+    // Offline nothing reaches the server, so the script waits for a request that does.
+    recorder.Script({.operation = "db.read", .target = node, .value = "scripted"});
+    device.SetOffline(true);
+    EXPECT_EQ(device.Read(node).code, CloudErrorCode::Unavailable);
+    device.SetOffline(false);
+    EXPECT_EQ(device.Read(node).value, "scripted");
+
+    // Web requests too.
+    recorder.Script({.operation = "http", .target = "/notice/", .value = R"({"id": "scripted"})"_json});
+    const HttpResponse page = device.Fetch({device.Url("/notice/latest.json"), "POST", {}, "asked"});
+    EXPECT_EQ(page.status, 200);
+    EXPECT_EQ(Json::Parse(page.body).value_or(Json()), R"({"id": "scripted"})"_json);
+    const std::vector<CloudCall> fetched = recorder.Calls("http");
+    ASSERT_EQ(fetched.size(), 1u);
+    EXPECT_EQ(fetched[0].target, device.Url("/notice/latest.json"));
+    EXPECT_EQ(fetched[0].payload, R"({"method": "POST", "body": "asked"})"_json);
+
+    EXPECT_EQ(recorder.Calls("db.", node).size(), 7u);
+    device.Forget();
+    EXPECT_TRUE(recorder.Calls().empty());
+    EXPECT_FALSE(recorder.IsRecording());
+}
+
 TEST_P(CloudDatabaseTest, InLockstepAnswersComeInTheNextUpdateEvenWhenOneThrows) {
     TestDevice& fresh = NewDevice();
     Answers answers;

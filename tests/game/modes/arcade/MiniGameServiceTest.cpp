@@ -7,6 +7,7 @@
 #include "game/modes/arcade/UIMiniGameHub.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
+#include "support/CloudWatch.h"
 #include "support/GameTest.h"
 
 namespace vorlane {
@@ -59,14 +60,15 @@ protected:
         }
         return run;
     }
-    static int Candy() {
+    static int Candy(int key = 2505) {
         for (const auto& material : Account().MaterialList) {
-            if (material->MaterialKey == 2505) return material->Count;
+            if (material->MaterialKey == key) return material->Count;
         }
         return 0;
     }
 
     Json event;
+    CloudWatch cloud;
 };
 
 TEST_F(MiniGameServiceTest, OfflineTheTicketedGamesPlayAsTestsThatPayNothing) {
@@ -175,6 +177,62 @@ TEST_F(MiniGameServiceTest, AServerRunCreditsWhatTheServerSaysOnceEvenWhenItsAns
     EXPECT_EQ(derby->ticketsLeft, -1);
     EXPECT_EQ(Submit(derby, 1200, 60000).currency, 0);
     EXPECT_EQ(Candy(), 35);
+}
+
+TEST_F(MiniGameServiceTest, ASubmitAnswerIsReadLenientlyAndCreditsOnlyTheEventsCurrencies) {
+    SignInAsGuest();
+    Cloud::Client().OperatorSet("config/minigames", event);
+    const auto play = [this](const std::string& game, const Json& answer) {
+        const auto run = Start(game);
+        EXPECT_TRUE(run);
+        if (!run) return Result{};
+        const MiniGameArcade::TreeChop played = Chops(run->seed, 3);
+        cloud.Answer("miniSubmitRun", answer);
+        return game == "treechop" ? Submit(run, played.Score(), 5, 0, played.Replay(), played.Ticks())
+                                  : Submit(run, 700, 60000);
+    };
+
+    // A fraction is rounded half to even, a numeric text is read, a boolean counts as 1 or 0.
+    const Result odd = play("treechop", R"({"currency": 2.5, "best": "41", "rank": true, "total": false,
+        "dailyRank": "x", "dailyDate": 20260304, "nextSettlementAt": "1767225600000.4"})"_json);
+    EXPECT_TRUE(odd.saved);
+    EXPECT_FALSE(odd.fake);
+    EXPECT_EQ(odd.currency, 2);
+    EXPECT_EQ(odd.best, 41);
+    EXPECT_EQ(odd.rank, 1);
+    EXPECT_EQ(odd.total, 0);
+    EXPECT_EQ(odd.dailyRank, 0) << "what does not convert reads 0";
+    EXPECT_EQ(odd.dailyDate, "20260304");
+    EXPECT_EQ(odd.nextSettlementAt, 1767225600000);
+    EXPECT_EQ(Candy(), 2);
+
+    // What was sent: an arcade run lasts its ticks, and carries its seed and replay.
+    const std::vector<Json> sent = cloud.CallsOf("miniSubmitRun");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["game"], "treechop");
+    EXPECT_FALSE(sent[0]["runId"].AsText().empty());
+    EXPECT_EQ(sent[0]["durationMs"], sent[0]["meta"]["ticks"].AsInt64() * 1000 / 60);
+    EXPECT_TRUE(sent[0]["meta"]["replay"].IsText());
+    EXPECT_TRUE(sent[0]["meta"].Has("seed"));
+
+    // The answer names the currency only among the event's own; another key credits the event's.
+    EXPECT_TRUE(play("treechop", R"({"currency": 3, "currencyKey": "2508"})"_json).saved);
+    EXPECT_EQ(Candy(2508), 3);
+    EXPECT_TRUE(play("treechop", R"({"currency": 4, "currencyKey": 9999})"_json).saved);
+    EXPECT_EQ(Candy(), 6);
+    EXPECT_EQ(Candy(9999), 0);
+
+    const Result nothing = play("treechop", R"({"currency": -5, "best": 10})"_json);
+    EXPECT_TRUE(nothing.saved) << "nothing to credit is no failure";
+    EXPECT_EQ(Candy(), 6);
+    EXPECT_FALSE(play("treechop", R"(["currency", 50])"_json).saved) << "no dictionary, no answer";
+    EXPECT_EQ(Candy(), 6);
+
+    const Result derby = play("homerun", R"({"currency": 50, "best": 700})"_json);
+    EXPECT_TRUE(derby.saved);
+    EXPECT_EQ(derby.currency, 0) << "the derby pays through its ranks";
+    EXPECT_EQ(derby.best, 700);
+    EXPECT_EQ(Candy(), 6);
 }
 
 }  // namespace
