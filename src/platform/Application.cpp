@@ -68,9 +68,22 @@ bool IsOpenable(std::string_view url) {
 
 }  // namespace
 
-const std::string& Application::Version() {
-    static const std::string version = VORLANE_VERSION;
+namespace {
+
+std::string& RunVersion() {
+    static std::string version = VORLANE_VERSION;
+    [[maybe_unused]] static const bool kept = RunState::Keep(version);
     return version;
+}
+
+}  // namespace
+
+const std::string& Application::Version() {
+    return RunVersion();
+}
+
+void Application::SetVersionForTest(std::string version) {
+    RunVersion() = std::move(version);
 }
 
 bool Application::IsDevelopmentBuild() {

@@ -19,8 +19,12 @@ namespace vorlane {
 ///     }
 class Application {
 public:
-    /// Dotted integers. Several rules switch on by version.
+    /// Dotted integers. Several rules switch on by version. The project's own, unless a test has set another.
     static const std::string& Version();
+    /// For tests: makes this run report `version`, as an older or a newer build of the game would, to the rules that
+    /// switch on by version and to the servers that it tells. A new run reports the project's own again. Main thread,
+    /// before what is to see it asks.
+    static void SetVersionForTest(std::string version);
     /// Set by the environment variable VORLANE_DEVELOPMENT=1.
     static bool IsDevelopmentBuild();
 

@@ -1,3 +1,4 @@
+#include "base/RunState.h"
 #include "base/ScopeGuard.h"
 #include "platform/Application.h"
 
@@ -75,6 +76,14 @@ TEST(DataFolder, AFolderInTheLocksPlaceIsReplacedWhenEmptyAndNamedOtherwise) {
 
 TEST(Application, VersionSwitchesOnEveryVersionedRule) {
     EXPECT_GE(CompareVersions(Application::Version(), "0.0.200"), 0);
+}
+
+TEST(Application, ATestSetsTheVersionOfItsOwnRunAlone) {
+    const std::string own = Application::Version();
+    Application::SetVersionForTest("1.9.5");
+    EXPECT_EQ(Application::Version(), "1.9.5");
+    RunState::StartNewRun();
+    EXPECT_EQ(Application::Version(), own);
 }
 
 TEST(Application, OpensOnlyWebAndMailLinks) {

@@ -13,6 +13,7 @@
 #include "base/Strings.h"
 #include "engine/Screen.h"
 #include "engine/app/App.h"
+#include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/cloud/Cloud.h"
 #include "platform/store/StandInStore.h"
@@ -194,6 +195,16 @@ void HotTime(Session&, ScriptLine& line) {
     GameCommands::SetHotTimeSelfPay(state == "on");
 }
 
+/// The game reports this version from here on, as an older or a newer build would.
+void Version(Session&, ScriptLine& line) {
+    const std::string version = LastText(line);
+    const bool dotted = !version.empty() && version.front() != '.' && version.back() != '.' &&
+                        version.find("..") == std::string::npos &&
+                        std::ranges::all_of(version, [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+    if (!dotted) throw UiPlayer::Failure("version takes dotted numbers, as 1.9.5");
+    Application::SetVersionForTest(version);
+}
+
 void Guide(Session& session, ScriptLine& line) {
     GameCommands::Guide(SaturatingCast<int>(line.WholeNumber()));
     session.player.Run(App::FrameSeconds());
@@ -257,6 +268,7 @@ constexpr Command kCommands[] = {
     {"open", [](Session& session, ScriptLine& line) { GameCommands::Open(session.player, LastText(line)); }},
     {"talks", Talks},
     {"hottime", HotTime},
+    {"version", Version},
     {"guild",
      [](Session& session, ScriptLine& line) {
          const std::string action = line.Text();

@@ -255,8 +255,10 @@ TEST_F(DeviceSessionTest, Server2WaitsOutTheHandOffOfASilentDevice) {
 
 TEST_F(DeviceSessionTest, Server2RefusalsStopEntry) {
     Begin(CommitMode::Server2);
+    Application::SetVersionForTest("1.9.5");
     const std::tuple<std::string, Json, S2EntryResult> cases[] = {
-        {"config/servers/s2/minVersion", "999", S2EntryResult::OldVersion},
+        {"config/servers/s2/minVersion", "1.10", S2EntryResult::OldVersion},
+        {"config/servers/s2/minVersion", "1.9.6", S2EntryResult::OldVersion},
         {"characters/" + cid + "/state", "deleted", S2EntryResult::CharacterUnavailable},
         {"characters/" + cid, nullptr, S2EntryResult::NoCharacter}};
     for (const auto& [path, value, result] : cases) {
@@ -267,6 +269,8 @@ TEST_F(DeviceSessionTest, Server2RefusalsStopEntry) {
         Cloud::Client().OperatorSet(path, before);
     }
 
+    // An entry that the version gate lets through, at its own version.
+    Cloud::Client().OperatorSet("config/servers/s2/minVersion", "1.9.5");
     Cloud::Faults().Add({.operation = "call", .times = 2});
     EXPECT_TRUE(Claim());
     Cloud::Faults().Add({.operation = "call", .times = 3});

@@ -75,6 +75,23 @@ TEST_F(GuildManagerTest, FoundingAndRenamingChargeDiamondsOnceAndARefusedRenameG
     EXPECT_TRUE(RunUntil([] { return Guild().Info && Guild().Info->name == "Wardens"; }, 60));
 }
 
+TEST_F(GuildManagerTest, TheServerTurnsAnOlderBuildAwayAndTheDiamondsStay) {
+    Application::SetVersionForTest("1.9.5");
+    const std::int64_t start = Account().Dia;
+    Cloud::Client().OperatorSet("config/guild/minVersion", "1.10");
+    EXPECT_EQ(Found("Elders"), "old_version");
+    EXPECT_EQ(Account().Dia, start) << "the founding's price comes back";
+    EXPECT_TRUE(Guild().Gid.empty());
+    EXPECT_TRUE(Guild().Pending().empty());
+    EXPECT_EQ(GuildManager::ResultText("old_version"), "Please update to the latest version");
+    ASSERT_FALSE(cloud.CallsOf("guildCreate").empty());
+    EXPECT_EQ(cloud.CallsOf("guildCreate").back()["ver"], "1.9.5") << "every guild call tells the version";
+
+    Cloud::Client().OperatorSet("config/guild/minVersion", "1.9.5");
+    EXPECT_EQ(Found("Elders"), "ok");
+    EXPECT_EQ(Account().Dia, start - Guild().CreateCost);
+}
+
 TEST_F(GuildManagerTest, ALostDonationIsConfirmedOrRefundedExactlyOnce) {
     ASSERT_EQ(Found("Keepers"), "ok");
     ASSERT_TRUE(RunUntil([] { return Guild().Info.has_value(); }));

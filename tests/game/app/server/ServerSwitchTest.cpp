@@ -80,8 +80,9 @@ TEST_F(ServerSwitchTest, AClosedServerIsOfferedOnlyToTesters) {
 }
 
 TEST_F(ServerSwitchTest, TheListSummarisesEachCharacterAndSaysWhyAServerCannotBeEntered) {
+    Application::SetVersionForTest("1.9.5");
     Cloud::Client().OperatorSet("config/servers/s2/open", "TRUE");
-    Cloud::Client().OperatorSet("config/servers/s2/minVersion", "99.0.0");
+    Cloud::Client().OperatorSet("config/servers/s2/minVersion", "1.10");
     OpenTitle();
     const std::int64_t savedAt = DateTime(2026, 3, 4, 9, 30).ToUnixMs();
     Cloud::Client().OperatorSet("saves/" + uid + "/summary", R"({"nick":"Aldric","level":1234,"power":1500})");
@@ -95,8 +96,8 @@ TEST_F(ServerSwitchTest, TheListSummarisesEachCharacterAndSaysWhyAServerCannotBe
     player.Run(0.5);
     EXPECT_FALSE(UiPlayer::Sees("Start a new character")) << "the reason stands on a button that does nothing";
 
-    // A character on server 2 that the operators have suspended.
-    Cloud::Client().OperatorSet("config/servers/s2/minVersion", nullptr);
+    // A version that the server lets in, and a character on server 2 that the operators have suspended.
+    Cloud::Client().OperatorSet("config/servers/s2/minVersion", "1.9.5");
     Cloud::Client().OperatorSet("characters/" + uid + "_s2/state", "banned");
     player.Tap("Close");
     player.Tap("ServerBtn");

@@ -51,6 +51,35 @@ TEST_F(MaintenanceRulesTest, WhoIsKeptOut) {
     }
 }
 
+TEST_F(MaintenanceRulesTest, VersionsCompareByTheirNumbersPartByPart) {
+    const struct {
+        const char* version;
+        const char* members;
+        bool forcedUpdate;
+        bool maintenance;
+    } cases[] = {
+        {"1.9.5", R"("minVersion": "1.10.0")", true, false},
+        {"1.9.5", R"("minVersion": "1.9.5")", false, false},
+        {"1.9.5", R"("minVersion": "1.9")", false, false},
+        {"1.9.5", R"("minVersion": "1.9.6")", true, false},
+        {"1.9.5", R"("minVersion": "1.9.5a")", false, false},
+        {"1.9.5", R"("minVersion": "  ")", false, false},
+        {"1.9.5", R"("minVersion": "1.10.0", "active": true)", true, true},
+        {"1.9.5", R"("active": true, "bypassVersion": "1.9")", false, false},
+        {"1.9.5", R"("active": true, "bypassVersion": "1.10")", false, true},
+        {"1.9.5", R"("android": {"minVersion": "1.9.10"}, "minVersion": "1.9")", true, false},
+        {"1.4.0", R"("active": true, "bypassVersion": "1.4")", false, false},
+        {"1.4.0", R"("active": true, "bypassVersion": "1.4.1")", false, true},
+    };
+    for (const auto& [version, members, forcedUpdate, maintenance] : cases) {
+        Application::SetVersionForTest(version);
+        MaintenanceManager& manager = *MaintenanceManager::Instance();
+        manager.Current = MaintenanceData::FromJson(Parsed('{' + std::string(members) + '}'));
+        EXPECT_EQ(manager.NeedForceUpdate(), forcedUpdate) << version << ' ' << members;
+        EXPECT_EQ(manager.IsMaintenanceActive(), maintenance) << version << ' ' << members;
+    }
+}
+
 using MaintenanceTest = TitleTest;
 
 TEST_F(MaintenanceTest, StopsTheTitleAtOnceAndAnUpdateComesFirst) {
@@ -64,8 +93,10 @@ TEST_F(MaintenanceTest, StopsTheTitleAtOnceAndAnUpdateComesFirst) {
     player.Tap("Community");
     EXPECT_EQ(Application::LastOpenedUrl(), "https://cafe.example");
 
+    // An older build than the one asked for: the update comes before the maintenance.
     player.Run(0.5);
-    Cloud::Client().OperatorSet("maintenance/minVersion", "999");
+    Application::SetVersionForTest("1.9.5");
+    Cloud::Client().OperatorSet("maintenance/minVersion", "1.10.0");
     player.Until("Update Required", 1);
 }
 

@@ -13,6 +13,7 @@
 #include "game/modes/market/UIRoultteGame.h"
 #include "game/modes/market/UIShop.h"
 #include "game/ui/popups/UISystem.h"
+#include "platform/Application.h"
 #include "support/UiTest.h"
 #include "widgets/Label.h"
 
@@ -81,18 +82,30 @@ TEST_F(MarketTest, AMarketSwitchedOffIsRefusedBeforeItIsListedAndOpensOnceSwitch
 }
 
 TEST_F(MarketTest, TabsFollowTheirWindowsSwitchesAndVersionsAndWaitWhileAResultShows) {
+    Application::SetVersionForTest("1.9.5");
     const std::int64_t now = UIShop::HellEventNowMs();
     UIShop::ApplyEvents(Parse(Format(R"({{"roulette": {{"start": {0}, "end": {1}}}, "dice": {{"end": {2}, "tab": "ON"}},
-        "puzzle": {{"tab": "true"}}, "bingo": {{"minVersion": "999.1"}}}})",
+        "puzzle": {{"tab": "true"}}, "bingo": {{"minVersion": "1.10"}}}})",
                                      now, now + 90'061'000, now - 1)));
     EXPECT_FALSE(UIShop::IsTabOff(0));
     EXPECT_EQ(UIShop::HellEventRemainText("roulette").value(), "Time left: 1d 01:01:01");
     EXPECT_FALSE(UIShop::IsTabOff(1)) << "forced on past its window";
     EXPECT_EQ(UIShop::HellEventRemainText("dice").value(), "");
     EXPECT_FALSE(UIShop::IsTabOff(2));
-    EXPECT_TRUE(UIShop::IsTabOff(3));
+    EXPECT_TRUE(UIShop::IsTabOff(3)) << "1.10 is above 1.9.5";
     EXPECT_EQ(UIShop::CompareVersion("1.9.5", "1.10"), -1);
     EXPECT_EQ(UIShop::CompareVersion("1.9.0", "1.9"), 0);
+    const std::pair<const char*, bool> gates[] = {
+        {"1.9", true},   {"1.9.5", true},       {"1.9.5.0", true}, {"1.9.6", false}, {"1.9.10", false},
+        {"1.9.x", true}, {" 1 . 9 . 5 ", true}, {"2", false},      {"", true},
+    };
+    for (const auto& [minVersion, open] : gates) {
+        UIShop::ApplyEvents(Parse(Format(R"({{"bingo": {{"minVersion": "{0}"}}}})", minVersion)));
+        EXPECT_EQ(UIShop::IsTabOff(3), !open) << "at 1.9.5, from " << minVersion;
+    }
+    UIShop::ApplyEvents(Parse(Format(R"({{"roulette": {{"start": {0}, "end": {1}}}, "dice": {{"end": {2}, "tab": "ON"}},
+        "puzzle": {{"tab": "true"}}, "bingo": {{"minVersion": "1.10"}}}})",
+                                     now, now + 90'061'000, now - 1)));
 
     OpenTab(0);
     UIShop::SetHellBusy("roulette", true);
