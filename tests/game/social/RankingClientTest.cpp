@@ -286,11 +286,11 @@ TEST_F(RankingClientTest, AnAnswerThatCannotBeReadSettlesLocallyAndOneWithoutPoi
     EXPECT_EQ(Account().ArenaRank, 7) << "a negative rank is ignored";
 
     cloud.Answer("submitArenaResult",
-                 R"({"score": "1200", "gained": 2.5, "rank": 3, "bestRankReward": {"newBest": 3}})"_json);
+                 R"({"score": "1200", "gained": 2.5, "rank": 3.5, "bestRankReward": {"newBest": 3}})"_json);
     EXPECT_EQ(submit(), 2);
     EXPECT_EQ(Account().ArenaScore, 1200);
     EXPECT_EQ(Preferences::GetInt("Local_ArenaScore"), 1200);
-    EXPECT_EQ(Account().ArenaRank, 3);
+    EXPECT_EQ(Account().ArenaRank, 4) << "a fraction to the nearest, halves to even";
     EXPECT_FALSE(RankingManager::PendingBestRankReward.has_value()) << "a best rank without diamonds";
 }
 
@@ -551,18 +551,20 @@ TEST_F(RankingClientTest, TheDailyRewardPeeksWithItsFlagClaimsWithoutAndNamesWha
     cloud.Answer("claimArenaDaily", "claimed");
     EXPECT_EQ(ask(false).reason, "error") << "a reply that is no dictionary";
 
-    cloud.Answer("claimArenaDaily",
-                 R"({"ok": 1, "claimed": true, "rank": "4", "claimedRank": 2.0, "deadline": 1767225600000,
-        "reason": null, "claimedItems": [{"key": 2, "count": "1500"}, {"key": 5}], "items": [{"key": 7, "count": 1}]})"_json);
+    cloud.Answer(
+        "claimArenaDaily",
+        R"({"ok": 1, "claimed": true, "rank": "4", "claimedRank": 2.5, "minRanked": 3.5, "deadline": "1767225600000",
+        "reason": null, "claimedItems": [{"key": 2, "count": "1500"}, {"key": 5}, {"key": 6, "count": 0.5}, {"key": 8, "count": 2.5}], "items": [{"key": 7, "count": 1}]})"_json);
     const State claimed = ask(false);
     EXPECT_FALSE(claimed.ok) << "only a boolean is true";
     EXPECT_TRUE(claimed.claimed);
     EXPECT_EQ(claimed.reason, "");
     EXPECT_EQ(claimed.rank, 4);
-    EXPECT_EQ(claimed.claimedRank, 2);
+    EXPECT_EQ(claimed.claimedRank, 2) << "a fraction to the nearest, halves to even";
+    EXPECT_EQ(claimed.minRanked, 4);
     EXPECT_EQ(claimed.deadline, 1767225600000);
-    EXPECT_EQ(claimed.keys, std::vector<int>{2}) << "the claimed items, less one without a count";
-    EXPECT_EQ(claimed.counts, std::vector<std::int64_t>{1500});
+    EXPECT_EQ(claimed.keys, (std::vector<int>{2, 8})) << "the claimed items, less one without a count and one of 0";
+    EXPECT_EQ(claimed.counts, (std::vector<std::int64_t>{1500, 2}));
 }
 
 TEST_F(RankingClientTest, TheDaysFirstWinIsPaidByTheServerAndRememberedForTheScreens) {

@@ -1,6 +1,7 @@
 #include "game/social/arena/ArenaDailyReward.h"
 
 #include <exception>
+#include <optional>
 
 #include "base/Json.h"
 #include "base/Numbers.h"
@@ -24,6 +25,15 @@ Switches& Daily() {
     static const bool kept = RunState::OnNewRun([] { switches = {}; });
     (void)kept;
     return switches;
+}
+
+/// A reply's number as the platform converts one: a fraction to the nearest integer, halves to even, and a text of
+/// digits read; nothing when it does not convert.
+std::optional<std::int64_t> WholeOf(const Json& value) {
+    if (value.IsDouble()) return SaturatingCast<std::int64_t>(RoundHalfEven(value.AsDouble()));
+    if (value.IsNumber()) return value.AsInt64();
+    if (value.IsText()) return ParseInt64(Trim(value.AsText()));
+    return std::nullopt;
 }
 
 std::string FailureReason(const std::string& text) {
@@ -78,9 +88,8 @@ void ArenaDailyReward::Call(bool peek, const Callback& cb) {
 
 int ArenaDailyReward::I(const Json& reply, const char* key) {
     const Json& value = reply[key];
-    if (value.IsNumber()) return value.AsInt();
     if (value.IsText()) return ParseInt(Trim(value.AsText())).value_or(0);
-    return 0;
+    return SaturatingCast<int>(WholeOf(value).value_or(0));
 }
 
 bool ArenaDailyReward::B(const Json& reply, const char* key) {
@@ -99,19 +108,18 @@ void ArenaDailyReward::Parse(const Json& reply, State& state) {
     state.rank = I(reply, "rank");
     state.claimedRank = I(reply, "claimedRank");
     state.minRanked = I(reply, "minRanked");
-    if (reply["deadline"].IsNumber()) state.deadline = reply["deadline"].AsInt64();
+    state.deadline = WholeOf(reply["deadline"]).value_or(0);
 
     const Json* items = state.claimed && reply.Has("claimedItems") ? reply.Find("claimedItems") : reply.Find("items");
     if (!items || !items->IsArray()) return;
     for (const Json& item : items->Items()) {
         if (!item.IsObject() || !item.Has("count")) continue;
         const int key = ParseInt(Trim(item["key"].ToText())).value_or(0);
-        const Json& count = item["count"];
-        if (!count.IsNumber() && !(count.IsText() && ParseInt64(Trim(count.AsText())))) continue;
-        const std::int64_t amount = count.IsNumber() ? count.AsInt64() : *ParseInt64(Trim(count.AsText()));
-        if (key == 0 || amount < 1) continue;
+        const std::optional<std::int64_t> amount = WholeOf(item["count"]);
+        if (!amount) continue;
+        if (key == 0 || *amount < 1) continue;
         state.keys.push_back(key);
-        state.counts.push_back(amount);
+        state.counts.push_back(*amount);
     }
 }
 

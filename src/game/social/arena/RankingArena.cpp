@@ -82,8 +82,10 @@ const Json* AnswerData(const CloudResult& answer) {
     return answer.Ok() && !answer.value.IsNull() ? &answer.value : nullptr;
 }
 
+/// An answer's integer as the platform converts one: a fraction to the nearest, halves to even.
 int IntOr(const Json& value, int fallback) {
     if (value.IsNull()) return fallback;
+    if (value.IsDouble()) return SaturatingCast<int>(RoundHalfEven(value.AsDouble()));
     if (value.IsNumber()) return value.AsInt();
     if (value.IsText()) {
         if (const auto whole = ParseInt(Trim(value.AsText()))) return *whole;
