@@ -45,10 +45,13 @@ public:
         if (std::exchange(loaded, true)) return;
         if (Load(kFileName)) return;
 
-        if (Files::Exists(kFileName)) {
+        // A folder or another thing at the store's name is set aside as a damaged file is: left there, it would make
+        // every flush of the run fail.
+        if (Files::Exists(kFileName) || Files::DirectoryExists(kFileName)) {
             // Set aside, so that the next flush neither destroys it nor makes it the backup.
-            Files::Move(kFileName, kDamagedName);
-            problem = "[Preferences] the store could not be read and was set aside";
+            const FileStatus aside = Files::Move(kFileName, kDamagedName);
+            problem = aside ? "[Preferences] the store could not be read and was set aside"
+                            : "[Preferences] the store could not be read, nor set aside: " + aside.message;
         }
         dirty = Load(kBackupName);
     }

@@ -176,17 +176,30 @@ TEST_F(PreferencesTest, ChangesSurviveAFailedFlush) {
     EXPECT_EQ(Preferences::GetInt("gold"), 5);
 }
 
-TEST_F(PreferencesTest, ADamagedStoreFallsBackOnThePreviousFlush) {
-    for (const int gold : {1, 2}) {
-        Preferences::SetInt("gold", gold);
-        Preferences::Flush();
-    }
-    Files::Write("preferences.dat", "{\"gold\":");
-    Preferences::Reload();
+TEST_F(PreferencesTest, ADamagedStoreFallsBackOnThePreviousFlushAndIsSetAside) {
+    // Cut short, or a folder in its place: either is set aside, and the flushes go on.
+    for (const bool folder : {false, true}) {
+        for (const int gold : {1, 2}) {
+            Preferences::SetInt("gold", gold);
+            Preferences::Flush();
+        }
+        Files::Delete("preferences.damaged");
+        if (folder) {
+            Files::Delete("preferences.dat");
+            ASSERT_TRUE(Files::CreateDirectory("preferences.dat"));
+        } else {
+            Files::Write("preferences.dat", "{\"gold\":");
+        }
+        Preferences::Reload();
 
-    EXPECT_EQ(Preferences::GetInt("gold"), 1);
-    Preferences::Flush();
-    EXPECT_EQ(Files::Read("preferences.damaged"), "{\"gold\":");
+        EXPECT_EQ(Preferences::GetInt("gold"), 1);
+        Preferences::SetInt("gold", 3);
+        EXPECT_TRUE(Preferences::Flush());
+        Preferences::Reload();
+        EXPECT_EQ(Preferences::GetInt("gold"), 3);
+        EXPECT_EQ(Files::DirectoryExists("preferences.damaged"), folder);
+        if (!folder) EXPECT_EQ(Files::Read("preferences.damaged"), "{\"gold\":");
+    }
 }
 
 TEST_F(PreferencesTest, ThreadsMayWriteAndFlushTogether) {

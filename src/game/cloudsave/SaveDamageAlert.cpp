@@ -28,14 +28,26 @@ bool HudSettled() {
 
 Routine OpenWhenSettled() {
     while (!HudSettled()) co_await NextFrame();
-    if (!SaveDamage::Any() || !UISystem::Instance) co_return;
-    UISystem::Instance->OpenChoicePopup(
-        UiText::Get("UI_SaveDamage_Title", "저장 데이터 안내", "Save Data Notice"),
-        UiText::Get("UI_SaveDamage_Desc", "이 기기의 저장 데이터 일부가 없거나 손상되었습니다.",
-                    "Some of your save data on this device is missing or damaged."),
-        SaveDamageAlert::RestoreFromServer, SaveDamageAlert::PlayOn,
-        UiText::Get("UI_SaveDamage_Restore", "서버 데이터로 복원", "Restore from Server"),
-        UiText::Get("UI_SaveDamage_Continue", "계속하기", "Continue"));
+    if (!UISystem::Instance) co_return;
+    const std::string title = UiText::Get("UI_SaveDamage_Title", "저장 데이터 안내", "Save Data Notice");
+    const std::string restore = UiText::Get("UI_SaveDamage_Restore", "서버 데이터로 복원", "Restore from Server");
+    const std::string playOn = UiText::Get("UI_SaveDamage_Continue", "계속하기", "Continue");
+    if (SaveDamage::Any()) {
+        UISystem::Instance->OpenChoicePopup(
+            title,
+            UiText::Get("UI_SaveDamage_Desc", "이 기기의 저장 데이터 일부가 없거나 손상되었습니다.",
+                        "Some of your save data on this device is missing or damaged."),
+            SaveDamageAlert::RestoreFromServer, SaveDamageAlert::PlayOn, restore, playOn);
+    } else if (!SaveDamage::OlderCopies().empty()) {
+        // The lists load, from a copy one save older: the player hears that the last changes to them may be gone.
+        UISystem::Instance->OpenChoicePopup(
+            title,
+            UiText::Get("UI_SaveDamage_Older", "이 기기의 저장 데이터 일부가 손상되어 이전 사본으로 불러왔습니다.",
+                        "Some save data on this device was damaged and was read from its earlier copy."),
+            SaveDamageAlert::RestoreFromServer, SaveDamage::ForgetOlderCopies, restore, playOn);
+    } else {
+        co_return;
+    }
     // Only a button chooses: playing on gives the cloud's copy up.
     UIChoicePopup::Instance->BlockBackKey = true;
 }
@@ -43,7 +55,7 @@ Routine OpenWhenSettled() {
 }  // namespace
 
 void SaveDamageAlert::RaiseIfNeeded() {
-    if (!SaveDamage::Any() || std::exchange(shown, true)) return;
+    if ((!SaveDamage::Any() && SaveDamage::OlderCopies().empty()) || std::exchange(shown, true)) return;
     StartGlobal(OpenWhenSettled());
 }
 

@@ -65,6 +65,48 @@ TEST_F(SaveDamageTest, OnlyAMissingFileOfACharacterInTheCloudHasTheNextSignInRes
     TakeLoggedErrors();
 }
 
+TEST_F(SaveDamageTest, AFolderInAFilesPlaceIsDamageButNoLossAndTheOtherFilesKeepSaving) {
+    SignInAsGuest();
+    bool uploaded = false;
+    CloudSyncManager::Instance()->UploadToCloud([&uploaded](bool ok) { uploaded = ok; });
+    ASSERT_TRUE(RunUntil([&uploaded] { return uploaded; }));
+    DeleteWithCopies(Store().PetPath());
+    ASSERT_TRUE(Files::CreateDirectory(Store().PetPath()));
+    KillAndReload();
+    TakeLoggedErrors();
+    EXPECT_THAT(SaveDamage::Names(), ElementsAre("pets.json"));
+    EXPECT_FALSE(SaveDamage::AnyMissing());
+    EXPECT_NE(Preferences::GetInt(SyncMarks::kForceRestore), 1) << "a restore would undo what the others keep";
+
+    Account().Gold += 1234;
+    const std::uint64_t gold = Account().Gold;
+    Store().SaveAll();
+    KillAndReload();
+    TakeLoggedErrors();
+    EXPECT_EQ(Account().Gold, gold);
+
+    // Played on, the folder goes aside and the list in memory takes its place.
+    SaveDamage::Accept();
+    Store().SaveAll();
+    EXPECT_TRUE(Files::Exists(Store().PetPath()));
+    EXPECT_TRUE(Files::DirectoryExists(Store().PetPath() + ".damaged"));
+    KillAndReload();
+    EXPECT_THAT(SaveDamage::Names(), IsEmpty());
+}
+
+TEST_F(SaveDamageTest, AFileReadFromItsBackupIsToldAsOneThatMayLackItsLastChanges) {
+    Store().SaveAll();
+    ASSERT_TRUE(Files::Write(Store().ItemListPath() + ".bak", "[]"));
+    ASSERT_TRUE(Files::Write(Store().ItemListPath(), "[{\"ItemKey\": 1"));
+    KillAndReload();
+    TakeLoggedErrors();
+    EXPECT_THAT(SaveDamage::Names(), IsEmpty()) << "it loads, and is no damage";
+    EXPECT_THAT(SaveDamage::OlderCopies(), ElementsAre("items.json"));
+
+    KillAndReload();
+    EXPECT_THAT(SaveDamage::OlderCopies(), IsEmpty()) << "the load put the backup in its place";
+}
+
 TEST_F(SaveDamageTest, AWipeOrANewDeviceLeavesNothingToMiss) {
     Store().DeleteAllSaveFiles();
     KillAndReload();

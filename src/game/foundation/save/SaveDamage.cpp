@@ -25,6 +25,8 @@ struct DamageState {
     std::optional<std::set<std::string>> written;
     std::vector<std::string> damaged;
     bool anyMissing = false;
+    /// Files that could not be read, of which an older copy was.
+    std::vector<std::string> older;
 };
 
 constinit DamageState* state = nullptr;
@@ -83,21 +85,37 @@ void SaveDamage::Inspect() {
             names.insert(name.substr(0, name.find(kJson) + kJson.size()));
         }
     }
+    current.older.clear();
     for (const std::string& name : names) {
         bool anyCopy = false;
         bool anyReadable = false;
+        bool ownUnreadable = false;
         for (const std::string& copy : {name, name + ".tmp", name + ".bak"}) {
             const std::string path = DataFolder::PathOf(copy);
+            // A folder in a file's place is no file, and cannot be read; but it is not missing either, and what stands
+            // beside it must not be restored over for its sake.
+            if (Files::DirectoryExists(path)) {
+                anyCopy = true;
+                ownUnreadable = ownUnreadable || copy == name;
+                continue;
+            }
             if (!Files::Exists(path)) continue;
             anyCopy = true;
             if (Readable(path)) {
                 anyReadable = true;
+                // A staging copy is newer than its file; a backup is the content before the file's last write.
+                if (ownUnreadable && copy.ends_with(".bak")) current.older.push_back(name);
                 break;
             }
+            ownUnreadable = ownUnreadable || copy == name;
         }
         if (anyReadable) continue;
         current.damaged.push_back(name);
         current.anyMissing = current.anyMissing || !anyCopy;
+    }
+    if (!current.older.empty()) {
+        Debug::LogError("[LocalData] 저장 파일을 읽지 못해 이전 사본으로 읽음: {0} — 마지막 변경이 빠졌을 수 있음",
+                        Join(current.older, ", "));
     }
     if (current.damaged.empty()) return;
 
@@ -115,6 +133,14 @@ bool SaveDamage::Any() {
 
 bool SaveDamage::AnyMissing() {
     return Any() && state->anyMissing;
+}
+
+const std::vector<std::string>& SaveDamage::OlderCopies() {
+    return State().older;
+}
+
+void SaveDamage::ForgetOlderCopies() {
+    if (state) state->older.clear();
 }
 
 const std::vector<std::string>& SaveDamage::Names() {
@@ -149,7 +175,16 @@ void SaveDamage::ClearList() {
 void SaveDamage::Accept() {
     if (!Any()) return;
     VORLANE_LOG("[LocalData] 손상·누락된 저장을 남은 데이터로 계속함: {0}", Join(State().damaged, ", "));
-    for (const std::string& name : State().damaged) Written().erase(name);
+    for (const std::string& name : State().damaged) {
+        Written().erase(name);
+        // A folder in the file's place is set aside, so that the list in memory can be written there.
+        const std::string path = DataFolder::PathOf(name);
+        if (Files::DirectoryExists(path)) {
+            if (const FileStatus aside = Files::Move(path, path + ".damaged"); !aside) {
+                Debug::LogError("[LocalData] {0} 자리의 폴더를 치우지 못함: {1}", name, aside.message);
+            }
+        }
+    }
     StoreWritten();
     Forget();
     Preferences::Flush();

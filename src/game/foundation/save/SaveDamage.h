@@ -26,6 +26,11 @@ public:
     static bool AnyMissing();
     /// The bare names of the damaged files, in the folder's order.
     static const std::vector<std::string>& Names();
+    /// The bare names of the files whose own copy could not be read, and which were read from their backup: the last
+    /// changes to them may be missing. Not damage: they load and are written as before.
+    static const std::vector<std::string>& OlderCopies();
+    /// The player was told of them.
+    static void ForgetOlderCopies();
     /// The path is a damaged file, which must not be written while the damage stands.
     static bool Holds(const std::string& path);
 
