@@ -8,6 +8,7 @@
 
 #include "backend/Service.h"
 #include "backend/console/SettingsFile.h"
+#include "backend/functions/arena/Arena.h"
 #include "base/Encoding.h"
 #include "base/Random.h"
 #include "support/PostgresCluster.h"
@@ -347,7 +348,7 @@ TEST_P(ConsoleTest, APlayersPageShowsHisAccountAndMailReachesHisMailboxWithoutAS
     EXPECT_EQ(Post(service, oskar, "/console/player/mail",
                    {{"back", "/console/player?uid=" + uid},
                     {"uid", uid},
-                    {"title", "Sorry for the outage"},
+                    {"title_en", "Sorry for the outage"},
                     {"item", "2"},
                     {"count", "300"}})
                   .status,
@@ -367,6 +368,32 @@ TEST_P(ConsoleTest, APlayersPageShowsHisAccountAndMailReachesHisMailboxWithoutAS
     const std::string history = Get(service, oskar, "/console/history").body;
     EXPECT_THAT(history, HasSubstr("docs/mailbox/" + uid + "/mails/op_"));
     EXPECT_THAT(history, HasSubstr("Sorry for the outage"));
+}
+
+}  // namespace
+}  // namespace vorlane::backend
+
+namespace vorlane::backend {
+namespace {
+
+TEST_P(ConsoleTest, TheArenasBoardPlacesItsStandInsAmongThePlayersAndABlockedPlayerNowhere) {
+    constexpr int64_t now = 1'772'618'400'000;  // 2026-03-04T10:00:00Z
+    Service service(Options({.clock = [] { return now; }}));
+    std::string board = arena::ArenaScores(1, now).Text();
+    board.pop_back();
+    service.OperatorSetDocument(board + "/aaa", Json::Object({{"nickname", "Ada"}, {"score", 1600}}));
+    service.OperatorSetDocument(board + "/bbb", Json::Object({{"nickname", "Bo"}, {"score", 1400}}));
+    service.OperatorSetDocument("arena_npcs/npc_1", Json::Object({{"nickname", "Sentinel"}, {"score", 1500}}));
+    service.OperatorSet("blocked/bbb", Json::Object({{"reason", "a cheat"}}));
+
+    const Browser vic = SignedIn(service, "vic", "vic's secret");
+    const std::string page = Get(service, vic, "/console/boards").body;
+    const size_t table = page.find("<table id=\"arena-1\">");
+    ASSERT_NE(table, std::string::npos);
+    const std::string arena = page.substr(table, page.find("</table>", table) - table);
+    EXPECT_THAT(arena, HasSubstr("<tr><td>1</td><td>Ada</td><td>1,600</td></tr>"
+                                 "<tr><td>2</td><td>Sentinel (stand-in)</td><td>1,500</td></tr>"
+                                 "<tr><td>-</td><td>Bo (Blocked)</td><td>1,400</td></tr>"));
 }
 
 }  // namespace

@@ -153,11 +153,13 @@ class Server:
 
     TOKEN = "token-for-tests"
 
-    def __init__(self, folder, now=None):
-        """With `now`, such as "2026-03-04T10:59:00Z", its clock starts there, and `move_clock` moves it on."""
+    def __init__(self, folder, now=None, extra=()):
+        """With `now`, such as "2026-03-04T10:59:00Z", its clock starts there, and `move_clock` moves it on. `extra` is
+        added to its command line."""
         command = [BIN / "vorlane-server", "--listen", "127.0.0.1:0", "--data-dir", folder]
         command += ["--store", Cluster.store(folder)] if STORE == "postgresql" else []
         command += ["--now", now] if now else []
+        command += list(extra)
         environment = os.environ | {"VORLANE_OPERATOR_TOKEN": self.TOKEN}
         self._log = tempfile.TemporaryFile("w+", errors="replace")
         self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=self._log, text=True, env=environment)

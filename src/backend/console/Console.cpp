@@ -187,6 +187,7 @@ WebResponse Console::Route(Visit& visit, const SecretCheck* check) {
     const std::string& path = visit.path;
     const bool reads = visit.request.method == "GET" || visit.request.method == "HEAD";
     if (path == kStyle && reads) return {200, {{"Content-Type", "text/css; charset=utf-8"}}, std::string(StyleSheet())};
+    if (path == "/console/icon.svg" && reads) return {200, {{"Content-Type", "image/svg+xml"}}, std::string(Icon())};
     if (path == kScript && reads) {
         return {200, {{"Content-Type", "text/javascript; charset=utf-8"}}, std::string(Script())};
     }

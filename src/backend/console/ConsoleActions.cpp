@@ -159,19 +159,17 @@ void Console::ActOnPlayer(const Visit& visit, std::string_view action) {
         recovery.Set("orders", orders);
         Write(visit, Area::Tree, Path("recovery") / uid, recovery, "recovery " + type);
     } else if (action == "mail") {
-        const std::string title = Text(visit, "title", true);
-        const std::string body = Text(visit, "body");
+        // The game shows a server mail's title in the player's language, from "titleLoc", else in English.
+        const Json titles = Languages(visit, "title_en", "title_ko");
+        if (!titles.Has("en")) throw Refusal::Invalid("a mail needs its title in English");
         const int64_t count = Count(visit, "count");
         const std::string mailId = NewId("op_", visit.now);
-        Json fields = Json::Object(
-            {{"_id", mailId},
-             {"type", "reward"},
-             {"title", title},
-             {"content",
-              Json::Object({{"list", Json::Array({Json::Object(
-                                         {{"key", title}, {"lang", "ALL"}, {"title", title}, {"content", body}})})}})},
-             {"createdAt", MakeTime(visit.now)},
-             {"expireAt", MakeTime(visit.now + kMailLifeMs)}});
+        Json fields = Json::Object({{"_id", mailId},
+                                    {"type", "reward"},
+                                    {"title", titles["en"]},
+                                    {"titleLoc", titles},
+                                    {"createdAt", MakeTime(visit.now)},
+                                    {"expireAt", MakeTime(visit.now + kMailLifeMs)}});
         if (count > 0) {
             const std::string item = Key(visit, "item");
             fields.Set("items",

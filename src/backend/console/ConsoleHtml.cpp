@@ -128,6 +128,7 @@ constexpr Line kTexts[] = {
     {"Guild boss", "길드 보스"},
     {"Rift", "균열"},
     {"Mini-games", "미니게임"},
+    {"Rankings", "랭킹"},
     {"Place", "순위"},
     {"Score", "점수"},
     {"stand-in", "대리"},
@@ -149,6 +150,23 @@ constexpr Line kTexts[] = {
     {"Summary", "요약"},
     {"Player", "플레이어"},
     {"Nothing is scheduled.", "예약된 것이 없습니다."},
+    {"best", "최고"},
+    {"hot time", "핫타임"},
+    {"mail", "우편"},
+    {"block", "차단"},
+    {"unblock", "차단 해제"},
+    {"recovery deduct", "복구 명령: 회수"},
+    {"recovery forgive", "복구 명령: 면제"},
+    {"recovery grant", "복구 명령: 지급"},
+    {"coupon", "쿠폰"},
+    {"server mail", "서버 우편"},
+    {"notice", "공지"},
+    {"maintenance", "점검"},
+    {"forced update", "강제 업데이트"},
+    {"second server", "두 번째 서버"},
+    {"event popups", "이벤트 팝업"},
+    {"gold", "골드"},
+    {"diamonds", "다이아"},
 };
 // clang-format on
 
@@ -200,6 +218,7 @@ pre{background:#120f0b;border:1px solid var(--line);padding:.5em;overflow:auto;m
 .calendar .on{background:#6b5524}
 .calendar .today{outline:1px solid var(--gold)}
 .json-bad{border-color:var(--bad)}
+#history td:first-child,#history td:last-child{white-space:nowrap}
 .signin{max-width:24em;margin:4em auto}
 .signin form{flex-direction:column;align-items:stretch}
 )";
@@ -241,10 +260,10 @@ std::vector<std::pair<char, std::string>> DiffLines(const std::vector<std::strin
         if (i < n && j < m && a[i] == b[j]) {
             lines.emplace_back(' ', a[i++]);
             ++j;
-        } else if (j < m && (i == n || common[i][j + 1] >= common[i + 1][j])) {
-            lines.emplace_back('+', b[j++]);
-        } else {
+        } else if (i < n && (j == m || common[i + 1][j] >= common[i][j + 1])) {
             lines.emplace_back('-', a[i++]);
+        } else {
+            lines.emplace_back('+', b[j++]);
         }
     }
     return lines;
@@ -375,7 +394,8 @@ std::string Frame(const Console::Visit& visit, std::string_view titleKey, std::s
     return Format(
         "<!DOCTYPE html>\n<html lang=\"{0}\"><head><meta charset=\"utf-8\">"
         "<meta name=\"viewport\" content=\"width=device-width\"><title>{1} · {2}</title>"
-        "<link rel=\"stylesheet\" href=\"{3}\"><script src=\"{4}\" defer></script></head>\n"
+        "<link rel=\"icon\" href=\"/console/icon.svg\"><link rel=\"stylesheet\" href=\"{3}\"><script src=\"{4}\" "
+        "defer></script></head>\n"
         "<body{5}><header><span class=\"brand\">{2}</span><nav>{6}</nav>{7}</header>\n"
         "<main><h1>{1}</h1>\n{8}{9}</main></body></html>\n",
         visit.language, Escape(Text(visit, titleKey)), Escape(Text(visit, "Vorlane console")), kStyle, kScript,
@@ -394,6 +414,11 @@ std::string DiffHtml(const Json& before, const Json& after) {
         html += Format("<span class=\"{0}\">{1} {2}</span>", kind, mark, Escape(line));
     }
     return html + "</pre>";
+}
+
+std::string_view Icon() {
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><rect width="16" height="16" rx="3" fill="#221d16"/>)"
+           R"(<path d="M3 3l5 10 5-10" fill="none" stroke="#f6cc5a" stroke-width="2"/></svg>)";
 }
 
 std::string_view StyleSheet() {

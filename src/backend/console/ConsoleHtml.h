@@ -40,6 +40,7 @@ std::string DiffHtml(const Json& before, const Json& after);
 inline constexpr char kStyle[] = "/console/console.css";
 inline constexpr char kScript[] = "/console/console.js";
 std::string_view StyleSheet();
+std::string_view Icon();
 std::string_view Script();
 
 }  // namespace vorlane::backend::console_html

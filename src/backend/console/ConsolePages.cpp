@@ -111,7 +111,8 @@ std::vector<Scheduled> Schedule(const Services& services) {
         all.push_back({"maintenance", MomentOf(maintenance["startAt"]).value_or(0),
                        MomentOf(maintenance["endAt"]).value_or(INT64_MAX)});
     }
-    for (const Json& mail : services.documents.Find(Path("global_mails"), {.limit = kMostFound}).Items()) {
+    const Json mails = services.documents.Find(Path("global_mails"), {.limit = kMostFound});
+    for (const Json& mail : mails.Items()) {
         const Json& fields = mail["fields"];
         all.push_back({"mail " + mail["id"].AsText(""), MomentOf(fields["startAt"]).value_or(0),
                        MomentOf(fields["expireAt"]).value_or(INT64_MAX)});
@@ -155,7 +156,8 @@ std::vector<std::string> FindPlayers(const Services& services, const std::string
     };
     const Path profiles("user_profiles");
     if (wanted.empty()) {
-        for (const Json& profile : services.documents.Find(profiles, {.limit = kMostFound}).Items()) {
+        const Json listed = services.documents.Find(profiles, {.limit = kMostFound});
+        for (const Json& profile : listed.Items()) {
             add(profile["id"].AsText(""));
         }
         return found;
@@ -164,6 +166,12 @@ std::vector<std::string> FindPlayers(const Services& services, const std::string
     if (plainKey &&
         (!services.accounts.Summary(wanted).IsNull() || !services.documents.Get(profiles / wanted).IsNull())) {
         add(wanted);
+    }
+    // A claimed name, however it is written.
+    const std::string claimKey = LookAlikeKey(wanted);
+    if (!claimKey.empty() && claimKey[0] != '.' && claimKey[0] != '$' && claimKey.find('/') == std::string::npos &&
+        claimKey.size() <= 128) {
+        add(services.tree.Read(Path("nicknames") / claimKey).AsText(""));
     }
     const Json byName = services.documents.Find(
         profiles, {.filters = {{"nickname", Query::Comparison::Equal, Json(wanted)}}, .limit = kMostFound});
@@ -174,12 +182,38 @@ std::vector<std::string> FindPlayers(const Services& services, const std::string
             guilds, {.filters = {{"nameKey", Query::Comparison::Equal, Json(NameSearchKey(wanted))}}, .limit = 5});
         for (const Json& guild : named.Items()) {
             const Path members = guilds / guild["id"].AsText("") / "members";
-            for (const Json& member : services.documents.Find(members, {.limit = kMostFound}).Items()) {
+            const Json joined = services.documents.Find(members, {.limit = kMostFound});
+            for (const Json& member : joined.Items()) {
                 add(member["id"].AsText(""));
             }
         }
     }
     return found;
+}
+
+struct BoardRow {
+    std::string name;
+    double score = 0;
+    bool standIn = false;
+    bool blocked = false;
+};
+
+std::string BoardTable(const Console::Visit& visit, std::string_view id, std::string_view title,
+                       std::vector<BoardRow> rows) {
+    std::ranges::stable_sort(rows, std::greater<>(), &BoardRow::score);
+    if (rows.size() > static_cast<size_t>(kBoardRows)) rows.resize(kBoardRows);
+    std::string html = "<h2>" + Escape(title) + "</h2><table id=\"" + Escape(id) + "\">" +
+                       Heads(visit, {"Place", "Nickname", "Score"});
+    int place = 0;
+    for (const BoardRow& row : rows) {
+        std::string name = row.name;
+        if (row.standIn) name += " (" + std::string(Text(visit, "stand-in")) + ")";
+        if (row.blocked) name += " (" + std::string(Text(visit, "Blocked")) + ")";
+        html += "<tr>" + Cell(row.blocked ? "-" : std::to_string(++place)) + Cell(name) +
+                Cell(Format("{0:#,0.##}", row.score)) + "</tr>";
+    }
+    if (rows.empty()) html += "<tr><td colspan=\"3\">" + Escape(Text(visit, "No entries.")) + "</td></tr>";
+    return html + "</table>";
 }
 
 }  // namespace
@@ -257,42 +291,45 @@ std::string Console::PlayerPage(const Visit& visit) {
     const Json profile = services.documents.Get(Path("user_profiles") / cid);
     if (account.IsNull() && profile.IsNull()) throw Refusal(ErrorCode::NotFound, "no such player");
 
+    // What the device's last upload tells: its summary, and the goods and stages among its preferences.
     const std::optional<Json> save = SavedGame::Load(services.tree, cid);
     const Json saveNode = services.tree.Read(Path("saves") / cid);
-    const Json& prefs = save ? (*save)["intPrefs"] : Json();
+    const Json summary = Json::Parse(saveNode["summary"].AsText("null")).value_or(nullptr);
     const auto pref = [&](const char* key) {
         if (!save) return std::string("-");
-        for (const char* kind : {"intPrefs", "strPrefs", "floatPrefs"}) {
+        for (const char* kind : {"intPrefs", "strPrefs"}) {
             if ((*save)[kind].Has(key)) return Brief((*save)[kind][key]);
         }
         return std::string("-");
     };
-    (void)prefs;
     std::string body = "<h2>" + Escape(Text(visit, "Summary")) + "</h2><table id=\"summary\">";
     const auto row = [&body, &visit](std::string_view key, const std::string& value) {
         body += "<tr><th>" + Escape(Text(visit, key)) + "</th>" + Cell(value) + "</tr>";
     };
     row("Player", cid);
-    row("Nickname", profile["nickname"].AsText("-"));
-    row("Level", profile.Has("level") ? Brief(profile["level"]) : pref("Local_Level"));
-    row("Stage", pref("Local_Stage"));
-    row("Power", Brief(profile["power"]));
-    row("Goods", Format("{0} {1} · {2} {3}", "gold", pref("Local_Gold"), "diamonds", pref("Local_Dia")));
+    row("Nickname", profile["nickname"].AsText(summary["nick"].AsText("-")));
+    row("Level", Brief(summary["level"]));
+    row("Stage", Format("{0} · {1} {2}", pref("Local_GameStage"), Text(visit, "best"), pref("Local_BestStage")));
+    row("Power", Brief(summary.Has("power") ? summary["power"] : profile["power"]));
+    row("Goods", Format("{0} {1} · {2} {3}", Text(visit, "gold"), pref("Local_Gold"), Text(visit, "diamonds"),
+                        pref("Local_Dia")));
     row("Last sign-in", TimeText(account["lastSignIn"].AsInt64()));
-    row("Devices", Brief(account["devices"]));
+    const Json session = services.tree.Read(Path("sessions") / cid);
+    row("Devices", Format("{0} · {1}", Brief(account["devices"]), session["device"].AsText("-")));
     const Json blocked = services.tree.Read(Path("blocked") / uid);
     row(blocked.IsNull() ? "Not blocked" : "Blocked", blocked.IsNull() ? "" : Brief(blocked));
     body += "</table><h2>" + Escape(Text(visit, "Saves")) + "</h2><table id=\"saves\">" +
-            Heads(visit, {"Path", "When", "Value"});
-    for (const char* where : {"saves", "saves_prev_meta"}) {
-        Json meta = services.tree.Read(Path(where) / cid);
-        if (meta.IsNull()) continue;
-        if (meta.IsObject()) meta.Erase("payload");
-        const int64_t at = MomentOf(meta["at"]).value_or(MomentOf(meta["savedAt"]).value_or(0));
-        body += "<tr>" + Cell(std::string(where) + "/" + cid) + Cell(TimeText(at)) +
-                Cell(meta.IsText() ? Format("{0} bytes", meta.AsText().size()) : Brief(meta, 160)) + "</tr>";
+            Heads(visit, {"Path", "When", "Level", "Value"});
+    const auto saveRow = [&](const std::string& path, const Json& node) {
+        const Json told = Json::Parse(node["summary"].AsText("null")).value_or(nullptr);
+        body += "<tr>" + Cell(path) + Cell(TimeText(node["ts"].AsInt64())) + Cell(Brief(told["level"])) +
+                Cell(Format("sver {0} · {1}", Brief(node["sver"]), node["ver"].AsText(""))) + "</tr>";
+    };
+    if (saveNode.IsObject()) saveRow("saves/" + cid, saveNode);
+    const Json previous = services.tree.Read(Path("saves_prev") / cid);
+    for (const JsonMember& earlier : previous.Members()) {
+        saveRow("saves_prev/" + cid + "/" + earlier.key, earlier.value);
     }
-    (void)saveNode;
     body += "</table>";
 
     const std::string action = "/console/player/";
@@ -318,11 +355,11 @@ std::string Console::PlayerPage(const Visit& visit) {
     if (!recovery.IsNull()) body += ValueBlock(recovery);
 
     body += "<h2>" + Escape(Text(visit, "Mail to this player")) + "</h2>";
-    body +=
-        WriteForm(visit, action + "mail",
-                  who + Input(Text(visit, "Title"), "title") + Input(Text(visit, "Body"), "body") +
-                      Input(Text(visit, "Item key"), "item", "2") + Input(Text(visit, "Count"), "count", "0", "number"),
-                  "Send", "mail-form");
+    body += WriteForm(
+        visit, action + "mail",
+        who + Input(Text(visit, "Title in English"), "title_en") + Input(Text(visit, "Title in Korean"), "title_ko") +
+            Input(Text(visit, "Item key"), "item", "2") + Input(Text(visit, "Count"), "count", "0", "number"),
+        "Send", "mail-form");
     return Frame(visit, "Player", body);
 }
 
@@ -350,7 +387,8 @@ std::string Console::LivePage(const Visit& visit) {
                           Input(Text(visit, "Last day"), "end", "", "date"),
                       "Create", "coupon-form");
     body += "<table id=\"coupons\">" + Heads(visit, {"Code", "Value", "Redemptions"});
-    for (const JsonMember& coupon : services.tree.Read(Path("coupons")).Members()) {
+    const Json coupons = services.tree.Read(Path("coupons"));
+    for (const JsonMember& coupon : coupons.Members()) {
         const int64_t uses = services.tree.Read(Path("coupon_uses") / coupon.key).AsInt64();
         body += "<tr>" + Cell(coupon.key) + Cell(Brief(coupon.value, 120)) + Cell(std::to_string(uses)) + "</tr>";
     }
@@ -453,101 +491,74 @@ std::string Console::TuningPage(const Visit& visit) {
 }
 
 std::string Console::BoardsPage(const Visit& visit) {
-    const auto blockedUid = [this](const std::string& cid) {
+    // Each board as players see it: the stand-ins among the players by score, a blocked player marked and given no
+    // place.
+    const auto blocked = [this](const std::string& cid) {
         return !services.tree.Read(Path("blocked") / cid.substr(0, cid.find('_'))).IsNull();
     };
-    std::string body;
-    for (const int server : {1, 2}) {
-        // The arena's board as players see it: the stand-ins among the players by score, a blocked player marked and
-        // given no place.
-        struct Row {
-            std::string name;
-            int64_t score;
-            bool standIn;
-            bool blocked;
-        };
-        std::vector<Row> rows;
-        const backend::Query top{.orderBy = "score", .descending = true, .limit = kBoardRows};
-        for (const Json& entry : services.documents.Find(arena::ArenaScores(server, visit.now), top).Items()) {
-            const std::string cid = entry["id"].AsText("");
-            rows.push_back(
-                {entry["fields"]["nickname"].AsText(cid), arena::ScoreOf(entry["fields"]), false, blockedUid(cid)});
-        }
-        if (server == 1) {
-            for (const Json& entry : services.documents.Find(Path("arena_npcs"), top).Items()) {
-                rows.push_back({entry["fields"]["nickname"].AsText(entry["id"].AsText("")),
-                                arena::ScoreOf(entry["fields"]), true, false});
-            }
-        }
-        std::ranges::stable_sort(rows, std::greater<>(), &Row::score);
-        if (rows.size() > static_cast<size_t>(kBoardRows)) rows.resize(kBoardRows);
-        body += Format("<h2>{0} · {1}</h2><table id=\"arena-{2}\">", Escape(Text(visit, "Arena")),
-                       Escape(Text(visit, server == 1 ? "server 1" : "server 2")), server) +
-                Heads(visit, {"Place", "Nickname", "Score"});
-        int place = 0;
-        for (const Row& row : rows) {
-            std::string name = row.name;
-            if (row.standIn) name += " (" + std::string(Text(visit, "stand-in")) + ")";
-            if (row.blocked) name += " (" + std::string(Text(visit, "Blocked")) + ")";
-            body += "<tr>" + Cell(row.blocked ? "-" : std::to_string(++place)) + Cell(name) +
-                    Cell(std::to_string(row.score)) + "</tr>";
-        }
-        if (rows.empty()) body += "<tr><td colspan=\"3\">" + Escape(Text(visit, "No entries.")) + "</td></tr>";
-        body += "</table>";
-    }
-
-    body += "<h2>" + Escape(Text(visit, "Guild boss")) + "</h2><table id=\"guild-boss\">" +
-            Heads(visit, {"Place", "Guild", "Score"});
-    int place = 0;
-    for (const Json& guild :
-         services.documents.Find(Path("guilds"), {.orderBy = "bossRank", .descending = true, .limit = 20}).Items()) {
-        const Json& fields = guild["fields"];
-        if (!fields["bossRank"].IsNumber()) continue;
-        body += "<tr>" + Cell(std::to_string(++place)) + Cell(fields["name"].AsText(guild["id"].AsText(""))) +
-                Cell(Format("{0} · {1}", Brief(fields["bossKills"]), Brief(fields["bossDmg"]))) + "</tr>";
-    }
-    if (place == 0) body += "<tr><td colspan=\"3\">" + Escape(Text(visit, "No entries.")) + "</td></tr>";
-    body += "</table>";
-
-    body += "<h2>" + Escape(Text(visit, "Rift")) + "</h2><table id=\"rift\">" +
-            Heads(visit, {"Place", "Nickname", "Score"});
-    int riftRows = 0;
-    for (const char* node : {"crystalRankWeek", "crystalRankDow"}) {
-        for (const JsonMember& slot : services.tree.Read(Path(node)).Members()) {
-            int rank = 0;
-            for (const Json& row : slot.value["rows"].Items()) {
-                const std::string cid = row["u"].AsText("");
-                const bool blocked = blockedUid(cid);
-                body += "<tr>" + Cell(blocked ? "-" : std::to_string(++rank)) +
-                        Cell(row["n"].AsText(cid) + (blocked ? " (" + std::string(Text(visit, "Blocked")) + ")" : "")) +
-                        Cell(Brief(row["s"])) + "</tr>";
-                ++riftRows;
-            }
-        }
-    }
-    if (riftRows == 0) body += "<tr><td colspan=\"3\">" + Escape(Text(visit, "No entries.")) + "</td></tr>";
-    body += "</table>";
-
-    body += "<h2>" + Escape(Text(visit, "Mini-games")) + "</h2>";
-    const MiniGameEvent::Config event = minigames::ReadConfig(services);
-    bool anyGame = false;
-    for (const auto& [game, unused] : event.games) {
-        anyGame = true;
-        body += "<h3>" + Escape(game) + "</h3><table>" + Heads(visit, {"Place", "Nickname", "Score"});
-        int rank = 0;
-        const Json entries = services.documents.Find(minigames::EventBoard(event.eventId, game),
-                                                     {.orderBy = "score", .descending = true, .limit = kBoardRows});
+    const auto scored = [&](const Json& entries, const char* nameField, const char* scoreField, bool standIns) {
+        std::vector<BoardRow> rows;
         for (const Json& entry : entries.Items()) {
             const std::string cid = entry["id"].AsText("");
-            const bool blocked = blockedUid(cid);
-            body += "<tr>" + Cell(blocked ? "-" : std::to_string(++rank)) +
-                    Cell(entry["fields"]["nickname"].AsText(cid) +
-                         (blocked ? " (" + std::string(Text(visit, "Blocked")) + ")" : "")) +
-                    Cell(Brief(entry["fields"]["score"])) + "</tr>";
+            const Json& fields = entry["fields"];
+            rows.push_back(
+                {fields[nameField].AsText(cid), fields[scoreField].AsDouble(), standIns, !standIns && blocked(cid)});
         }
-        body += "</table>";
+        return rows;
+    };
+    const backend::Query top{.orderBy = "score", .descending = true, .limit = kBoardRows};
+    std::string body;
+    for (const int server : {1, 2}) {
+        std::vector<BoardRow> rows =
+            scored(services.documents.Find(arena::ArenaScores(server, visit.now), top), "nickname", "score", false);
+        if (server == 1) {
+            const std::vector<BoardRow> standIns =
+                scored(services.documents.Find(Path("arena_npcs"), top), "nickname", "score", true);
+            rows.insert(rows.end(), standIns.begin(), standIns.end());
+        }
+        body +=
+            BoardTable(visit, Format("arena-{0}", server),
+                       Format("{0} · {1}", Text(visit, "Arena"), Text(visit, server == 1 ? "server 1" : "server 2")),
+                       std::move(rows));
     }
-    if (!anyGame) body += "<p>" + Escape(Text(visit, "No entries.")) + "</p>";
+    const std::string quarter = arena::QuarterSeason(visit.now);
+    for (const auto& [board, title] : {std::pair{"POWER", "Power"}, {"STAGE", "Stage"}, {"LEVEL", "Level"}}) {
+        const Json entries = services.documents.Find(arena::Scores(1, Format("world_{0}_{1}", board, quarter)), top);
+        body += BoardTable(visit, Format("world-{0}", ToLower(board)),
+                           Format("{0} · {1}", Text(visit, "Rankings"), Text(visit, title)),
+                           scored(entries, "nickname", "score", false));
+    }
+
+    std::vector<BoardRow> guilds;
+    const Json bosses =
+        services.documents.Find(Path("guilds"), {.orderBy = "bossRank", .descending = true, .limit = 20});
+    for (const Json& guild : bosses.Items()) {
+        const Json& fields = guild["fields"];
+        if (fields["bossRank"].IsNumber()) {
+            guilds.push_back(
+                {fields["name"].AsText(guild["id"].AsText("")), fields["bossRank"].AsDouble(), false, false});
+        }
+    }
+    body += BoardTable(visit, "guild-boss", Text(visit, "Guild boss"), std::move(guilds));
+
+    std::vector<BoardRow> rift;
+    for (const char* node : {"crystalRankWeek", "crystalRankDow"}) {
+        const Json slots = services.tree.Read(Path(node));
+        for (const JsonMember& slot : slots.Members()) {
+            for (const Json& row : slot.value["rows"].Items()) {
+                const std::string cid = row["u"].AsText("");
+                rift.push_back({row["n"].AsText(cid), row["s"].AsDouble(), false, blocked(cid)});
+            }
+        }
+    }
+    body += BoardTable(visit, "rift", Text(visit, "Rift"), std::move(rift));
+
+    const MiniGameEvent::Config event = minigames::ReadConfig(services);
+    for (const auto& [game, unused] : event.games) {
+        const Json entries = services.documents.Find(minigames::EventBoard(event.eventId, game), top);
+        body += BoardTable(visit, "minigame-" + game, Format("{0} · {1}", Text(visit, "Mini-games"), game),
+                           scored(entries, "nickname", "score", false));
+    }
     return Frame(visit, "Boards", body);
 }
 

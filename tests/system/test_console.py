@@ -1,0 +1,200 @@
+#!/usr/bin/env python3
+"""The operator's console in a real browser: Debian's chromium without a display, driven through selenium and
+Debian's chromedriver, against a real server and the real game.
+
+VORLANE_SHOTS=DIR also saves a picture of each page there, as docs/console.md shows them."""
+import json
+import os
+import pathlib
+import subprocess
+import tempfile
+import unittest
+import urllib.request
+
+from drive import BIN, START, Game, Server
+from selenium import webdriver
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+from selenium.common.exceptions import TimeoutException
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support import expected_conditions
+from selenium.webdriver.support.ui import WebDriverWait
+
+CHROMIUM = "/usr/bin/chromium"
+DRIVER = "/usr/bin/chromedriver"
+# Seconds that a page or the game may take on a loaded machine.
+PATIENCE = int(os.environ.get("CONSOLE_PATIENCE", 120))
+OPERATORS = {"mina": ("operator", "mina's long secret"), "vic": ("viewer", "vic's long secret")}
+PLAYER = "Consola7"
+
+
+def hash_secret(secret):
+    done = subprocess.run([BIN / "vorlane-server", "--hash-secret"], input=secret + "\n", capture_output=True,
+                          text=True, check=True)
+    return done.stdout.strip()
+
+
+def operator_get(server, path):
+    request = urllib.request.Request(f"{server.url}/db/{path}.json", headers={"Authorization": f"Bearer {server.TOKEN}"})
+    with urllib.request.urlopen(request, timeout=30) as answer:
+        return json.load(answer)
+
+
+def hot_time_on_hud(widgets):
+    """Whether the HUD's bar of buffs shows those of a running hot time."""
+    return any(widget["path"].endswith(("/HotTimeGold", "/HotTimeDrops")) for widget in widgets)
+
+
+class Console(unittest.TestCase):
+    def setUp(self):
+        self.root = pathlib.Path(self.enterContext(tempfile.TemporaryDirectory()))
+        lines = [f"operator {name} {role} {hash_secret(secret)}" for name, (role, secret) in OPERATORS.items()]
+        settings = self.root / "server.conf"
+        settings.write_text("# the test's operators\n" + "\n".join(lines) + "\n")
+        self.server = self.enterContext(Server(self.root / "server", now=START, extra=["--config", settings]))
+        self.shots = os.environ.get("VORLANE_SHOTS")
+
+        options = Options()
+        options.binary_location = CHROMIUM
+        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run", "--window-size=1280,1000",
+                         "--hide-scrollbars", f"--user-data-dir={self.root / 'profile'}", "--lang=en-US"):
+            options.add_argument(argument)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        self.browser = webdriver.Chrome(service=Service(DRIVER), options=options)
+        self.addCleanup(self.browser.quit)
+        self.browser.set_page_load_timeout(PATIENCE)
+
+    def open(self, page):
+        self.browser.get(f"{self.server.url}/console/{page}")
+
+    def find(self, selector):
+        try:
+            return WebDriverWait(self.browser, PATIENCE).until(
+                expected_conditions.presence_of_element_located((By.CSS_SELECTOR, selector)))
+        except TimeoutException:
+            page = self.browser.find_element(By.TAG_NAME, "body").text
+            self.fail(f"{selector} is not on {self.browser.current_url} within {PATIENCE} s; it shows:\n{page[:3000]}")
+
+    def fill(self, form, **fields):
+        """Fills a form's fields by name and sends it with its button."""
+        for name, value in fields.items():
+            field = self.find(f"{form} [name='{name}']")
+            if field.get_attribute("type") in ("date", "checkbox"):
+                # A date field types in the browser's own order; the script of the test sets it as a page's would.
+                if field.get_attribute("type") == "date":
+                    self.browser.execute_script("arguments[0].value = arguments[1]", field, value)
+                elif field.is_selected() != bool(value):
+                    field.click()
+            else:
+                field.clear()
+                field.send_keys(value)
+        self.click(f"{form} button[type='submit']")
+
+    def click(self, selector):
+        """Clicks and waits for the page that it leads to, so that nothing is found on the page before it."""
+        page = self.browser.find_element(By.TAG_NAME, "html")
+        self.find(selector).click()
+        WebDriverWait(self.browser, PATIENCE).until(expected_conditions.staleness_of(page))
+
+    def notice(self):
+        return self.find("#notice").text
+
+    def sign_in(self, name, secret):
+        self.browser.delete_all_cookies()
+        self.open("")
+        self.fill("#signin", name=name, secret=secret)
+        self.assertEqual(self.find("#operator").text, name)
+
+    def shot(self, name):
+        if self.shots:
+            self.browser.save_screenshot(str(pathlib.Path(self.shots) / f"console-{name}.png"))
+
+    def test_an_operator_runs_the_live_game_from_the_browser_and_a_viewer_may_only_look(self):
+        game_folder = self.root / "game"
+        # A player made by a play script, with a name of his own.
+        with Game(game_folder, server=self.server) as game:
+            game.do("enter", "run 3", "open UISetNickName", "run 1", "tap Clear", "tap Input", f"type {PLAYER}",
+                    "tap ChangeNickNameBtn", "run 3", "back", "run 1")
+            self.assertEqual(game.ask("account")["nickname"], PLAYER)
+
+            self.sign_in("mina", OPERATORS["mina"][1])
+            self.shot("status")
+            self.assertIn("SQLite" if os.environ.get("VORLANE_TEST_STORE", "sqlite") == "sqlite" else "PostgreSQL",
+                          self.find("#nodes").text)
+
+            # Find him, and send him mail, which reaches his mailbox in the game.
+            self.click("nav a[href='/console/players']")
+            self.fill("#find", q=PLAYER.lower())
+            self.click("#players a")
+            self.assertIn(PLAYER, self.find("#summary").text)
+            self.fill("#mail-form", title_en="A gift from the console", title_ko="콘솔의 선물", count="300")
+            self.assertEqual(self.notice(), "Done.")
+            self.shot("player")
+            game.do("open UIMail", f'until "A gift from the console" {PATIENCE}', "back", "run 1")
+            self.assertFalse(hot_time_on_hud(game.ask("widgets")), "no hot time runs at this hour by itself")
+
+        # A hot time, scheduled on the calendar before the game's next start, which reads it then.
+        self.open("live")
+        self.fill("#hottime-form", startDay="2026-03-04", endDay="2026-03-06", allDay=True)
+        self.assertEqual(self.notice(), "Done.")
+        self.assertIn("hot time", self.find("#calendar").text)
+        self.shot("live")
+        with Game(game_folder, server=self.server) as game:
+            game.do("enter", "run 3")
+            self.assertTrue(hot_time_on_hud(game.ask("widgets")), "the HUD shows the hot time's buffs")
+            game.do("tap Shortcuts/Event", f'until "Special Check-in" {PATIENCE}', "run 1", 'tap "Hot Time"',
+                    f'until "3/4 ~ 3/6" {PATIENCE}', "back", "run 1")
+            game.ask("account")
+
+        # A tuning edit that the game's reader would not take is refused with the reason; a sound one lands.
+        self.open("tuning?path=config/bossFarm")
+        self.find("#tuning-form [name='value']").clear()
+        self.find("#tuning-form [name='value']").send_keys("[1]")
+        self.click("#save")
+        self.assertIn("config/bossFarm is not taken: config/bossFarm must be a map", self.notice())
+        self.assertEqual(operator_get(self.server, "config/bossFarm/rewardMul"), 2.0)
+        self.open("tuning?path=config/bossFarm")
+        self.find("#tuning-form [name='value']").clear()
+        self.find("#tuning-form [name='value']").send_keys('{"durationSec": 300, "rewardMul": 3.0}')
+        self.click("#preview")
+        self.assertIn("rewardMul", self.find("#difference .added").text)
+        self.shot("tuning")
+        self.click("#save")
+        self.assertEqual(self.notice(), "Done.")
+        self.assertEqual(operator_get(self.server, "config/bossFarm/rewardMul"), 3.0)
+
+        # Each change is in the history, by its operator, and one click undoes the last.
+        self.open("history")
+        history = self.find("#history").text
+        for change in ("db/config/bossFarm", "db/config/hotTimeExtra", "docs/mailbox/", "mina"):
+            self.assertIn(change, history)
+        self.shot("history")
+        self.click("#history tr[data-id] form button")
+        self.assertEqual(self.notice(), "Done.")
+        self.assertEqual(operator_get(self.server, "config/bossFarm/rewardMul"), 2.0)
+        self.open("boards")
+        self.shot("boards")
+
+        # A viewer sees the pages, and the server refuses his write whatever the page offers.
+        self.sign_in("vic", OPERATORS["vic"][1])
+        self.open("live")
+        self.fill("#maintenance-form", active=True)
+        self.assertIn("a viewer may look but not change anything", self.notice())
+        self.assertIsNone(operator_get(self.server, "maintenance"))
+        self.open("history")
+        self.assertEqual(self.browser.find_elements(By.CSS_SELECTOR, "#history form"), [], "no undo for a viewer")
+
+        # In Korean too.
+        self.click("a[lang='ko']")
+        self.assertEqual(self.find("h1").text, "기록")
+        self.shot("history-ko")
+        self.maxDiff = None
+        # The refused writes' answers are logged as the network's; anything else, a script or style that the policy
+        # refused among it, is the pages' fault.
+        logged = [entry for entry in self.browser.get_log("browser")
+                  if entry["level"] == "SEVERE" and entry["source"] != "network"]
+        self.assertEqual(logged, [], "the pages logged errors")
+
+
+if __name__ == "__main__":
+    unittest.main()
