@@ -25,6 +25,8 @@ DRIVER = "/usr/bin/chromedriver"
 # Seconds that a page or the game may take on a loaded machine.
 PATIENCE = int(os.environ.get("CONSOLE_PATIENCE", 120))
 OPERATORS = {"mina": ("operator", "mina's long secret"), "vic": ("viewer", "vic's long secret")}
+# The play script that makes the player whom the console finds, by the name that it claims.
+PLAYER_SCRIPT = pathlib.Path(__file__).parents[1] / "play/console_player.drive"
 PLAYER = "Consola7"
 
 
@@ -113,8 +115,7 @@ class Console(unittest.TestCase):
         game_folder = self.root / "game"
         # A player made by a play script, with a name of his own.
         with Game(game_folder, server=self.server) as game:
-            game.do("enter", "run 3", "open UISetNickName", "run 1", "tap Clear", "tap Input", f"type {PLAYER}",
-                    "tap ChangeNickNameBtn", "run 3", "back", "run 1")
+            game.do(*[line for line in PLAYER_SCRIPT.read_text().splitlines() if line and not line.startswith("#")])
             self.assertEqual(game.ask("account")["nickname"], PLAYER)
 
             self.sign_in("mina", OPERATORS["mina"][1])
