@@ -1,10 +1,13 @@
 #include <algorithm>
+#include <optional>
 #include <variant>
 
 #include "base/Format.h"
+#include "base/Strings.h"
 
 #include "engine/app/App.h"
 #include "game/content/missions/LockBtn.h"
+#include "game/foundation/util/ShownEnglish.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/WindowEntry.h"
@@ -208,7 +211,8 @@ Ref<Component> WindowOfNode(const Ref<Node>& node) {
 
 /// What a player would find wrong in the windows on the screen, as they stand once `window` has opened: in it, and in
 /// what it opened beside it or what came over it. What another window lies over is not seen, so only that one counts.
-void Inspect(const Ref<UIPopup>& window, Json& problems) {
+/// With `english`, in a language of another script, a label that shows English is one too.
+void Inspect(const Ref<UIPopup>& window, Json& problems, const ShownEnglish* english) {
     const auto report = [&](const UiPlayer::Sight& sight, std::string_view problem) {
         Json found = Json::Object({{"window", window->ClassName()},
                                    {"path", sight.node->Path()},
@@ -225,8 +229,11 @@ void Inspect(const Ref<UIPopup>& window, Json& problems) {
         if (sight.outOfReach) report(sight, "outOfReach");
         if (sight.cut) report(sight, "cut");
         if (sight.font && *sight.font < kLeastFont - kFontTolerance) report(sight, Format("font {0:0.0}", *sight.font));
+        if (english && !sight.isButton && !sight.covered) {
+            const std::vector<std::string> words = english->Words(sight.text);
+            if (!words.empty()) report(sight, "english " + Join(words, " "));
+        }
     }
-    // The check that no English shows in a player's other language joins here, beside these three.
 }
 
 }  // namespace
@@ -237,12 +244,14 @@ Json GameCommands::Sweep(UiPlayer& player) {
     const std::vector<Ref<UIPopup>> windows = ReachableWindows(player);
     Json names = Json::Array();
     Json problems = Json::Array();
+    std::optional<ShownEnglish> english;
+    if (ShownEnglish::Applies()) english.emplace();
     for (const Ref<UIPopup>& window : windows) {
         names.Push(window->ClassName());
         CloseEverything(player, *manager);
         Open(player, window->ClassName());
         player.Run(kLookSeconds);
-        Inspect(window, problems);
+        Inspect(window, problems, english ? &*english : nullptr);
     }
     CloseEverything(player, *manager);
     return Json::Object({{"windows", std::move(names)}, {"problems", std::move(problems)}});

@@ -517,7 +517,7 @@ void RankingManager::FindArenaOpponent(std::int64_t score, const RankerCallback&
 
 void RankingManager::LoadArenaNpcs(const RankersCallback& onResult) {
     if (!isReady) return onResult({});
-    if (_npcCache) return onResult(*_npcCache);
+    if (_npcCache && _npcCacheLanguage == Utility::Language()) return onResult(*_npcCache);
     Cloud::Documents().Find(
         {.collection = "arena_npcs"}, Bind([this, onResult](const CloudResult& found) {
             // An outage must not cost the process its NPCs: only a read that worked is kept, or seeds them.
@@ -537,6 +537,7 @@ void RankingManager::LoadArenaNpcs(const RankersCallback& onResult) {
                 return;
             }
             _npcCache = npcs;
+            _npcCacheLanguage = Utility::Language();
             onResult(*_npcCache);
         }));
 }

@@ -15,6 +15,7 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "game/foundation/records/CombatEnums.h"
+#include "platform/Device.h"
 
 namespace vorlane {
 
@@ -283,8 +284,9 @@ private:
 
     std::map<std::string, std::pair<double, std::shared_ptr<const HiddenRanks>>> _hiddenCache;
     std::map<std::string, std::vector<HiddenCallback>> _hiddenWait;
-    /// Null until read; an empty list is a board without NPCs.
+    /// Null until read; an empty list is a board without NPCs. Their names are in the language they were read in.
     std::shared_ptr<Rankers> _npcCache;
+    SystemLanguage _npcCacheLanguage = SystemLanguage::English;
     bool _npcSeedTried = false;
     std::map<std::string, std::string> _lastRankRewardIdx;
     std::string _lastArenaEnemyPid;
