@@ -1,5 +1,4 @@
 #include "game/battle/session/GameManager.h"
-#include "game/cloudsave/SaveDamageAlert.h"
 
 #include "engine/Resources.h"
 #include "engine/Time.h"
@@ -7,7 +6,6 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/actions/NetworkManager.h"
-#include "game/app/server/NicknameService.h"
 #include "game/app/settings/UISetting.h"
 #include "game/battle/actors/MercenaryControl.h"
 #include "game/battle/actors/PetControl.h"
@@ -16,21 +14,12 @@
 #include "game/battle/field/FxBudget.h"
 #include "game/battle/field/LowSpecMode.h"
 #include "game/battle/field/MonsterManager.h"
-#include "game/battle/field/SkillRangeIndicatorRuntime.h"
-#include "game/battle/hud/DarkMasteryBuffIcon.h"
-#include "game/battle/hud/UIDpsMeter.h"
 #include "game/battle/session/Allies.h"
 #include "game/battle/session/ClearResultDelay.h"
 #include "game/battle/session/DeathStallWatchdog.h"
-#include "game/content/crafting/ManufactureTabMemory.h"
-#include "game/content/crafting/UIManufacturingJewel.h"
+#include "game/battle/session/SessionStart.h"
 #include "game/content/events/FirstDays.h"
-#include "game/content/events/FirstDaysHud.h"
 #include "game/content/missions/GuideNpcTalk.h"
-#include "game/content/shop/MonthlyBlessHud.h"
-#include "game/content/shop/MonthlyPassManager.h"
-#include "game/content/smithy/SmithyEquipTabMemory.h"
-#include "game/content/stages/RestHuntBonus.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/save/LocalDataManager.h"
@@ -38,14 +27,9 @@
 #include "game/foundation/util/LoadPerf.h"
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
-#include "game/social/guild/GuildBuffIcon.h"
-#include "game/stats/balance/EquipDupRule.h"
-#include "game/stats/balance/ZrBalanceConfig.h"
 #include "game/stats/power/PowerV2.h"
-#include "game/stats/talents/GrowthPointGate.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
-#include "game/ui/hud/HudProfileImage.h"
 #include "game/ui/layout/PortraitHudLayout.h"
 #include "game/ui/layout/UIOrientationAdapter.h"
 #include "game/ui/popups/UISystem.h"
@@ -77,22 +61,6 @@ void AdaptUiToScreen() {
     const Ref<Node> root = UiRoot::All().front()->node;
     root->GetOrAdd<UIOrientationAdapter>();
     root->GetOrAdd<PortraitHudLayout>();
-}
-
-void EnsureHudServices() {
-    MonthlyBlessHud::Ensure();
-    SkillRangeIndicatorRuntime::Ensure();
-    HudProfileImage::Ensure();
-    RestHuntBonus::Ensure();
-    DarkMasteryBuffIcon::Ensure();
-    GuildBuffIcon::Ensure();
-    FirstDaysHud::Ensure();
-}
-
-void ForgetPopupTabs() {
-    SmithyEquipTabMemory::Reset();
-    UIManufacturingJewel::LastTopTab = 0;
-    ManufactureTabMemory::Reset();
 }
 
 /// The highest rate was once the default. Whoever still has it is moved down, once.
@@ -178,18 +146,10 @@ void GameManager::InitInfo() {
 void GameManager::OnStart() {
     LoadPerf::Step("GameManager started");
     SetFrameRate();
-    NicknameService::EnsureClaimedOnLogin();
-    UIDpsMeter::EnsureCreated();
-    ZrBalanceConfig::EnsureSubscribed();
+    SessionStart::BeforeCompanions();
     StartPet();
     ADBuffSet();
-    LocalDataManager::Instance()->GrantMonthlyPaymentIfDue();
-    MonthlyPassManager::GrantDailyIfDue();
-    EnsureHudServices();
-    ForgetPopupTabs();
-    EquipDupRule::EnforceSingle("로그인");
-    GrowthPointGate::Refresh();
-    SaveDamageAlert::RaiseIfNeeded();
+    SessionStart::AfterAdBuffs();
 }
 
 void GameManager::StartPet() {
