@@ -13,13 +13,34 @@ namespace vorlane {
 class ShownEnglish {
 public:
     /// The texts that every language shows as they stand, in Latin letters: the summon banners' type names; the level,
-    /// experience and maximum marks and the summon panel's effect switch; and the languages' own names in the
-    /// settings, each written as its speakers write it.
-    static constexpr std::array<std::string_view, 24> kFixedLiterals = {
-        "WEAPON",         "ARMOR",   "ACCESSORIES",     "SKILL",     "MERCENARY", "MERCENARY\nEQUIPMENT", "PET",
-        "PET\nEQUIPMENT", "Lv.{0}",  "EXP ({0:0.00}%)", "MAX LEVEL", "MAX",       "+ {0:#,0}Exp",         "{0} ON",
-        "{0} OFF",        "English", "Deutsch",         "Español",   "Français",  "Bahasa Indonesia",     "Tiếng Việt",
-        "Português (BR)", "Türkçe",  "Italiano",
+    /// experience and maximum marks, the summon panel's effect switch and the rift boss's health multiplier; and the
+    /// languages' own names in the settings, each written as its speakers write it.
+    static constexpr std::array<std::string_view, 25> kFixedLiterals = {
+        "WEAPON",
+        "ARMOR",
+        "ACCESSORIES",
+        "SKILL",
+        "MERCENARY",
+        "MERCENARY\nEQUIPMENT",
+        "PET",
+        "PET\nEQUIPMENT",
+        "Lv.{0}",
+        "EXP ({0:0.00}%)",
+        "MAX LEVEL",
+        "MAX",
+        "+ {0:#,0}Exp",
+        "{0} ON",
+        "{0} OFF",
+        "HP ×{0:0.#}",
+        "English",
+        "Deutsch",
+        "Español",
+        "Français",
+        "Bahasa Indonesia",
+        "Tiếng Việt",
+        "Português (BR)",
+        "Türkçe",
+        "Italiano",
     };
 
     /// Whether the player's language is written in a script other than the Latin one, so that English can be told.

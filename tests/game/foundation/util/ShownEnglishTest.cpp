@@ -46,6 +46,7 @@ TEST_F(ShownEnglishTest, FindsTheWordsThatNeitherTheLanguagesTextsNorTheFixedLit
         {"MERCENARY\nEQUIPMENT", {}},
         {"Vorlane атакует", {}},
         {"Без эффектов OFF", {}},
+        {"Сила ★★☆☆☆\nHP ×1.1\nАТК ×1", {}},
         // Ids and codes, other languages in Latin letters, and single letters are no English words.
         {"LOCAL_2EFE76F2005F", {}},
         {"+ 300Exp x10 1.2K", {}},
