@@ -79,7 +79,8 @@ std::vector<std::string> BareGameTest::TakeLoggedErrors() {
 
 void BareGameTest::SweepKills(const std::string& name, const std::function<void()>& prepare,
                               const std::function<void()>& step,
-                              const std::function<std::vector<std::int64_t>()>& state) {
+                              const std::function<std::vector<std::int64_t>()>& state,
+                              const std::function<void()>& forget) {
     for (const bool staysBroken : {false, true}) {
         for (int failing = 0;; ++failing) {
             const std::string where = Concat(name, staysBroken ? ", broken from " : ", failing ", failing);
@@ -97,8 +98,10 @@ void BareGameTest::SweepKills(const std::string& name, const std::function<void(
                 // What the step pays and what it buys must all be in its action.
                 SaveTransaction::ChecksChanges = true;
                 const ScopeGuard unchecked([] { SaveTransaction::ChecksChanges = false; });
+                SaveTransaction::TakeChangesOutside();
                 step();
             }
+            EXPECT_EQ(SaveTransaction::TakeChangesOutside(), 0) << where << ": paid or granted outside its action";
             Files::SetFaultInjector({});
             const std::vector<std::int64_t> after = state();
             ASSERT_NE(before, after) << where;
@@ -108,7 +111,7 @@ void BareGameTest::SweepKills(const std::string& name, const std::function<void(
                 Store().SaveGoods();
             }
             TakeLoggedErrors();
-            KillAndReload();
+            KillAndReload(forget);
             TakeLoggedErrors();
 
             if (!reached) {

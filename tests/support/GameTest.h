@@ -47,8 +47,10 @@ protected:
     /// up on a healthy disk before each. After a reload `state` must be all as it was before the step or all as it was
     /// after it; and after the run that met no failure, in which the held inventory saves came due and the goods were
     /// saved again as the battle does, all as it was after it.
+    /// `forget`, when given, drops after each kill what a feature of the process remembers of its own files, which a
+    /// real kill takes with the process.
     void SweepKills(const std::string& name, const std::function<void()>& prepare, const std::function<void()>& step,
-                    const std::function<std::vector<std::int64_t>()>& state);
+                    const std::function<std::vector<std::int64_t>()>& state, const std::function<void()>& forget = {});
 
 private:
     std::vector<std::string> loggedErrors;

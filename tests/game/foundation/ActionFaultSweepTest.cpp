@@ -110,8 +110,10 @@ protected:
             // What the action pays and what it buys must all be in its action.
             SaveTransaction::ChecksChanges = true;
             const ScopeGuard unchecked([] { SaveTransaction::ChecksChanges = false; });
+            SaveTransaction::TakeChangesOutside();
             action.run();
         }
+        EXPECT_EQ(SaveTransaction::TakeChangesOutside(), 0) << action.name << ": paid or granted outside its action";
         Files::SetFaultInjector({});
         return operations > failing;
     }

@@ -11,6 +11,7 @@
 #include "game/content/crafting/UIRelicManufacturing.h"
 #include "game/content/events/UsageCounter.h"
 #include "game/content/smithy/ImmortalStats.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/UnitTables.h"
 #include "game/ui/UiManager.h"
@@ -226,6 +227,8 @@ int CraftRelics(const Recipe& recipe, int attempts) {
 }  // namespace
 
 void NetworkManager::RelicManufacturing(int productTbKey, int manufacturingCount, const Answer<int>& success) {
+    // With what the caller charges in its reply.
+    const auto whole = SaveTransaction::Scope();
     const Recipe* recipe = Recipe::Get(productTbKey);
     const int successes = recipe ? CraftRelics(*recipe, manufacturingCount) : 0;
 
@@ -246,6 +249,8 @@ void NetworkManager::PartyManufacturing(int productTbKey, int manufacturingCount
     const Recipe* recipe = Recipe::Get(productTbKey);
     if (const auto refusal = Refusal(recipe, manufacturingCount)) return Reply(fail, *refusal);
 
+    // The materials, the goods and what is made land together.
+    const auto whole = SaveTransaction::Scope();
     const Outcome outcome = OutcomeOf(*recipe).value();
     const int successes = RollSuccesses(*recipe, manufacturingCount);
     for (const auto& [key, need] : Needs(*recipe, manufacturingCount)) Spend(key, need);

@@ -11,6 +11,7 @@
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/save/SaveCheckpoint.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/Utility.h"
@@ -100,6 +101,8 @@ void UIManufacturingJewel::OnClickManufaturing() {
     }
     if (isNotEnoughMaterial) return ActiveResultFailObj(UiManager::GetText("UI_MANUFACTURING_NOT_ENOUGH_MATERIAL"));
 
+    // What is made, the goods and the materials that it costs land together: a kill keeps all of them or none.
+    const auto whole = SaveTransaction::Scope();
     isManufacturing = true;
     const int count = manufacturingCount;
     const bool jewelTab = currentTabIndex != 0;

@@ -1,4 +1,5 @@
 #include "game/content/crafting/UIRelicEnhancement.h"
+#include "game/foundation/save/SaveTransaction.h"
 
 #include <exception>
 
@@ -339,6 +340,8 @@ void UIRelicEnhancement::OnClickEnhancement() {
     const int goodsType = price->demandGoodsType;
     const int goods = price->demandGoodsQty;
     const Ref<UIRelicEnhancement> self(this);
+    // The copies, the level and the goods land together.
+    const auto whole = SaveTransaction::Scope();
     NetworkManager::Instance()->RelicEnhancement(relics, price->key, [self, relic, goodsType, goods] {
         if (!self) return;
         UIRelicEnhancement& panel = *self;

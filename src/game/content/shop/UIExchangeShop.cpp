@@ -1,4 +1,5 @@
 #include "game/content/shop/UIExchangeShop.h"
+#include "game/foundation/save/SaveTransaction.h"
 
 #include <algorithm>
 #include <exception>
@@ -298,6 +299,8 @@ void UIExchangeShop::DoBuy(const Asked& asked) {
         }
         // Without the battle's manager nothing could be granted: refuse before anything is spent.
         if (!GameManager::Instance) return refuse(tryLater);
+        // The price, the count of the limit and what it buys land together: a kill keeps all of them or none.
+        const auto whole = SaveTransaction::Scope();
         if (!Spend(asked.currency, asked.price)) {
             return refuse(Format(T("UiMsg_Exchange_085", "{0}이(가) 부족합니다", "{0} is not enough"),
                                  CurrencyName(asked.currency)));

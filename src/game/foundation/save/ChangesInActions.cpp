@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <utility>
 
 #include "base/Format.h"
 #include "base/RunState.h"
@@ -25,13 +26,19 @@ constexpr std::array<std::string_view, 6> kOutsideActions = {
 };
 
 constinit int outsideDepth = 0;
-const bool kKept = RunState::Keep(outsideDepth, SaveTransaction::ChecksChanges);
+constinit int changesOutside = 0;
+const bool kKept = RunState::Keep(outsideDepth, changesOutside, SaveTransaction::ChecksChanges);
 
 }  // namespace
 
 void SaveTransaction::CheckChange(std::string_view what) {
     if (!ChecksChanges || IsOpen() || outsideDepth > 0) return;
+    ++changesOutside;
     throw std::logic_error(Concat(what, " changed outside an action: a kill could keep part of it"));
+}
+
+int SaveTransaction::TakeChangesOutside() {
+    return std::exchange(changesOutside, 0);
 }
 
 bool SaveTransaction::IsOutsideAllowed() {

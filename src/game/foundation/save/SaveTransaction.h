@@ -44,6 +44,9 @@ public:
     static void CheckChange(std::string_view what);
     /// Whether `CheckChange` throws. Off in a player's game.
     static constinit inline bool ChecksChanges = false;
+    /// How many changes outside an action were checked since the last call: a caller's own catch may have kept the
+    /// throw from reaching the test.
+    static int TakeChangesOutside();
 
     /// Lets changes outside an action through while it lives. `name` is one of the list in ChangesInActions.cpp, the
     /// one place that says what may change outside an action, and why; any other name throws where changes are

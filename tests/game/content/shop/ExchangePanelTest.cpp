@@ -98,6 +98,28 @@ TEST_F(ExchangePanelTest, APurchaseSpendsGrantsAndCountsOnceWithinItsDailyLimit)
     EXPECT_TRUE(Cell("a")->IsBuyable());
 }
 
+TEST_F(ExchangePanelTest, AKillAtAnyMomentKeepsAnExchangeWithItsPriceAndItsCount) {
+    Catalogue(R"({"b": {"items": [[3002, 3]], "price": 10, "currency": 2, "limit": "daily", "max": 1000}})");
+    const auto state = [] {
+        return std::vector<std::int64_t>{Account().Dia, Account().GetTicketCount(1, 1),
+                                         ExchangeShopSave::Count("b", "daily")};
+    };
+    // The question is asked before the disk fails; the answer is the step.
+    SweepKills(
+        "an exchange",
+        [this] {
+            Account().Dia = 1000;
+            shop->Refresh();
+            Settle();
+            Cell("b")->OnClickBuy();
+            ASSERT_TRUE(UIChoicePopup::Instance && UIChoicePopup::Instance->IsOpen()) << Toast();
+            player.Run(0.5);
+            // The upload that the last exchange asked for covers the screen while it lasts.
+            player.RunUntil([] { return !UISystem::Instance->LoadingObj->ActiveSelf(); }, 10);
+        },
+        [this] { player.Tap("Yes"); }, state, ExchangeShopSave::Invalidate);
+}
+
 TEST_F(ExchangePanelTest, BalancesThatChangeElsewhereShowWhileThePaneIsOpen) {
     Grant(kShell, 40);
     Catalogue(

@@ -62,6 +62,22 @@ TEST_F(SeasonPassPopupTest, RowsAreClaimedInOrderAndClaimAllTakesEveryReachedRow
     EXPECT_FALSE(Ui().PassTicketNewObj->ActiveSelf()) << "nothing is left to claim";
 }
 
+TEST_F(SeasonPassPopupTest, AKillAtAnyMomentKeepsClaimedRowsWithTheirDiamonds) {
+    const auto state = [] {
+        return std::vector<std::int64_t>{Account().Dia, Account().SeasonPassCount.at(kAttendance),
+                                         Account().SeasonPassCount.at(kMonster)};
+    };
+    const auto unclaimed = [] {
+        Account().SeasonPassCount = {0, 0, 0, 0, 0};
+        Pass().isNetworking = false;
+        Ui().CloseAllPopup();
+        Open(UIPassTickey::Instance);
+        Settle();
+    };
+    SweepKills("a row's claim", unclaimed, [] { Cell(0, 0)->OnClickSlot(); }, state);
+    SweepKills("claiming all", unclaimed, [] { Pass().OnClickAllRewardButton(); }, state);
+}
+
 TEST_F(SeasonPassPopupTest, ACheckInCycleThatStartsOverShowsItsRowsUnclaimedAgain) {
     Pass().OnClickAllRewardButton();
     ASSERT_TRUE(Pass().Records(0, kAttendance).at(0)->isGetItem);

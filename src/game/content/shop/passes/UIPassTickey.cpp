@@ -1,6 +1,7 @@
 // The season pass popup: its rows, tracks and tabs, the claims and the premium pass.
 
 #include "game/content/shop/UIPassTickey.h"
+#include "game/foundation/save/SaveTransaction.h"
 
 #include <algorithm>
 
@@ -367,6 +368,8 @@ void UIPassTickey::RefreshAllRewardButton() {
 void UIPassTickey::OnClickAllRewardButton() {
     if (isNetworking) return;
     EnsureStarted();
+    // Every claimed row and the diamonds that they pay land together.
+    const auto whole = SaveTransaction::Scope();
     int total = 0;
     int rows = 0;
     auto pending = std::make_shared<int>(0);
@@ -536,6 +539,8 @@ void PassTicketSlot::OnClickSlot() {
     // Held by pointer: a claim that ends the round makes every record anew.
     const std::shared_ptr<PassTicketCellData> claimed = data;
     const Ref<PassTicketSlot> self(this);
+    // The claimed row and its diamonds land together.
+    const auto whole = SaveTransaction::Scope();
     NetworkManager::Instance()->GetSeasonPassReward(
         track, tabIndex, Progress(tabIndex), false, [self, popup, claimed, track, tab] {
             claimed->isGetItem = true;
