@@ -275,6 +275,25 @@ TEST_F(HoldingsTest, CompanionCraftingRefusesInOrderAndPaysForEveryAttempt) {
     EXPECT_TRUE(Account().GetPetInfo(NetworkManager::LastPartyCraftGrants.front().first));
 }
 
+TEST_F(HoldingsTest, AKillAtAnyMomentKeepsACraftWithItsMaterialsAndGold) {
+    SetTable("ProductionItem", R"({
+        "1": {"ProductionClassification": 5, "MaterialKey": [2991], "MaterialCount": [2], "ProductionGoodsKey": 1,
+              "ProductionGoodsCost": 500, "ProductionProbability": 100, "ResultItem": 101001}})");
+    Tables::Material::data().Put(2991);
+    const auto state = [] {
+        const auto made = Account().GetMerInfo(kMercenary);
+        return std::vector<std::int64_t>{static_cast<std::int64_t>(Account().Gold), Materials(2991),
+                                         made ? made->PieceCount + (made->isGet ? 1000 : 0) : -1};
+    };
+    SweepKills(
+        "a companion's craft",
+        [this] {
+            Account().Gold = 2000;
+            actions.AddMaterial({2991}, {2 - Materials(2991)});
+        },
+        [this] { actions.PartyManufacturing(1, 1, {}, {}); }, state);
+}
+
 TEST_F(HoldingsTest, UniversalPiecesAreCraftedIntoPiecesOfTheNextGrade) {
     SetTable("ProductionItem", R"({"1": {"ProductionClassification": 5, "MaterialKey": [410001], "MaterialCount": [2],
                                          "ProductionProbability": 100, "ResultItem": 410002}})");
