@@ -8,6 +8,7 @@
 #include "game/stats/tuning/RemoteNext.h"
 #include "game/stats/tuning/Tolerant.h"
 #include "game/stats/tuning/TuningReader.h"
+#include "platform/Application.h"
 #include "platform/cloud/Cloud.h"
 #include "support/EngineTest.h"
 
@@ -70,6 +71,17 @@ TEST(RemoteNextTest, LayersApplyInOrderWhenOnOrForced) {
     const Json early = Parsed(R"({"a": 1, "next": {"a": 2}, "next2": {"minVer": "999", "a": 3}})");
     EXPECT_EQ(RemoteNext::Merge(early, "combat", "next2"), early);
     EXPECT_EQ(RemoteNext::LastApplied()["combat"], "");
+}
+
+TEST(RemoteNextTest, ALayerForANewerBuildWaitsForIt) {
+    Application::SetVersionForTest("1.9.5");
+    const Json node =
+        Parsed(R"({"a": 1, "b": 1, "next": {"minVer": "1.10", "a": 2}, "next2": {"minVer": "1.9.5", "b": 3}})");
+    EXPECT_EQ(RemoteNext::Merge(node, "combat"), Parsed(R"({"a": 1, "b": 3})"));
+    EXPECT_EQ(RemoteNext::LastApplied()["combat"], "next2(1.9.5·1키)");
+
+    Application::SetVersionForTest("1.10.0");
+    EXPECT_EQ(RemoteNext::Merge(node, "combat"), Parsed(R"({"a": 2, "b": 3})"));
 }
 
 class RemoteDocumentTest : public EngineTest {
