@@ -4,7 +4,7 @@
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/UnitTables.h"
 #include "game/foundation/util/UiText.h"
-#include "game/ui/UiManager.h"
+#include "game/foundation/util/Utility.h"
 
 namespace vorlane {
 namespace {
@@ -15,17 +15,17 @@ constexpr int kDiamond = 2;
 
 std::string UiText::RewardName(int key) {
     try {
-        if (key == kDiamond) return UiManager::GetText("Dia");
-        if (const auto* row = Tables::Goods::Get(key)) return UiManager::GetText(row->GoodsName);
-        if (const auto* row = Tables::Material::Get(key)) return UiManager::GetText(row->MaterialName);
-        if (const auto* row = Tables::Ticket::Get(key)) return UiManager::GetText(row->TicketName);
-        if (const auto* row = Tables::UseItem::Get(key)) return UiManager::GetText(row->UseItemName);
-        if (const auto* row = Tables::Jewel::Get(key)) return UiManager::GetText(row->JewelName);
-        if (const auto* row = Tables::Item::Get(key)) return UiManager::GetText(row->ItemName);
-        if (const auto* row = Tables::Piece::Get(key)) return UiManager::GetText(row->PieceName);
-        if (const auto* row = Tables::Skill::Get(key)) return UiManager::GetText(row->SkillName);
-        if (const auto* row = Tables::Party::Get(key)) return UiManager::GetText(row->Name);
-        if (const auto* row = Tables::CostumeItem::Get(key)) return UiManager::GetText(row->ItemName);
+        if (key == kDiamond) return Utility::GetText("Dia");
+        if (const auto* row = Tables::Goods::Get(key)) return Utility::GetText(row->GoodsName);
+        if (const auto* row = Tables::Material::Get(key)) return Utility::GetText(row->MaterialName);
+        if (const auto* row = Tables::Ticket::Get(key)) return Utility::GetText(row->TicketName);
+        if (const auto* row = Tables::UseItem::Get(key)) return Utility::GetText(row->UseItemName);
+        if (const auto* row = Tables::Jewel::Get(key)) return Utility::GetText(row->JewelName);
+        if (const auto* row = Tables::Item::Get(key)) return Utility::GetText(row->ItemName);
+        if (const auto* row = Tables::Piece::Get(key)) return Utility::GetText(row->PieceName);
+        if (const auto* row = Tables::Skill::Get(key)) return Utility::GetText(row->SkillName);
+        if (const auto* row = Tables::Party::Get(key)) return Utility::GetText(row->Name);
+        if (const auto* row = Tables::CostumeItem::Get(key)) return Utility::GetText(row->ItemName);
     } catch (const std::exception&) {
     }
     return std::to_string(key);

@@ -109,7 +109,7 @@ public:
     /// Drops control characters.
     static std::string RemoveEmojiOfString(std::string_view text);
 
-    // ---- Leaving the session (UtilitySession.cpp) ----
+    // ---- Leaving the session (app/title/UtilitySession.cpp) ----
 
     static void QuitApplication();
     /// Stops the session, then starts the program again.

@@ -1,3 +1,5 @@
+// What item cells hold, beside the cells that they fill.
+
 #include "game/foundation/records/CellData.h"
 
 #include "game/foundation/tables/ItemTables.h"
