@@ -51,6 +51,8 @@ void AdvanceAttendancePass(int attended, int& progress) {
 }  // namespace
 
 void NetworkManager::GetAttendanceReward(const RewardCallback& success) {
+    // The claimed mark and the reward that the reply grants land together.
+    const auto whole = SaveTransaction::Scope();
     AccountManager& account = Account();
     const RewardMap rewards = BoostedAttendanceReward(DailyReward(account.AttendanceCount));
 
@@ -67,6 +69,8 @@ void NetworkManager::GetAttendanceReward(const RewardCallback& success) {
 }
 
 void NetworkManager::GetSpecialAttendanceReward(const RewardCallback& success) {
+    // The claimed mark and the reward that the reply grants land together.
+    const auto whole = SaveTransaction::Scope();
     AccountManager& account = Account();
     account.IsSpecialAttendance = true;
     ++account.SpecialAttendanceCount;
@@ -81,12 +85,16 @@ void NetworkManager::GetCostumeAttendanceReward(const Callback& success) {
 }
 
 void NetworkManager::GetAccessTimeEventReward(int /*accessTime*/, int getItemIndex, const Callback& success) {
+    // The claimed mark and the reward that the reply grants land together.
+    const auto whole = SaveTransaction::Scope();
     GrowTo(Account().accessTimeCount, getItemIndex) = kClaimed;
     Store().SaveDailyState();
     Reply(success);
 }
 
 void NetworkManager::GetHotTimeEventReward(int timeType, int slotIndex, const Callback& success) {
+    // The claimed mark and the reward that the reply grants land together.
+    const auto whole = SaveTransaction::Scope();
     if (timeType == kMorning) GrowTo(Account().AMTimeEventReward, slotIndex) = kClaimed;
     if (timeType == kEvening) GrowTo(Account().PMTimeEventReward, slotIndex) = kClaimed;
     Store().SaveDailyState();

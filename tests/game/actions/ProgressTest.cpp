@@ -2,6 +2,7 @@
 
 #include "game/actions/NetworkManager.h"
 #include "game/app/server/ServerClock.h"
+#include "game/battle/session/GameManager.h"
 #include "game/content/shop/PassRounds.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/tables/Tables.h"
@@ -273,6 +274,32 @@ TEST_F(ProgressTest, DailyClaimsMarkTheirSlotsAndCountTheirUses) {
     EXPECT_EQ(Account().AMTimeEventReward, morning);
     EXPECT_EQ(Account().accessTimeCount.at(1), 1);
     EXPECT_THAT(Account().AdvBuffCount, ElementsAre(0, 0, 2, 0));
+}
+
+TEST_F(ProgressTest, AKillAtAnyMomentKeepsAClaimedDailyRewardWithItsMark) {
+    // As the event slots claim: the mark is saved, and the reply grants.
+    const auto pay = [] { GameManager::GetRewardNoSendServer({ToInt(GOODS_TYPE::DIA)}, {300}, true); };
+    const auto state = [] {
+        return std::vector<std::int64_t>{Account().Dia, Account().accessTimeCount.at(1),
+                                         Account().PMTimeEventReward.at(0), Account().AttendanceCount};
+    };
+    const auto unclaimed = [] {
+        PadTo(Account().accessTimeCount, 10);
+        PadTo(Account().PMTimeEventReward, 3);
+        Account().accessTimeCount.at(1) = 0;
+        Account().PMTimeEventReward.at(0) = 0;
+        Account().IsAttendance = false;
+    };
+    SweepKills("a play-time reward", unclaimed, [&] { actions.GetAccessTimeEventReward(0, 1, pay); }, state);
+    SweepKills("a hot time's reward", unclaimed, [&] { actions.GetHotTimeEventReward(7, 0, pay); }, state);
+    SweepKills(
+        "an attendance", unclaimed,
+        [&] {
+            actions.GetAttendanceReward([](const auto& rewards) {
+                for (const auto& [key, count] : rewards) GameManager::GetRewardNoSendServer({key}, {count}, true);
+            });
+        },
+        state);
 }
 
 TEST_F(ProgressTest, ABossClearPaysTheWholeLinesOfItsFirstReward) {

@@ -7,6 +7,7 @@
 #include "game/battle/session/GameManager.h"
 #include "game/content/events/CoinBoost.h"
 #include "game/foundation/save/SaveSync.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/social/arena/ArenaFirstWinManager.h"
 #include "game/social/arena/RankingManager.h"
 #include "game/social/arena/RankingWeeklyGate.h"
@@ -128,6 +129,9 @@ void NetworkManager::GetRankingReward(const std::string& category, const std::st
     if (RankingWeeklyGate::Enabled || !rankings || rankType == 0) return Reply(success, std::string());
 
     const auto handOver = [boardId, success](const std::string& rewardIndex, int /*percent*/) {
+        // The board's taken mark and the reward that the reply grants land together: a kill between them kept the
+        // mark and lost the reward.
+        const auto whole = SaveTransaction::Scope();
         if (!rewardIndex.empty()) {
             Preferences::SetInt(RewardTakenKey(boardId), 1);
             Preferences::Flush();
