@@ -61,7 +61,7 @@ public:
     int currentEquipedTitle = 0;
     int equippedCostume = 0;
 
-    // ---- Clock and rest (AccountManager.cpp) ----
+    // ---- Clock (AccountManager.cpp) and rest (content/stages/AccountRest.cpp) ----
 
     DateTime QuitServerTime;        ///< The instant from which rest is counted.
     int pendingOfflineRestMin = 0;  ///< Found at load and not yet taken by the rest popup.
