@@ -8,6 +8,7 @@
 #include "game/actions/NetworkManager.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/Define.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/PriceTables.h"
@@ -422,6 +423,8 @@ void UIBingoGame::OpenBingo(const char* defineTb, int count) {
         Toast(UiManager::GetText("UI_NOT_ENOUGH_COST"));
         return;
     }
+    // The cells opened, what they pay and their price land together.
+    const auto whole = SaveTransaction::Scope();
     for (int i = 0; i < count; ++i) OpenBingoSlot();
     const auto opened = static_cast<std::int64_t>(openBingoSlotList.size());
     if (opened == 0) return;

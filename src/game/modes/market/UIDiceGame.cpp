@@ -7,6 +7,7 @@
 #include "game/actions/NetworkManager.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/Define.h"
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
@@ -277,6 +278,8 @@ void UIDiceGame::ThrowDice(int count) {
     }
     for (int i = 0; i < count && i < std::ssize(cardList); ++i) cardList[i]->node->SetActive(true);
     if (cardListGrid) cardListGrid->Reposition();
+    // The price, the dice's landings and what they pay land together: a kill keeps all of them or none.
+    const auto whole = SaveTransaction::Scope();
     HellGameCost::Pay(TAB, amount);
 
     // Decided, granted and saved in this frame: the cards and the marker only show it.
@@ -371,6 +374,7 @@ void UIDiceGame::OnClickLapReward() {
     const int goal = LapGoalValue();
     const HellMarketRewards::Rewards rewards = HellMarketRewards::DiceGoal(LapRewardKey());
     if (account.diceGameLapCount >= goal && !rewards.keys.empty()) {
+        const auto whole = SaveTransaction::Scope();
         account.diceGameLapCount -= goal;
         LocalDataManager::Instance()->SaveHellMarket();
         HellMarketRewards::Grant(rewards.keys, rewards.qtys);

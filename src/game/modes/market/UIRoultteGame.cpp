@@ -13,6 +13,7 @@
 #include "game/content/events/ShellEventManager.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/Define.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/PriceTables.h"
@@ -283,6 +284,8 @@ void UIRoultteGame::OnClickStartRoulette(int count) {
     }
     const Ref<UIRewardEventPanel> panel = ResultPanel();
     if (panel) panel->SetText(UiText::Get("UI_HellMarket_Roulette_Reward", "룰렛 보상", "Roulette Reward"));
+    // The price, the draw and what it wins land together.
+    const auto whole = SaveTransaction::Scope();
     if (!HellGameCost::Pay(TAB, HellGameCost::CostOf(TAB, count))) {
         Toast(UiManager::GetText("UI_NOT_ENOUGH_COST"));
         return;
@@ -413,6 +416,8 @@ void UIRoultteGame::OnClickOpenCostumeBox() {
             account.SpinRouletteCount, need));
         return;
     }
+    // The spins spent, the box's count and what it holds land together.
+    const auto whole = SaveTransaction::Scope();
     account.SpinRouletteCount -= need;
     account.rouletteBoxClaimed = SaturatingAdd(account.rouletteBoxClaimed, 1);
     LocalDataManager::Instance()->SaveHellMarket();

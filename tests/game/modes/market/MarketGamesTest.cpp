@@ -296,6 +296,24 @@ TEST_F(MarketTest, AThrowIsDecidedInItsFrameAndQuittingTheAnimationLosesNothing)
     EXPECT_TRUE(lap);
 }
 
+TEST_F(MarketTest, AKillAtAnyMomentKeepsAThrowOrALapClaimWithWhatItCostAndPaid) {
+    OpenTab(1);
+    const auto state = [] {
+        const AccountManager& account = Account();
+        return std::vector<std::int64_t>{account.DungeonCoin, account.Dia, static_cast<std::int64_t>(account.Gold),
+                                         account.diceGameCurrentPostionIndex, account.diceGameLapCount};
+    };
+    const auto ready = [] {
+        Account().DungeonCoin = 100000;
+        Account().diceGameLapCount = 3;
+        if (UIShop::Instance->rewardPanel->IsOpen()) UIShop::Instance->rewardPanel->ManagerClosePopup();
+        Dice().isOpen = false;
+        Dice().OnClickCloseCard();
+    };
+    SweepKills("a throw of five dice", ready, [] { Dice().OnColickFiveDice(); }, state);
+    SweepKills("a lap's claim", ready, [] { Dice().OnClickLapReward(); }, state);
+}
+
 TEST_F(MarketTest, ALapClaimSpendsItsGoalAndTheRestStays) {
     OpenTab(1);
     Account().diceGameLapCount = 7;
