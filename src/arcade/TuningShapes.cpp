@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arcade/TuningReader.h"
 #include "base/DateTime.h"
 #include "base/Format.h"
 #include "base/Numbers.h"
@@ -66,13 +67,39 @@ std::vector<std::string> HotTimeRules(const Json& value) {
     return problems;
 }
 
+void Tell(std::vector<std::string>* problems, const TuningReader& reader) {
+    if (problems) problems->insert(problems->end(), reader.Problems().begin(), reader.Problems().end());
+}
+
+/// The rules of a node whose reader is shared: the problems that the reader meets.
+template <auto read>
+std::vector<std::string> ReaderRules(const Json& value) {
+    std::vector<std::string> problems;
+    read(value, &problems);
+    return problems;
+}
+
+void ReadBossFarmInto(const Json& value, std::vector<std::string>* problems) {
+    ReadBossFarm(value, problems);
+}
+void ReadPipInto(const Json& value, std::vector<std::string>* problems) {
+    ReadPip(value, problems);
+}
+void ReadSkillResetInto(const Json& value, std::vector<std::string>* problems) {
+    ReadSkillResetRate(value, 1, problems);
+}
+void ReadGoldenInto(const Json& value, std::vector<std::string>* problems) {
+    ReadGolden(value, 0, problems);
+}
+
 // clang-format off
 constexpr TuningNode kNodes[] = {
     {"config/hotTimeExtra", "Extra hot times: a range of days, all day or in daily windows of minutes",
      "추가 핫타임: 날짜 범위, 종일 또는 하루 중 분 단위 구간", Map, kHotTimeFields, HotTimeRules},
     {"config/coinBoost", "The timed event that multiplies Dark Coins", "다크 코인 배수 이벤트 기간", Map},
     {"config/coinBoxChance", "The multiplier of the coin box's drop chance", "코인 상자 드롭 확률 배수", Any},
-    {"config/bossFarm", "The boss farm's window and reward multiplier", "보스 파밍 시간대와 보상 배수", Map},
+    {"config/bossFarm", "The boss farm's window and reward multiplier", "보스 파밍 시간대와 보상 배수", Map, {},
+     ReaderRules<ReadBossFarmInto>},
     {"config/usageRewards", "Usage events: categories and tiers of rewards", "사용량 이벤트: 분류와 보상 단계", Map,
      kEventsFields},
     {"config/spendRewards", "Cumulative-spend events and their tiers", "누적 결제 이벤트와 단계", Map, kEventsFields},
@@ -97,13 +124,13 @@ constexpr TuningNode kNodes[] = {
     {"config/world7", "The seventh world's rules", "일곱 번째 월드 규칙", Map},
     {"config/combat", "Combat balance and combat power", "전투 밸런스와 전투력", Map},
     {"config/skillCoef", "Skills' damage coefficients", "스킬 피해 계수", Any},
-    {"config/skillReset", "What a skill reset refunds", "스킬 초기화 환급", Any},
+    {"config/skillReset", "What a skill reset refunds", "스킬 초기화 환급", Map, {}, ReaderRules<ReadSkillResetInto>},
     {"config/statExt", "Stat upgrades beyond the table's top level", "표 최고 레벨 이후 능력치 강화", Any},
     {"config/growthPoint", "The talent trees' switch", "특성 트리 스위치", Any},
     {"config/collectionBonus", "The collections' bonus", "컬렉션 보너스", Map},
     {"config/wing", "Whether the arena profile carries the wing", "아레나 프로필 날개 표시", Any},
     {"config/wingCollection", "The wing collection event", "날개 컬렉션 이벤트", Map},
-    {"config/golden", "Golden gear", "황금 장비", Map},
+    {"config/golden", "Golden gear", "황금 장비", Map, {}, ReaderRules<ReadGoldenInto>},
     {"config/immortal", "The immortal gear's gate", "불멸 장비 개방", Map},
     {"config/mythicOpen", "When mythic crafting opens", "신화 제작 개방", Map},
     {"config/reforge", "The jewel reforge's switch and window", "보석 재련 스위치와 기간", Map},
@@ -119,7 +146,7 @@ constexpr TuningNode kNodes[] = {
     {"config/hellMarketDisabled", "Whether the market is closed", "마켓 닫힘 여부", Switch},
     {"config/hellMarketEvents", "The market's events", "마켓 이벤트", Map},
     {"config/hellMarketRewards", "The market's completion rewards", "마켓 완료 보상", Map},
-    {"config/pip", "The battle in a small window", "작은 창 전투", Any},
+    {"config/pip", "The battle in a small window", "작은 창 전투", Map, {}, ReaderRules<ReadPipInto>},
     {"config/gc", "Memory collection of the game", "게임 메모리 정리", Any},
     {"config/cloud", "Cloud saving's guards", "클라우드 저장 보호", Any},
     {"config/webShop", "The web shop's address", "웹 상점 주소", Any},
@@ -192,6 +219,44 @@ std::optional<HotTimeExtraTuning> ReadHotTimeExtra(const Json& value, std::vecto
         return std::nullopt;
     }
     if (value.Has("titleKey")) tuning.titleKey = value["titleKey"].ToText();
+    return tuning;
+}
+
+BossFarmTuning ReadBossFarm(const Json& value, std::vector<std::string>* problems) {
+    TuningReader reader(value);
+    BossFarmTuning tuning;
+    tuning.durationSec = reader.Int("durationSec", BossFarmTuning::kDefaultDurationSec, BossFarmTuning::kMinDurationSec,
+                                    BossFarmTuning::kMaxDurationSec);
+    tuning.rewardMul = reader.Float("rewardMul", BossFarmTuning::kDefaultRewardMul, 1, BossFarmTuning::kMaxRewardMul);
+    Tell(problems, reader);
+    return tuning;
+}
+
+PipTuning ReadPip(const Json& value, std::vector<std::string>* problems) {
+    TuningReader reader(value);
+    PipTuning tuning{
+        .enabled = reader.Bool("enabled", false),
+        .autoEnter = reader.Bool("autoEnter", true),
+        .hideUi = reader.Bool("hideUi", true),
+        .mute = reader.Bool("mute", true),
+        .renderInterval = reader.Int("renderInterval", PipTuning::kDefaultInterval, 1, PipTuning::kLongestInterval)};
+    Tell(problems, reader);
+    return tuning;
+}
+
+std::optional<double> ReadSkillResetRate(const Json& value, double fallback, std::vector<std::string>* problems) {
+    TuningReader reader(value);
+    const double rate = reader.Double("refundRate", fallback, 0, 1);
+    Tell(problems, reader);
+    if (!reader.AllValid()) return std::nullopt;
+    return rate;
+}
+
+std::optional<GoldenTuning> ReadGolden(const Json& value, double fallbackRate, std::vector<std::string>* problems) {
+    TuningReader reader(value);
+    const GoldenTuning tuning{.enabled = reader.Bool("enabled"), .rate = reader.Double("rate", fallbackRate, 0, 1)};
+    Tell(problems, reader);
+    if (!reader.AllValid()) return std::nullopt;
     return tuning;
 }
 

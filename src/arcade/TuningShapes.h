@@ -62,4 +62,46 @@ struct HotTimeExtraTuning {
 /// Reads the node: none where it gives no hot time. `problems`, where given, gets what of it is left unread.
 std::optional<HotTimeExtraTuning> ReadHotTimeExtra(const Json& value, std::vector<std::string>* problems = nullptr);
 
+/// `config/bossFarm`: how long the boss farm's window lasts, and what it multiplies a run's rewards by.
+struct BossFarmTuning {
+    static constexpr int kDefaultDurationSec = 300;
+    static constexpr int kMinDurationSec = 60;
+    static constexpr int kMaxDurationSec = 1800;
+    static constexpr float kDefaultRewardMul = 2;
+    static constexpr float kMaxRewardMul = 5;
+
+    int durationSec = kDefaultDurationSec;
+    float rewardMul = kDefaultRewardMul;
+};
+/// What is absent or malformed gets its default, and a value beyond its bounds the bound.
+BossFarmTuning ReadBossFarm(const Json& value, std::vector<std::string>* problems = nullptr);
+
+/// `config/pip`: the battle in a small window.
+struct PipTuning {
+    static constexpr int kDefaultInterval = 2;
+    static constexpr int kLongestInterval = 6;
+
+    bool enabled = false;
+    bool autoEnter = true;
+    bool hideUi = true;
+    bool mute = true;
+    /// Frames drawn once in so many.
+    int renderInterval = kDefaultInterval;
+};
+PipTuning ReadPip(const Json& value, std::vector<std::string>* problems = nullptr);
+
+/// `config/skillReset`: the share of what a skill cost that a reset refunds, 0 to 1; none where any value is
+/// malformed, which leaves the rate as it was.
+std::optional<double> ReadSkillResetRate(const Json& value, double fallback,
+                                         std::vector<std::string>* problems = nullptr);
+
+/// `config/golden`: whether a summon may turn golden, and its chance; none where any value is malformed, which
+/// leaves both as they were.
+struct GoldenTuning {
+    bool enabled = false;
+    double rate = 0;
+};
+std::optional<GoldenTuning> ReadGolden(const Json& value, double fallbackRate,
+                                       std::vector<std::string>* problems = nullptr);
+
 }  // namespace vorlane

@@ -50,6 +50,27 @@ TEST(TuningShapesTest, AValueIsRefusedForWhatItsReaderWouldNotTakeAsMeant) {
     EXPECT_THAT(Problems("config/arenaRewards", R"({"mode":1})"), ElementsAre("mode must be a text"));
 }
 
+TEST(TuningShapesTest, ASharedReaderRefusesWhatItWouldNotTakeAsWritten) {
+    EXPECT_THAT(Problems("config/bossFarm", R"({"durationSec": "600", "rewardMul": 3})"), IsEmpty())
+        << "a number as text is read as written";
+    EXPECT_THAT(Problems("config/bossFarm", R"({"rewardMul": 10})"), ElementsAre("rewardMul is 10, beyond 1 to 5"));
+    EXPECT_THAT(Problems("config/bossFarm/rewardMul", R"({"durationSec": "soon", "rewardMul": 2})"),
+                ElementsAre("durationSec cannot be read from \"soon\""));
+    EXPECT_THAT(Problems("config/pip", R"({"enabled": true, "renderInterval": 0})"),
+                ElementsAre("renderInterval is 0, beyond 1 to 6"));
+    EXPECT_THAT(Problems("config/golden", R"({"enabled": "yes", "rate": 0.5})"),
+                ElementsAre(HasSubstr("enabled cannot be read")));
+    EXPECT_THAT(Problems("config/skillReset", R"({"refundRate": 1.5})"), ElementsAre(HasSubstr("beyond 0 to 1")));
+
+    // What the game's readers take of it.
+    const BossFarmTuning farm = ReadBossFarm(Json::Parse(R"({"durationSec": 10, "rewardMul": "3"})").value());
+    EXPECT_EQ(farm.durationSec, BossFarmTuning::kMinDurationSec);
+    EXPECT_EQ(farm.rewardMul, 3);
+    EXPECT_FALSE(ReadGolden(Json::Parse(R"({"rate": "often"})").value(), 0.1)) << "a bad value leaves it as it was";
+    EXPECT_EQ(ReadGolden(Json(), 0.1)->rate, 0.1);
+    EXPECT_EQ(ReadSkillResetRate(Json::Parse(R"({"refundRate": "0.5"})").value(), 1), 0.5);
+}
+
 TEST(TuningShapesTest, TheHotTimeReaderGivesTheDaysAndWindowsThatItTakes) {
     const std::optional<HotTimeExtraTuning> read = ReadHotTimeExtra(
         Json::Parse(

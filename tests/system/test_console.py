@@ -15,7 +15,7 @@ from drive import BIN, START, Game, Server
 from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
-from selenium.common.exceptions import TimeoutException
+from selenium.common.exceptions import TimeoutException, WebDriverException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support import expected_conditions
 from selenium.webdriver.support.ui import WebDriverWait
@@ -96,7 +96,9 @@ class Console(unittest.TestCase):
         """Clicks and waits for the page that it leads to, so that nothing is found on the page before it."""
         page = self.browser.find_element(By.TAG_NAME, "html")
         self.find(selector).click()
-        WebDriverWait(self.browser, PATIENCE).until(expected_conditions.staleness_of(page))
+        # Amid the navigation the browser may answer a question about the old page with an error of another kind.
+        WebDriverWait(self.browser, PATIENCE, ignored_exceptions=(WebDriverException,)).until(
+            expected_conditions.staleness_of(page))
 
     def notice(self):
         return self.find("#notice").text

@@ -1,8 +1,8 @@
 #include "game/cloudsave/CloudSave.h"
 
+#include "arcade/Tolerant.h"
 #include "game/app/server/ResetManager.h"
 #include "game/cloudsave/CloudSnapshot.h"
-#include "game/stats/tuning/Tolerant.h"
 
 namespace vorlane {
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "arcade/Tolerant.h"
 #include "base/RunState.h"
 #include "base/ScopeGuard.h"
 #include "base/Strings.h"
@@ -20,7 +21,6 @@
 #include "game/modes/rift/CrystalManager.h"
 #include "game/modes/tower/InfiniteTower.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/Tolerant.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UISystemPopup.h"
 #include "platform/Preferences.h"

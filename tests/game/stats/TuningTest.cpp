@@ -1,13 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "arcade/Tolerant.h"
+#include "arcade/TuningReader.h"
 #include "base/Format.h"
 #include "game/foundation/tables/DataTableLoader.h"
 #include "game/stats/tuning/RemoteCfgCache.h"
 #include "game/stats/tuning/RemoteDocument.h"
 #include "game/stats/tuning/RemoteNext.h"
-#include "game/stats/tuning/Tolerant.h"
-#include "game/stats/tuning/TuningReader.h"
 #include "platform/Application.h"
 #include "platform/cloud/Cloud.h"
 #include "support/EngineTest.h"

@@ -1,11 +1,11 @@
 #include "game/app/server/ResetManager.h"
 
+#include "arcade/Tolerant.h"
 #include "game/app/server/LocalWipe.h"
 #include "game/app/server/ServerContext.h"
 #include "game/app/title/AuthHelper.h"
 #include "game/cloudsave/CloudSyncManager.h"
 #include "game/foundation/util/Debug.h"
-#include "game/stats/tuning/Tolerant.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 

@@ -1,5 +1,6 @@
 #include "game/app/server/ServerSwitch.h"
 
+#include "arcade/Tolerant.h"
 #include "base/Clock.h"
 #include "base/Strings.h"
 #include "game/app/server/LocalWipe.h"
@@ -15,7 +16,6 @@
 #include "game/modes/rift/CrystalManager.h"
 #include "game/social/arena/RankingManager.h"
 #include "game/social/guild/GuildManager.h"
-#include "game/stats/tuning/Tolerant.h"
 #include "platform/Application.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"

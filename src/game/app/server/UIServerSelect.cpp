@@ -1,5 +1,6 @@
 #include "game/app/server/UIServerSelect.h"
 
+#include "arcade/Tolerant.h"
 #include "base/DateTime.h"
 #include "base/Strings.h"
 #include "engine/Time.h"
@@ -8,7 +9,6 @@
 #include "game/app/title/AuthHelper.h"
 #include "game/app/title/TitleManager.h"
 #include "game/foundation/util/Utility.h"
-#include "game/stats/tuning/Tolerant.h"
 #include "game/ui/SetShown.h"
 #include "platform/cloud/Cloud.h"
 #include "widgets/Button.h"

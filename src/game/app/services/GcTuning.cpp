@@ -1,5 +1,6 @@
 #include "game/app/services/GcTuning.h"
 
+#include "arcade/Tolerant.h"
 #include "base/Json.h"
 #include "base/Numbers.h"
 #include "engine/Scene.h"
@@ -7,7 +8,6 @@
 #include "engine/app/App.h"
 #include "game/foundation/util/Debug.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/Tolerant.h"
 
 namespace vorlane {
 

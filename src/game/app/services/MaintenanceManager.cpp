@@ -1,5 +1,6 @@
 #include "game/app/services/MaintenanceManager.h"
 
+#include "arcade/Tolerant.h"
 #include "base/DateTime.h"
 #include "base/Json.h"
 #include "base/Strings.h"
@@ -10,7 +11,6 @@
 #include "game/battle/session/GameManager.h"
 #include "game/foundation/util/Utility.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/Tolerant.h"
 #include "game/ui/popups/UISystemPopup.h"
 #include "platform/Application.h"
 

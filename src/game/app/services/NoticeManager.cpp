@@ -1,10 +1,10 @@
 #include "game/app/services/NoticeManager.h"
 
+#include "arcade/Tolerant.h"
 #include "base/Strings.h"
 #include "game/app/title/AuthHelper.h"
 #include "game/foundation/util/TimedAnswer.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/Tolerant.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "platform/cloud/Cloud.h"

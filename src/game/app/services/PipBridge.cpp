@@ -1,6 +1,7 @@
 #include "game/app/services/PipBridge.h"
 
 #include <set>
+#include "arcade/TuningShapes.h"
 #include "base/Json.h"
 #include "base/RunState.h"
 #include "engine/Scene.h"
@@ -18,7 +19,6 @@
 #include "game/modes/rift/CrystalManager.h"
 #include "game/modes/tower/InfiniteTower.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/TuningReader.h"
 #include "platform/Device.h"
 #include "platform/Preferences.h"
 #include "platform/SmallWindow.h"
@@ -28,18 +28,7 @@ namespace vorlane {
 
 namespace {
 
-constexpr int kDefaultInterval = 2;
-constexpr int kLongestInterval = 6;
-
-struct PipSwitches {
-    bool enabled = false;
-    bool autoEnter = true;
-    bool hideUi = true;
-    bool mute = true;
-    int renderInterval = kDefaultInterval;
-};
-
-constinit PipSwitches switches;
+constinit PipTuning switches;
 const bool kKept = RunState::Keep(switches);
 
 std::set<std::string>& Blocks() {
@@ -74,16 +63,10 @@ void PipBridge::Boot() {
 }
 
 void PipBridge::OnChanged(const Json& node) {
-    TuningReader reader(node);
-    switches = {
-        .enabled = reader.Bool("enabled", false),
-        .autoEnter = reader.Bool("autoEnter", true),
-        .hideUi = reader.Bool("hideUi", true),
-        .mute = reader.Bool("mute", true),
-        .renderInterval = reader.Int("renderInterval", kDefaultInterval, 1, kLongestInterval),
-    };
+    // The console checks an edit by the same reader.
+    switches = ReadPip(node);
     // That interval marks the sleep screen.
-    if (switches.renderInterval == SLEEP_INTERVAL) switches.renderInterval = kDefaultInterval;
+    if (switches.renderInterval == SLEEP_INTERVAL) switches.renderInterval = PipTuning::kDefaultInterval;
     EvaluateSoon();
 }
 

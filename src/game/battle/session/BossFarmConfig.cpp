@@ -5,7 +5,6 @@
 #include "base/Random.h"
 #include "game/foundation/records/Enums.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/TuningReader.h"
 
 namespace vorlane {
 namespace {
@@ -29,9 +28,10 @@ void BossFarmConfig::Boot() {
 }
 
 void BossFarmConfig::OnChanged(const Json& node) {
-    TuningReader reader(node);
-    _durationSec = reader.Int("durationSec", DEFAULT_DURATION_SEC, MIN_DURATION_SEC, MAX_DURATION_SEC);
-    _rewardMul = reader.Float("rewardMul", DEFAULT_REWARD_MUL, 1, MAX_REWARD_MUL);
+    // The console checks an edit by the same reader.
+    const BossFarmTuning tuning = ReadBossFarm(node);
+    _durationSec = tuning.durationSec;
+    _rewardMul = tuning.rewardMul;
     loaded = true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "arcade/TuningShapes.h"
 #include "base/OrderedMap.h"
 #include "base/RunState.h"
 
@@ -11,11 +12,11 @@ class Json;
 class BossFarmConfig {
 public:
     static constexpr const char* FB_PATH = "config/bossFarm";
-    static constexpr int DEFAULT_DURATION_SEC = 300;
-    static constexpr int MIN_DURATION_SEC = 60;
-    static constexpr int MAX_DURATION_SEC = 1800;
-    static constexpr float DEFAULT_REWARD_MUL = 2;
-    static constexpr float MAX_REWARD_MUL = 5;
+    static constexpr int DEFAULT_DURATION_SEC = BossFarmTuning::kDefaultDurationSec;
+    static constexpr int MIN_DURATION_SEC = BossFarmTuning::kMinDurationSec;
+    static constexpr int MAX_DURATION_SEC = BossFarmTuning::kMaxDurationSec;
+    static constexpr float DEFAULT_REWARD_MUL = BossFarmTuning::kDefaultRewardMul;
+    static constexpr float MAX_REWARD_MUL = BossFarmTuning::kMaxRewardMul;
 
     static void Boot();
     /// Takes the document's value. What is absent or malformed gets its default.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "arcade/Tolerant.h"
 #include "base/Format.h"
 #include "base/RunState.h"
 #include "engine/Errors.h"
@@ -16,7 +17,6 @@
 #include "game/foundation/util/Utility.h"
 #include "game/stats/balance/ZrBalanceConfig.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/Tolerant.h"
 #include "game/ui/popups/UISystem.h"
 
 namespace vorlane {

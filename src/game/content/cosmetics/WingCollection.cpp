@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "arcade/Tolerant.h"
 #include "base/Strings.h"
 #include "engine/Errors.h"
 #include "game/app/server/ServerClock.h"
@@ -13,7 +14,6 @@
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/Tolerant.h"
 #include "game/ui/UiManager.h"
 #include "platform/Preferences.h"
 

@@ -5,12 +5,12 @@
 #include <map>
 #include <optional>
 
+#include "arcade/Tolerant.h"
+#include "arcade/TuningReader.h"
 #include "base/RunState.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/UiText.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/Tolerant.h"
-#include "game/stats/tuning/TuningReader.h"
 
 namespace vorlane {
 

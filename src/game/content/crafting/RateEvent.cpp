@@ -5,6 +5,8 @@
 #include <map>
 #include <optional>
 
+#include "arcade/Tolerant.h"
+#include "arcade/TuningReader.h"
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "base/Random.h"
@@ -19,8 +21,6 @@
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/Tolerant.h"
-#include "game/stats/tuning/TuningReader.h"
 
 namespace vorlane {
 

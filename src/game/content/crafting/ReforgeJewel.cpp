@@ -4,6 +4,7 @@
 #include <exception>
 #include <limits>
 
+#include "arcade/TuningReader.h"
 #include "base/Format.h"
 #include "base/Json.h"
 #include "base/RunState.h"
@@ -18,7 +19,6 @@
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/util/Debug.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/TuningReader.h"
 
 namespace vorlane {
 namespace {

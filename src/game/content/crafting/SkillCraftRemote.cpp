@@ -1,10 +1,10 @@
 #include "game/content/crafting/SkillCraftRemote.h"
 
+#include "arcade/TuningReader.h"
 #include "game/content/crafting/ProductClass.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/TuningReader.h"
 
 namespace vorlane {
 

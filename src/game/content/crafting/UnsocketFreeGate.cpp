@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "arcade/TuningReader.h"
 #include "base/Json.h"
 #include "base/RunState.h"
 #include "game/app/server/ServerClock.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/TuningReader.h"
 
 namespace vorlane {
 namespace {

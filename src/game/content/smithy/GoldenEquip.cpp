@@ -3,11 +3,11 @@
 #include <map>
 #include <optional>
 
+#include "arcade/TuningShapes.h"
 #include "base/Random.h"
 #include "base/RunState.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/TuningReader.h"
 
 namespace vorlane {
 
@@ -37,13 +37,11 @@ void GoldenEquip::Boot() {
 }
 
 void GoldenEquip::Apply(const Json& node) {
-    TuningReader read(node);
-    const bool enabled = read.Bool("enabled");
-    const double rate = read.Double("rate", DEFAULT_RATE, 0, 1);
-    if (!read.AllValid()) return;
-
-    Enabled = enabled;
-    Rate = rate;
+    // The console checks an edit by the same reader.
+    const std::optional<GoldenTuning> tuning = ReadGolden(node, DEFAULT_RATE);
+    if (!tuning) return;
+    Enabled = tuning->enabled;
+    Rate = tuning->rate;
 }
 
 bool GoldenEquip::Roll() {

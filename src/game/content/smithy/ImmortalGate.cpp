@@ -3,6 +3,8 @@
 #include <map>
 #include <utility>
 
+#include "arcade/Tolerant.h"
+#include "arcade/TuningReader.h"
 #include "base/Numbers.h"
 #include "base/Random.h"
 #include "base/RunState.h"
@@ -16,8 +18,6 @@
 #include "game/stats/balance/ResonanceWeaponBonus.h"
 #include "game/stats/power/PowerRemoteRecalc.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/Tolerant.h"
-#include "game/stats/tuning/TuningReader.h"
 
 namespace vorlane {
 

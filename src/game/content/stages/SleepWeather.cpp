@@ -2,12 +2,12 @@
 
 #include "base/Format.h"
 
+#include "arcade/Tolerant.h"
 #include "base/Json.h"
 #include "base/RunState.h"
 #include "engine/Time.h"
 #include "engine/render/Texture.h"
 #include "game/content/stages/SleepClock.h"
-#include "game/stats/tuning/Tolerant.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "platform/cloud/Cloud.h"

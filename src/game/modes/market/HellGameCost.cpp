@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "arcade/Tolerant.h"
 #include "base/Format.h"
 #include "base/Json.h"
 #include "base/Numbers.h"
@@ -10,7 +11,6 @@
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/Tolerant.h"
 #include "game/ui/UiManager.h"
 #include "widgets/Label.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "arcade/Tolerant.h"
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "base/Strings.h"
@@ -14,7 +15,6 @@
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/Utility.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/Tolerant.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "widgets/Label.h"
 

@@ -7,6 +7,7 @@
 #include <exception>
 #include <limits>
 
+#include "arcade/Tolerant.h"
 #include "base/Format.h"
 #include "base/Strings.h"
 #include "engine/Routine.h"
@@ -22,7 +23,6 @@
 #include "game/modes/tower/InfiniteTowerSave.h"
 #include "game/modes/tower/TowerBalance.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/Tolerant.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UIFullPopup.h"
 #include "game/ui/popups/UIItemResultPopup.h"

@@ -1,5 +1,6 @@
 #include "game/social/arena/ArenaFirstWinManager.h"
 
+#include "arcade/Tolerant.h"
 #include "base/Format.h"
 #include "base/Strings.h"
 #include "engine/Time.h"
@@ -7,7 +8,6 @@
 #include "game/battle/session/GameManager.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/util/UiText.h"
-#include "game/stats/tuning/Tolerant.h"
 #include "game/ui/UiManager.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arcade/Tolerant.h"
 #include "base/Json.h"
 #include "base/Numbers.h"
 #include "base/Random.h"
@@ -11,7 +12,6 @@
 #include "game/battle/actors/ObjectControl.h"
 #include "game/social/arena/ArenaRemoteConfig.h"
 #include "game/stats/balance/ZrBalanceConfig.h"
-#include "game/stats/tuning/Tolerant.h"
 
 namespace vorlane {
 namespace {

@@ -4,11 +4,11 @@
 #include <set>
 #include <string>
 
+#include "arcade/Tolerant.h"
 #include "base/RunState.h"
 #include "game/app/title/AuthHelper.h"
 #include "game/social/arena/ArenaFlowRules.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/Tolerant.h"
 
 namespace vorlane {
 namespace {

@@ -1,7 +1,7 @@
 #include "game/stats/balance/BalanceParams.h"
 
+#include "arcade/TuningReader.h"
 #include "base/Numbers.h"
-#include "game/stats/tuning/TuningReader.h"
 
 namespace vorlane {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "arcade/Tolerant.h"
 #include "base/Json.h"
 #include "base/Numbers.h"
 #include "base/RunState.h"
@@ -12,7 +13,6 @@
 #include "game/foundation/tables/UnitTables.h"
 #include "game/stats/power/PowerRemoteRecalc.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/Tolerant.h"
 #include "game/ui/UiManager.h"
 
 namespace vorlane {

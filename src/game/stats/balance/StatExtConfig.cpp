@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "arcade/Tolerant.h"
 #include "base/Json.h"
 #include "base/Numbers.h"
 #include "base/RunState.h"
@@ -13,7 +14,6 @@
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/tables/UnitTables.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/Tolerant.h"
 #include "platform/Preferences.h"
 
 namespace vorlane {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "arcade/Tolerant.h"
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "base/RunState.h"
@@ -19,7 +20,6 @@
 #include "game/stats/balance/EquipDupRule.h"
 #include "game/stats/balance/EquipSlotMods.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/Tolerant.h"
 #include "game/ui/UiManager.h"
 
 namespace vorlane {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "arcade/TuningReader.h"
 #include "base/Json.h"
 #include "base/Numbers.h"
 #include "base/RunState.h"
@@ -18,7 +19,6 @@
 #include "game/stats/tuning/RemoteCfgCache.h"
 #include "game/stats/tuning/RemoteDocument.h"
 #include "game/stats/tuning/RemoteNext.h"
-#include "game/stats/tuning/TuningReader.h"
 #include "platform/Preferences.h"
 
 namespace vorlane {

@@ -4,6 +4,8 @@
 #include <limits>
 #include <optional>
 
+#include "arcade/Tolerant.h"
+#include "arcade/TuningReader.h"
 #include "base/Json.h"
 #include "base/Numbers.h"
 #include "base/RunState.h"
@@ -16,8 +18,6 @@
 #include "game/stats/tuning/RemoteCfgCache.h"
 #include "game/stats/tuning/RemoteDocument.h"
 #include "game/stats/tuning/RemoteNext.h"
-#include "game/stats/tuning/Tolerant.h"
-#include "game/stats/tuning/TuningReader.h"
 #include "game/ui/UiManager.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"

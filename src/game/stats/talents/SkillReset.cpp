@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "arcade/TuningShapes.h"
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "base/Strings.h"
@@ -16,7 +17,6 @@
 #include "game/foundation/util/UiText.h"
 #include "game/stats/talents/SkillDmgPassive.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/TuningReader.h"
 
 namespace vorlane {
 namespace {
@@ -66,9 +66,8 @@ void SkillResetRemote::Boot() {
 }
 
 void SkillResetRemote::Apply(const Json& node) {
-    TuningReader read(node);
-    const double rate = read.Double("refundRate", DEFAULT_RATE, 0, 1);
-    if (read.AllValid()) Rate = rate;
+    // The console checks an edit by the same reader.
+    if (const std::optional<double> rate = ReadSkillResetRate(node, DEFAULT_RATE)) Rate = *rate;
 }
 
 std::int64_t SkillReset::Have() {

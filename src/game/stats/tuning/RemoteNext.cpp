@@ -4,11 +4,11 @@
 #include <optional>
 #include <vector>
 
+#include "arcade/Tolerant.h"
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "base/RunState.h"
 #include "base/Strings.h"
-#include "game/stats/tuning/Tolerant.h"
 #include "platform/Application.h"
 
 namespace vorlane {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <mutex>
 
+#include "arcade/Tolerant.h"
 #include "base/Clock.h"
 #include "base/DateTime.h"
 #include "base/Format.h"
@@ -21,7 +22,6 @@
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/Tolerant.h"
 #include "platform/Preferences.h"
 
 namespace vorlane {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "arcade/Tolerant.h"
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Json.h"
@@ -18,7 +19,6 @@
 #include "game/battle/session/GameManager.h"
 #include "game/content/events/boosts/GrowthBoostState.h"
 #include "game/foundation/account/AccountManager.h"
-#include "game/stats/tuning/Tolerant.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "platform/cloud/CloudAuth.h"

@@ -5,6 +5,7 @@
 #include <exception>
 #include <optional>
 
+#include "arcade/Tolerant.h"
 #include "base/Format.h"
 #include "base/Json.h"
 #include "base/Random.h"
@@ -16,7 +17,6 @@
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/Tolerant.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UISystem.h"
 

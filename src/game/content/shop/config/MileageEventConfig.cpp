@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arcade/Tolerant.h"
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "engine/Errors.h"
@@ -12,7 +13,6 @@
 #include "game/foundation/records/Enums.h"
 #include "game/foundation/util/Utility.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/Tolerant.h"
 #include "game/ui/UiManager.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"

@@ -2,11 +2,11 @@
 
 #include <utility>
 
+#include "arcade/TuningReader.h"
 #include "base/Json.h"
 #include "engine/Errors.h"
 #include "game/content/shop/ShopBlockConfig.h"
 #include "game/foundation/tables/PriceTables.h"
-#include "game/stats/tuning/TuningReader.h"
 
 namespace vorlane {
 namespace {

@@ -4,13 +4,13 @@
 #include <exception>
 #include <utility>
 
+#include "arcade/Tolerant.h"
 #include "base/Json.h"
 #include "base/Strings.h"
 #include "game/content/cosmetics/CostumeRevealGate.h"
 #include "game/content/shop/MileageStoneConfig.h"
 #include "game/foundation/util/Debug.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/Tolerant.h"
 
 namespace vorlane {
 namespace {

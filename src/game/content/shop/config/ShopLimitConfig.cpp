@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "arcade/Tolerant.h"
 #include "base/Json.h"
 #include "base/Strings.h"
 #include "game/content/shop/MileageStoneConfig.h"
@@ -15,7 +16,6 @@
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/Debug.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/Tolerant.h"
 
 namespace vorlane {
 namespace {

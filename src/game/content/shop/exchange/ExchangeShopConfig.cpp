@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "arcade/Tolerant.h"
 #include "base/DateTime.h"
 #include "base/Json.h"
 #include "base/Numbers.h"
@@ -14,7 +15,6 @@
 #include "game/foundation/tables/UnitTables.h"
 #include "game/foundation/util/Debug.h"
 #include "game/stats/tuning/RemoteDocument.h"
-#include "game/stats/tuning/Tolerant.h"
 
 namespace vorlane {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/stats/tuning/Tolerant.h"
+#include "arcade/Tolerant.h"
 
 #include <cmath>
 

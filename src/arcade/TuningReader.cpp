@@ -1,15 +1,23 @@
-#include "game/stats/tuning/TuningReader.h"
+#include "arcade/TuningReader.h"
 
+#include "arcade/Tolerant.h"
+#include "base/Format.h"
 #include "base/Numbers.h"
-#include "game/stats/tuning/Tolerant.h"
 
 namespace vorlane {
 
 template <class T>
 T TuningReader::Read(std::string_view key, std::optional<T> (*convert)(const Json&), T fallback, T min, T max) {
     if (!Has(key)) return fallback;
-    if (const std::optional<T> value = convert(map[key])) return Clamp(*value, min, max);
+    if (const std::optional<T> value = convert(map[key])) {
+        const T clamped = Clamp(*value, min, max);
+        if (clamped != *value) {
+            problems.push_back(Format("{0} is {1}, beyond {2} to {3}", key, map[key].Dump(), min, max));
+        }
+        return clamped;
+    }
     allValid = false;
+    problems.push_back(Format("{0} cannot be read from {1}", key, map[key].Dump()));
     return fallback;
 }
 

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Json.h"
 
@@ -33,6 +35,9 @@ public:
 
     /// False once a key that was present could not be converted.
     bool AllValid() const { return allValid; }
+    /// What was not read as written, one sentence a key: a value that could not be converted, and one beyond its
+    /// bounds, which reads as the bound. The console refuses an edit with any.
+    const std::vector<std::string>& Problems() const { return problems; }
 
 private:
     template <class T>
@@ -46,6 +51,7 @@ private:
 
     const Json& map;
     bool allValid = true;
+    std::vector<std::string> problems;
 };
 
 }  // namespace vorlane
