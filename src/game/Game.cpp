@@ -52,6 +52,7 @@ void InstallGame() {
     UiString::Install();
     UISignInForm::Install();
     InstallWindows();
+    InstallEntries();
 
     Scene::Register(kTitleScene, TitleManager::BuildScene);
     Scene::Register(kLoadingScene, SceneLoadingManager::BuildScene);

@@ -13,5 +13,7 @@ void InstallGame();
 /// Registers the battle scene's windows with their traits. InstallGame does it; a test that builds the scene's UI
 /// alone does it first.
 void InstallWindows();
+/// Gives the HUD's entries what their features add, and the locks that they ask. InstallGame does it too.
+void InstallEntries();
 
 }  // namespace vorlane

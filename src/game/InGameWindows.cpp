@@ -17,6 +17,7 @@
 #include "game/content/hero/UIUpgrade.h"
 #include "game/content/hero/character/ColleagueUpgradeInfo.h"
 #include "game/content/inventory/UIInventory.h"
+#include "game/content/missions/ContentUnlocks.h"
 #include "game/content/missions/NewbieQuiet.h"
 #include "game/content/missions/UIMail.h"
 #include "game/content/missions/UIMission.h"
@@ -64,6 +65,7 @@ namespace {
 using enum POPUP_TYPE;
 using Frame = FULL_POPUP_TYPE;
 using Guide = GUIDE_MISSION_MOVING;
+using Spot = GUIDE_MISSION_ARROWPOS_INGAME;
 using Effect = SOUND_EFFECT;
 using namespace FrameGoods;
 
@@ -149,9 +151,11 @@ void RegisterScreens() {
         .stagesOnly = true,
         .guide = {Guide::SUMMON},
     });
-    Windows::Register<UIInventory>(
-        {.type = Bag, .hidesMenuAlone = AloneHidesMenu, .guide = {Guide::EQUIPMENT, Guide::BAG}});
-    Windows::Register<UIAdvBuff>({.type = Advertisement, .guide = {Guide::ADV_BUFF}});
+    Windows::Register<UIInventory>({.type = Bag,
+                                    .hidesMenuAlone = AloneHidesMenu,
+                                    .guide = {Guide::EQUIPMENT, Guide::BAG},
+                                    .arrowSpots = {Spot::BAG}});
+    Windows::Register<UIAdvBuff>({.type = Advertisement, .guide = {Guide::ADV_BUFF}, .arrowSpots = {Spot::ADV_BUFF}});
     Windows::Register<UISkill>({.type = Skill, .guide = {Guide::SKILL}});
     Windows::Register<UIDungeon>({
         .type = Dungoen,
@@ -169,6 +173,7 @@ void RegisterScreens() {
         .type = Character,
         .hidesMenuAlone = [] { return !UICharInfo::Instance->isColleageBtn; },
         .guide = {Guide::CHARACTER, Guide::COLLEGUEAGUE},
+        .arrowSpots = {Spot::PROFILEIMG},
     });
     Windows::Register<UIColleagueUpgradePanel>();
     RegisterCollections();
@@ -221,6 +226,7 @@ void RegisterScreens() {
         .type = Crystal,
         .frame = Frame::CRYSTAL,
         .look = FrameLook{.titleKey = "UiMsg_Crystal_040", .fixedHelp = CrystalManager::HelpText},
+        .lock = std::string(ContentUnlocks::CRYSTAL),
     });
     RegisterCrafting();
     Windows::Register<UIQuicklyBattleReward>({.type = QuicklyBattleReward, .guide = {Guide::FAST_BATTLE}});
@@ -263,7 +269,7 @@ void RegisterScreens() {
     Windows::Register<UITopRanking>({.onlineOnly = true});
     Windows::Register<UIRankerInfo>({.overlay = true});
     Windows::Register<UIArenaResult>();
-    Windows::Register<UIGuild>({.type = Guild});
+    Windows::Register<UIGuild>({.type = Guild, .lock = std::string(ContentUnlocks::GUILD)});
     Windows::Register<UIMiniGameHub>({.coversBattle = true});
 }
 

@@ -24,6 +24,7 @@ float ShownFontSize(const Label& label) {
 UiTest::UiTest() {
     UiString::Install();
     InstallWindows();
+    InstallEntries();
     Utility::nowScene = SCENE::INGAME;
     InGameUi::Build();
     RunFrames();

@@ -1543,7 +1543,7 @@ class Rankings(CloudDevices):
         operator_document(self.server, "blocked_uids/u005", {})
         with self.device("a") as a:
             self.sign_in(a, "viewer")
-            a.do("run 3", "open UIRanking", 'until "Ranker 000" 30', "run 2")
+            a.do("run 3", "guide 56", "open UIRanking", 'until "Ranker 000" 30', "run 2")
             shown = self.labels(a)
             self.assertNotIn("Lv.1 Ranker 005", shown, "a blocked player is left out of the board")
             self.assertIn("Lv.1 Ranker 003", shown)
@@ -1850,7 +1850,7 @@ class ArenaRecordsAndRewards(ArenaDevices):
 
     def open_arena(self, game):
         Player(game).close_popups()
-        game.do("open UIArena", "run 2")
+        game.do("guide 81", "open UIArena", "run 2")
         Player(game).tap("InfoOk")
         game.do("run 0.5")
 

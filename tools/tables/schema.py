@@ -212,6 +212,8 @@ PROGRESS_TABLES = {
     "Manager": Table(
         NeedStage=row("Stage"), NeedGuideQuest=row("GuideQuest"), OpenContents=named("Manager"),
         OpenContentsImage=SPRITE, LockText=TEXT, OpenText=TEXT),
+    "HudEntry": Table(
+        Sprite=SPRITE, Text=TEXT, Lock=named("Manager"), Hidden=BOOL, **each(STR, "Place Node Spot Window")),
     "Quest": Table(QuestName=TEXT, QuestReward=many(REWARD), **each(INT, "QuestGroupType QuestType Value NextValue")),
     "RankReward": Table(Reward_Index=REWARD, **each(INT, "Rank_Type Rank_value_Tpye Rank_Row_Rating Rank_Top_Rating")),
 }

@@ -93,6 +93,9 @@ public:
 
     /// Opens a popup now. The request is dropped within 0.1 s of another opening.
     void OpenPopup(Ref<UIPopup> target);
+    /// Opens a window as a player's tap does, from an entry of the HUD, a guide's arrow or a link in another window:
+    /// while the content that gates it is shut, tells the player what opens it instead.
+    void OpenEntry(Ref<UIPopup> target);
     /// Opens a popup now, or else in its turn: for what must not be lost.
     void OpenPopupStack(Ref<UIPopup> target);
     void ClosePopup(Ref<UIPopup> target);
@@ -650,7 +653,8 @@ private:
 
     // ---- Notices and saving ----
 
-    static bool IsContentOpen(std::string_view contentKey);
+    /// Whether the content that gates the entry of that key is open.
+    static bool IsContentOpen(std::string_view entryKey);
     void InitShopNotiBadge();
     void InitCouponMenuButton();
     /// Gives the labels of `MENU_TEXT_KEYS` under that grid their keys.

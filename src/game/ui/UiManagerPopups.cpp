@@ -9,9 +9,11 @@
 #include "game/app/services/PipBridge.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/foundation/tables/DataTableLoader.h"
+#include "game/ui/ContentGate.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/Windows.h"
+#include "game/ui/hud/HudEntries.h"
 #include "game/ui/layout/PortraitStackLayout.h"
 #include "game/ui/popups/UIChoicePopup.h"
 #include "game/ui/popups/UIFullPopup.h"
@@ -158,6 +160,11 @@ Routine UiManager::WaitOpenPopup() {
         OpenPopup(next);
     }
     isMissionSlotOpen = false;
+}
+
+void UiManager::OpenEntry(Ref<UIPopup> target) {
+    if (!target || !ContentGate::CheckOrToast(HudEntries::LockOf(target))) return;
+    OpenPopup(target);
 }
 
 void UiManager::OpenPopupStack(Ref<UIPopup> target) {

@@ -144,6 +144,12 @@ std::vector<Ref<UIPopup>> Windows::GuideDestinations() {
     return destinations;
 }
 
+Ref<UIPopup> Windows::BehindSpot(GUIDE_MISSION_ARROWPOS_INGAME spot) {
+    const auto found =
+        MadeWhere([spot](const WindowTraits& traits) { return std::ranges::count(traits.arrowSpots, spot); });
+    return found.empty() ? nullptr : found.front();
+}
+
 std::vector<Ref<UIPopup>> Windows::StartUpOffers() {
     return MadeWhere([](const WindowTraits& traits) { return traits.offeredAtStart; });
 }

@@ -71,6 +71,8 @@ struct WindowTraits {
     std::function<bool(std::function<void()> offer)> holdsOffer;
     /// The guide's steps that lead into it.
     std::vector<GUIDE_MISSION_MOVING> guide;
+    /// The places of the HUD, besides its entries, from which the guide's arrow leads into it.
+    std::vector<GUIDE_MISSION_ARROWPOS_INGAME> arrowSpots;
     /// The content that gates it, for a window that no entry of the HUD opens: one reached only from inside another.
     std::string lock;
 };
@@ -125,6 +127,8 @@ public:
     /// Entry v - 1 is where guide step v leads, empty where none does.
     static std::vector<Ref<UIPopup>> GuideDestinations();
     static std::vector<Ref<UIPopup>> StartUpOffers();
+    /// The window into which the guide's arrow at that place of the HUD leads, by its registration; else empty.
+    static Ref<UIPopup> BehindSpot(GUIDE_MISSION_ARROWPOS_INGAME spot);
 
 private:
     struct Registration {

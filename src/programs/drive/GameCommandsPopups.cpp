@@ -7,10 +7,13 @@
 
 #include "engine/app/App.h"
 #include "game/content/missions/LockBtn.h"
+#include "game/foundation/tables/HudTables.h"
 #include "game/foundation/util/ShownEnglish.h"
+#include "game/ui/ContentGate.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/WindowEntry.h"
+#include "game/ui/hud/HudEntries.h"
 #include "game/ui/popups/UIFullPopup.h"
 #include "programs/drive/GameCommands.h"
 #include "widgets/Button.h"
@@ -60,7 +63,7 @@ std::vector<UiPlayer::Sight> PressableButtons() {
 Ref<UIPopup> WindowOf(Ref<Node> button, const std::vector<Ref<WindowEntry>>& entries) {
     for (const ClickTarget& target : ClicksOf(button)) {
         const Click& click = target.click;
-        if (click.handler == "OpenPopup") {
+        if (click.handler == "OpenPopup" || click.handler == "OpenEntry") {
             const ClickArgument argument = click.Argument(button);
             if (const auto* bound = std::get_if<Ref<Component>>(&argument)) {
                 if (auto* popup = dynamic_cast<UIPopup*>(bound->Get())) return Ref<UIPopup>(popup);
@@ -171,6 +174,15 @@ std::vector<Ref<UIPopup>> TabRoutes(UiPlayer& player, UiManager& manager, const 
     return pages;
 }
 
+/// The button of the window's entry on the HUD or in the menu, if it has one.
+Ref<Button> EntryButton(const UiManager& manager, std::string_view className) {
+    const Tables::HudEntry* row = HudEntries::EntryOf(className);
+    if (!row) return nullptr;
+    const std::string name = row->Place == "menu" ? "sub_menu(" + row->Node + ")" : row->Node;
+    const Ref<Node> found = manager.node->FindDeep(name);
+    return found ? found->Get<Button>() : nullptr;
+}
+
 }  // namespace
 
 std::vector<Ref<UIPopup>> GameCommands::ReachableWindows(UiPlayer& player) {
@@ -270,7 +282,14 @@ void GameCommands::Open(UiPlayer& player, std::string_view className) {
     const Ref<UIPopup> popup = *found;
     const auto isReady = [manager] { return manager->isReadyOpenPopup; };
     player.RunUntil(isReady, kPatienceSeconds);
-    manager->OpenPopup(popup);
+    // As its entry's press: a shut lock refuses, whatever else the entry's tap does.
+    const std::string lock = HudEntries::LockOf(popup);
+    if (!ContentGate::CheckOrToast(lock)) throw UiPlayer::Failure("the popup is locked: " + lock);
+    if (const Ref<Button> entry = EntryButton(*manager, className)) {
+        entry->onClick.Invoke(entry->node);
+    } else {
+        manager->OpenEntry(popup);
+    }
     if (!popup->IsOpen()) throw UiPlayer::Failure("the popup refused to open");
     player.RunUntil(isReady, kPatienceSeconds);
 }

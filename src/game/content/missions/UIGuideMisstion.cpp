@@ -473,7 +473,7 @@ void UIGuideMisstion::OpenPopUP() {
     const Ref<UIPopup> popup = hud->AllPopUpList[static_cast<std::size_t>(moving - 1)];
     if (!popup) return;
     hud->isMissionSlotOpen = true;
-    hud->OpenPopup(popup);
+    hud->OpenEntry(popup);
     const int tab = At(targetQuestTb->GuideQuestmoving, 1);
     if (QuestType(*targetQuestTb) == ToInt(Type::MANUFACTURE) && tab > 0 && popup == UIManufacturingJewel::Instance) {
         Start(OpenCraftingTabWhenReady(tab - 1));

@@ -150,7 +150,7 @@ Routine OpenJewelWhenReady() {
     } else if (UIJewel::Instance->IsOpen()) {
         Mods::ConsumePendingOpen(UIInventory::Instance);
     } else {
-        ui->OpenPopup(UIJewel::Instance);  // The bag opens beside it, and takes the request.
+        ui->OpenEntry(UIJewel::Instance);  // The bag opens beside it, and takes the request.
     }
 }
 

@@ -167,6 +167,7 @@ constexpr KnownTable kKnownTables[] = {
     TABLE(Goods),
     TABLE(GuideQuest),
     TABLE(Hallows),
+    TABLE(HudEntry),
     TABLE(InGamePrice),
     TABLE(Item),
     TABLE(Jewel),

@@ -4,6 +4,7 @@
 
 #include "game/foundation/tables/CollectionTables.h"
 #include "game/foundation/tables/Define.h"
+#include "game/foundation/tables/HudTables.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/tables/ProgressTables.h"

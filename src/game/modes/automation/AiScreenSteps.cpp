@@ -85,6 +85,7 @@ Routine AiDailyMode::OpenScreen(Ref<UIPopup> popup, Ref<Node> entry, std::functi
     if (!AiTapper::IsOpen(popup)) {
         const Ref<UiManager> ui = UiManager::Instance;
         Ref<Node> button = entry ? AiTapper::ClickTarget(entry) : nullptr;
+        if (!button && ui) button = AiTapper::Find(ui, "OpenEntry", Ref<Component>(popup));
         if (!button && ui) button = AiTapper::Find(ui, "OpenPopup", Ref<Component>(popup));
         if (button && ui && ui->MenuObj && button->IsWithin(ui->MenuObj) && !MenuShown()) {
             co_await Tap(ui, "OnClickMenuPop", [ui] {

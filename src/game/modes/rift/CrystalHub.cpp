@@ -129,7 +129,7 @@ void CrystalManager::OpenHub() {
     if (UICrystal::Instance->IsOpen()) {
         UICrystal::Instance->Refresh();
     } else {
-        UiManager::Instance->OpenPopup(UICrystal::Instance);
+        UiManager::Instance->OpenEntry(UICrystal::Instance);
     }
 }
 

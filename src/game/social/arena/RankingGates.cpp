@@ -183,7 +183,7 @@ void RankingArenaTab::GoArena() {
         return;
     }
     UiManager::Instance->CloseAllPopup();
-    UiManager::Instance->OpenPopup(UIArena::Instance);
+    UiManager::Instance->OpenEntry(UIArena::Instance);
 }
 
 }  // namespace vorlane

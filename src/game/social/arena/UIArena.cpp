@@ -666,7 +666,7 @@ void UIArena::ShowNoArenaTicketPopup() {
         [] {
             UiManager::Instance->CloseAllPopup();
             if (!UIPayShop::Instance) return;
-            UiManager::Instance->OpenPopup(UIPayShop::Instance);
+            UiManager::Instance->OpenEntry(UIPayShop::Instance);
             UIPayShop::Instance->OnClickMileageTab();
         },
         nullptr, UiManager::GetText("UI_Btn_GoShop"));

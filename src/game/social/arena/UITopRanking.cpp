@@ -157,7 +157,7 @@ void UITopRanking::OnClickPlace(int place) {
 void UITopRanking::OnClickAllRankings() {
     if (!UIRanking::Instance || !UiManager::Instance) return;
     UIRanking::Instance->currentTab = kRankingTabs[std::clamp(currentTap, 0, kToggles - 1)];
-    UiManager::Instance->OpenPopup(UIRanking::Instance);
+    UiManager::Instance->OpenEntry(UIRanking::Instance);
 }
 
 }  // namespace vorlane

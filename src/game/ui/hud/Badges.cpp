@@ -10,7 +10,6 @@
 #include "game/content/events/HotTimeAutoGrant.h"
 #include "game/content/events/HotTimeExtra.h"
 #include "game/content/events/UIEvent.h"
-#include "game/content/missions/LockContentManager.h"
 #include "game/content/missions/UIMail.h"
 #include "game/content/shop/UIPassTickey.h"
 #include "game/content/shop/UIPayShop.h"
@@ -18,6 +17,7 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/social/guild/GuildDailyNoti.h"
+#include "game/ui/ContentGate.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "widgets/Grid.h"
@@ -103,29 +103,31 @@ void UiManager::RefreshMenuContentNoti() {
     MainMenuNotiCheck();
 }
 
-bool UiManager::IsContentOpen(std::string_view contentKey) {
-    return contentKey.empty() || !LockContentManager::Instance || LockContentManager::Instance->isOpen(contentKey);
+bool UiManager::IsContentOpen(std::string_view entryKey) {
+    const Tables::HudEntry* row = Tables::HudEntry::Get(entryKey);
+    return !row || ContentGate::IsOpen(row->Lock);
 }
 
 void UiManager::MainMenuNotiCheck() {
     UICollection::RefreshMainCollectionNoti(false);
 
+    // By the keys of their entries.
     const std::pair<Ref<Node>, std::string_view> badges[] = {
-        {MailNewObj, ""},
-        {GrowUpNewObj, ""},
-        {DispatchNewObj, ""},
-        {AttendanceNewObj, ""},
-        {CollectionNewObj, "OpenCollection"},
-        {ArenaNewObj, "OpenArena"},
-        {DungeonNewObj, "OpenDungeon_Main"},
-        {RankingNewObj, "OpenRanking"},
-        {PassTicketNewObj, "OpenPassTicket"},
-        {FactoryNewObj, "OpenManufacturing"},
+        {MailNewObj, "menu/Mail"},
+        {GrowUpNewObj, "menu/Enhancement"},
+        {DispatchNewObj, "menu/Dispatch"},
+        {AttendanceNewObj, "menu/Attendance"},
+        {CollectionNewObj, "menu/Collection"},
+        {ArenaNewObj, "menu/Arena"},
+        {DungeonNewObj, "menu/Dungeon"},
+        {RankingNewObj, "menu/Ranking"},
+        {PassTicketNewObj, "menu/PassTicket"},
+        {FactoryNewObj, "menu/Factory"},
     };
-    // A dot on an entry that the menu does not offer would lead nowhere.
+    // A dot on an entry that the menu does not offer, or that its lock shuts, would lead nowhere.
     const bool hasNews = std::ranges::any_of(badges, [](const auto& entry) {
-        const auto& [badge, contentKey] = entry;
-        return badge->ActiveSelf() && badge->Parent()->ActiveSelf() && IsContentOpen(contentKey);
+        const auto& [badge, entryKey] = entry;
+        return badge && badge->ActiveSelf() && badge->Parent()->ActiveSelf() && IsContentOpen(entryKey);
     });
     MainMenuNewObj->SetActive(hasNews || GuildDailyNoti::AnyPending());
 }

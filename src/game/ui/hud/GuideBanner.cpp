@@ -2,34 +2,13 @@
 #include <utility>
 
 #include "base/Format.h"
-#include "game/app/services/UIAdvBuff.h"
-#include "game/content/collections/CollectionPanels.h"
-#include "game/content/crafting/UIManufacturingJewel.h"
-#include "game/content/crafting/UIRelicEnhancement.h"
-#include "game/content/events/UIEvent.h"
-#include "game/content/hero/UICharInfo.h"
-#include "game/content/hero/UISkill.h"
-#include "game/content/hero/UISummonRenewal.h"
-#include "game/content/hero/UIUpgrade.h"
-#include "game/content/inventory/UIInventory.h"
 #include "game/content/missions/UIGuideMisstion.h"
-#include "game/content/missions/UIMission.h"
-#include "game/content/shop/UIAllGoodsInfo.h"
-#include "game/content/shop/UIPassTickey.h"
-#include "game/content/smithy/UIEnchant.h"
-#include "game/content/smithy/UIEnhancement.h"
-#include "game/content/smithy/UIJewel.h"
-#include "game/content/stages/UIBoss.h"
-#include "game/content/stages/UIDispatch.h"
-#include "game/content/stages/UIDungeon.h"
-#include "game/content/stages/UIQuicklyBattleReward.h"
-#include "game/content/stages/UIRestReward.h"
-#include "game/content/stages/UIWorldMapRenewal.h"
 #include "game/foundation/account/AccountManager.h"
-#include "game/social/arena/UIArena.h"
-#include "game/social/arena/UIRanking.h"
+#include "game/foundation/tables/HudTables.h"
+#include "game/foundation/tables/ProgressTables.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/Windows.h"
 #include "game/ui/hud/GuideBannerTop.h"
 #include "game/ui/popups/UIFullPopup.h"
 #include "widgets/Grid.h"
@@ -49,43 +28,24 @@ using MenuSpot = GUIDE_MISSION_ARROWPOS_MAINMANUGRID;
 constexpr float kBannerHeight = 44;
 constexpr float kBannerSeconds = 3;
 
-Ref<UIPopup> PopupBehind(HudSpot spot) {
-    switch (spot) {
-        case HudSpot::ADV_BUFF: return UIAdvBuff::Instance;
-        case HudSpot::CHARACTER:
-        case HudSpot::COLLEAGUE:
-        case HudSpot::PROFILEIMG: return UICharInfo::Instance;
-        case HudSpot::SKILL: return UISkill::Instance;
-        case HudSpot::UPGRADE: return UIUpgrade::Instance;
-        case HudSpot::EQUIPMENT:
-        case HudSpot::BAG: return UIInventory::Instance;
-        case HudSpot::EVENT: return UIEvent::Instance;
-        case HudSpot::SUMMON: return UISummonRenewal::Instance;
-        case HudSpot::MISSION: return UIMission::Instance;
-        case HudSpot::WORLDMAP: return UIWorldMapRenewal::Instance;
-        default: return nullptr;
+/// The window of the entry at that spot of its place, if it opens one.
+template <class Spot>
+Ref<UIPopup> EntryBehind(std::string_view place, Spot spot) {
+    for (const Tables::HudEntry& row : Tables::HudEntry::data()) {
+        if (row.Place == place && ParseEnum<Spot>(row.Spot) == spot) return Windows::Find(row.Window);
     }
+    return nullptr;
+}
+
+Ref<UIPopup> PopupBehind(HudSpot spot) {
+    for (const std::string_view place : {"dock", "shortcuts"}) {
+        if (const Ref<UIPopup> window = EntryBehind(place, spot)) return window;
+    }
+    return Windows::BehindSpot(spot);
 }
 
 Ref<UIPopup> PopupBehind(MenuSpot spot) {
-    switch (spot) {
-        case MenuSpot::PASSTICKET: return UIPassTickey::Instance;
-        case MenuSpot::FASTBATTLE: return UIQuicklyBattleReward::Instance;
-        case MenuSpot::DUNGEON: return UIDungeon::Instance;
-        case MenuSpot::ENHANCEMENT: return UIEnhancement::Instance;
-        case MenuSpot::ENCHANT: return UIEnchant::Instance;
-        case MenuSpot::JEWEL: return UIJewel::Instance;
-        case MenuSpot::DISPATCH: return UIDispatch::Instance;
-        case MenuSpot::ARENA: return UIArena::Instance;
-        case MenuSpot::RANKING: return UIRanking::Instance;
-        case MenuSpot::COLLECTION: return UICollection_Knewledge::Instance;
-        case MenuSpot::BOSS: return UIBoss::Instance;
-        case MenuSpot::RELIC: return UIRelicEnhancement::Instance;
-        case MenuSpot::FACTORY: return UIManufacturingJewel::Instance;
-        case MenuSpot::RESTREWARD: return UIRestReward::Instance;
-        case MenuSpot::HELP: return UIAllGoodsInfo::Instance;
-        default: return nullptr;
-    }
+    return EntryBehind("menu", spot);
 }
 
 void MoveUnderAnchor(Ref<Node> arrow, const std::vector<Ref<Node>>& anchors, int index) {

@@ -1,15 +1,16 @@
 // The bottom of the HUD: the dock, the fever orb, the skills, the buffs and the feed.
 #include "base/Format.h"
 #include "game/battle/hud/BuffSlot.h"
-#include "game/content/hero/UICharInfo.h"
 #include "game/content/hero/UISkill.h"
-#include "game/content/hero/UISummonRenewal.h"
-#include "game/content/hero/UIUpgrade.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/content/missions/LockBtn.h"
+#include "game/foundation/tables/HudTables.h"
+#include "game/ui/ContentGate.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UiParts.h"
+#include "game/ui/Windows.h"
 #include "game/ui/cells/GetItemSlot.h"
+#include "game/ui/hud/HudEntries.h"
 #include "game/ui/hud/HudLayout.h"
 #include "game/ui/hud/HudPlacement.h"
 #include "widgets/Tween.h"
@@ -58,29 +59,19 @@ void HudLayout::BuildDock() {
     const auto dock = Theme::Image(hud->CenterDown, "Dock", "hud_panel", {{kBarX, kBarY}, kBarSize}).Cover();
     const auto row = Theme::Cells(dock, "Buttons", {}, {92, kBarSize.y});
 
-    const auto add = [&](HudSpot spot, std::string name, std::string_view sprite, const Wording& caption,
-                         Ref<UIPopup> popup, Ref<Node>& badge) {
-        const auto button = Theme::Clickable(Theme::Area(row, std::move(name), {0, 0, 88, 80}), Opens(popup));
-        button->face = button->icon = Theme::Icon(button, "Icon", sprite, {0, 11}, 56);
+    for (const Tables::HudEntry* entry : HudEntries::Of("dock")) {
+        const Ref<UIPopup> window = Windows::Find(entry->Window);
+        const auto button =
+            Theme::Clickable(Theme::Area(row, entry->Node, {0, 0, 88, 80}), window ? Opens(window) : Click{});
+        button->face = button->icon = Theme::Icon(button, "Icon", entry->Sprite, {0, 11}, 56);
         // At the theme's smallest size, which the longest caption needs, so that all of them keep one size.
-        button->label = Theme::Body(button, "Label", caption, {0, -28, 88, 24}).Font(16).Lines(1);
-        badge = Theme::RedDot(button->icon);
-        MarkSpot(spot, button);
-        return button;
-    };
-    const Ref<UICharInfo> character = UICharInfo::Instance;
-    add(HudSpot::CHARACTER, "Character", "hud_hero", "HUD_HERO"_key, character, hud->CharNewObj)
-        ->onClick.Add(CLICK_ON(character, OnClickCharBtn));
-    add(HudSpot::COLLEAGUE, "Colleague", "hud_allies", "HUD_ALLIES"_key, character, hud->ColleagueNewObj)
-        ->onClick.Add(CLICK_ON(character, OnClickColleageBtn));
-    add(HudSpot::SKILL, "Skill", "hud_skills", "HUD_SKILLS"_key, UISkill::Instance, hud->SkillNewObj);
-    add(HudSpot::UPGRADE, "Upgrade", "hud_upgrade", "HUD_UPGRADE"_key, UIUpgrade::Instance, hud->GrowthNewObj);
-
-    // The inventory is told which bag to show before it opens.
-    const auto gear = add(HudSpot::EQUIPMENT, "Equipment", "hud_gear", "HUD_EQUIPMENT"_key, nullptr, hud->InvenNewObj);
-    gear->onClick.Set(CLICK_ON(UIInventory::Instance, OnClickEquipInven));
-    gear->onClick.Add(Opens(UIInventory::Instance));
-    add(HudSpot::SUMMON, "Summon", "hud_summon", "UI_SUMMON_TITLE"_key, UISummonRenewal::Instance, hud->SummonNewObj);
+        button->label = Theme::Body(button, "Label", Wording::Key(entry->Text), {0, -28, 88, 24}).Font(16).Lines(1);
+        BindBadge(*entry, Theme::RedDot(button->icon));
+        if (const auto spot = ParseEnum<HudSpot>(entry->Spot)) MarkSpot(*spot, button);
+        if (entry->Hidden) button.Object()->SetActive(false);
+        ContentGate::LayLock(button, entry->Lock);
+        HudEntries::Finished(*entry, button);
+    }
 }
 
 void HudLayout::BuildFever() {

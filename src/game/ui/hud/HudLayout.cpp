@@ -3,18 +3,15 @@
 #include "game/app/services/RollingNoticeIcon.h"
 #include "game/battle/field/CameraViewMode.h"
 #include "game/battle/hud/DpsMeterHudBtn.h"
-#include "game/content/events/UIEvent.h"
-#include "game/content/events/UISpendRewardPanel.h"
 #include "game/content/hero/UICharInfo.h"
-#include "game/content/missions/UIMission.h"
 #include "game/content/shop/TimedOfferPopup.h"
-#include "game/content/shop/UIPayShop.h"
-#include "game/content/stages/UIWorldMapRenewal.h"
-#include "game/modes/arcade/MiniGameHudButton.h"
+#include "game/foundation/tables/HudTables.h"
 #include "game/modes/automation/AiModeHudButton.h"
 #include "game/social/arena/UITopRanking.h"
+#include "game/ui/ContentGate.h"
 #include "game/ui/UiParts.h"
-#include "game/ui/hud/HellShopHudBtn.h"
+#include "game/ui/Windows.h"
+#include "game/ui/hud/HudEntries.h"
 #include "game/ui/hud/HudPlacement.h"
 #include "game/ui/hud/HudTitleBand.h"
 #include "game/ui/hud/HudTitleLines.h"
@@ -49,6 +46,19 @@ Ref<Label> FillCompanionIcon(Piece<Button> icon, std::string_view emptySprite) {
 Ref<Node> AddArrowAnchor(Under target) {
     return target.node->AddChild("GuideAnchor");
 }
+
+/// The badges that the UiManager keeps of the entries, by the entries' keys.
+constexpr std::pair<std::string_view, Ref<Node> UiManager::*> kBadges[] = {
+    {"dock/Character", &UiManager::CharNewObj},        {"dock/Colleague", &UiManager::ColleagueNewObj},
+    {"dock/Skill", &UiManager::SkillNewObj},           {"dock/Upgrade", &UiManager::GrowthNewObj},
+    {"dock/Equipment", &UiManager::InvenNewObj},       {"dock/Summon", &UiManager::SummonNewObj},
+    {"shortcuts/Event", &UiManager::EventNewObj},      {"shortcuts/Mission", &UiManager::MissionNewObj},
+    {"menu/Dungeon", &UiManager::DungeonNewObj},       {"menu/Dispatch", &UiManager::DispatchNewObj},
+    {"menu/PassTicket", &UiManager::PassTicketNewObj}, {"menu/Collection", &UiManager::CollectionNewObj},
+    {"menu/Arena", &UiManager::ArenaNewObj},           {"menu/Ranking", &UiManager::RankingNewObj},
+    {"menu/Enhancement", &UiManager::GrowUpNewObj},    {"menu/Factory", &UiManager::FactoryNewObj},
+    {"menu/Attendance", &UiManager::AttendanceNewObj}, {"menu/Mail", &UiManager::MailNewObj},
+};
 
 }  // namespace
 
@@ -114,6 +124,12 @@ void HudLayout::MarkSpot(HudSpot spot, Under target) const {
 
 void HudLayout::MarkSpot(MenuSpot spot, Under target) const {
     hud->guideMissionArrowMenuPos.at(static_cast<std::size_t>(spot) - 1) = AddArrowAnchor(target);
+}
+
+void HudLayout::BindBadge(const Tables::HudEntry& row, Ref<Node> dot) const {
+    for (const auto& [key, badge] : kBadges) {
+        if (key == row.key) (*hud).*badge = dot;
+    }
 }
 
 void HudLayout::Pop(Ref<Node> counter) {
@@ -255,29 +271,19 @@ void HudLayout::BuildShortcuts(Ref<Node> block) {
         return RoundButton(row, std::move(name), sprite, caption, {}, kSize, std::move(onClick));
     };
 
-    const auto market = add("HellShop", "hud_market", "HUD_MARKET"_key, CLICK_ON(hud, OpenHellMarket)).Hidden();
-    const Ref<HellShopHudBtn> marketGate = block->AddChild<HellShopHudBtn>("HellShopGate");
-    marketGate->Button = market;
-
-    // The mini-games' entry shows only while an event game is open.
-    const Ref<MiniGameHudButton> miniGameGate = block->AddChild<MiniGameHudButton>("MiniGameGate");
-    miniGameGate->Button = add("MiniGame", "mg_hud", "UI_MG_TITLE"_key, CLICK_ON(miniGameGate, OnClick)).Hidden();
-
-    const Ref<SpendEventHudBtn> spendGate = block->AddChild<SpendEventHudBtn>("SpendEventGate");
-    const auto spend = add("SpendEvent", "hud_spend", "HUD_SPEND"_key, CLICK_ON(spendGate, OnClick)).Hidden();
-    spendGate->Button = spend;
-    spendGate->RedDot = Theme::RedDot(spend);
     // The buttons that come and go with events stand before the ones always there, so that where the line has no
     // room for all, they are the ones that go to the line below and the others keep their places.
-    hud->ShopNotiButtonObj = add("PayShop", "hud_shop", "UI_SHOP"_key, Opens(UIPayShop::Instance));
-    const auto events = add("Event", "hud_event", "UI_EVENT"_key, Opens(UIEvent::Instance));
-    hud->EventNewObj = Theme::RedDot(events);
-    MarkSpot(HudSpot::EVENT, events);
-    const auto missions = add("Mission", "hud_mission", "HUD_MISSION"_key, Opens(UIMission::Instance)).Hidden();
-    hud->MissionNewObj = Theme::RedDot(missions);
-    MarkSpot(HudSpot::MISSION, missions);
-
-    MarkSpot(HudSpot::WORLDMAP, add("WorldMap", "hud_map", "HUD_MAP"_key, Opens(UIWorldMapRenewal::Instance)));
+    for (const Tables::HudEntry* entry : HudEntries::Of("shortcuts")) {
+        const Ref<UIPopup> window = Windows::Find(entry->Window);
+        const auto button =
+            add(entry->Node, entry->Sprite, Wording::Key(entry->Text), window ? Opens(window) : Click{});
+        if (entry->Hidden) button.Object()->SetActive(false);
+        if (const auto spot = ParseEnum<HudSpot>(entry->Spot)) MarkSpot(*spot, button);
+        BindBadge(*entry, window ? Ref<Node>(Theme::RedDot(button)) : nullptr);
+        if (entry->Node == "PayShop") hud->ShopNotiButtonObj = button;
+        ContentGate::LayLock(button, entry->Lock);
+        HudEntries::Finished(*entry, button);
+    }
     // The open menu's catcher of taps beside it covers the whole screen; the button stays above it, so that the tap
     // that closes the menu is the button's own.
     const auto lift = Theme::Page(row, "MenuLift");

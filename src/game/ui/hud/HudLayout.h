@@ -9,6 +9,10 @@
 
 namespace vorlane {
 
+namespace Tables {
+struct HudEntry;
+}
+
 /// Builds the HUD's widgets and hands them to the UiManager. docs/hud.md has a map of the screen.
 /// Each block's node sits on a side or corner of the screen, and its pieces are placed from there.
 class HudLayout {
@@ -48,7 +52,10 @@ private:
     /// A round button with a caption across its foot.
     static Piece<Button> RoundButton(Under parent, std::string name, std::string_view sprite, const Wording& caption,
                                      Pair2 position, float size, Click onClick = {});
-    Click Opens(Ref<UIPopup> popup) const { return CLICK_ON(hud, OpenPopup, popup); }
+    /// A tap that opens the window as an entry does, lock included.
+    Click Opens(Ref<UIPopup> popup) const { return CLICK_ON(hud, OpenEntry, popup); }
+    /// Gives the UiManager the badge of an entry that it keeps by name; `dot` may be empty.
+    void BindBadge(const Tables::HudEntry& row, Ref<Node> dot) const;
     /// Lets the guide's arrow point at `target`.
     void MarkSpot(HudSpot spot, Under target) const;
     void MarkSpot(MenuSpot spot, Under target) const;
@@ -67,9 +74,9 @@ private:
     // ---- The menu (HudMenuLayout.cpp) ----
 
     void BuildMenu(Ref<Node> block);
-    void AddOpenEntries(Ref<Node> grid);
-    void AddSystemEntries(Ref<Node> grid);
-    void AddHiddenEntries(Ref<Node> grid);
+    void AddMenuEntry(Ref<Node> grid, const Tables::HudEntry& row);
+    /// The taps of the entries that are the UiManager's own.
+    void BindMenuTap(const Tables::HudEntry& row, Piece<Button> entry);
     void BuildTestButtons();
 
     // ---- The blocks along the bottom (HudBottomLayout.cpp) ----

@@ -1,35 +1,15 @@
-// The menu that drops open under its button. To offer a hidden entry, move its line to AddOpenEntries.
+// The menu that drops open under its button. Its entries are the rows of the HudEntry table whose place is "menu".
 #include <algorithm>
 
 #include "base/Format.h"
 #include "base/Numbers.h"
-#include "game/app/AppSettings.h"
-#include "game/app/services/NoticeHudButton.h"
-#include "game/app/settings/UISetting.h"
-#include "game/content/collections/CollectionPanels.h"
-#include "game/content/crafting/UIManufacturingJewel.h"
-#include "game/content/crafting/UIRelicEnhancement.h"
-#include "game/content/events/UIAttendance.h"
-#include "game/content/missions/LockBtn.h"
-#include "game/content/missions/UIMail.h"
-#include "game/content/shop/UIAllGoodsInfo.h"
-#include "game/content/shop/UIPassTickey.h"
-#include "game/content/shop/UIPayShop.h"
-#include "game/content/smithy/UIEnchant.h"
-#include "game/content/smithy/UIEnhancement.h"
-#include "game/content/smithy/UIJewel.h"
-#include "game/content/stages/UIBoss.h"
-#include "game/content/stages/UIDispatch.h"
-#include "game/content/stages/UIDungeon.h"
-#include "game/content/stages/UIQuicklyBattleReward.h"
-#include "game/content/stages/UIRestReward.h"
-#include "game/modes/market/UIShop.h"
-#include "game/social/arena/UIArena.h"
-#include "game/social/arena/UIRanking.h"
-#include "game/social/guild/GuildMenuEntry.h"
+#include "game/foundation/tables/HudTables.h"
+#include "game/ui/ContentGate.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/Windows.h"
+#include "game/ui/hud/HudEntries.h"
 #include "game/ui/hud/HudLayout.h"
 #include "game/ui/layout/UIOrientationAdapter.h"
 #include "widgets/UiScreen.h"
@@ -72,9 +52,7 @@ void HudLayout::BuildMenu(Ref<Node> block) {
 
     const auto grid = Theme::Cells(menu, "Grid", {kPadding - size.x, -kPadding}, kCell, kColumns);
     grid->pivot = Pivot::TopLeft;
-    AddOpenEntries(grid);
-    AddHiddenEntries(grid);
-    AddSystemEntries(grid);
+    for (const Tables::HudEntry* row : HudEntries::Of("menu")) AddMenuEntry(grid, *row);
 }
 
 int HudLayout::MenuColumns(int entries, Vec2 screen) {
@@ -98,105 +76,29 @@ void HudLayout::FitMenu(Ref<Node> menu) {
     UiElement::Of(menu)->SetSize(width, static_cast<float>(rows) * kCell.y + 2 * kPadding);
 }
 
-void HudLayout::AddOpenEntries(Ref<Node> grid) {
-    const auto add = [&](MenuSpot spot, std::string_view name, std::string_view sprite, const Wording& caption,
-                         Ref<UIPopup> popup, std::string_view lock = {}) -> Ref<Node> {
-        const auto entry = Entry(grid, name, sprite, caption, Opens(popup));
-        MarkSpot(spot, entry);
-        const Ref<Node> dot = Theme::RedDot(entry);
-        if (!lock.empty()) LockBtn::Make(entry, std::string(lock));
-        return dot;
-    };
-    hud->DungeonNewObj = add(MenuSpot::DUNGEON, "Dungeon", "hud_dungeon", "Ui_Dungeon_List"_key, UIDungeon::Instance,
-                             "OpenDungeon_Main");
-    add(MenuSpot::BOSS, "Boss", "hud_boss", "HUD_BOSS"_key, UIBoss::Instance, "OpenChallengeBoss");
-    hud->DispatchNewObj = add(MenuSpot::DISPATCH, "Dispatch", "hud_dispatch", "HUD_DISPATCH"_key, UIDispatch::Instance,
-                              "OpenDiscovery_1");
-    add(MenuSpot::FASTBATTLE, "FastBattle", "hud_fast", "HUD_FAST_BATTLE"_key, UIQuicklyBattleReward::Instance);
-    add(MenuSpot::RESTREWARD, "RestReward", "hud_rest", "HUD_REST"_key, UIRestReward::Instance);
-    add(MenuSpot::MARKET, "Shop", "hud_shop", "UI_SHOP"_key, UIPayShop::Instance);
-    hud->PassTicketNewObj =
-        add(MenuSpot::PASSTICKET, "PassTicket", "hud_pass", "HUD_PASS"_key, UIPassTickey::Instance, "OpenPassTicket");
-    hud->CollectionNewObj = add(MenuSpot::COLLECTION, "Collection", "hud_collection", "UI_Collection_TITLE"_key,
-                                UICollection_Knewledge::Instance);
-    add(MenuSpot::HELP, "Help", "hud_goods", "UI_Goods_List_Title"_key, UIAllGoodsInfo::Instance);
-    hud->ArenaNewObj =
-        add(MenuSpot::ARENA, "Arena", "hud_arena", "UI_Arena_Reward_Information1"_key, UIArena::Instance, "OpenArena");
-    hud->RankingNewObj =
-        add(MenuSpot::RANKING, "Ranking", "hud_ranking", "HUD_RANKING"_key, UIRanking::Instance, "OpenRanking");
+void HudLayout::AddMenuEntry(Ref<Node> grid, const Tables::HudEntry& row) {
+    const Ref<UIPopup> window = Windows::Find(row.Window);
+    const auto entry = Entry(grid, row.Node, row.Sprite, Wording::Key(row.Text), window ? Opens(window) : Click{});
+    if (row.Hidden) entry.Object()->SetActive(false);
+    if (const auto spot = ParseEnum<MenuSpot>(row.Spot)) MarkSpot(*spot, entry);
+    const Ref<Node> dot = window ? Ref<Node>(Theme::RedDot(entry)) : nullptr;
+    BindBadge(row, dot);
+    ContentGate::LayLock(entry, row.Lock);
+    BindMenuTap(row, entry);
+    HudEntries::Finished(row, entry);
 }
 
-void HudLayout::AddHiddenEntries(Ref<Node> grid) {
-    // A lock opened with the guide does not offer an entry that is hidden: it only lies over one that is offered.
-    const auto locks = std::to_array<std::pair<std::string_view, std::string_view>>({
-        {"Enhancement", "OpenEqReinforce"},
-        {"Enchant", "OpenEqEnchant"},
-        {"Jewel", "OpenEqSocket"},
-        {"Factory", "OpenManufacturing"},
-        {"Relic", "OpenHallows"},
-        {"Collection", "OpenCollection"},
-        {"Arena", "OpenArena"},
-        {"Ranking", "OpenRanking"},
-        {"PassTicket", "OpenPassTicket"},
-    });
-    const auto add = [&](MenuSpot spot, std::string_view name, std::string_view sprite, const Wording& caption,
-                         Ref<UIPopup> popup = nullptr) -> Ref<Node> {
-        const auto entry = Entry(grid, name, sprite, caption, Opens(popup)).Hidden();
-        if (spot != MenuSpot::NONE) MarkSpot(spot, entry);
-        const Ref<Node> dot = Theme::RedDot(entry);
-        const auto lock = std::ranges::find(locks, name, &std::pair<std::string_view, std::string_view>::first);
-        if (lock != locks.end()) LockBtn::Make(entry, std::string(lock->second));
-        return dot;
-    };
-    const auto enhancement =
-        Entry(grid, "Enhancement", "hud_smithy", "HUD_ENHANCE"_key, Opens(UIEnhancement::Instance));
-    MarkSpot(MenuSpot::ENHANCEMENT, enhancement);
-    hud->GrowUpNewObj = Theme::RedDot(enhancement);
-    const auto enchant = Entry(grid, "Enchant", "hud_enchant", "UI_ENCHANT_TITLE"_key, Opens(UIEnchant::Instance));
-    MarkSpot(MenuSpot::ENCHANT, enchant);
-    Theme::RedDot(enchant);
-    const auto jewel = Entry(grid, "Jewel", "hud_jewel", "UI_JEWEL_TITLE"_key, Opens(UIJewel::Instance));
-    MarkSpot(MenuSpot::JEWEL, jewel);
-    Theme::RedDot(jewel);
-    const auto factory =
-        Entry(grid, "Factory", "hud_craft", "UI_MANUFACTURING_TITLE"_key, Opens(UIManufacturingJewel::Instance));
-    MarkSpot(MenuSpot::FACTORY, factory);
-    hud->FactoryNewObj = Theme::RedDot(factory);
-    const auto relic = Entry(grid, "Relic", "hud_relic", "UI_Hallows_TITLE"_key, Opens(UIRelicEnhancement::Instance));
-    MarkSpot(MenuSpot::RELIC, relic);
-    Theme::RedDot(relic);
-    // Shown once the guild's tuning opens guilds to this player.
-    const auto guild = Entry(grid, "Guild", "hud_guild", "HUD_GUILD"_key).Hidden();
-    Theme::RedDot(guild, "Noti");
-    guild->onClick.Set(CLICK_ON(GuildMenuEntry::Make(guild), OnClick));
-    add(MenuSpot::NONE, "WorldBoss", "hud_rift", "HUD_RIFT"_key);
-    add(MenuSpot::SPECIAL_OFFER, "SpecialOffer", "hud_event", "HUD_OFFERS"_key, UIPayShop::Instance);
-    const auto market = Entry(grid, "HellShop", "hud_market", "UI_HellMarket_Title"_key, Opens(UIShop::Instance));
-    MarkSpot(MenuSpot::HELLSHOP, market);
-    Theme::RedDot(market);
-    LockBtn::Make(market, "Open_HellMarket");
-    hud->AttendanceNewObj =
-        Theme::RedDot(Entry(grid, "Attendance", "hud_attendance", "HUD_ATTENDANCE"_key, Opens(UIAttendance::Instance)));
-    hud->MailNewObj = add(MenuSpot::MAIL, "Mail", "hud_mail", "HUD_MAIL"_key, UIMail::Instance);
-    hud->CouponButtonObj = Entry(grid, "coupon", "hud_coupon", "UI_COUPON"_key);
-}
-
-void HudLayout::AddSystemEntries(Ref<Node> grid) {
-    const auto notices = Entry(grid, "Notice", "hud_notice", "HUD_NOTICES"_key);
-    Theme::RedDot(notices);
-    notices->onClick.Set(CLICK_ON(notices->node->Add<NoticeHudButton>(), OnClick));
-    MarkSpot(MenuSpot::NOTIFICATION, notices);
-
-    const auto save = Entry(grid, "Save", "hud_save", "HUD_SAVE"_key, CLICK_ON(hud, OnClickSaveGame));
-    hud->SaveGameButtonObj = save;
-    hud->SaveGameLabel = save->label;
-
-    MarkSpot(MenuSpot::SETTING, Entry(grid, "Setting", "hud_settings", "HUD_SETTINGS"_key, Opens(UISetting::Instance)));
-    const auto review = Entry(grid, "Review", "hud_review", "HUD_REVIEW"_key, CLICK_ON(hud, OnClickStoreReview));
-    SetShown(review, !AppSettings::Current().storeHost.empty());
-    const auto community =
-        Entry(grid, "Community", "hud_community", "HUD_COMMUNITY"_key, CLICK_ON(hud, OnClickDiscord));
-    SetShown(community, !UiManager::DISCORD_URL().empty());
+void HudLayout::BindMenuTap(const Tables::HudEntry& row, Piece<Button> entry) {
+    if (row.Node == "Save") {
+        entry->onClick.Set(CLICK_ON(hud, OnClickSaveGame));
+        hud->SaveGameButtonObj = entry;
+        hud->SaveGameLabel = entry->label;
+    } else if (row.Node == "Community") {
+        entry->onClick.Set(CLICK_ON(hud, OnClickDiscord));
+        SetShown(entry, !UiManager::DISCORD_URL().empty());
+    } else if (row.Node == "coupon") {
+        hud->CouponButtonObj = entry;
+    }
 }
 
 void HudLayout::BuildTestButtons() {

@@ -175,7 +175,7 @@ void MonthlyBlessUi::Page(int dir) {
 void MonthlyBlessUi::OpenMonthlyShop() {
     try {
         if (!UiManager::Instance || !UIPayShop::Instance) return;
-        UiManager::Instance->OpenPopup(UIPayShop::Instance);
+        UiManager::Instance->OpenEntry(UIPayShop::Instance);
         UIPayShop::Instance->OnClickEventTab();
     } catch (const std::exception&) {
     }
