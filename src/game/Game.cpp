@@ -53,6 +53,7 @@ void InstallGame() {
     UISignInForm::Install();
     InstallWindows();
     InstallEntries();
+    InstallHudHooks();
 
     Scene::Register(kTitleScene, TitleManager::BuildScene);
     Scene::Register(kLoadingScene, SceneLoadingManager::BuildScene);

@@ -15,5 +15,7 @@ void InstallGame();
 void InstallWindows();
 /// Gives the HUD's entries what their features add, and the locks that they ask. InstallGame does it too.
 void InstallEntries();
+/// Gives the HUD what the features run at its start and on its clock. InstallGame does it too.
+void InstallHudHooks();
 
 }  // namespace vorlane

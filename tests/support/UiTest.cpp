@@ -25,6 +25,7 @@ UiTest::UiTest() {
     UiString::Install();
     InstallWindows();
     InstallEntries();
+    InstallHudHooks();
     Utility::nowScene = SCENE::INGAME;
     InGameUi::Build();
     RunFrames();

@@ -5,30 +5,15 @@
 #include "engine/FrameLoop.h"
 #include "engine/Time.h"
 #include "game/actions/NetworkManager.h"
-#include "game/app/services/NoticeManager.h"
 #include "game/app/services/PipBridge.h"
 #include "game/app/title/TitleManager.h"
-#include "game/app/title/TouchManager.h"
 #include "game/battle/session/GameManager.h"
-#include "game/content/events/EventPopupManager.h"
-#include "game/content/events/HotTimeAutoGrant.h"
-#include "game/content/events/ShellEventManager.h"
-#include "game/content/events/UIAccessTimeEvent.h"
-#include "game/content/events/UIEvent.h"
-#include "game/content/missions/GuideDoneCloseHint.h"
-#include "game/content/missions/GuideHudHint.h"
-#include "game/content/missions/GuideMissionHud.h"
-#include "game/content/missions/UIGuideMisstion.h"
-#include "game/content/shop/ExchangeShopConfig.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/util/LoadPerf.h"
-#include "game/modes/rift/CrystalManager.h"
-#include "game/modes/rift/CrystalShardManager.h"
-#include "game/social/arena/ArenaFirstWinManager.h"
-#include "game/social/guild/GuildManager.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/hud/HudHooks.h"
 #include "platform/Preferences.h"
 #include "widgets/Panel.h"
 #include "widgets/Pivot.h"
@@ -48,16 +33,6 @@ constexpr float kGuideLane = 48;  ///< The guide's banners' height and a gap.
 /// Over a popup the banner shrinks to the strip above a window's title, its text kept at the smallest type size.
 constexpr float kOverPopupScale = 0.62f;
 
-/// The managers that work in the background of a battle are made on first use.
-void WakeServices() {
-    Errors::Guard("rift manager", [] { CrystalManager::Instance(); });
-    Errors::Guard("shell event", [] { ShellEventManager::Instance(); });
-    Errors::Guard("exchange shop", [] { ExchangeShopConfig::EnsureSubscribed(); });
-    Errors::Guard("arena first win", [] { ArenaFirstWinManager::Instance(); });
-    Errors::Guard("shard event", [] { CrystalShardManager::Instance(); });
-    Errors::Guard("guild manager", [] { GuildManager::Instance(); });
-}
-
 }  // namespace
 
 void UiManager::OnCreate() {
@@ -76,26 +51,20 @@ void UiManager::OnStart() {
     if (!GameManager::Instance) return;
 
     LoadPerf::Step("UiManager.Start 진입");
-    TouchManager::Instance()->TouchEffObj = TouchEff->node;
-    TouchManager::Instance()->TouchEff = TouchEff;
     Errors::Guard("coupon entry", [this] { InitCouponMenuButton(); });
     Errors::Guard("shop badge", [this] { InitShopNotiBadge(); });
-    WakeServices();
+    HudHooks::Run(HudHooks::Moment::Start);
     ResetDisplays();
     Start(RankingTimer());
 
     BeginLoginPopups();
-    NoticeManager::FetchAndShow(false);
-    // The events' popups would cover the guide's first steps: they wait by themselves until its quiet period ends.
-    EventPopupManager::FetchAndShow(false);
+    HudHooks::Run(HudHooks::Moment::Greeting);
     ShowOfflineDataWarningIfNeeded();
     UpdateChallengeUI();
     InitTreasureGoblinTimer();
 
-    if (!UIGuideMisstion::Instance || AccountManager::Instance()->isFinishGuideMission) {
-        SetShown(GuideMissionInfoPanel, false);
-    }
-    GuideMissionHud::HideAtLoad();
+    if (AccountManager::Instance()->isFinishGuideMission) SetShown(GuideMissionInfoPanel, false);
+    HudHooks::Run(HudHooks::Moment::GuideShown);
     guideCompleteWaits = false;
 }
 
@@ -195,9 +164,7 @@ void UiManager::TickSecond() {
 
     Preferences::SetInt(kPlayTimeKey, ++playTime);
     HotTimeChecker();
-    HotTimeAutoGrant::Tick();
-    GuideHudHint::Tick();
-    GuideDoneCloseHint::Tick();
+    HudHooks::Run(HudHooks::Moment::Second);
     if (!PipBridge::InPip()) CountAccessTime();
     RefreshEventNoti();
 }
@@ -208,8 +175,7 @@ void UiManager::CountAccessTime() {
     _accessTimeSec = 0;
 
     ++AccountManager::Instance()->accessTime;
-    const Ref<UIEvent> events = UIEvent::Instance;
-    if (events && events->IsOpen() && events->accessTimeEvent) events->accessTimeEvent->UpdateSlotState();
+    HudHooks::Run(HudHooks::Moment::MinuteOfPlay);
 }
 
 }  // namespace vorlane
