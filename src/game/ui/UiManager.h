@@ -467,7 +467,7 @@ public:
     Ref<Node> TreasureGoblinIcon;
     Ref<Label> TreasureGoblinTimeTxt, StageProgressTimeTxt;
 
-    // ---- Hot time and badges (Badges.cpp) ----
+    // ---- Hot time (content/events/HudHotTime.cpp) and the badges (InGameBadges.cpp, beside Game.cpp) ----
 
     /// Puts the running hot time's buffs on the hero, and takes off those of one that has ended.
     void HotTimeChecker();
