@@ -6,10 +6,13 @@
 #include "game/actions/NetworkManager.h"
 #include "game/app/server/ServerClock.h"
 #include "game/app/title/AuthHelper.h"
+#include "game/content/events/GrowthBoost.h"
 #include "game/content/stages/RestCalcTrace.h"
+#include "game/content/stages/RestPreEntry.h"
 #include "game/content/stages/UIRestReward.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/AccountViews.h"
+#include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/util/Utility.h"
 #include "game/stats/talents/GrowthPointEffects.h"
 #include "platform/Preferences.h"
@@ -17,6 +20,9 @@
 namespace vorlane {
 
 namespace {
+
+/// The cap of the rest's minutes where the growth gives none.
+constexpr int kDefaultRestCapMinutes = 480;
 
 bool IsInGame() {
     return Utility::nowScene == SCENE::INGAME;
@@ -50,6 +56,19 @@ int AccountManager::CalculateTime() {
 
     RestCalcTrace::Record(start, now, minutes, cap, start > QuitServerTime);
     return minutes;
+}
+
+void AccountManager::LoadRest(DateTime quit) {
+    pauseTime = 0;
+    QuitServerTime = quit;
+    GrowthBoost::NoteLogin((ServerTime() - quit).TotalSeconds());
+    const int minutes = CalculateTime();
+
+    int cap = TruncToInt(GrowthPointEffects::RestCapMinutes());
+    if (cap < 1) cap = kDefaultRestCapMinutes;
+    pendingOfflineRestMin = std::min(cap, std::max(0, pendingOfflineRestMin) + minutes);
+    RestPreEntry::Merge(*this, cap, LocalDataManager::GetOrCreateUserId());
+    QuitServerTime = ServerTime();
 }
 
 void AccountManager::CalculateRestTime(bool pause) {

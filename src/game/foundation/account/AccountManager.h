@@ -85,6 +85,9 @@ public:
     int CalculateTime();
     /// In game: a pause marks the start of a rest, and a resume hands the absence to the rest popup.
     void CalculateRestTime(bool pause);
+    /// At a load: the minutes away since `quit`, which the game last saved, join the unclaimed rest, capped, and the
+    /// rest is counted from now on.
+    void LoadRest(DateTime quit);
     /// Keeps the battle camera off while an ad is showing.
     void CheckAdMobAndCamera(bool focus);
     /// When focus is lost, closes the panel whose held button would otherwise keep spending.

@@ -6,10 +6,8 @@
 #include "base/Random.h"
 #include "base/Strings.h"
 #include "game/app/server/ServerClock.h"
-#include "game/content/events/GrowthBoost.h"
 #include "game/content/shop/ExpCap.h"
 #include "game/content/shop/ShopLimitConfig.h"
-#include "game/content/stages/RestPreEntry.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/save/SaveGate.h"
@@ -18,7 +16,6 @@
 #include "game/foundation/tables/DataTableLoader.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/Debug.h"
-#include "game/stats/talents/GrowthPointEffects.h"
 #include "platform/Files.h"
 #include "platform/Preferences.h"
 
@@ -30,7 +27,6 @@ using Store = LocalDataManager;
 using TicketMap = OrderedMap<int, RecordList<TicketData>>;
 
 constexpr int kFirstStage = 1010101;
-constexpr int kDefaultRestCapMinutes = 480;
 constexpr std::size_t kDefaultDungeonTypes = 6;
 constexpr std::size_t kUserIdBytes = 6;
 constexpr int kDaysPerWeek = 7;
@@ -74,16 +70,7 @@ void LoadRest(AccountManager& account) {
     const std::optional<DateTime> quit = StoredQuitTime();
     if (!quit) return;
 
-    account.pauseTime = 0;
-    account.QuitServerTime = *quit;
-    GrowthBoost::NoteLogin((account.ServerTime() - *quit).TotalSeconds());
-    const int minutes = account.CalculateTime();
-
-    int cap = TruncToInt(GrowthPointEffects::RestCapMinutes());
-    if (cap < 1) cap = kDefaultRestCapMinutes;
-    account.pendingOfflineRestMin = std::min(cap, std::max(0, account.pendingOfflineRestMin) + minutes);
-    RestPreEntry::Merge(account, cap, Store::GetOrCreateUserId());
-    account.QuitServerTime = account.ServerTime();
+    account.LoadRest(*quit);
 }
 
 /// A buff keeps the seconds it had left when the game last saved, and runs on while the game is away, as it does
