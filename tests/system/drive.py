@@ -35,12 +35,16 @@ class Game:
     # each thousand actions. A game that has not answered by then hangs in mid-command.
     ANSWER_LIMIT = 30 * 60
 
-    def __init__(self, folder=None, seed=1, now=START, window="1280x720", render=False, server=None, programs=BIN,
+    def __init__(self, folder=None, seed=1, now=None, window="1280x720", render=False, server=None, programs=BIN,
                  locale=None):
-        """With a server's URL it plays at real speed, on the device's clock. `programs` is the folder of the install's
-        programs, whose resources lie beside it. `locale`, such as "ja_JP", is the device's language."""
+        """It plays on a virtual clock that starts at `now`, START by default, and runs as fast as the processor
+        allows. With a server's URL and no `now` it plays at real speed, on the device's clock; with both, on the
+        virtual clock, each frame waiting for the server's answers that are due, so that a wait of the game's costs
+        no real time. `programs` is the folder of the install's programs, whose resources lie beside it. `locale`,
+        such as "ja_JP", is the device's language."""
         command = [programs / "vorlane-drive", "--seed", str(seed), "--window", window]
-        command += ["--server", server.url] if server else ["--now", now]
+        command += ["--server", server.url] if server else []
+        command += ["--now", now or START] if now or not server else []
         command += ["--data-dir", folder] if folder else []
         command += [] if render else ["--no-render"]
         environment = os.environ | ({"VORLANE_OPERATOR_TOKEN": Server.TOKEN} if server else {})

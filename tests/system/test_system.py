@@ -60,6 +60,11 @@ class SystemTest(unittest.TestCase):
             self.assertGreaterEqual(account[field], saved[field], field)
 
 
+def real_now():
+    """The machine's time, as a game's or a server's `now`."""
+    return datetime.utcnow().strftime("%Y-%m-%dT%H:%M:%SZ")
+
+
 def in_parallel(play, arguments):
     """Calls play with each argument, JOBS at a time, and when any failed, raises one failure that names each of them
     with its argument, so that a long run tells all that it found."""
@@ -865,7 +870,8 @@ class Guild(SystemTest):
     def test_two_players_share_a_guild_its_boss_and_its_chat(self):
         """Two devices against one real server, which decides every outcome."""
         with Server(self.root / "server") as server:
-            with Game(self.root / "a", server=server) as founder, Game(self.root / "b", server=server) as member:
+            with Game(self.root / "a", server=server, now=real_now()) as founder, \
+                    Game(self.root / "b", server=server, now=real_now()) as member:
                 for game in (founder, member):
                     game.do("enter", f"stage {GUILD_STAGE}", f"grant {DIAMOND} 20000", "run 3")
                     game.ask("guild refresh")
@@ -966,7 +972,8 @@ class GuildRoles(SystemTest):
     def test_a_request_is_accepted_and_the_member_promoted_and_kicked_on_screen(self):
         """Two devices that use nothing but the guild's window, against one real server that enforces the roles."""
         with Server(self.root / "server") as server:
-            with Game(self.root / "a", server=server) as founder, Game(self.root / "b", server=server) as member:
+            with Game(self.root / "a", server=server, now=real_now()) as founder, \
+                    Game(self.root / "b", server=server, now=real_now()) as member:
                 for game in (founder, member):
                     game.do("enter", f"stage {GUILD_STAGE}", f"grant {DIAMOND} 20000", "run 3")
                 on_screen(founder, "open UIGuild", f'until "What Guilds Offer" {ANSWER}', "back",
@@ -1021,7 +1028,8 @@ class GuildBossShop(SystemTest):
         tuning["boss"]["battleSec"] = 40
         tuning["shop"] = [{"id": "stone", "key": 3, "qty": 5000, "price": 10, "weekly": 2, "needContrib": 0}]
         with Server(self.root / "server") as server:
-            with Game(self.root / "a", server=server) as founder, Game(self.root / "b", server=server) as member:
+            with Game(self.root / "a", server=server, now=real_now()) as founder, \
+                    Game(self.root / "b", server=server, now=real_now()) as member:
                 founder.do(f"set config/guild {json.dumps(tuning)}")
                 founder.ask("account")
                 # Each hero is armed for the boss: a first day's falls to it, often before his first blow, and a
@@ -1099,8 +1107,8 @@ class Arcade(SystemTest):
                                         "rank": [{"from": 1, "to": 0, "count": 500}],
                                         "goals": [{"total": 5, "count": 7}]},
                            "homerun": {"enabled": True}}}
-        with Server(self.root / "server") as server:
-            with Game(self.folder, server=server) as game:
+        with Server(self.root / "server", now=real_now()) as server:
+            with Game(self.folder, server=server, now=real_now()) as game:
                 game.do("enter", f"set config/minigames {json.dumps(event)}", "run 2")
                 played = game.ask("minigame play 12")
                 self.assertTrue(played["saved"], played)
@@ -1121,7 +1129,10 @@ class Arcade(SystemTest):
                 # Over for longer than the late runs may take: the next request after the server's timed jobs are due
                 # again (once a minute) settles the event.
                 event["end"] = now - 600_000
-                game.do(f"set config/minigames {json.dumps(event)}", "run 65")
+                game.do(f"set config/minigames {json.dumps(event)}", "run 1")
+                game.ask("account")
+                server.clock({"advance": 65})
+                game.do("run 2")
                 self.assertFalse(game.ask("minigame forge 1")["started"], "the event is over")
                 mails = f"mailbox/{played['cid']}/mails"
                 rank = operator_document(server, f"{mails}/mg_rank_system_treechop")
@@ -1324,8 +1335,12 @@ class CloudDevices(SystemTest):
         self.server = self.enterContext(Server(self.root / "server"))
         self.proxy = Proxy(self.server)
 
+    # A suite that sets this plays its devices on a virtual clock from the real time of their start: the game waits in
+    # each frame for the server's answers that are due, so that its own waits cost no real time.
+    virtual_clock = False
+
     def device(self, name):
-        return Game(self.root / name, server=self.proxy)
+        return Game(self.root / name, server=self.proxy, now=real_now() if self.virtual_clock else None)
 
     @staticmethod
     def save(game):
@@ -1487,6 +1502,8 @@ CLAIMED_MAIL = "/Claim(?:/Label)?=Claimed"
 
 class Rankings(CloudDevices):
     """Two devices against one server: what one earns reaches the boards, and mail from the server is paid once."""
+
+    virtual_clock = True
 
     def board(self, name, cid):
         now = datetime.utcnow()  # The game keeps the server's time, which is real.
@@ -1692,6 +1709,8 @@ class RestoreKills(CloudDevices):
 class ArenaDevices(CloudDevices):
     """Devices that fight in the arena against one server."""
 
+    virtual_clock = True
+
     @staticmethod
     def power_board(cid):
         now = datetime.utcnow()
@@ -1789,7 +1808,8 @@ class ArenaBattles(ArenaDevices):
             self.assertEqual(b.ask("arena state")["records"], timed["records"])
 
     def test_a_silent_server_leaves_the_result_counting_and_closable_after_15_seconds(self):
-        with self.device("a") as a:
+        # At real speed: on the virtual clock each frame would wait for the answer that the server never sends.
+        with Game(self.root / "a", server=self.proxy) as a:
             self.sign_in(a, "quiet")
             before = a.ask("arena state")
             a.ask("arena fight")
@@ -1806,14 +1826,25 @@ class ArenaBattles(ArenaDevices):
             self.assertTrue(self.proxy.lost, "the result was never submitted")
             self.leave(a)
 
+    @staticmethod
+    def until_scaled(game, scale):
+        """Plays on in short steps until the operator's damage scale has come from the server, which pushes it in real
+        time: the virtual clock's battle plays on meanwhile."""
+        deadline = time.monotonic() + ANSWER
+        while (state := game.ask("arena state"))["damageScale"] != scale:
+            if time.monotonic() > deadline:
+                raise Failure(f"the damage scale {scale} never came: {state}")
+            game.do("run 0.05")
+        return state
+
     def test_an_operators_damage_scale_takes_hold_in_a_running_battle(self):
         with self.device("a") as a:
             self.sign_in(a, "scaled")
-            a.do('set config/arena {"damageScale": 0.02}', "run 2")
+            a.do('set config/arena {"damageScale": 0.02}')
+            self.until_scaled(a, 0.02)
             start = a.ask("arena fight")
             self.assertAlmostEqual(start["damageScale"], 0.02, places=5)
-            # Against the server the game runs at real speed, and a loaded machine plays fewer game seconds in a
-            # second: the damage is compared by the game's own seconds, each window at least three of them long.
+            # The damage is compared by the game's own seconds, each window at least three of them long.
             def after_game_seconds(since, seconds):
                 deadline = time.monotonic() + 120
                 while True:
@@ -1825,8 +1856,8 @@ class ArenaBattles(ArenaDevices):
 
             early = after_game_seconds(start, 3)
             slow = (start["enemy"]["hp"] - early["enemy"]["hp"]) / (early["clock"] - start["clock"])
-            a.do('set config/arena {"damageScale": 1}', "run 1")
-            middle = a.ask("arena state")
+            a.do('set config/arena {"damageScale": 1}')
+            middle = self.until_scaled(a, 1)
             self.assertEqual(middle["damageScale"], 1)
             self.assertTrue(middle["fighting"], "the battle ended before the change")
             late = after_game_seconds(middle, 3)

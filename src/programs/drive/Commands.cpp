@@ -60,10 +60,11 @@ void Gone(Session& session, ScriptLine& line) {
     throw UiPlayer::Failure(Format("a label still showed \"{0}\" after {1} s", text, seconds));
 }
 
-/// At real speed the battle beside a script opens its results by itself, and on a loaded machine at any step: a press
-/// waits as a player would for what covers its target to go. On the virtual clock a cover is where the script put it.
+/// Against a shared server the battle beside a script opens its results by itself, and a server's answer lifts the
+/// cover that its question put up, at any step on a loaded machine: a press waits as a player would for what covers
+/// its target to go. Without one a cover is where the script put it.
 void WaitUncovered(Session& session, std::string_view target) {
-    if (!session.AtRealSpeed()) return;
+    if (!session.Served()) return;
     session.player.RunUntil([target] { return !UiPlayer::IsTargetCovered(target); }, kCoverSeconds);
 }
 

@@ -27,6 +27,7 @@ LaunchOptions ParseLaunchOptions(const std::vector<std::string>& arguments) {
 DriveOptions DriveOptions::Parse(std::span<const std::string> arguments) {
     DriveOptions options{.seed = Random::Stream().NextBits(), .now = Clock::UtcNow()};
     std::vector<std::string> gameArguments;
+    bool clockGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const auto value = [&] {
@@ -37,6 +38,7 @@ DriveOptions DriveOptions::Parse(std::span<const std::string> arguments) {
             options.seed = Required(ParseUInt64(value()), "--seed needs a whole number");
         } else if (argument == "--now") {
             options.now = Required(DateTime::ParseUtc(value()), "--now needs a time such as 2026-03-04T10:00:00Z");
+            clockGiven = true;
         } else if (argument == "--no-render") {
             options.renders = false;
         } else if (argument == "--data-dir" || argument == "--server" || argument == "--window") {
@@ -50,6 +52,7 @@ DriveOptions DriveOptions::Parse(std::span<const std::string> arguments) {
         }
     }
     options.launch = ParseLaunchOptions(gameArguments);
+    options.virtualClock = options.launch.serverUrl.empty() || clockGiven;
     return options;
 }
 

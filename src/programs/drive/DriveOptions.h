@@ -15,6 +15,9 @@ struct DriveOptions {
     LaunchOptions launch;  ///< The options that the game itself has.
     std::uint64_t seed = 0;
     DateTime now;  ///< Where the virtual clock starts.
+    /// Off with a shared server, which keeps real time, unless `--now` is given: then the game plays on the virtual
+    /// clock as fast as it can, and waits in each frame for the server's answers that are due.
+    bool virtualClock = true;
     bool renders = true;
     std::string script;  ///< Empty for standard input.
 

@@ -62,8 +62,8 @@ void SetOnServer(std::string_view path, const Json& value) {
 }  // namespace
 
 Session::Session(const DriveOptions& options, bool offline)
-    : player([this] { RunFrame(); }), monkeyRandom(options.seed) {
-    if (options.launch.serverUrl.empty()) clock.emplace(options.now);
+    : player([this] { RunFrame(); }), monkeyRandom(options.seed), served(!options.launch.serverUrl.empty()) {
+    if (options.virtualClock) clock.emplace(options.now);
     Random::Seed(options.seed);
     Application::SetOptions(options.launch);
     Screen::SetSize(options.launch.windowWidth, options.launch.windowHeight);

@@ -32,8 +32,8 @@ public:
     void SaveShot(const std::string& file);
     /// The cost of the frames since the last call, and of drawing one now.
     Json TakeStatistics();
-    /// With a shared server the game keeps real time, not the script's clock.
-    bool AtRealSpeed() const { return !clock; }
+    /// Whether the game plays against a shared server, whose answers come when they come.
+    bool Served() const { return served; }
 
     UiPlayer player;
     /// Apart from the game's own randomness, so that random play does not disturb it.
@@ -48,7 +48,8 @@ private:
 
     void RunFrame();
 
-    std::optional<VirtualClock> clock;  ///< None with a shared server, which keeps real time.
+    std::optional<VirtualClock> clock;  ///< None with a shared server and no `--now`: real time.
+    bool served = false;
     FrameCosts costs;
 };
 
