@@ -14,6 +14,7 @@
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/util/UiText.h"
 #include "game/social/arena/RankingManager.h"
+#include "game/ui/UiManager.h"
 #include "platform/Preferences.h"
 
 namespace vorlane {
@@ -65,7 +66,8 @@ std::string GoodsLost(const CloudSnapshot& cloud) {
 std::string MailTitle(const Json& mails, const std::string& id) {
     for (const Json& mail : mails.Items()) {
         if (mail["_id"].ToText() != id) continue;
-        return mail["title"].IsNull() ? std::string() : mail["title"].ToText();
+        // A server's title may name a text, as the mailbox shows it.
+        return mail["title"].IsNull() ? std::string() : UiManager::GetTextOrLiteral(mail["title"].ToText());
     }
     return {};
 }
@@ -91,7 +93,7 @@ std::string MailsLost(const CloudSnapshot& cloud) {
     }
     if (named < lost.size() && named > 0) titles += ", …";
     const std::string format =
-        UiText::Get("UiMsg_ConflictLoss_Mails", "수령한 우편 {0}통 {1}", "{0} claimed mails {1}");
+        UiText::Get("UiMsg_ConflictLoss_Mails", "수령한 우편 {0}통 {1}", "Mails claimed: {0} {1}");
     const std::string shown = titles.empty() ? std::string() : Concat("(", titles, ")");
     return Trim(Format(format, lost.size(), shown));
 }

@@ -237,7 +237,7 @@ TEST_F(ConflictFactsTest, NameTheGoodsAndClaimedMailsThatTheCloudSaveLacks) {
     Preferences::SetString("Local_MailList", R"([{"_id": "arena_1", "title": "Arena Reward"}])");
     CloudSyncManager::MarkLocalDirty();
     ASSERT_EQ(Download(), CloudSyncResult::Conflict);
-    EXPECT_EQ(Sync().PendingGrantsLostText(), "77,777 Diamond · 2 claimed mails (Arena Reward, …)")
+    EXPECT_EQ(Sync().PendingGrantsLostText(), "77,777 Diamond · Mails claimed: 2 (Arena Reward, …)")
         << "gold below the threshold is no word's worth";
 
     const SaveConflict conflict = SaveConflict::Pending();

@@ -287,6 +287,49 @@ TEST_P(BothOfflineTest, TheConflictTellsBothSidesAndTheChoiceLasts) {
     EXPECT_EQ(c.HasTheSword(), !keptDevice);
 }
 
+TEST_F(TwoDevicesTest, AConflictNamesTheClaimedMailAndTheDiamondsThatTheCloudSaveLacks) {
+    {
+        const Game a("a", server);
+        a.Play(Concat(kFirstSignIn, kEnter));
+        UploadUntil(a, Any);
+        // A mail of the server's reaches the mailbox, and is claimed once the network is gone.
+        a.Play(R"(set docs/mailbox/$uid/mails/gift {"title": "UI_MAIL", "items": [{"key": 2, "count": 77777}]})");
+        a.Play("open UIMail\nrun 3\noffline\ntap ClaimAll\nrun 3");
+        ASSERT_GE(a.Account()["diamonds"].AsInt(), 77'777);
+    }
+    {
+        // The other device reaches the cloud first, without the mail's diamonds.
+        const Game b("b", server);
+        b.Play(Concat(kFirstSignIn, kEnter, "offline\n", kGrantSword));
+    }
+    {
+        const Game b("b", server);
+        b.Play(kEnter);
+        UploadUntil(b, HoldsTheSword);
+    }
+
+    const Game a("a", server);
+    a.Play(Concat("until \"", kKeepDevice, "\" 30\nrun 0.5"));
+    const std::string lost = a.LabelWith("Not in the cloud save");
+    EXPECT_THAT(lost, AllOf(HasSubstr(" Diamond"), HasSubstr("Mails claimed: 1 (Mail)")));
+    a.Play(Concat("tap \"", kKeepDevice, "\"\n"));
+    a.Play(kEnter);
+    // The claim, which waited on the device, reaches the server once it is back, so that no device is paid again.
+    const std::string mail = Concat(server.Url(), "/docs/mailbox/", Character(), "/mails/gift.json");
+    const auto claimed = [&mail] {
+        const HttpResponse answer =
+            PerformHttp({mail, "GET", {{"Authorization", Concat("Bearer ", ServerProcess::kOperatorToken)}}, {}});
+        const std::optional<Json> fields = Json::Parse(answer.body);
+        return fields && (*fields)["status"] == Json(1);
+    };
+    for (int round = 0; round < 60 && !claimed(); ++round) {
+        a.Play("run 0.5");
+        a.Account();
+    }
+    EXPECT_TRUE(claimed());
+    EXPECT_GE(a.Account()["diamonds"].AsInt(), 77'777);
+}
+
 TEST_F(TwoDevicesTest, AGameThatQuitsLeavesItsLatestSaveAndItsWordForTheNextDevice) {
     // Each quits at once after its last gain, so only the quit's own upload can carry it.
     const auto expectWordLeft = [this] {
