@@ -91,6 +91,9 @@ void ReadSkillResetInto(const Json& value, std::vector<std::string>* problems) {
 void ReadGoldenInto(const Json& value, std::vector<std::string>* problems) {
     ReadGolden(value, 0, problems);
 }
+void ReadUnsocketFreeInto(const Json& value, std::vector<std::string>* problems) {
+    ReadUnsocketFree(value, problems);
+}
 
 // clang-format off
 constexpr TuningNode kNodes[] = {
@@ -136,7 +139,7 @@ constexpr TuningNode kNodes[] = {
     {"config/reforge", "The jewel reforge's switch and window", "보석 재련 스위치와 기간", Map},
     {"config/rateEvent", "The crafting rate event", "제작 확률 이벤트", Any},
     {"config/skillCraft", "Skill crafting", "스킬 제작", Map},
-    {"config/unsocketFree", "Free unsocketing", "무료 소켓 해제", Any},
+    {"config/unsocketFree", "Free unsocketing", "무료 소켓 해제", Map, {}, ReaderRules<ReadUnsocketFreeInto>},
     {"config/exchangeShop", "The exchange shop's catalogue", "교환 상점 목록", Map},
     {"config/shopBlock", "Products taken off sale", "판매 중지 상품", List},
     {"config/shopLimit", "Purchase limits of products", "상품 구매 제한", Any},
@@ -257,6 +260,18 @@ std::optional<GoldenTuning> ReadGolden(const Json& value, double fallbackRate, s
     const GoldenTuning tuning{.enabled = reader.Bool("enabled"), .rate = reader.Double("rate", fallbackRate, 0, 1)};
     Tell(problems, reader);
     if (!reader.AllValid()) return std::nullopt;
+    return tuning;
+}
+
+UnsocketFreeTuning ReadUnsocketFree(const Json& value, std::vector<std::string>* problems) {
+    UnsocketFreeTuning tuning;
+    if (!value.IsObject()) return tuning;
+    TuningReader reader(value);
+    tuning.enabled = reader.BoolOrInt("enabled");
+    tuning.startMs = std::max<std::int64_t>(reader.Int64("start", 0), 0);
+    tuning.endMs = std::max<std::int64_t>(reader.Int64("end", 0), 0);
+    Tell(problems, reader);
+    if (!reader.AllValid()) tuning = {};
     return tuning;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -103,5 +104,13 @@ struct GoldenTuning {
 };
 std::optional<GoldenTuning> ReadGolden(const Json& value, double fallbackRate,
                                        std::vector<std::string>* problems = nullptr);
+
+/// `config/unsocketFree`: a window in which taking a gem out of its socket is free; off where any value is malformed.
+struct UnsocketFreeTuning {
+    bool enabled = false;
+    std::int64_t startMs = 0;  ///< 0 for none.
+    std::int64_t endMs = 0;
+};
+UnsocketFreeTuning ReadUnsocketFree(const Json& value, std::vector<std::string>* problems = nullptr);
 
 }  // namespace vorlane

@@ -61,6 +61,10 @@ TEST(TuningShapesTest, ASharedReaderRefusesWhatItWouldNotTakeAsWritten) {
     EXPECT_THAT(Problems("config/golden", R"({"enabled": "yes", "rate": 0.5})"),
                 ElementsAre(HasSubstr("enabled cannot be read")));
     EXPECT_THAT(Problems("config/skillReset", R"({"refundRate": 1.5})"), ElementsAre(HasSubstr("beyond 0 to 1")));
+    EXPECT_THAT(Problems("config/unsocketFree", R"({"enabled": 1, "start": "1772600000000", "end": 1772700000000})"),
+                IsEmpty());
+    EXPECT_THAT(Problems("config/unsocketFree", R"({"enabled": true, "start": "Monday"})"),
+                ElementsAre(HasSubstr("start cannot be read")));
 
     // What the game's readers take of it.
     const BossFarmTuning farm = ReadBossFarm(Json::Parse(R"({"durationSec": 10, "rewardMul": "3"})").value());
@@ -69,6 +73,8 @@ TEST(TuningShapesTest, ASharedReaderRefusesWhatItWouldNotTakeAsWritten) {
     EXPECT_FALSE(ReadGolden(Json::Parse(R"({"rate": "often"})").value(), 0.1)) << "a bad value leaves it as it was";
     EXPECT_EQ(ReadGolden(Json(), 0.1)->rate, 0.1);
     EXPECT_EQ(ReadSkillResetRate(Json::Parse(R"({"refundRate": "0.5"})").value(), 1), 0.5);
+    EXPECT_FALSE(ReadUnsocketFree(Json::Parse(R"({"enabled": true, "end": "later"})").value()).enabled)
+        << "a window that cannot be read is off";
 }
 
 TEST(TuningShapesTest, TheHotTimeReaderGivesTheDaysAndWindowsThatItTakes) {

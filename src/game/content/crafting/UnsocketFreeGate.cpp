@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "arcade/TuningReader.h"
+#include "arcade/TuningShapes.h"
 #include "base/Json.h"
 #include "base/RunState.h"
 #include "game/app/server/ServerClock.h"
@@ -78,18 +78,11 @@ void UnsocketFreeGate::EnsureSubscribed() {
 }
 
 void UnsocketFreeGate::Apply(const Json& node) {
-    bool enabled = false;
-    std::int64_t start = 0, end = 0;
-    if (node.IsObject()) {
-        TuningReader read(node);
-        enabled = read.BoolOrInt("enabled");
-        start = read.Int64("start", 0);
-        end = read.Int64("end", 0);
-        if (!read.AllValid()) enabled = false, start = 0, end = 0;
-    }
-    state._enabled = enabled;
-    state._startMs = std::max<std::int64_t>(start, 0);
-    state._endMs = std::max<std::int64_t>(end, 0);
+    // The console checks an edit by the same reader.
+    const UnsocketFreeTuning tuning = ReadUnsocketFree(node);
+    state._enabled = tuning.enabled;
+    state._startMs = tuning.startMs;
+    state._endMs = tuning.endMs;
     Tick();
 }
 
