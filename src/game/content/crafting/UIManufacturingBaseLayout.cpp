@@ -1,5 +1,6 @@
 #include "game/content/crafting/ManufacturingSlot.h"
 #include "game/content/crafting/UIManufacturingBase.h"
+#include "game/content/crafting/UprightListPane.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "widgets/Button.h"
@@ -25,10 +26,11 @@ Ref<RecyclingGrid> UIManufacturingBase::BuildRecipeList(Ref<Node> pane, float wi
 Ref<RecyclingGrid> UIManufacturingBase::BuildPaneList(Ref<Node> pane, float width, float y, float height,
                                                       float cellHeight,
                                                       std::function<Ref<RecyclingCell>(Ref<Node>)> make) {
-    Theme::Inset(pane, "ListBack", {0, y, width - 32, height + 8});
+    const auto back = Theme::Inset(pane, "ListBack", {0, y, width - 32, height + 8});
     const Ref<RecyclingGrid> list =
         Theme::RecyclingList(pane, "List", {0, y, width - 40, height}, {width - 40, cellHeight});
     list->SetCellFactory(std::move(make));
+    UprightListPane::Make(pane, back, list, kPaneSize.y);
     return list;
 }
 

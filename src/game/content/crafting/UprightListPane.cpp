@@ -1,0 +1,69 @@
+#include "game/content/crafting/UprightListPane.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/ui/layout/PortraitStackLayout.h"
+#include "game/ui/layout/UIOrientationAdapter.h"
+#include "widgets/RecyclingGrid.h"
+#include "widgets/ScrollView.h"
+#include "widgets/UiElement.h"
+#include "widgets/UiScreen.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+/// A list's pane keeps room for its tabs and two rows at least.
+constexpr float kLeastHeight = 320;
+
+}  // namespace
+
+void UprightListPane::Make(Ref<Node> pane, Ref<Node> back, Ref<RecyclingGrid> list, float besideHeight) {
+    const Ref<UprightListPane> fit = pane->Add<UprightListPane>();
+    fit->back = back;
+    fit->list = list;
+    fit->besideHeight = besideHeight;
+    fit->fullHeight = UiElement::Of(pane)->Size().y;
+    fit->fullBackSize = UiElement::Of(back)->Size();
+    const Ref<Node> area = list->View()->node->Parent();
+    fit->fullList = {area->LocalPosition().XY(), UiElement::Of(area)->Size()};
+}
+
+float UprightListPane::GivenUp(Vec2 screen, bool upright, float fullHeight, float besideHeight) {
+    if (!upright) return 0;
+    const float room = PortraitStackLayout::USABLE_HEIGHT_SHARE * screen.y - PortraitStackLayout::FRAME_BAR -
+                       PortraitStackLayout::COLUMN_GAP - besideHeight;
+    return std::clamp(fullHeight - room, 0.0f, std::max(fullHeight - kLeastHeight, 0.0f));
+}
+
+void UprightListPane::Fit() {
+    const Vec2 screen = UiScreen::Size();
+    if (screen == fittedFor) return;
+    fittedFor = screen;
+    const float give = std::floor(GivenUp(screen, UIOrientationAdapter::IsPortrait(), fullHeight, besideHeight));
+    if (give == given) return;
+    given = give;
+
+    if (design.empty()) {
+        for (const Ref<Node>& part : node->Children()) design.emplace_back(part, part->LocalPosition());
+    }
+    // The popup's stack measures its panes as they stand: it takes them back to the design first, and stacks them
+    // again once this one has its new height.
+    const Ref<PortraitStackLayout> stack = node->GetInParents<PortraitStackLayout>();
+    const bool restack = stack && stack->Enabled();
+    if (restack) stack->PutBack();
+    // The pane shrinks about its middle, so that its own place in the popup, which the stack keeps, stays; what lies
+    // on it goes down by half of what it gives up and so keeps its place under the top edge, and the list and its
+    // back, which keep their middles, lose it all at their bottoms.
+    UiElement::Of(node)->SetHeight(fullHeight - give);
+    const Ref<Node> area = list->View()->node->Parent();
+    for (const auto& [part, at] : design) {
+        if (part && part != back && part != area) part->SetLocalPosition(at - Vec3(0, give / 2, 0));
+    }
+    UiElement::Of(back)->SetSize(fullBackSize - Vec2(0, give));
+    Theme::FitList(list, {fullList.center, fullList.size - Vec2(0, give)});
+    if (restack) stack->Refresh();
+}
+
+}  // namespace vorlane

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "engine/Component.h"
+#include "widgets/theme/Piece.h"
+
+namespace vorlane {
+
+class RecyclingGrid;
+
+/// The pane of a list that stands beside a pane of details: lying, at its full height; upright, where the two stand
+/// one over the other, it gives up height at its bottom, and its list with it, so that the details' pane under it is
+/// on the screen whole rather than beyond its bottom edge.
+class UprightListPane : public Component {
+public:
+    /// `list` lies on `back` in the pane; `besideHeight` is the height of the pane that stands under it upright.
+    static void Make(Ref<Node> pane, Ref<Node> back, Ref<RecyclingGrid> list, float besideHeight);
+
+    /// The height that it gives up on a screen of that size, upright or not.
+    static float GivenUp(Vec2 screen, bool upright, float fullHeight, float besideHeight);
+
+private:
+    /// From the frame after the window's layout has been built, so that every part of the pane is there.
+    void OnFrame() override { Fit(); }
+    /// Fits the pane to the screen's shape, when that has changed since.
+    void Fit();
+
+    Ref<Node> back;
+    Ref<RecyclingGrid> list;
+    float besideHeight = 0;
+    float fullHeight = 0;
+    Vec2 fullBackSize;
+    Place fullList{Vec2::Zero, Vec2::Zero};
+    /// Where the pane's parts stand in the design, taken at the first fitting.
+    std::vector<std::pair<Ref<Node>, Vec3>> design;
+    Vec2 fittedFor;
+    float given = 0;
+};
+
+}  // namespace vorlane
