@@ -434,6 +434,21 @@ TEST_F(DialogsTest, APopupThatOpensOverAToastMovesItOrPutsItAway) {
     }
 }
 
+// The start's greeting stays up over the field, and goes as soon as a window opens, whose middle it would hide.
+TEST_F(DialogsTest, TheGreetingGivesWayToAWindowThatOpens) {
+    const Ref<UiElement> toast = UiElement::Of(System().SysmsgBGObj);
+    for (const bool windowOpens : {false, true}) {
+        System().OpenSystemNotice();
+        RunSeconds(0.2);
+        ASSERT_TRUE(toast->IsVisible()) << windowOpens;
+        if (windowOpens) Open(UIDungeon::Instance);
+        RunSeconds(0.5);
+        EXPECT_EQ(toast->IsVisible(), !windowOpens) << windowOpens;
+        Ui().CloseAllPopup();
+        RunSeconds(3);
+    }
+}
+
 TEST_F(DialogsTest, TheInformationBoxTakesKeysOrTextsAndAnActionReplacesItsClosing) {
     SpeakKorean();
     int presses = 0;

@@ -23,6 +23,7 @@
 #include "platform/Preferences.h"
 #include "widgets/Sprite.h"
 #include "widgets/Tween.h"
+#include "widgets/UiElement.h"
 #include "widgets/UiScreen.h"
 
 namespace vorlane {
@@ -30,6 +31,8 @@ namespace {
 
 constexpr float kFadeSeconds = 0.1f;
 constexpr float kToastFadeSeconds = 1;
+/// A greeting that gives way to a window goes as quickly as a window fades in.
+constexpr float kGreetingGoesSeconds = 0.15f;
 constexpr const char* kDontSeeNoticeKey = "DontSeeNotice";
 /// Suppressed notices come back at this hour.
 constexpr int kNoticeHour = 9;
@@ -248,8 +251,18 @@ void UISystem::OpenSystemNotice() {
     // The service keeps no notices of this kind, so there is never a board to show.
     NetworkManager::Instance()->GetNotice(Bind([this](const auto& /*notices*/, const auto& /*claimed*/) {
         SetMsg(UiManager::GetText("UI_Notice_Error_Message_1"));
+        Start(GreetingGivesWay(MsgTxt->Text()));
         UiManager::Instance->StartInitOpenPopup();
     }));
+}
+
+Routine UISystem::GreetingGivesWay(std::string greeting) {
+    // The greeting answers nothing that the player did in a window: one that opens while it is up has its place, and
+    // would otherwise show it over its own middle for its first seconds.
+    const auto windowOpen = [] { return UiManager::Instance && !UiManager::Instance->PopupList.empty(); };
+    const auto gone = [this] { return !SysmsgBGObj->ActiveInHierarchy() || UiElement::Of(SysmsgBGObj)->Alpha() <= 0; };
+    co_await Until([&] { return windowOpen() || gone(); });
+    if (!gone() && MsgTxt->Text() == greeting) TweenAlpha::Begin(SysmsgBGObj, kGreetingGoesSeconds, 0);
 }
 
 bool UISystem::IsDontSeeNotice() {

@@ -104,6 +104,8 @@ private:
     void OnCreate() override;
     void SetProcessingOverlay(bool on, std::string_view msgKey);
     Routine LiftCoverAfter(float seconds);
+    /// Fades the start's greeting out as soon as a window opens over the field.
+    Routine GreetingGivesWay(std::string greeting);
     void AppendItemSources(int key);
     void PlaceItemBox(Ref<Widget> slotTrans);
 
