@@ -31,6 +31,9 @@ inline constexpr Color kTitle = Color::Hex(0xffe6a8);
 inline constexpr Color kMuted = Color::Hex(0xa9b4d0);
 inline constexpr Color kGood = Color::Hex(0x7fe08a);
 inline constexpr Color kBad = Color::Hex(0xff6b63);
+/// Text on a gold button's face, where the light colours above read at under 2:1: an amount, and one that is short.
+inline constexpr Color kOnGold = Color::Hex(0x141824);
+inline constexpr Color kShortOnGold = Color::Hex(0x6e0b0b);
 inline constexpr Color kBlue = Color::Hex(0x5ab4ff);
 /// The red of a foe's health, on a boss's bar and on the gauges of the modes.
 inline constexpr Color kFoeHealth = Color::Hex(0xe8434b);

@@ -26,6 +26,9 @@
 namespace vorlane {
 namespace {
 
+/// How dark the veil over a recipe short of its materials is.
+constexpr float kBlockedVeil = 0.55f;
+
 std::string JewelName(int key) {
     const Tables::Jewel* jewel = Tables::Jewel::Get(key);
     return jewel ? UiManager::GetText(jewel->JewelName) : std::string();
@@ -51,8 +54,9 @@ Ref<RecyclingCell> ManufacturingSlot::Make(Ref<Node> parent) {
     slot->targetBg = card;
     slot->targetItem = ItemSlot::Create(card, "Item", {-kCellSize.x / 2 + 52, 0}, 72);
     slot->targetItem->SetTouchable(false);
+    // A recipe short of its materials is veiled dark, under its name, which stays as readable as the others.
+    slot->BlockObj = Theme::Solid(card, "Block", Theme::kShade.WithAlpha(kBlockedVeil), whole).Hidden();
     slot->targetName = Theme::Body(card, "Name", "", {48, 0, kCellSize.x - 128, 40}).Left().Lines(3);
-    slot->BlockObj = Theme::Solid(card, "Block", Theme::kShade, whole).Tint(Color(1, 1, 1, 0.55f)).Hidden();
     slot->SelectObj = Theme::Image(card, "Select", "ui_round_edge", whole).Tint(Theme::kGold).Hidden();
     return slot;
 }

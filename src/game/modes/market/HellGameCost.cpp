@@ -6,6 +6,7 @@
 #include "base/Format.h"
 #include "base/Json.h"
 #include "base/Numbers.h"
+#include "base/Strings.h"
 #include "engine/Node.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/save/LocalDataManager.h"
@@ -13,6 +14,7 @@
 #include "game/stats/tuning/RemoteDocument.h"
 #include "game/ui/UiManager.h"
 #include "widgets/Label.h"
+#include "widgets/theme/Theme.h"
 
 namespace vorlane {
 namespace {
@@ -174,7 +176,9 @@ void HellGameCost::ApplyLabels(Ref<Node> root, std::string_view game) {
         if (count == 0) continue;
         const int cost = CostOf(game, count);
         const bool short_ = held < cost;
-        label->SetText(Format("{0}{1}x{2:N0}{3}", short_ ? "[ff5b5b]" : "", prefix, cost, short_ ? "[-]" : ""));
+        // Dark on the gold button's face: the theme's light red read there at under 3:1.
+        const std::string shortMark = Concat("[", Theme::kShortOnGold.ToHex(), "]");
+        label->SetText(Format("{0}{1}x{2:N0}{3}", short_ ? shortMark : "", prefix, cost, short_ ? "[-]" : ""));
     }
 }
 

@@ -40,7 +40,7 @@ Ref<Button> PlayButton(Ref<Node> parent, std::string name, const Wording& captio
     if (const Ref<Node> label = button->node->Find("Label")) label->SetLocalPosition({0, 14, 0});
     const auto coin = Theme::Group(button, "CoinIcon", {0, -18});
     Theme::Icon(coin, "Icon", "goods_dark_coin", {-64, 0}, 26);
-    Theme::Caption(coin, "Label", "", {10, 0, 136, 26}).Font(20);
+    Theme::Caption(coin, "Label", "", {10, 0, 136, 26}).Font(20).Tint(Theme::kOnGold);
     return button;
 }
 
