@@ -28,6 +28,7 @@ void UprightListPane::Make(Ref<Node> pane, Ref<Node> back, Ref<RecyclingGrid> li
     fit->fullBackSize = UiElement::Of(back)->Size();
     const Ref<Node> area = list->View()->node->Parent();
     fit->fullList = {area->LocalPosition().XY(), UiElement::Of(area)->Size()};
+    fit->armed = true;
 }
 
 float UprightListPane::GivenUp(Vec2 screen, bool upright, float fullHeight, float besideHeight) {

@@ -22,7 +22,11 @@ public:
     static float GivenUp(Vec2 screen, bool upright, float fullHeight, float besideHeight);
 
 private:
-    /// From the frame after the window's layout has been built, so that every part of the pane is there.
+    /// As the window opens and shows the pane, before its stack is arranged, and at each frame while it is shown, for
+    /// a turn of the screen; never while the window's layout is still being built, when not every part is there.
+    void OnEnable() override {
+        if (armed) Fit();
+    }
     void OnFrame() override { Fit(); }
     /// Fits the pane to the screen's shape, when that has changed since.
     void Fit();
@@ -37,6 +41,7 @@ private:
     std::vector<std::pair<Ref<Node>, Vec3>> design;
     Vec2 fittedFor;
     float given = 0;
+    bool armed = false;
 };
 
 }  // namespace vorlane

@@ -70,7 +70,8 @@ void UIArena::BuildLobby(Ref<Node> left, Ref<Node> board) {
         MyRankImgList.push_back(Theme::Icon(mine, "Medal" + std::to_string(place), sprite, {-136, 24}, 56).Hidden());
     }
     MyRankTxt = Theme::Heading(mine, "MyRank", "", {-136, 24, 72, 40});
-    Theme::Caption(mine, "RankCap", "UI_Arena_MyRank"_key, {-136, -24, 72, 28}).Tint(Theme::kMuted);
+    // Under the medal, in two lines where the words of a language are longer than the medal is wide.
+    Theme::Caption(mine, "RankCap", "UI_Arena_MyRank"_key, {-136, -38, 76, 44}).Lines(2).Tint(Theme::kMuted);
     const Ref<CharProfileSlot> myChar = CharProfileSlot::Create(mine, "MyChar", {-48, 24}, 80);
     MyCharImg = myChar->CharIconImg;
     MyCharSideImg = myChar->CharSideImg;
