@@ -1,5 +1,6 @@
 #include "game/app/title/UISetNickName.h"
 
+#include "base/Random.h"
 #include "base/Unicode.h"
 #include "game/actions/NetworkManager.h"
 #include "game/app/server/NicknameService.h"
@@ -25,6 +26,9 @@ namespace {
 
 constexpr const char* STR_KEY_PROHIBITED_WORD = "UI_Nickname_Not_Message3";
 constexpr float kFadeOutSeconds = 0.5f;
+constexpr const char* kSuggestStemKey = "UI_Nickname_Suggest_Stem";
+constexpr std::size_t kMinSuggestDigits = 3;
+constexpr std::size_t kMaxSuggestDigits = 5;
 
 bool IsInGame() {
     return Utility::nowScene == SCENE::INGAME;
@@ -53,12 +57,41 @@ void CountGuideMission(GUIDE_MISSION_TYPE type, int subType) {
 void UISetNickName::OnCreate() {
     setNickNameInput->placeholder->SetText(Utility::GetTitleText("Title_Nickname_Checkbox"));
     SetShown(changeNickNameObj, false);
+    SetShown(suggestObj, false);
+}
+
+std::string UISetNickName::SuggestNickname(std::string_view stem) {
+    // A long word is cut so that the digits, which make the name another's only by chance, keep their room.
+    std::string name;
+    for (const char32_t code : DecodeUtf8(stem)) {
+        std::string longer = name;
+        AppendUtf8(longer, code);
+        if (Utf16Length(longer) > std::size_t{kMaxLength} - kMinSuggestDigits) break;
+        name = std::move(longer);
+    }
+    const std::size_t digits = std::min(std::size_t{kMaxLength} - Utf16Length(name), kMaxSuggestDigits);
+    for (std::size_t i = 0; i < digits; ++i) name += static_cast<char>('0' + Random::Range(i == 0 ? 1 : 0, 10));
+    return name;
+}
+
+void UISetNickName::OfferSuggestion() {
+    const std::string stem = UiManager::GetText(kSuggestStemKey);
+    suggestedName = SuggestNickname(stem.empty() ? std::string_view("Hero") : std::string_view(stem));
+    if (suggestTxt) suggestTxt->SetText(Format(UiManager::GetText("UI_Nickname_Suggest"), suggestedName));
+}
+
+void UISetNickName::OnClickTakeSuggestedName() {
+    if (!IsInGame() || suggestedName.empty()) return;
+    setNickNameInput->SetValue(suggestedName);
+    if (PassesChecks(suggestedName)) Rename(suggestedName);
 }
 
 void UISetNickName::PopupOpen() {
     SetShown(setNickNameObj, false);
     SetShown(changeNickNameObj, true);
+    SetShown(suggestObj, true);
     setNickNameInput->SetValue(UiText::Nickname(AccountManager::Instance()->NickName));
+    OfferSuggestion();
 
     SetActiveChildObj(true);
     GuideTapHooks::NickOpen(this);
@@ -149,6 +182,7 @@ void UISetNickName::Rename(const std::string& nick) {
     const auto refused = Bind([this] {
         UISystem::Instance->SetLoading(false);
         ClearText();
+        OfferSuggestion();
     });
     NetworkManager::Instance()->SetNickname(nick, renamed, refused, true);
 }

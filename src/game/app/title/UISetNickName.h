@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "game/ui/UIPopup.h"
 
@@ -23,7 +24,14 @@ public:
     void ManagerClosePopup() override;
 
     void OnClickCreateNickNameButton();
+    /// Renames to the offered name in one tap, a change like any other.
+    void OnClickTakeSuggestedName();
     void ClearText();
+
+    /// A name that the claim accepts: the language's stem and as many random digits as the length leaves, up to five.
+    static std::string SuggestNickname(std::string_view stem);
+    /// The name on offer; a new one after a refusal, since another player may hold it.
+    const std::string& SuggestedName() const { return suggestedName; }
 
     Ref<TextInput> setNickNameInput;
     Ref<Label> ChangeCostTxt;
@@ -39,8 +47,13 @@ private:
     void Rename(const std::string& nick);
     void OnRenamed(const std::string& oldNick, const std::string& nick);
 
+    void OfferSuggestion();
+
     Ref<Node> setNickNameObj;
     Ref<Node> changeNickNameObj;
+    Ref<Node> suggestObj;
+    Ref<Label> suggestTxt;
+    std::string suggestedName;
 };
 
 }  // namespace vorlane

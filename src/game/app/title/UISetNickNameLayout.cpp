@@ -2,6 +2,7 @@
 #include "game/app/title/UISetNickName.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/util/Utility.h"
+#include "widgets/Label.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -27,9 +28,14 @@ void UISetNickName::BuildLayout() {
     // The price rides on its button, as every price does. The title screen keeps the button hidden, and iconless.
     const std::string ticketIcon = inGame ? Tables::Material::Get(NickChangeTicket::TICKET_KEY)->MaterialIcon : "";
     const auto change = Theme::CostButton(window, "ChangeNickNameBtn", inGame ? "UI_Nickname_Change"_key : "",
-                                          ticketIcon, {0, -120, 264, 72}, confirm);
+                                          ticketIcon, {-148, -120, 264, 72}, confirm);
     changeNickNameObj = change;
     ChangeCostTxt = change->cost->label;
+    // A name offered beside the typed one, so that a player who would rather not choose passes in one tap.
+    const auto suggest =
+        Theme::SecondButton(window, "SuggestNickNameBtn", "", {148, -120, 264, 72}, CLICK(OnClickTakeSuggestedName));
+    suggestObj = suggest;
+    suggestTxt = suggest->node->Find<Label>("Label");
 }
 
 }  // namespace vorlane

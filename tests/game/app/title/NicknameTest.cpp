@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <set>
+
+#include "base/Unicode.h"
 #include "engine/Scene.h"
 #include "game/actions/NetworkManager.h"
 #include "game/app/server/NicknameService.h"
@@ -5,7 +9,9 @@
 #include "game/app/title/LinkReward.h"
 #include "game/app/title/UISetNickName.h"
 #include "game/battle/session/GameManager.h"
+#include "game/foundation/util/Utility.h"
 #include "game/social/arena/RankingManager.h"
+#include "game/ui/UiManager.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "support/UiTest.h"
@@ -111,6 +117,56 @@ TEST_F(NicknameTest, TheThirdChangeTakesATicket) {
     EXPECT_EQ(Account().NickName, "Third");
     EXPECT_EQ(NickChangeTicket::Have(), 0);
     EXPECT_EQ(NickChangeTicket::Count(), 3);
+}
+
+// A player who would rather not choose takes the offered name in one tap, in his own language, as a free change.
+TEST_F(NicknameTest, TheOfferedNameIsTakenInOneTapInEveryLanguage) {
+    const SystemLanguage languages[] = {SystemLanguage::English,
+                                        SystemLanguage::Korean,
+                                        SystemLanguage::Japanese,
+                                        SystemLanguage::ChineseSimplified,
+                                        SystemLanguage::ChineseTraditional,
+                                        SystemLanguage::German,
+                                        SystemLanguage::Spanish,
+                                        SystemLanguage::French,
+                                        SystemLanguage::Italian,
+                                        SystemLanguage::Portuguese,
+                                        SystemLanguage::Russian,
+                                        SystemLanguage::Turkish,
+                                        SystemLanguage::Vietnamese,
+                                        SystemLanguage::Indonesian,
+                                        SystemLanguage::Thai,
+                                        SystemLanguage::Hindi};
+    std::set<std::string> stems;
+    for (const SystemLanguage language : languages) {
+        Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+        Preferences::SetInt(NickChangeTicket::COUNT_KEY, 0);
+        Open(UISetNickName::Instance);
+        const std::string offered = UISetNickName::Instance->SuggestedName();
+        const std::string stem = UiManager::GetText("UI_Nickname_Suggest_Stem");
+        ASSERT_FALSE(stem.empty()) << ToInt(language);
+        stems.insert(stem);
+        EXPECT_TRUE(offered.starts_with(stem)) << offered;
+        EXPECT_TRUE(UiPlayer::Sees(offered)) << "the button names it";
+
+        player.Tap("SuggestNickNameBtn");
+        RunFrames(10);
+        EXPECT_EQ(Account().NickName, offered) << "the claim took it";
+        EXPECT_FALSE(UISetNickName::Instance->IsOpen());
+        EXPECT_EQ(NickChangeTicket::Count(), 1) << "one of the free changes";
+    }
+    EXPECT_GE(stems.size(), 12U) << "each language its own word";
+}
+
+// Digits fill what the stem leaves, and a long stem is cut to leave them room.
+TEST_F(NicknameTest, AnOfferedNameFitsTheLengths) {
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"", 5}, {"용", 6}, {"Hero", 9}, {"Abenteurer", 10}, {"Adventurers", 10}, {"勇者", 7}};
+    for (const auto& [stem, length] : cases) {
+        const std::string name = UISetNickName::SuggestNickname(stem);
+        EXPECT_EQ(Utf16Length(name), length) << stem;
+        EXPECT_GE(std::ranges::count_if(name, [](char c) { return c >= '0' && c <= '9'; }), 3) << name;
+    }
 }
 
 TEST_F(NicknameTest, AtLoginAFreeNameIsClaimedAndADuplicateIsLost) {
