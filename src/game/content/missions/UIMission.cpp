@@ -277,19 +277,28 @@ void UIMission::ClaimAll() {
     batchingClaims = true;
     // A copy: each claim changes the records that the rows read.
     const std::vector<Ref<MissionSlot>> rows = Missions;
-    for (const Ref<MissionSlot>& row : rows) {
-        const int repeats = row->myType == MISSION_TYPE::ACHIEVE ? kMaxRepeatsPerPress : 1;
-        for (int i = 0; i < repeats && row->isRewardGet(); ++i) {
-            claims.push_back(row->targetQuest->key);
-            for (const std::string& rewardKey : row->targetQuest->QuestReward) {
-                const Tables::Reward* reward = Tables::Reward::Get(rewardKey);
-                if (!reward) continue;
-                for (std::size_t line = 0; line < reward->ItemKey.size(); ++line) {
-                    std::int64_t& total = shown[reward->ItemKey[line]];
-                    total = SaturatingAdd(total, std::int64_t{ValueAt(reward->ItemQty, line)});
+    // Every repeatable mission, the special ones as well as the main ones, is claimed as often as its count allows.
+    // Each claim counts towards the missions that count claims, some of which stand earlier in the list, so the list
+    // is walked again until a walk claims nothing: the press leaves no claim button behind.
+    std::vector<int> repeatsLeft(rows.size(), kMaxRepeatsPerPress);
+    for (bool claimed = true; claimed;) {
+        claimed = false;
+        for (std::size_t at = 0; at < rows.size(); ++at) {
+            const Ref<MissionSlot>& row = rows[at];
+            int& repeats = repeatsLeft[at];
+            for (; repeats > 0 && row->isRewardGet(); --repeats) {
+                claimed = true;
+                claims.push_back(row->targetQuest->key);
+                for (const std::string& rewardKey : row->targetQuest->QuestReward) {
+                    const Tables::Reward* reward = Tables::Reward::Get(rewardKey);
+                    if (!reward) continue;
+                    for (std::size_t line = 0; line < reward->ItemKey.size(); ++line) {
+                        std::int64_t& total = shown[reward->ItemKey[line]];
+                        total = SaturatingAdd(total, std::int64_t{ValueAt(reward->ItemQty, line)});
+                    }
                 }
+                row->Reward(false);
             }
-            row->Reward(false);
         }
     }
     batchingClaims = false;

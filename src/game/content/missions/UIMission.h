@@ -33,7 +33,7 @@ public:
     /// The categories in their order; the main tab shows `ACHIEVE`.
     static constexpr std::array kCategories = {MISSION_TYPE::DAILY, MISSION_TYPE::WEEKLY, MISSION_TYPE::ACHIEVE,
                                                MISSION_TYPE::SPECIAL};
-    /// A main mission is claimed at most this often in one press of claim-all.
+    /// A repeatable mission is claimed at most this often in one press of claim-all.
     static constexpr int kMaxRepeatsPerPress = 2000;
 
     /// Where a category's tab and badge are: daily 0, weekly 1, main 2, special 3.
@@ -56,6 +56,8 @@ public:
     void ShowNormalMissionSlot();
     /// Enables claim-all when any row of any category is claimable.
     void RefreshAllRewardButton();
+    /// The tabs' and the HUD's marks, from the rows as they were last read.
+    void RefreshBadges();
     void SetAllRewardBtn() { RefreshAllRewardButton(); }
     /// Claims every claimable mission of every category, in one grant.
     void AllMissionReward();
@@ -101,7 +103,6 @@ private:
     void SelectTab(int category);
     void SelectTabStrip(int position);  // UIMissionLayout.cpp
     Routine Init();
-    void RefreshBadges();
     void ShowResult();
     Routine ClaimAllNextFrame();
     void ClaimAll();

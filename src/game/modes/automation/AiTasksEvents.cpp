@@ -275,7 +275,12 @@ Routine AiDailyMode::Missions() {
             Debug::LogWarning("[AiMode] a mission could not be read: {0}", error.what());
         }
     }
-    if (!claimable) co_return;
+    if (!claimable) {
+        // A mark left from before the rows were read again leads nowhere: it goes, and the log says so.
+        missions->RefreshBadges();
+        LogLine("임무: 받을 보상 없음");
+        co_return;
+    }
     co_await OpenScreen(missions);
     co_await Tap(missions, "AllMissionReward", [missions] {
         if (missions) missions->AllMissionReward();
@@ -283,7 +288,12 @@ Routine AiDailyMode::Missions() {
     co_await NextFrame();
     co_await NextFrame();
     co_await WaitUntil([missions] { return !missions || !missions->isNetworking; }, WAIT_MAX);
-    LogLine("임무");
+    if (!missions) co_return;
+    const auto left = std::ranges::count_if(missions->Missions,
+                                            [](const Ref<MissionSlot>& slot) { return slot && slot->isRewardGet(); });
+    LogLine(left == 0                ? std::string("임무")
+            : missions->isNetworking ? std::string("임무: 보상 받는 중에 멈춤")
+                                     : Concat("임무: 받지 못한 보상 ", left));
 }
 
 Routine AiDailyMode::Pass() {

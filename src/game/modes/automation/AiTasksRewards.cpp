@@ -206,7 +206,10 @@ Routine AiDailyMode::RankingRewards() {
     for (const auto& [method, handler] : buttons) {
         if (Stopping() || _cancel || RankingWeeklyGate::Enabled || !ranking) break;
         const Ref<Node> button = AiTapper::Find(ranking, method);
-        if (!AiTapper::Usable(button)) continue;
+        if (!AiTapper::Usable(button)) {
+            if (button && button->ActiveInHierarchy()) LogLine(Concat("랭킹 보상: ", method, " 누를 수 없음"));
+            continue;
+        }
         co_await TapOn(ranking, method, button, [ranking, handler] {
             if (ranking) ((*ranking).*handler)();
         });
@@ -226,7 +229,16 @@ Routine AiDailyMode::RankingRewards() {
         co_await Tap(ranking, "OnClickCloseRankingReward", [ranking] {
             if (ranking) ranking->OnClickCloseRankingReward();
         });
-        if (ranking && !Dot(ranking->RankingRewardNewObj)) LogLine("랭킹 보상");
+        if (!ranking) break;
+        if (Dot(ranking->RankingRewardNewObj)) {
+            LogLine(Concat("랭킹 보상: ", method, " 보상이 남음", RankingWeeklyGate::Enabled ? " (주간 정산 중)" : ""));
+        } else {
+            LogLine("랭킹 보상");
+        }
+    }
+    // The menu's mark with no board's own behind it is stale: it leads nowhere, and would keep the task pending.
+    if (ranking && ui && Dot(ui->RankingNewObj) && !Dot(ranking->RankingRewardNewObj)) {
+        LogLine("랭킹 보상: 받을 보상 없음");
     }
 }
 

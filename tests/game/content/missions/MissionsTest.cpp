@@ -7,6 +7,7 @@
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/records/ProgressRecords.h"
 #include "game/foundation/tables/ProgressTables.h"
+#include "game/ui/UiManager.h"
 #include "support/BattleTest.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
@@ -98,6 +99,24 @@ TEST_F(MissionsTest, ClaimAllPaysARepeatableMainMissionForEachGoalItPassed) {
     // The selected tab stays selected.
     EXPECT_EQ(Missions().currentTab, 3);
     EXPECT_FALSE(Missions().AllRewardBtn->IsInteractable());
+}
+
+// A special bounty repeats as a main mission does: one press leaves no claim button anywhere.
+TEST_F(MissionsTest, ClaimAllLeavesNothingToClaim) {
+    constexpr int kBounty = 10001;  ///< 300 kills, then 300 more for each claim.
+    Record(kBounty)->count = 1000;
+    Record(kDailyKills)->count = 500;
+    Open(UIMission::Instance);
+    RunSeconds(0.3);
+
+    Missions().AllMissionReward();
+    ASSERT_TRUE(RunUntil([] { return !Missions().isNetworking; }, 5));
+    RunFrames(2);
+    EXPECT_EQ(Record(kBounty)->clearCount, 3);
+    EXPECT_EQ(Record(kDailyKills)->clearCount, 1);
+    EXPECT_TRUE(
+        std::ranges::none_of(Missions().Missions, [](const Ref<MissionSlot>& row) { return row->isRewardGet(); }));
+    EXPECT_FALSE(UiManager::Instance->MissionNewObj->ActiveSelf());
 }
 
 TEST_F(MissionsTest, AClaimIsOnDiskWithItsRewardAndNeverPaysTwice) {
