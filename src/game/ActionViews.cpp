@@ -63,6 +63,10 @@ void ActionViews::MarkBoxesNew() {
     MarkBagNew();
 }
 
+void ActionViews::RefreshBagBadge() {
+    UIInventory::RefreshBagBadge();
+}
+
 void ActionViews::RefreshBag(BagTab tab) {
     if (UIInventory::Instance) UIInventory::Instance->RefreshEtcIfOpen(ToInt(tab));
 }

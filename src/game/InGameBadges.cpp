@@ -2,6 +2,7 @@
 #include "base/Numbers.h"
 #include "engine/Errors.h"
 #include "game/content/collections/UICollection.h"
+#include "game/content/inventory/UIInventory.h"
 #include "game/content/missions/UIMail.h"
 #include "game/content/shop/UIPassTickey.h"
 #include "game/content/shop/UIPayShop.h"
@@ -25,6 +26,7 @@ void UiManager::RefreshMenuContentNoti() {
     for (int tab = ToInt(PassTicketTab::None); UIPassTickey::Instance && tab <= ToInt(PassTicketTab::Level); ++tab) {
         Errors::Guard("pass badge", [tab] { UIPassTickey::Instance->ActiveNoti(static_cast<PassTicketTab>(tab)); });
     }
+    UIInventory::RefreshBagBadge();
     MainMenuNotiCheck();
 }
 

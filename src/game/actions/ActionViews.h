@@ -25,6 +25,8 @@ public:
 
     static void MarkBagNew();
     static void MarkBoxesNew();
+    /// Marks the bag while it holds a box that opens, a stack that only grew included.
+    static void RefreshBagBadge();
     static void RefreshBag(BagTab tab);
     static void RefreshJewelCrafting();
     static void RefreshTickets();

@@ -132,6 +132,7 @@ void NetworkManager::AddUseItem(const std::vector<int>& useItemKeyList, const st
         AddToStack(account.UseItemList, &InvenUseItem::UseItemKey, key, useCountList.at(i), account.UseItemCount);
         ActionViews::TallyBoxesInSleep(key, useCountList.at(i));
     }
+    ActionViews::RefreshBagBadge();
     Store().SaveUseItems();
     Reply(success);
 }

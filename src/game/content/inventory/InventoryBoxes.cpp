@@ -54,6 +54,18 @@ bool UIInventory::IsBoxGradeOpen(const Tables::UseItem* box) {
     return !gated || GradeGate::IsOpen(box->UseItemGrade);
 }
 
+bool UIInventory::HoldsOpenableBox() {
+    return std::ranges::any_of(AccountManager::Instance()->UseItemList, [](const std::shared_ptr<InvenUseItem>& stack) {
+        if (!stack || stack->Count <= 0) return false;
+        const Tables::UseItem* row = Tables::UseItem::Get(stack->UseItemKey);
+        return row && !ExpCoupon::IsCoupon(row) && IsBoxGradeOpen(row);
+    });
+}
+
+void UIInventory::RefreshBagBadge() {
+    if (UiManager::Instance && HoldsOpenableBox()) SetShown(UiManager::Instance->BagNewObj, true);
+}
+
 void UIInventory::OnClickUseItemBox() {
     if (SelectUseItem) OpenItemBox(Tables::UseItem::Get(SelectUseItem->UseItemKey), 1);
 }

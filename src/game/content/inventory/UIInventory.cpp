@@ -96,6 +96,7 @@ void UIInventory::OnStart() {
     SortMaterialList();
     for (const Ref<Node>& marker : socketObjList) SetShown(marker, false);
     OnClickCloseChoiceItemBoxPanel();
+    RefreshBagBadge();
 }
 
 void UIInventory::OnOpenFrame() {
@@ -228,7 +229,8 @@ void UIInventory::OnClickEquipInven() {
 
 void UIInventory::OnClickEtcInven() {
     isEquipInven = false;
-    SetShown(UiManager::Instance->BagNewObj, false);
+    // Seen, but a box still waits to be opened.
+    SetShown(UiManager::Instance->BagNewObj, HoldsOpenableBox());
     SetShown(ChanceDetailBtn, true);
     if (IsOpen()) OnClickConsumeTab();
     RefreshBagTypeToggle();

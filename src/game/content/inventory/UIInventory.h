@@ -292,6 +292,10 @@ public:
     void UseItemBox(const Tables::UseItem* box, int count);
     /// False for a box of jewels or materials whose grade is not released yet.
     static bool IsBoxGradeOpen(const Tables::UseItem* box);
+    /// Whether the bag holds a box that can be opened now: of an open grade, a coupon not counted.
+    static bool HoldsOpenableBox();
+    /// The bag's badge shows while such a box is held, however often the bag was looked into since.
+    static void RefreshBagBadge();
     void RefreshOpenAllBoxesBtn(int tab);
 
     static Snapshot InvenSnapshot();

@@ -7,6 +7,8 @@
 #include "game/content/inventory/UIItemPopup.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/records/ItemRules.h"
+#include "game/ui/SetShown.h"
+#include "game/ui/UiManager.h"
 #include "support/ActorTest.h"
 #include "widgets/Button.h"
 
@@ -326,6 +328,30 @@ TEST_F(BagBoxesTest, AChoiceBoxKeepsTheBoxWhenThePickIsOfAClosedGrade) {
     player.Tap("Choose");
     EXPECT_EQ(Held(box), 0);
     EXPECT_EQ(GameManager::CurJewelCount(kOpenJewel), 6);
+}
+
+// The automated mode opens boxes while the bag is marked, so the mark stays while a box that opens is held: a grown
+// stack marks it again, and looking into the bag leaves it; a box of a closed grade or a coupon alone does not.
+TEST_F(BagBoxesTest, TheBagIsMarkedWhileABoxThatOpensIsHeld) {
+    const auto marked = [] { return UiManager::Instance->BagNewObj->ActiveSelf(); };
+    auto* closed = NewBox(ITEMBOX_TYPE::RANDOM, REFERENCE_TABLE::MATERIAL, {kOre}, {1}, 1);
+    closed->UseItemGrade = 9;
+    Give(kCoupon);
+    Bag().OnClickEtcInven();
+    EXPECT_FALSE(marked()) << "nothing that opens";
+
+    const auto* box = NewBox(ITEMBOX_TYPE::ALL, REFERENCE_TABLE::MATERIAL, {kOre}, {2}, 1);
+    EXPECT_TRUE(marked());
+    Bag().OnClickEtcInven();
+    EXPECT_TRUE(marked()) << "looked at, still to open";
+    SetShown(UiManager::Instance->BagNewObj, false);
+    Give(box->key);
+    EXPECT_TRUE(marked()) << "a stack that grew";
+
+    Bag().OpenItemBox(box, Held(box));
+    player.Run(0.2);
+    Bag().OnClickEtcInven();
+    EXPECT_FALSE(marked()) << "all opened";
 }
 
 TEST_F(BagBoxesTest, UseAllOpensWhatIsLeftOfTheSelectedStack) {
