@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 
+#include "base/ProgramFolders.h"
 #include "base/ScopeGuard.h"
 #include "engine/internal/Lasting.h"
 #include "engine/internal/World.h"
@@ -22,12 +23,7 @@ template <class Provider>
 using Providers = std::deque<std::pair<std::string, Provider>>;
 
 struct ResourceFolder {
-    ResourceFolder() {
-        std::error_code ignored;
-        path = fs::read_symlink("/proc/self/exe", ignored).parent_path().parent_path() / "resources";
-    }
-
-    fs::path path;
+    fs::path path = ResourceFolderOf();
 };
 
 struct AssetKind {

@@ -20,7 +20,8 @@ class Resources {
 public:
     // ---- Files. Safe from any thread, and not cached. ----
 
-    /// `resources` beside the program's own folder, unless it has been set.
+    /// `resources` beside the program's own folder in a build tree, its installed place otherwise
+    /// (`ResourceFolderOf`), unless it has been set.
     static const std::filesystem::path& Folder();
     static void SetFolder(std::filesystem::path folder);
 

@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
+#include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/app/App.h"
@@ -11,11 +15,34 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Texture.h"
 
 namespace vorlane {
 namespace {
 
 constexpr int kSmallestSide = 270;
+/// The application's icon, as the window's title bar and task switcher show it.
+constexpr const char* kIconFile = "Title/AppIcon.png";
+constexpr int kIconSide = 64;
+
+/// Gives the window the application's icon, which the desktop's menu shows too. Without the file it keeps the
+/// desktop's own.
+void SetIcon(SDL_Window* window) {
+    constexpr int kRowBytes = kIconSide * 4;
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(kRowBytes) * kIconSide);
+    const std::optional<std::filesystem::path> file = Resources::Locate(kIconFile);
+    if (!file || !Texture::ReadPngInto(*file, kIconSide, kIconSide, bottomUp.data(), kRowBytes)) return;
+
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kIconSide, kIconSide, 32, SDL_PIXELFORMAT_RGBA32);
+    if (icon == nullptr) return;
+    auto* pixels = static_cast<std::uint8_t*>(icon->pixels);
+    for (int row = 0; row < kIconSide; ++row) {
+        std::copy_n(bottomUp.data() + static_cast<std::ptrdiff_t>(kIconSide - 1 - row) * kRowBytes, kRowBytes,
+                    pixels + static_cast<std::ptrdiff_t>(row) * icon->pitch);
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
 
 [[noreturn]] void ThrowSdlError(const std::string& problem) {
     throw std::runtime_error(problem + ": " + SDL_GetError());
@@ -27,6 +54,7 @@ SDL_Window* CreateSdlWindow(const std::string& title, int width, int height) {
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (window == nullptr) ThrowSdlError("Cannot open a window");
     SDL_SetWindowMinimumSize(window, kSmallestSide, kSmallestSide);
+    SetIcon(window);
     return window;
 }
 

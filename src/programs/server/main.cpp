@@ -21,6 +21,7 @@
 #include "backend/store/Store.h"
 #include "base/DateTime.h"
 #include "base/Numbers.h"
+#include "base/ProgramFolders.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ Settings ReadSettings(const std::vector<std::string>& arguments) {
         if (!start) throw std::invalid_argument("--now needs a time such as 2026-03-04T19:59:00Z");
         settings.service.settableClock = std::make_shared<backend::SettableClock>(start->ToUnixMs());
     }
-    settings.service.resources = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../resources";
+    settings.service.resources = ResourceFolderOf();
     if (const char* token = std::getenv("VORLANE_OPERATOR_TOKEN")) settings.service.operatorToken = token;
     settings.service.operators = std::move(file.operators);
     settings.service.tls = !settings.server.certificateFile.empty();
