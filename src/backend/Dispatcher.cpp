@@ -7,6 +7,7 @@
 #include "backend/protocol/Refusal.h"
 #include "backend/protocol/Values.h"
 #include "backend/services/Characters.h"
+#include "backend/services/ChatRules.h"
 #include "backend/store/Store.h"
 
 namespace vorlane::backend {
@@ -71,6 +72,7 @@ Json Dispatcher::Execute(Request& request, const PasswordProof& proof, const std
         case Operation::Set:
         case Operation::Update: WriteNodes(request, caller); break;
         case Operation::Swap: return Swap(request, caller);
+        case Operation::Push: return Push(request, caller);
 
         case Operation::GetDocument: return Read(Area::Documents, request, caller);
         case Operation::ListenToDocument: return Listen(Area::Documents, request, caller, peer);
@@ -87,7 +89,7 @@ Json Dispatcher::Execute(Request& request, const PasswordProof& proof, const std
 }
 
 Json Dispatcher::Read(Area area, const Request& request, const Caller& caller) const {
-    CheckRead(area, request.path, caller);
+    CheckRead(services, area, request.path, caller);
     return ReadFrom(services, area, request.path);
 }
 
@@ -116,6 +118,14 @@ void Dispatcher::WriteNodes(Request& request, const Caller& caller) {
     }
 }
 
+Json Dispatcher::Push(Request& request, const Caller& caller) {
+    const std::vector<std::string> siblings = services.tree.ChildKeys(request.path);
+    const std::string key = NewPushKey(caller.now, siblings.empty() ? std::string_view() : siblings.back());
+    for (Write& write : request.writes) write.path = write.path / key;
+    WriteNodes(request, caller);
+    return Json::Object({{"key", key}});
+}
+
 Json Dispatcher::Swap(Request& request, const Caller& caller) {
     const bool isAsExpected = Read(Area::Tree, request, caller) == request.value;
     if (isAsExpected) WriteNodes(request, caller);
@@ -135,7 +145,7 @@ void Dispatcher::WriteDocument(Request& request, const Caller& caller) {
 
 Json Dispatcher::RunQuery(const Request& request, const Caller& caller) const {
     // No user or character has this id, so only a rule for all of the collection lets it pass.
-    CheckRead(Area::Documents, request.path / "*", caller);
+    CheckRead(services, Area::Documents, request.path / "*", caller);
     if (request.operation == Operation::Count) return services.documents.Count(request.path, request.query);
     return services.documents.Find(request.path, request.query);
 }

@@ -26,6 +26,8 @@ private:
     Json Listen(Area area, const Request& request, const Caller& caller, const std::shared_ptr<Peer>& peer);
     void WriteNodes(Request& request, const Caller& caller);
     Json Swap(Request& request, const Caller& caller);
+    /// Writes the value under a new child of the path whose key names the server's time, and answers the key.
+    Json Push(Request& request, const Caller& caller);
     void WriteDocument(Request& request, const Caller& caller);
     Json RunQuery(const Request& request, const Caller& caller) const;
     void DeleteUser(const std::string& uid);

@@ -4,10 +4,12 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/uscript.h>
 #include <unicode/uspoof.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <set>
 
 namespace vorlane {
 namespace {
@@ -180,7 +182,7 @@ bool IsInvisible(char32_t codePoint) {
     return u_hasBinaryProperty(static_cast<UChar32>(codePoint), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
 }
 
-std::string LookAlikeKey(std::string_view text) {
+std::string SkeletonKey(std::string_view text) {
     if (!IsValidUtf8(text)) return std::string(text);
     UErrorCode status = U_ZERO_ERROR;
     // NFKC_Casefold also removes the default-ignorable code points.
@@ -193,6 +195,54 @@ std::string LookAlikeKey(std::string_view text) {
     // The skeleton is decomposed and may hold capitals ("0" becomes "O"): fold it once more, which also composes it.
     const icu::UnicodeString key = fold->normalize(skeleton, status);
     return U_FAILURE(status) ? NfkcLower(text) : FromIcu(key);
+}
+
+std::string LookAlikeKey(std::string_view text) {
+    std::string key = SkeletonKey(text);
+    if (!IsValidUtf8(text)) return key;
+    // The skeleton keeps these apart, yet in a name each reads as the other.
+    for (char& c : key) {
+        switch (c) {
+            case '1':
+            case 'i': c = 'l'; break;
+            case '0': c = 'o'; break;
+            case '5': c = 's'; break;
+            default: break;
+        }
+    }
+    return key;
+}
+
+bool MixesScripts(std::string_view text) {
+    if (!IsValidUtf8(text)) return true;
+    std::set<UScriptCode> scripts;
+    std::set<char32_t> zeros;
+    for (const char32_t code : DecodeUtf8(text)) {
+        const auto point = static_cast<UChar32>(code);
+        if (u_charType(point) == U_DECIMAL_DIGIT_NUMBER)
+            zeros.insert(code - static_cast<char32_t>(u_charDigitValue(point)));
+        UErrorCode status = U_ZERO_ERROR;
+        const UScriptCode script = uscript_getScript(point, &status);
+        if (U_SUCCESS(status) && script != USCRIPT_COMMON && script != USCRIPT_INHERITED) scripts.insert(script);
+    }
+    if (zeros.size() > 1) return true;
+    if (scripts.size() <= 1) return false;
+    // The scripts that the names of one language mix: Latin with those of Korean, Japanese or Chinese.
+    static const std::set<UScriptCode> kTogether[] = {
+        {USCRIPT_LATIN, USCRIPT_HANGUL, USCRIPT_HAN},
+        {USCRIPT_LATIN, USCRIPT_HAN, USCRIPT_HIRAGANA, USCRIPT_KATAKANA},
+        {USCRIPT_LATIN, USCRIPT_HAN, USCRIPT_BOPOMOFO},
+    };
+    return std::ranges::none_of(
+        kTogether, [&](const std::set<UScriptCode>& together) { return std::ranges::includes(together, scripts); });
+}
+
+std::string PlainNameKey(std::string_view text) {
+    std::string kept;
+    for (const char32_t code : DecodeUtf8(NfkcLower(text))) {
+        if (IsLetterOrDigit(code) && !IsHangulJamo(code)) AppendUtf8(kept, code);
+    }
+    return kept;
 }
 
 std::string NameSearchKey(std::string_view text) {

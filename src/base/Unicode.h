@@ -42,9 +42,19 @@ std::string Nfc(std::string_view text);
 bool IsInvisible(char32_t codePoint);
 /// What names are compared by: the text in NFKC, case-folded, mapped to its confusable skeleton and folded again,
 /// so that names which look alike (full-width, Cyrillic or Greek letters in a Latin name, upper and lower case,
-/// precomposed and decomposed accents) have one key. Invisible characters drop out of it. Invalid UTF-8 is kept as
-/// it is.
+/// precomposed and decomposed accents) have one key; and the digits that pass for letters share the letter's key
+/// ("1", "l" and "i"; "0" and "o"; "5" and "s"). Invisible characters drop out of it. Invalid UTF-8 is kept as it is.
 std::string LookAlikeKey(std::string_view text);
+/// The key that names were compared by before the digits were folded: the skeleton alone. Older nickname claims
+/// are stored under it.
+std::string SkeletonKey(std::string_view text);
+/// Whether the text mixes scripts as no name does: more than one script, other than Latin beside Hangul (and the
+/// Han of a Korean, Japanese or Chinese name), or digits of more than one script. Signs and digits shared by all
+/// scripts count for none.
+bool MixesScripts(std::string_view text);
+/// What a guild name is searched by: the text in NFKC and lower case, with only its letters and digits, without lone
+/// Korean consonants and vowels ("Ab C!" is found as "abc"). Names that only look alike have different keys.
+std::string PlainNameKey(std::string_view text);
 /// What a name is searched by: the look-alike key of its letters and digits in NFKC and lower case, without lone
 /// Korean consonants and vowels. Spaces, punctuation and symbols drop out, whole Hangul syllables stay ("Ab C!" is
 /// found as "abc").

@@ -400,7 +400,7 @@ TEST_F(SeveralNodesTest, OneArenaResultSubmittedThroughTwoNodesAtOnceIsSettledOn
         const Json started = Ask(battle % 2, call("startArenaMatch", R"({"enemyId": "pidD"})"_json))["value"];
         ASSERT_FALSE(started["token"].ToText().empty()) << started.Dump();
         const Json result =
-            Json::Object({{"isWin", true}, {"matchToken", started["token"]}, {"pid", "pidA"}, {"nickname", "N"}});
+            Json::Object({{"isWin", false}, {"matchToken", started["token"]}, {"pid", "pidA"}, {"nickname", "N"}});
         const std::vector<Json> replies = AskAllAtOnce([&](size_t) { return call("submitArenaResult", result); });
 
         const Json settled = replies[0]["value"];

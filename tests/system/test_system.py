@@ -36,6 +36,8 @@ GUILD_STAGE = 1040101  # Past the stage that opens the guild.
 # Seconds that a real server's answer may take to show on a loaded machine, whose disk syncs may take seconds each:
 # a wait for a screen that follows an answer ends as soon as it shows.
 ANSWER = 300
+# Seconds of the server's clock that an arena battle takes at the least.
+SHORTEST_ARENA_BATTLE = 3.5
 RIFT_SHARD = 2400
 ARMOR = 20001  # The plainest armor.
 # A sword and an armor far beyond a first day's, with which a hero stands the guild boss's whole battle and hits it.
@@ -1743,8 +1745,10 @@ class ArenaDevices(CloudDevices):
         self.assertFalse(game.ask("arena state")["arena"], "the result's Close did not leave the arena")
 
     def fight(self, game, how, opponent=None):
-        """One battle, ended that way: its state at the end, and once settled."""
+        """One battle, ended that way: its state at the end, and once settled. It lasts as long as the quickest battle
+        can, by the server's clock, which believes no win that came sooner."""
         game.ask(f"arena challenge {opponent}" if opponent else "arena fight")
+        time.sleep(SHORTEST_ARENA_BATTLE)
         ended = game.ask(f"arena end {how}")
         return ended, self.settled(game)
 
@@ -1930,6 +1934,7 @@ class ArenaRecordsAndRewards(ArenaDevices):
                 a.do("run 0.5")
             self.assertEqual(state["opponent"]["pid"], attacker)
             self.assertEqual(state["tickets"], before["tickets"])
+            time.sleep(SHORTEST_ARENA_BATTLE)
             a.ask("arena end win")
             settled = self.settled(a)
             self.assertEqual(settled["lastRecord"]["pid"], attacker)

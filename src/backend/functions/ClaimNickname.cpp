@@ -28,6 +28,7 @@ bool AnyWord(const Json& words, const std::string& key, bool (*matches)(std::str
 
 bool IsTakenBySomeoneElse(const Tree& tree, const std::string& uid, const std::string& nickname) {
     return tree.Read(NicknamePath(nickname)).AsText(uid) != uid ||
+           tree.Read(SkeletonNicknamePath(nickname)).AsText(uid) != uid ||
            tree.Read(LowerCaseNicknamePath(nickname)).AsText(uid) != uid;
 }
 
@@ -37,10 +38,12 @@ std::string_view Judge(const Tree& tree, const std::string& uid, const std::stri
 
     const std::string key = LookAlikeKey(nickname);
     const Json rules = tree.Read(Path("moderation/nicknames"));
-    const auto equals = [](std::string_view a, std::string_view b) { return a == b; };
     const auto contains = [](std::string_view a, std::string_view b) { return a.find(b) != std::string_view::npos; };
-    if (key == LookAlikeKey(kDefaultNickname) || AnyWord(rules["reserved"], key, equals)) return "reserved";
+    // A reserved word is refused within a name too ("admin1" is no less the operator's than "admin").
+    if (key == LookAlikeKey(kDefaultNickname) || AnyWord(rules["reserved"], key, contains)) return "reserved";
     if (AnyWord(rules["prohibited"], key, contains)) return "prohibited";
+    // Letters of several scripts make names that pass for others ("Tоmkadо" with Cyrillic o's).
+    if (MixesScripts(nickname)) return "invalid";
     return IsTakenBySomeoneElse(tree, uid, nickname) ? "duplicated" : "ok";
 }
 

@@ -47,6 +47,7 @@ constexpr std::pair<std::string_view, Json (*)(const Call&)> kFunctions[] = {
     {"peekCharacter", PeekCharacter},
     {"redeemCoupon", RedeemCoupon},
     {"recordGrowthPack", RecordGrowthPack},
+    {"recordStandInPurchase", RecordStandInPurchase},
     {"refreshArenaProfile", RefreshArenaProfile},
     {"reportTimedOffer", ReportTimedOffer},
     {"seedArenaNpcs", SeedArenaNpcs},
@@ -83,10 +84,17 @@ std::string BoardText(const Json& value) {
     return text;
 }
 
-std::string ClaimedNickname(const Call& call, const Json& offered) {
-    const Json profile = call.services.documents.Get(Path("user_profiles") / call.cid);
+std::string ClaimedNickname(const Services& services, const std::string& cid) {
+    const Json claimed = services.tree.Read(CharacterPath(cid) / "nickname");
+    if (claimed.IsText() && !claimed.AsText().empty()) return claimed.AsText();
+    // Claims made before the characters' records held them are on the profile, where only a claim can put them.
+    const Json profile = services.documents.Get(ProfilePath(cid));
     if (profile["nickname"].IsText() && !profile["nickname"].AsText().empty()) return profile["nickname"].AsText();
-    return BoardText(offered);
+    return kDefaultNickname;
+}
+
+std::string ClaimedNickname(const Call& call) {
+    return ClaimedNickname(call.services, call.cid);
 }
 
 void RequireServer2Character(const Call& call) {

@@ -26,9 +26,10 @@ void RequireServer2Character(const Call& call);
 
 /// A text of the call's as a board shows it: cut to 64 bytes, and empty for what is not a text.
 std::string BoardText(const Json& value);
-/// The name that the caller's character claimed, which the call cannot change; `offered`, as a board shows it, only
-/// while the character has none.
-std::string ClaimedNickname(const Call& call, const Json& offered);
+/// The name that the character claimed, which no call can change; the name everybody starts with while it has none.
+std::string ClaimedNickname(const Services& services, const std::string& cid);
+/// The caller's character's claimed name.
+std::string ClaimedNickname(const Call& call);
 
 Json ClaimArenaDaily(const Call& call);
 Json ClaimDebtReward(const Call& call);
@@ -65,6 +66,8 @@ Json MiniStartRun(const Call& call);
 Json MiniSubmitRun(const Call& call);
 Json PeekCharacter(const Call& call);
 Json RecordGrowthPack(const Call& call);
+/// The stand-in store's record of a purchase that it completed, under `payments/<cid>/<transaction>`.
+Json RecordStandInPurchase(const Call& call);
 Json RedeemCoupon(const Call& call);
 Json RefreshArenaProfile(const Call& call);
 Json ReportTimedOffer(const Call& call);

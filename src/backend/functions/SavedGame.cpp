@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "backend/protocol/Values.h"
 #include "base/Encoding.h"
@@ -14,6 +15,15 @@ constexpr std::string_view kPackedPrefix = "GZ:";
 constexpr std::size_t kMaxUnpackedBytes = std::size_t{32} << 20;
 constexpr std::size_t kMaxPlainKey = 64;
 constexpr std::int64_t kMailLifeMs = 30LL * 24 * 3600 * 1000;
+
+/// The power of a new hero, for a character whose save tells none yet.
+constexpr double kLeastPower = 10'000;
+/// The power model's standing terms: power = kPowerMul * (kDamageShare * damage rate * health^0.1)^kPowerExponent.
+constexpr double kPowerMul = 12.17;
+constexpr double kPowerExponent = 0.93;
+constexpr double kDamageShare = 0.0122;
+/// Room above the rate that the power stands for: critical streaks, buffs and the boss's weaknesses.
+constexpr double kDamageMargin = 10;
 
 }  // namespace
 
@@ -33,6 +43,19 @@ std::optional<Json> SavedGame::Load(const Tree& tree, const std::string& cid) {
 
 std::string SavedGame::StringPref(const Json& save, const std::string& key) {
     return save["strPrefs"][key].AsText();
+}
+
+std::int64_t SavedPower(const Tree& tree, const std::string& cid) {
+    const Json summary = Json::Parse(tree.Read(Path("saves") / cid / "summary").AsText()).value_or(Json());
+    return std::max<std::int64_t>(0, summary["power"].IsNumber() ? summary["power"].AsInt64() : 0);
+}
+
+double MostDamage(std::int64_t power, double seconds) {
+    if (!(seconds > 0)) return 0;
+    const double counted = std::max(kLeastPower, static_cast<double>(power));
+    // At a health of one the power stands for its highest damage rate; a real hero's health only lowers it.
+    const double rate = std::pow(counted / kPowerMul, 1 / kPowerExponent) / kDamageShare;
+    return std::min(rate * kDamageMargin * seconds, std::numeric_limits<double>::max());
 }
 
 bool IsPlainKey(const std::string& text) {

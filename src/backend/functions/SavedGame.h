@@ -18,6 +18,13 @@ public:
     static std::string StringPref(const Json& save, const std::string& key);
 };
 
+/// The combat power that the summary of the character's last accepted save measured; 0 when it tells none.
+std::int64_t SavedPower(const Tree& tree, const std::string& cid);
+/// The most damage that a team of that power can deal to a boss in `seconds` of battle: the damage rate that the
+/// power stands for at the least health, with room for lucky hits and buffs. A character whose save tells no power
+/// counts as a new hero.
+double MostDamage(std::int64_t power, double seconds);
+
 /// A key that is safe as one step of a path and as part of a claim id: 1 to 64 ASCII letters, digits, "_" and "-".
 bool IsPlainKey(const std::string& text);
 

@@ -25,6 +25,7 @@ constexpr std::pair<std::string_view, Operation> kOperations[] = {
     {"db.read", Operation::Read},
     {"db.listen", Operation::Listen},
     {"db.set", Operation::Set},
+    {"db.push", Operation::Push},
     {"db.update", Operation::Update},
     {"db.swap", Operation::Swap},
     {"doc.get", Operation::GetDocument},
@@ -170,7 +171,8 @@ void DecodeArguments(Json& message, Request& request) {
         case Operation::ListenToDocument:
         case Operation::Unlisten: request.listener = Required(message, "listener", Json::Kind::Int).AsInt64(); break;
         case Operation::Swap: request.value = Take(message, "expected"); [[fallthrough]];
-        case Operation::Set: request.writes.push_back({request.path, Take(message, "value")}); break;
+        case Operation::Set:
+        case Operation::Push: request.writes.push_back({request.path, Take(message, "value")}); break;
         case Operation::Update: request.writes = DecodeUpdate(request.path, TakeMap(message, "children")); break;
         case Operation::SetDocument:
         case Operation::MergeDocument: request.value = TakeMap(message, "fields"); break;

@@ -23,6 +23,8 @@ enum class Operation {
     Read,
     Listen,
     Set,
+    /// A new child under a key that the server makes from its time (`db.push`).
+    Push,
     Update,
     Swap,
     GetDocument,

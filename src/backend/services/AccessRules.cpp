@@ -1,9 +1,12 @@
 #include "backend/services/AccessRules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "backend/protocol/Refusal.h"
@@ -30,6 +33,8 @@ struct Rule {
     bool (*accepts)(const Change&) = nullptr;
     /// What `accepts` reads beside the node.
     void (*foresees)(const Path& node, const Caller& caller, Foreseen& foreseen) = nullptr;
+    /// Whom `read` admits is narrowed further by what the store holds: the node that the pattern matched.
+    bool (*readable)(const Services& services, const Path& node, const Caller& caller) = nullptr;
 };
 
 bool IsNewEntry(const Change& change) {
@@ -80,6 +85,45 @@ bool OffTheArena(const Change& change) {
                                 [](const std::string& key) { return key.find("arena") != std::string::npos; });
 }
 
+/// The name a character shows on a board: the one it claimed, or the one everybody starts with.
+std::string ClaimedName(const Services& services, const std::string& cid) {
+    const Json claimed = services.tree.Read(CharacterPath(cid) / "nickname");
+    if (claimed.IsText() && !claimed.AsText().empty()) return claimed.AsText();
+    const Json profile = services.documents.Get(ProfilePath(cid));
+    if (profile["nickname"].IsText() && !profile["nickname"].AsText().empty()) return profile["nickname"].AsText();
+    return kDefaultNickname;
+}
+
+/// The most that the character's last accepted save lets a board of that kind ("POWER" of "world_POWER_2026Q1")
+/// hold: its summary's power, level or best stage; none for the boards that the summary does not tell of.
+std::optional<int64_t> SupportedScore(const Services& services, const std::string& cid, const std::string& board) {
+    static constexpr std::pair<std::string_view, std::string_view> kTold[] = {
+        {"world_POWER_", "power"}, {"world_LEVEL_", "level"}, {"world_STAGE_", "bestStage"}};
+    for (const auto& [prefix, field] : kTold) {
+        if (!board.starts_with(prefix) || board.find('_', prefix.size()) != std::string::npos) continue;
+        const Json summary =
+            Json::Parse(services.tree.Read(SavePath(cid) / "summary").AsText()).value_or(Json::Object());
+        return std::max<int64_t>(0, summary[field].IsNumber() ? summary[field].AsInt64() : 0);
+    }
+    return std::nullopt;
+}
+
+/// A device writes its own entry on a board, but under its claimed name, and with no score above what its last
+/// accepted save holds; the arena's points are the server's alone.
+bool AcceptsBoardEntry(const Change& change) {
+    if (!OffTheArena(change)) return false;
+    if (change.after.IsNull()) return true;
+    if (!change.after.IsObject()) return false;
+    const auto keys = change.node.Keys();
+    const std::string& cid = keys.back();
+    if (change.after["nickname"].AsText("") != ClaimedName(change.services, cid)) return false;
+    const Json& score = change.after["score"];
+    if (score.IsNull() || score == change.before["score"]) return true;
+    if (!score.IsNumber() || !std::isfinite(score.AsDouble()) || score.AsDouble() < 0) return false;
+    const std::optional<int64_t> most = SupportedScore(change.services, cid, keys[keys.size() - 3]);
+    return !most || score.AsDouble() <= static_cast<double>(*most);
+}
+
 /// A milestone is recorded once; a second record of the same world is refused, which tells the device it is there.
 bool AddsMilestones(const Change& change) {
     if (!change.after.IsObject()) return false;
@@ -116,8 +160,8 @@ constexpr Rule kTreeRules[] = {
     {"mileage_log/$cid/*", Who::Nobody, Who::Owner, IsNewEntry},
     {"chat/global/*", Who::SignedIn, Who::SignedIn, AcceptsGlobalLine},
     {"chat/global", Who::SignedIn},
-    {"chat/guild/*/*", Who::SignedIn, Who::SignedIn, AcceptsGuildLine},
-    {"chat/guild/*", Who::SignedIn},
+    {"chat/guild/*/*", Who::SignedIn, Who::SignedIn, AcceptsGuildLine, nullptr, MayReadGuildChat},
+    {"chat/guild/*", Who::SignedIn, Who::Nobody, nullptr, nullptr, MayReadGuildChat},
     // The rift's season, boards and kills are written by its functions alone.
     {"crystal", Who::SignedIn},
     {"crystalRankDow", Who::SignedIn},
@@ -132,8 +176,8 @@ constexpr Rule kDocumentRules[] = {
     {"user_profiles/$cid", Who::SignedIn, Who::Owner, KeepsNickname},
     {"mailbox/$cid/mails/*", Who::Owner, Who::Owner, ClaimsOrDeletesMail},
     {"global_mails/*", Who::SignedIn},
-    {"leaderboards/*/scores/$cid", Who::SignedIn, Who::Owner, OffTheArena},
-    {"servers/s2/leaderboards/*/scores/$cid", Who::SignedIn, Who::Owner, OffTheArena},
+    {"leaderboards/*/scores/$cid", Who::SignedIn, Who::Owner, AcceptsBoardEntry},
+    {"servers/s2/leaderboards/*/scores/$cid", Who::SignedIn, Who::Owner, AcceptsBoardEntry},
     {"leaderboards_all/*/scores/*", Who::SignedIn},
     {"ranking_view/*", Who::SignedIn},
     {"ranking_hidden/*", Who::SignedIn},
@@ -195,6 +239,14 @@ Json ReadFrom(const Services& services, Area area, const Path& path) {
 void CheckRead(Area area, const Path& path, const Caller& caller) {
     const Match match = FindRule(area, path, caller);
     if (!match.Admits(match.rule->read, caller)) throw Refusal::Denied();
+}
+
+void CheckRead(const Services& services, Area area, const Path& path, const Caller& caller) {
+    const Match match = FindRule(area, path, caller);
+    if (!match.Admits(match.rule->read, caller)) throw Refusal::Denied();
+    if (match.rule->readable && !match.rule->readable(services, path.First(match.depth), caller)) {
+        throw Refusal::Denied();
+    }
 }
 
 void WriteChecked(const Services& services, Area area, std::span<const Path> paths, const Caller& caller,

@@ -22,8 +22,10 @@ struct Change {
     const Json& after;
 };
 
-/// Throws a Refusal unless the caller may read all of `path`. What no rule allows is refused.
+/// Throws a Refusal unless the caller may read all of `path`. What no rule allows is refused. This form judges by
+/// the rules alone, as a request is foreseen; the one with the services also by what the store holds, as it runs.
 void CheckRead(Area area, const Path& path, const Caller& caller);
+void CheckRead(const Services& services, Area area, const Path& path, const Caller& caller);
 
 /// Runs `write`, which changes `paths`, if the caller may write there, and throws a Refusal if he may not or if the
 /// outcome breaks a rule. It must run in a transaction, which that undoes.

@@ -38,12 +38,16 @@ Path NicknamePath(const std::string& nickname) {
     return Path("nicknames") / LookAlikeKey(nickname);
 }
 
+Path SkeletonNicknamePath(const std::string& nickname) {
+    return Path("nicknames") / SkeletonKey(nickname);
+}
+
 Path LowerCaseNicknamePath(const std::string& nickname) {
     return Path("nicknames") / ToLower(nickname);
 }
 
 void ReleaseNickname(Tree& tree, const std::string& uid, const std::string& nickname) {
-    for (const Path& path : {NicknamePath(nickname), LowerCaseNicknamePath(nickname)}) {
+    for (const Path& path : {NicknamePath(nickname), SkeletonNicknamePath(nickname), LowerCaseNicknamePath(nickname)}) {
         if (tree.Read(path).AsText() == uid) tree.Write(path, nullptr);
     }
 }

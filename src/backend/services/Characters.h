@@ -23,6 +23,8 @@ Path ProfilePath(const std::string& cid);
 Path NicknamePath(const std::string& nickname);
 /// Where a name claimed before names were compared by their look-alike key is held: under its lower case.
 Path LowerCaseNicknamePath(const std::string& nickname);
+/// Where a claim was stored while names were compared by their skeleton alone.
+Path SkeletonNicknamePath(const std::string& nickname);
 /// Frees the user's claims of the name, at both places; a claim that another user holds there stays.
 void ReleaseNickname(Tree& tree, const std::string& uid, const std::string& nickname);
 

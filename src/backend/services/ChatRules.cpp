@@ -4,6 +4,8 @@
 #include <initializer_list>
 
 #include "backend/services/Characters.h"
+#include "base/Format.h"
+#include "base/Random.h"
 #include "base/Unicode.h"
 
 namespace vorlane::backend {
@@ -16,6 +18,15 @@ constexpr size_t kTagMax = 12;
 constexpr size_t kLangMax = 8;
 /// The lines before a new one that are looked at for the gap.
 constexpr size_t kGapLines = 20;
+/// The steps a push key counts in a millisecond, as the devices' keys have always counted them.
+constexpr int64_t kPushStepsPerMs = 1000;
+constexpr size_t kPushTimeDigits = 14;
+constexpr size_t kPushRandomBytes = 5;
+
+bool IsDirectionControl(char32_t code) {
+    return code == 0x061C || code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E) ||
+           (code >= 0x2066 && code <= 0x2069);
+}
 
 bool OnlyFields(const Json& line, std::initializer_list<std::string_view> allowed) {
     return line.IsObject() && std::ranges::all_of(line.Members(), [&](const JsonMember& member) {
@@ -24,7 +35,7 @@ bool OnlyFields(const Json& line, std::initializer_list<std::string_view> allowe
 }
 
 bool TextWithin(const Json& value, size_t least, size_t most) {
-    if (!value.IsText()) return false;
+    if (!value.IsText() || !IsPlainLineText(value.AsText())) return false;
     const size_t length = Utf16Length(value.AsText());
     return length >= least && length <= most;
 }
@@ -40,9 +51,11 @@ bool IsOwnNewLine(const Change& change) {
     if (IsBlocked(change.services.tree, caller.uid)) return false;
     if (change.after["uid"].AsText("") != caller.uid) return false;
     if (!change.after["ts"].IsInteger() || change.after["ts"].AsInt64() != caller.now) return false;
+    // The key too is the server's time: a line cannot choose its place among the others, nor stay when newer come.
+    const std::string& key = change.node.Keys().back();
+    if (PushKeyTime(key) != caller.now) return false;
 
     const Path channel = change.node.First(change.node.Depth() - 1);
-    const std::string& key = change.node.Keys().back();
     const std::vector<std::string> keys = change.services.tree.ChildKeys(channel);
     size_t looked = 0;
     for (auto it = keys.rbegin(); it != keys.rend() && looked < kGapLines; ++it) {
@@ -91,6 +104,51 @@ int64_t MemberServer(const Services& services, const std::string& gid, const std
 }
 
 }  // namespace
+
+namespace {
+
+/// The steps that a push key names, or none for a key of another form.
+std::optional<int64_t> PushKeySteps(std::string_view key) {
+    if (key.size() <= 1 + kPushTimeDigits || key[0] != 'k') return std::nullopt;
+    int64_t steps = 0;
+    for (const char c : key.substr(1, kPushTimeDigits)) {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0) return std::nullopt;
+        steps = steps * 16 + digit;
+    }
+    const bool randomTail = std::ranges::all_of(
+        key.substr(1 + kPushTimeDigits), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    if (!randomTail) return std::nullopt;
+    return steps;
+}
+
+}  // namespace
+
+std::string NewPushKey(int64_t now, std::string_view last) {
+    int64_t steps = now * kPushStepsPerMs;
+    // Keys of one millisecond count its steps on; past its last step they are told apart by their random digits.
+    if (const std::optional<int64_t> before = PushKeySteps(last); before && *before >= steps) {
+        steps = std::min(*before + 1, steps + kPushStepsPerMs - 1);
+    }
+    return Format("k{0:X14}", steps) + SecureRandom::Hex(kPushRandomBytes);
+}
+
+std::optional<int64_t> PushKeyTime(std::string_view key) {
+    const std::optional<int64_t> steps = PushKeySteps(key);
+    if (!steps) return std::nullopt;
+    return *steps / kPushStepsPerMs;
+}
+
+bool IsPlainLineText(std::string_view text) {
+    return std::ranges::none_of(DecodeUtf8(text), [](char32_t code) {
+        return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 || code == 0x2029 ||
+               IsDirectionControl(code);
+    });
+}
+
+bool MayReadGuildChat(const Services& services, const Path& node, const Caller& caller) {
+    return !caller.uid.empty() && MemberServer(services, node.Keys()[2], caller.uid) != 0;
+}
 
 bool AcceptsGlobalLine(const Change& change) {
     const Json& line = change.after;

@@ -2,18 +2,12 @@
 
 #include <algorithm>
 
-#include "base/Clock.h"
-#include "base/Format.h"
-#include "base/Random.h"
 #include "platform/cloud/CloudConnection.h"
 
 namespace vorlane {
 namespace {
 
 constexpr int kMaxTransactionTries = 25;
-/// Push keys made in the same millisecond are told apart by this many steps.
-constexpr int64_t kPushStepsPerMs = 1000;
-constexpr size_t kPushRandomBytes = 5;
 
 /// Reads, lets the handler decide, and writes only if the node is still what the handler saw.
 struct Transaction {
@@ -75,10 +69,8 @@ void CloudDatabase::Remove(const std::string& path, CloudCallback done) {
     Set(path, nullptr, std::move(done));
 }
 
-std::string CloudDatabase::Push(const std::string& path, Json value, CloudCallback done) {
-    std::string key = NextPushKey();
-    Set(path + '/' + key, std::move(value), std::move(done));
-    return key;
+void CloudDatabase::Push(const std::string& path, Json value, CloudCallback done) {
+    connection.Request("db.push", MessageOf(path, "value", std::move(value)), std::move(done));
 }
 
 void CloudDatabase::RunTransaction(const std::string& path, TransactionHandler handler, CloudCallback done) {
@@ -87,12 +79,6 @@ void CloudDatabase::RunTransaction(const std::string& path, TransactionHandler h
         if (!result.Ok()) return transaction.Finish(result);
         transaction.Try(result.value);
     });
-}
-
-std::string CloudDatabase::NextPushKey() {
-    const int64_t serverNow = Clock::UnixMs() + connection.ServerTimeOffsetMs();
-    lastPushStamp = std::max(lastPushStamp + 1, serverNow * kPushStepsPerMs);
-    return Format("k{0:X14}{1}", lastPushStamp, SecureRandom::Hex(kPushRandomBytes));
 }
 
 }  // namespace vorlane

@@ -43,18 +43,16 @@ public:
 
     void Remove(const std::string& path, CloudCallback done = {});
 
-    /// Writes under a fresh key below `path` and returns that key. Keys sort in the order they were made.
-    std::string Push(const std::string& path, Json value, CloudCallback done = {});
+    /// Writes under a fresh key below `path`, which the server makes from its time of the write and answers as
+    /// `key` in the result's value. Keys sort in the order of the writes.
+    void Push(const std::string& path, Json value, CloudCallback done = {});
 
     /// Writes what `handler` makes of the stored value, running it again when another writer came between. `done`
     /// gets the committed value, or the error Aborted when the handler returned nothing.
     void RunTransaction(const std::string& path, TransactionHandler handler, CloudCallback done = {});
 
 private:
-    std::string NextPushKey();
-
     CloudConnection& connection;
-    int64_t lastPushStamp = 0;
 };
 
 }  // namespace vorlane

@@ -6,6 +6,7 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Json.h"
+#include "base/Random.h"
 #include "base/RunState.h"
 #include "engine/Tasks.h"
 
@@ -24,10 +25,11 @@ State& S() {
     return state;
 }
 
-/// Unique across runs of the game: the device's time and a counter of this process.
+/// Unique across runs of the game and across devices: the device's time, a counter of this process and random
+/// digits, since the server counts each id once, whoever reports it.
 std::string NewTransactionId() {
     static std::int64_t issued = 0;
-    return Concat("standin-", Clock::UnixMs(), "-", ++issued);
+    return Concat("standin-", Clock::UnixMs(), "-", ++issued, "-", SecureRandom::Hex(4));
 }
 
 }  // namespace

@@ -232,6 +232,7 @@ TEST_F(GuildManagerTest, ABossHitWhoseAnswersAreLostIsSentAgainAndCountedOnce) {
     EXPECT_EQ(Guild().BossLeft, 2);
 
     LoseReplies("guildBossHit", 2);
+    RunSeconds(20);
     const double damage = 1234567.891;
     Guild().OnBossBattleEnd(damage, true);
     Guild().OnBossBattleEnd(damage, true);

@@ -90,6 +90,9 @@ TEST_F(RankingClientTest, SeasonsFollowTheUtcWeekAndQuarter) {
 }
 
 TEST_F(RankingClientTest, AScoreKeepsItsTieThroughTheQueueAndNeverGoesDownOnABestRecordBoard) {
+    // The server takes what the last accepted save holds, under the character's own name.
+    Cloud::Client().OperatorSet("saves/" + uid + "/summary", R"({"bestStage": 1040101, "power": 50})");
+    Account().NickName = "모험가";
     // Before readiness: kept with its own tie, and the later of two wins.
     RankingManager& rankings = *Scene::AddPersistent<RankingManager>("SecondRankings");
     bool called = false;
@@ -103,6 +106,7 @@ TEST_F(RankingClientTest, AScoreKeepsItsTieThroughTheQueueAndNeverGoesDownOnABes
     EXPECT_EQ(Stored("world_STAGE", uid)["tie"], Json(700));
 
     // A lower stage refreshes the rest of the entry but leaves the score.
+    Cloud::Client().OperatorSet("characters/" + uid + "/nickname", "Lower");
     Account().NickName = "Lower";
     called = false;
     Rankings().UpdateScore("world_STAGE", 1010101, 900, [&called] { called = true; });
@@ -187,7 +191,7 @@ TEST_F(RankingClientTest, ProfileLookupsReadOneDocumentAndNeverAPath) {
 TEST_F(RankingClientTest, ABattleIsSettledByTheServerFromItsToken) {
     Account().ArenaScore = 1000;
     Rankings().RequestArenaMatchToken("nobody");
-    RunSeconds(1);
+    RunSeconds(4);
     std::optional<int> gained;
     Rankings().SubmitArenaResult(true, "nobody", [&gained](int points) { gained = points; });
     ASSERT_TRUE(RunUntil([&gained] { return gained.has_value(); }));
@@ -502,7 +506,7 @@ TEST_F(RankingClientTest, TheDailyRewardReadsTheServersStateAndClaimsThroughTheM
     RunFrames(3);
     ASSERT_TRUE(shown);
     Rankings().RequestArenaMatchToken("nobody");
-    RunSeconds(1);
+    RunSeconds(4);
     bool settled = false;
     Rankings().SubmitArenaResult(true, "nobody", [&settled](int) { settled = true; });
     ASSERT_TRUE(RunUntil([&settled] { return settled; }));
@@ -574,7 +578,7 @@ TEST_F(RankingClientTest, TheDaysFirstWinIsPaidByTheServerAndRememberedForTheScr
     EXPECT_EQ(firstWin->_items, (std::vector<std::pair<int, int>>{{2, 500}}));
 
     Rankings().RequestArenaMatchToken("nobody");
-    RunSeconds(1);
+    RunSeconds(4);
     const std::int64_t before = Account().GoodsBalance(2);
     bool settled = false;
     Rankings().SubmitArenaResult(true, "nobody", [&settled](int) { settled = true; });

@@ -8,6 +8,7 @@
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UIItemResultPopup.h"
 #include "platform/Preferences.h"
+#include "platform/cloud/Cloud.h"
 #include "support/BattleTest.h"
 
 namespace vorlane {
@@ -18,7 +19,10 @@ class RankingMenuBadgeTest : public BareBattleTest {
 protected:
     void SetUp() override {
         PassGuide();
-        SignInAsGuest();
+        const std::string uid = SignInAsGuest();
+        // The save that the server last accepted, which holds whatever the boards are sent: this test uploads none.
+        Cloud::Client().OperatorSet("saves/" + uid + "/summary",
+                                    R"({"power": 1000000000000, "level": 1000, "bestStage": 99999999})");
         EnterBattle();
         FinishSetUp();
         Settle();

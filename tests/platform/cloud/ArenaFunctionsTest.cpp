@@ -38,10 +38,17 @@ protected:
         for (const auto& [key, value] : extra.Members()) data.Set(key, value);
         return player.device->Call("submitArenaResult", data).value;
     }
-    /// One whole battle.
-    static Json Fight(const Player& player, const std::string& enemyId, bool won) {
-        return Submit(player, Start(player, enemyId)["token"].ToText(), won);
+    /// One whole battle, as long as a quick one takes.
+    Json Fight(const Player& player, const std::string& enemyId, bool won) {
+        const std::string token = Start(player, enemyId)["token"].ToText();
+        clock.Advance(kBattle);
+        return Submit(player, token, won);
     }
+    /// The last accepted save of the player tells this power.
+    void SetSavedPower(const Player& player, std::int64_t power) {
+        service->OperatorSet("saves/" + player.uid + "/summary", Json::Object({{"power", power}}).Dump());
+    }
+    const TimeSpan kBattle = TimeSpan::FromSeconds(20);
     Json Doc(const std::string& path) { return service->OperatorGetDocument(path); }
 };
 VORLANE_TEST_BOTH_BACKENDS(ArenaFunctionsTest);
@@ -60,6 +67,7 @@ TEST_P(ArenaFunctionsTest, TheServerSettlesEachBattleOnceFromTheTokenItIssued) {
 
     const std::string token = Start(attacker, "pidD")["token"].ToText();
     ASSERT_FALSE(token.empty());
+    clock.Advance(kBattle);
     EXPECT_FALSE(Submit(defender, token, true).Has("score")) << "a token is its owner's alone";
 
     // Whatever the call says of points, score or rank, the server counts from what it issued: 1000 beats 1200.
@@ -94,15 +102,50 @@ TEST_P(ArenaFunctionsTest, TheArenaBoardIsTheServersAndOtherBoardsTheOwners) {
         return player.device->Await([&](auto done) { player.device->documents.Merge(path, fields, done); });
     };
     EXPECT_TRUE(merge(Board() + "/" + player.uid, R"({"score": 5000})"_json).Refused());
-    EXPECT_TRUE(merge("leaderboards/world_STAGE_2026Q1/scores/" + player.uid, R"({"score": 1010101})"_json).Ok());
-    EXPECT_TRUE(merge("leaderboards/world_STAGE_2026Q1/scores/" + other.uid, R"({"score": 1})"_json).Refused());
-    EXPECT_TRUE(
-        merge("servers/s2/leaderboards/world_STAGE_2026Q1/scores/" + player.uid + "_s2", R"({"score": 1})"_json).Ok());
+    const std::string stage = "leaderboards/world_STAGE_2026Q1/scores/";
+    service->OperatorSet("saves/" + player.uid + "/summary", R"({"bestStage": 1010101, "power": 5000})");
+    EXPECT_TRUE(merge(stage + player.uid, R"({"nickname": "모험가", "score": 1010101})"_json).Ok());
+    EXPECT_TRUE(merge(stage + other.uid, R"({"nickname": "모험가", "score": 1})"_json).Refused());
+    EXPECT_TRUE(merge("servers/s2/" + stage + player.uid + "_s2", R"({"nickname": "모험가", "score": 0})"_json).Ok());
 
     // A milestone is recorded once; the second record is refused.
     EXPECT_TRUE(merge("stage_milestones/" + player.uid, R"({"w1": {"stage": 1040101}})"_json).Ok());
     EXPECT_TRUE(merge("stage_milestones/" + player.uid, R"({"w2": {"stage": 2030101}})"_json).Ok());
     EXPECT_TRUE(merge("stage_milestones/" + player.uid, R"({"w1": {"stage": 1040102}})"_json).Refused());
+}
+
+TEST_P(ArenaFunctionsTest, ABoardEntryBearsTheClaimedNameAndNoScoreAboveTheLastSave) {
+    const Player player = NewPlayer("pidA");
+    const auto merge = [&](const std::string& path, const Json& fields) {
+        return player.device->Await([&](auto done) { player.device->documents.Merge(path, fields, done); });
+    };
+    const std::string power = "leaderboards/world_POWER_2026Q1/scores/" + player.uid;
+    service->OperatorSet("saves/" + player.uid + "/summary", R"({"power": 48000, "level": 30, "bestStage": 1020304})");
+
+    const struct {
+        const char* what;
+        const char* board;
+        Json fields;
+        bool lands;
+    } cases[] = {
+        {"another's name", "POWER", R"({"nickname": "admin", "score": 100})"_json, false},
+        {"a score no save holds", "POWER", R"({"nickname": "모험가", "score": 1000000000000000000})"_json, false},
+        {"a score above the save's", "POWER", R"({"nickname": "모험가", "score": 48001})"_json, false},
+        {"a level above the save's", "LEVEL", R"({"nickname": "모험가", "score": 31})"_json, false},
+        {"the save's power", "POWER", R"({"nickname": "모험가", "score": 48000})"_json, true},
+        {"the save's level", "LEVEL", R"({"nickname": "모험가", "score": 30})"_json, true},
+        {"a name and no score", "POWER", R"({"nickname": "모험가"})"_json, true},
+    };
+    for (const auto& c : cases) {
+        const std::string path = std::string("leaderboards/world_") + c.board + "_2026Q1/scores/" + player.uid;
+        EXPECT_EQ(merge(path, c.fields).Ok(), c.lands) << c.what;
+    }
+
+    // Once the player claims a name, the board bears it and no other.
+    ASSERT_EQ(player.device->Call("claimNickname", R"({"nick": "Quillon"})"_json).value["result"], Json("ok"));
+    EXPECT_TRUE(merge(power, R"({"nickname": "모험가", "score": 100})"_json).Refused());
+    EXPECT_TRUE(merge(power, R"({"nickname": "Quillon", "score": 100})"_json).Ok());
+    EXPECT_EQ(Doc(power)["score"], Json(100));
 }
 
 TEST_P(ArenaFunctionsTest, ChallengesOfOneOpponentStopAtTheDailyLimit) {
@@ -231,6 +274,45 @@ TEST_P(ArenaFunctionsTest, TheDailyRewardIsTheServersOneMailADayForTheRankItFind
 
     clock.Advance(TimeSpan::FromHours(12));
     EXPECT_TRUE(daily(true).value["claimable"].AsBool()) << "the next UTC day";
+}
+
+TEST_P(ArenaFunctionsTest, AWinCountsOnlyAsSoonAsOftenAndAsStrongAsABattleCanBeWon) {
+    const Player attacker = NewPlayer("pidA");
+    const Player weak = NewPlayer("pidW");
+    service->OperatorSetDocument(Board() + "/strong", R"({"pid": "pidS", "score": 1000, "power": 900000})"_json);
+    SetSavedPower(attacker, 1'000'000);
+    SetSavedPower(weak, 100'000);
+    const auto refusedWithout = [](const Json& answer, const std::string& reason) {
+        EXPECT_FALSE(answer["ok"].AsBool()) << answer.Dump();
+        EXPECT_FALSE(answer.Has("score")) << answer.Dump();
+        EXPECT_EQ(answer["reason"], Json(reason)) << answer.Dump();
+    };
+
+    // A win reported at once was no battle's: the token is spent, and a retry hears the refusal again.
+    const std::string quick = Start(attacker, "nobody")["token"].ToText();
+    refusedWithout(Submit(attacker, quick, true), "too_soon");
+    clock.Advance(kBattle);
+    refusedWithout(Submit(attacker, quick, true), "too_soon");
+
+    // Tokens taken ahead give no more than one win for each battle's length.
+    std::vector<std::string> ahead;
+    for (int i = 0; i < 3; ++i) ahead.push_back(Start(attacker, "nobody")["token"].ToText());
+    clock.Advance(kBattle);
+    EXPECT_TRUE(Submit(attacker, ahead[0], true).Has("score"));
+    refusedWithout(Submit(attacker, ahead[1], true), "too_soon");
+    EXPECT_TRUE(Submit(attacker, ahead[2], false).Has("score")) << "a loss is always believed";
+
+    // A player whose last save is far weaker than the opponent wins nothing; the stronger one does.
+    refusedWithout(Fight(weak, "pidS", true), "unlikely");
+    EXPECT_TRUE(Fight(weak, "pidS", false).Has("score"));
+    EXPECT_TRUE(Fight(attacker, "pidS", true).Has("score"));
+    EXPECT_EQ(Doc(Board() + "/" + attacker.uid)["power"], Json(1'000'000)) << "the board shows the save's power";
+
+    // Fighting without a pause, an hour holds a bounded number of wins.
+    int won = 0;
+    for (int i = 0; i < 80; ++i) won += Fight(attacker, "nobody", true).Has("score") ? 1 : 0;
+    EXPECT_LE(won, 60);
+    EXPECT_GE(won, 50);
 }
 
 }  // namespace

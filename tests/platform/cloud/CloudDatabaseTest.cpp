@@ -123,13 +123,16 @@ TEST_P(CloudDatabaseTest, AListenerOfChildrenHearsTheSameNodesAsAWholeOne) {
               R"([null,{"a":1},{"a":1,"b":{"c":2}},{"b":{"c":2}},"flat",{"d":3},{"d":3,"e":4},{"e":4},null])"_json);
 }
 
-// A chat keeps its newest lines: one that is older than all of them is written and pushed out at once, and its
-// listeners of children hear it as passed, while the node they hand on stays as it was.
+// A chat keeps its newest lines by their time: one that is older than all of them is written and pushed out at once,
+// and its listeners of children hear it as passed, while the node they hand on stays as it was.
 TEST_P(CloudDatabaseTest, AListenerOfChildrenHearsAChatLineThatWasPushedOutAsItCame) {
     service->OperatorSetDocument("guilds/g1/members/" + uid, R"({"role":"leader"})"_json);
     Json kept = Json::Object();
+    // Lines that the operator dated after the server's time, as a clock set back would leave them.
+    const std::int64_t later = Clock::UnixMs() + 3'600'000;
     for (int line = 10; line < 60; ++line) {
-        kept.Set(Format("l{0}", line), Json::Object({{"uid", "other"}, {"msg", Format("line {0}", line)}, {"ts", 1}}));
+        kept.Set(Format("l{0}", line),
+                 Json::Object({{"uid", "other"}, {"msg", Format("line {0}", line)}, {"ts", later + line}}));
     }
     service->OperatorSet("chat/guild/g1", kept);
     Answers heard;
@@ -137,7 +140,9 @@ TEST_P(CloudDatabaseTest, AListenerOfChildrenHearsAChatLineThatWasPushedOutAsItC
     device.Settle();
 
     const Json late = Json::Object({{"uid", uid}, {"msg", "late"}, {"ts", ServerTimestamp()}});
-    ASSERT_TRUE(device.Set("chat/guild/g1/l05", late).Ok());
+    const CloudResult pushed = device.Await([&](auto done) { device.database.Push("chat/guild/g1", late, done); });
+    ASSERT_TRUE(pushed.Ok()) << pushed.message;
+    const std::string key = pushed.value["key"].AsText();
     device.Settle();
     EXPECT_EQ(device.Read("chat/guild/g1").value, kept) << "the line went as it came";
     ASSERT_EQ(heard.all.size(), 2);
@@ -145,8 +150,8 @@ TEST_P(CloudDatabaseTest, AListenerOfChildrenHearsAChatLineThatWasPushedOutAsItC
     EXPECT_TRUE(heard.all[0].passed.IsNull());
     EXPECT_EQ(heard.all[1].value, kept);
     ASSERT_EQ(heard.all[1].passed.Size(), 1) << heard.all[1].passed.Dump();
-    EXPECT_EQ(heard.all[1].passed["l05"]["msg"], "late");
-    EXPECT_EQ(heard.all[1].passed["l05"]["ts"], Clock::UnixMs());
+    EXPECT_EQ(heard.all[1].passed[key]["msg"], "late");
+    EXPECT_EQ(heard.all[1].passed[key]["ts"], Clock::UnixMs());
 }
 
 TEST_P(CloudDatabaseTest, AnOutageFailsRequestsAndListenersComeBackAfterIt) {
@@ -186,7 +191,10 @@ TEST_P(CloudDatabaseTest, ATransactionRunsAgainWhenAnotherWriterCameBetween) {
 TEST_P(CloudDatabaseTest, PushedEntriesKeepTheirOrderAndCannotBeRewritten) {
     const std::string log = "mileage_log/" + uid;
     std::string key;
-    for (int i = 0; i < 20; ++i) key = device.database.Push(log, i);
+    for (int i = 0; i < 20; ++i) {
+        key = device.Await([&](auto done) { device.database.Push(log, i, done); }).value["key"].AsText();
+    }
+    ASSERT_FALSE(key.empty());
     EXPECT_TRUE(device.Set(log + '/' + key, 99).Refused());
 
     const Json entries = service->OperatorGet(log);

@@ -1,3 +1,6 @@
+#include "backend/services/ChatRules.h"
+#include "base/Clock.h"
+#include "base/Format.h"
 #include "base/Unicode.h"
 #include "platform/cloud/CloudAuth.h"
 #include "platform/cloud/CloudResult.h"
@@ -58,6 +61,12 @@ protected:
         return Document(reader, "mailbox/" + reader.uid + "/mails/" + id);
     }
     std::string NextReqId() { return "abc" + std::to_string(++reqCount); }
+    /// A purchase in the stand-in store, as the game records it.
+    void Buy(const Player& player, const std::string& transaction, std::int64_t bmKey = 800974) {
+        const CloudResult recorded = player.device.Call(
+            "recordStandInPurchase", Json::Object({{"bmKey", bmKey}, {"transactionId", transaction}}));
+        ASSERT_TRUE(recorded.Ok()) << recorded.message;
+    }
 
     std::map<std::string, std::string> nicks;
     int reqCount = 0;
@@ -74,10 +83,13 @@ TEST_P(GuildFunctionsTest, AGuildIsFoundByNameJoinedByRequestAndRunByItsRoles) {
     EXPECT_EQ(prohibited["result"], "prohibited");
     EXPECT_EQ(prohibited["word"], "badword");
     const std::string gid = Found(master, "Blue Moon", "approve");
-    for (const char* lookAlike : {"ＢＬＵＥ moon", "Blue m\u043E\u043En"}) {
+    for (const char* lookAlike : {"ＢＬＵＥ moon", "B1ue m0on"}) {
         EXPECT_EQ(Word(other, "guildCreate", Json::Object({{"name", lookAlike}, {"reqId", NextReqId()}})), "duplicated")
             << "names compare by their look-alike key: " << lookAlike;
     }
+    EXPECT_EQ(Word(other, "guildCreate", Json::Object({{"name", "Blue m\u043E\u043En"}, {"reqId", NextReqId()}})),
+              "invalid")
+        << "a name of two scripts";
     EXPECT_EQ(Word(other, "guildCreate", Json::Object({{"name", "my b\u0430dw\u043Erd"}, {"reqId", NextReqId()}})),
               "prohibited");
     EXPECT_EQ(Word(other, "guildCreate", Json::Object({{"name", "\u3164\u3164\u3164"}, {"reqId", NextReqId()}})),
@@ -85,8 +97,8 @@ TEST_P(GuildFunctionsTest, AGuildIsFoundByNameJoinedByRequestAndRunByItsRoles) {
 
     // Another player finds it by its name key and applies.
     const CloudResult found = other.device.Await([&](auto done) {
-        other.device.documents.Find({.collection = "guilds", .filters = {{"nameKey", "==", LookAlikeKey("bluemoon")}}},
-                                    done);
+        other.device.documents.Find(
+            {.collection = "guilds", .filters = {{"nameKey", "==", PlainNameKey("blue moon!")}}}, done);
     });
     ASSERT_EQ(found.value.Size(), 1U);
     EXPECT_EQ(Word(other, "guildJoin", Json::Object({{"gid", gid}})), "requested");
@@ -209,6 +221,7 @@ TEST_P(GuildFunctionsTest, TheBossIsSharedEachHitCountsOnceAndSundayPaysByMail) 
     EXPECT_EQ(entered["hpMax"], 1000.0);
     EXPECT_EQ(entered["left"], 2);
     const std::string token = entered["token"].AsText("");
+    clock.Advance(TimeSpan::FromSeconds(30));
     EXPECT_EQ(Word(member, "guildBossHit", Json::Object({{"token", token}, {"rawDamage", 10.0}, {"reqId", "e0"}})),
               "invalid_token")
         << "a token is its holder's";
@@ -225,6 +238,7 @@ TEST_P(GuildFunctionsTest, TheBossIsSharedEachHitCountsOnceAndSundayPaysByMail) 
 
     // The other member's hit meets the same boss, and the device's figure is capped.
     const std::string second = Call(member, "guildBossEnter")["token"].AsText("");
+    clock.Advance(TimeSpan::FromSeconds(30));
     const Json capped =
         Call(member, "guildBossHit", Json::Object({{"token", second}, {"rawDamage", 1e30}, {"reqId", "e3"}}));
     EXPECT_EQ(capped["dmg"], 5000.0);
@@ -349,11 +363,7 @@ TEST_P(GuildFunctionsTest, AGlobalLineShowsTheRankTheServerHoldsNotTheSendersWor
     const std::string scores = "leaderboards/world_POWER_" + std::to_string(now.Year()) + "Q" +
                                std::to_string((now.Month() - 1) / 3 + 1) + "/scores/";
     const auto score = [&](const Player& player, std::int64_t power) {
-        ASSERT_TRUE(player.device
-                        .Await([&](auto done) {
-                            player.device.documents.Set(scores + player.uid, Json::Object({{"score", power}}), done);
-                        })
-                        .Ok());
+        service->OperatorSetDocument(scores + player.uid, Json::Object({{"score", power}}));
     };
     // Each line is sent in its own second; the rank of the one that lands is read back.
     const auto send = [&](const Json& rank) {
@@ -393,9 +403,11 @@ TEST_P(GuildFunctionsTest, ACheerPackGivesEveryMemberItsGiftOnceAndAnnouncesItsB
     const Player outsider = NewPlayer("Out1");
     const std::string gid = Found(buyer, "Cheer Hall", "free");
     ASSERT_EQ(Word(mate, "guildJoin", Json::Object({{"gid", gid}})), "ok");
+    ASSERT_EQ(buyer.device.Call("claimNickname", Json::Object({{"nick", "Buyer1"}})).value["result"], "ok");
     const auto report = [&](const Player& player, const std::string& transaction, std::int64_t bmKey = 800974) {
         return Call(player, "guildCheerGift", Json::Object({{"bmKey", bmKey}, {"transactionId", transaction}}));
     };
+    for (const char* transaction : {"tx-1", "tx-2"}) Buy(buyer, transaction);
 
     EXPECT_EQ(report(outsider, "tx-out")["result"], "not_member");
     EXPECT_NE(report(buyer, "tx-1", 800973)["failed"].AsText(""), "") << "only the cheer pack gives a gift";
@@ -424,6 +436,201 @@ TEST_P(GuildFunctionsTest, ACheerPackGivesEveryMemberItsGiftOnceAndAnnouncesItsB
         EXPECT_EQ(line.value["uid"], buyer.uid);
     }
     EXPECT_EQ(gifts, 1);
+}
+
+TEST_P(GuildFunctionsTest, ACheerGiftPaysOnlyForTheStoresRecordOfAnUnusedPurchase) {
+    const Player buyer = NewPlayer("Buyer1");
+    const Player mate = NewPlayer("Mate1");
+    const Player alt = NewPlayer("Alt1");
+    const std::string gid = Found(buyer, "Cheer Hall", "free");
+    ASSERT_EQ(Word(mate, "guildJoin", Json::Object({{"gid", gid}})), "ok");
+    ASSERT_EQ(Word(alt, "guildJoin", Json::Object({{"gid", gid}})), "ok");
+    const auto report = [&](const Player& player, const std::string& transaction) {
+        return Word(player, "guildCheerGift", Json::Object({{"bmKey", 800974}, {"transactionId", transaction}}));
+    };
+
+    // The store's side writes down each purchase once, with its product and the table's price.
+    Buy(buyer, "tx-paid");
+    const Json record = service->OperatorGet("payments/" + buyer.uid + "/tx-paid");
+    EXPECT_EQ(record["product"], 800974);
+    EXPECT_EQ(record["krw"], 11000);
+    Buy(buyer, "tx-paid");
+    EXPECT_FALSE(
+        buyer.device.Call("recordStandInPurchase", R"({"bmKey": 800973, "transactionId": "tx-paid"})"_json).Ok())
+        << "one id, one product";
+    EXPECT_FALSE(buyer.device.Call("recordStandInPurchase", R"({"bmKey": 1, "transactionId": "tx-free"})"_json).Ok())
+        << "a product that the store does not sell";
+    EXPECT_TRUE(buyer.device
+                    .Await([&](auto done) {
+                        buyer.device.database.Set("payments/" + buyer.uid + "/tx-mine",
+                                                  R"({"product": 800974, "krw": 11000})"_json, done);
+                    })
+                    .Refused())
+        << "no device writes a payment";
+
+    // A made-up id, another product's purchase, one taken back: no gift, and the week is not spent.
+    EXPECT_EQ(report(buyer, "tx-made-up"), "no_payment");
+    service->OperatorSet("payments/" + buyer.uid + "/tx-other", R"({"product": 800973, "krw": 5500})"_json);
+    EXPECT_EQ(report(buyer, "tx-other"), "no_payment");
+    service->OperatorSet("payments/" + buyer.uid + "/tx-back",
+                         R"({"product": 800974, "krw": 11000, "refunded": true})"_json);
+    EXPECT_EQ(report(buyer, "tx-back"), "refunded");
+
+    // A member's mail under the gift's id is his own: the gift does not replace it.
+    service->OperatorSetDocument("mailbox/" + mate.uid + "/mails/guild_cheer_tx-paid",
+                                 R"({"_id": "guild_cheer_tx-paid", "status": 1, "claimedAt": 5})"_json);
+    EXPECT_EQ(report(buyer, "tx-paid"), "ok");
+    EXPECT_EQ(Mail(buyer, "guild_cheer_tx-paid")["items"]["list"][0]["count"], 10000);
+    EXPECT_EQ(Mail(mate, "guild_cheer_tx-paid")["status"], 1);
+    EXPECT_FALSE(Mail(mate, "guild_cheer_tx-paid").Has("items"));
+    EXPECT_FALSE(service->OperatorGet("payments/" + buyer.uid + "/tx-paid/usedAt").IsNull()) << "marked used";
+
+    // Another account that reports the same purchase under a record of its own gets nothing.
+    service->OperatorSet("payments/" + alt.uid + "/tx-paid", R"({"product": 800974, "krw": 11000})"_json);
+    EXPECT_EQ(report(alt, "tx-paid"), "used");
+    EXPECT_EQ(report(mate, "tx-paid"), "no_payment");
+}
+
+TEST_P(GuildFunctionsTest, ABossHitDealsNoMoreThanTheLastSavesPowerCanInItsTime) {
+    service->OperatorSet("config/guild/boss/maxHit", 1e15);
+    const Player master = NewPlayer("Master1");
+    const std::string gid = Found(master, "Hunters", "free");
+    service->OperatorSet("saves/" + master.uid + "/summary", R"({"power": 1000000})");
+    const auto hit = [&](double seconds, double raw) {
+        const std::string token = Call(master, "guildBossEnter")["token"].AsText("");
+        clock.Advance(TimeSpan::FromSeconds(seconds));
+        return Call(master, "guildBossHit",
+                    Json::Object({{"token", token}, {"rawDamage", raw}, {"reqId", NextReqId()}}));
+    };
+
+    const Json instant = hit(0, 1e300);
+    EXPECT_EQ(instant["result"], "ok");
+    EXPECT_EQ(instant["dmg"], 0.0) << "no time, no damage";
+    const Json fought = hit(60, 1e300);
+    const double dealt = fought["dmg"].AsDouble();
+    EXPECT_GT(dealt, 1e6);
+    EXPECT_LT(dealt, 1e11) << "a minute of a power of a million";
+    EXPECT_LT(Document(master, "guilds/" + gid)["bossKills"].AsInt(), 38);
+
+    // However late the report, the battle lasted its minute; a figure within the bound counts as it is.
+    const Json late = hit(3600, 1e300);
+    EXPECT_LE(late["dmg"].AsDouble(), dealt * 65 / 60 + 1);
+    clock.AdvanceSeconds(3600 * 24);
+    const Json modest = hit(30, 123456);
+    EXPECT_EQ(modest["dmg"], 123456.0);
+}
+
+TEST_P(GuildFunctionsTest, AMembersNameIsTheOneHisCharacterClaimed) {
+    const Player master = NewPlayer("Master1");
+    const Player joiner = NewPlayer("Joiner1");
+    ASSERT_EQ(master.device.Call("claimNickname", R"({"nick": "Master1"})"_json).value["result"], "ok");
+    // Whatever the call names, the membership bears the claim, or the starting name before one.
+    nicks[master.uid] = "admin";
+    nicks[joiner.uid] = "Master1\u202E\n<b>\u0430dmin";
+    const std::string gid = Found(master, "Named Ones", "free");
+    ASSERT_EQ(Word(joiner, "guildJoin", Json::Object({{"gid", gid}})), "ok");
+    EXPECT_EQ(Document(master, "guilds/" + gid)["masterNick"], "Master1");
+    EXPECT_EQ(Document(master, "guilds/" + gid + "/members/" + master.uid)["nick"], "Master1");
+    EXPECT_EQ(Document(master, "guilds/" + gid + "/members/" + joiner.uid)["nick"], "모험가");
+
+    ASSERT_EQ(joiner.device.Call("claimNickname", R"({"nick": "Joiner1"})"_json).value["result"], "ok");
+    clock.AdvanceSeconds(120);
+    Call(joiner, "guildTouch");
+    EXPECT_EQ(Document(master, "guilds/" + gid + "/members/" + joiner.uid)["nick"], "Joiner1");
+}
+
+TEST_P(GuildFunctionsTest, ALineTakesTheServersKeyAndPlainTextAndAGuildsChatIsItsMembers) {
+    const Player master = NewPlayer("Master1");
+    const Player stranger = NewPlayer("Stranger");
+    const std::string gid = Found(master, "Talkers", "free");
+    const std::string node = "chat/guild/" + gid;
+    const auto line = [&](const std::string& text) {
+        return Json::Object({{"uid", master.uid}, {"nick", "모험가"}, {"msg", text}, {"ts", ServerTimestamp()}});
+    };
+    const auto push = [&](const std::string& text) {
+        clock.AdvanceSeconds(2);
+        return master.device.Await([&](auto done) { master.device.database.Push(node, line(text), done); });
+    };
+    const auto set = [&](const std::string& key) {
+        clock.AdvanceSeconds(2);
+        return master.device.Await(
+            [&](auto done) { master.device.database.Set(node + "/" + key, line("mine"), done); });
+    };
+
+    // A key of the device's choosing is refused, whatever it says of the time; the server's is taken.
+    EXPECT_TRUE(set("~~~00").Refused());
+    EXPECT_TRUE(set("k" + std::string(14, 'F') + "00").Refused());
+    const CloudResult pushed = push("hello");
+    ASSERT_TRUE(pushed.Ok()) << pushed.message;
+    EXPECT_EQ(backend::PushKeyTime(pushed.value["key"].AsText()), Clock::UnixMs());
+
+    // Controls, line breaks and direction overrides are no chat text.
+    for (const char* text : {"a\x07"
+                             "b",
+                             "a\nb", "a\r\nb", "\x1B[31mred", "a\u202Eb", "a\u2028b", "a\u0085b", "a\u2066b"}) {
+        EXPECT_TRUE(push(text).Refused()) << Json(text).Dump();
+    }
+    EXPECT_TRUE(push(std::string("a\0b", 3)).Refused());
+    EXPECT_TRUE(push("둘 다 좋아요 ✓").Ok());
+
+    // Only the guild's members read its chat.
+    EXPECT_TRUE(stranger.device.Read(node).Refused());
+    EXPECT_TRUE(stranger.device.Read(node + "/" + pushed.value["key"].AsText()).Refused());
+    EXPECT_EQ(master.device.Read(node).value.Size(), 2U);
+}
+
+TEST_P(GuildFunctionsTest, AChatKeepsItsNewestLinesByTheirTime) {
+    const Player master = NewPlayer("Master1");
+    const std::string gid = Found(master, "Talkers", "free");
+    const std::string node = "chat/guild/" + gid;
+    // Lines that an older device left under keys that sort above every other, dated as any.
+    Json squatters = Json::Object();
+    for (int i = 0; i < 50; ++i) {
+        squatters.Set((i < 10 ? "~~~0" : "~~~") + std::to_string(i),
+                      Json::Object({{"uid", "x"}, {"msg", "old"}, {"ts", Clock::UnixMs() - 1000 + i}}));
+    }
+    service->OperatorSet(node, squatters);
+    for (int i = 0; i < 3; ++i) {
+        clock.AdvanceSeconds(2);
+        const Json line = Json::Object(
+            {{"uid", master.uid}, {"nick", "모험가"}, {"msg", Format("new {0}", i)}, {"ts", ServerTimestamp()}});
+        ASSERT_TRUE(master.device.Await([&](auto done) { master.device.database.Push(node, line, done); }).Ok());
+    }
+    const Json kept = master.device.Read(node).value;
+    ASSERT_EQ(kept.Size(), 50U);
+    int fresh = 0;
+    for (const JsonMember& line : kept.Members()) fresh += line.value["uid"] == master.uid ? 1 : 0;
+    EXPECT_EQ(fresh, 3) << "the oldest went, not the newest";
+    EXPECT_TRUE(kept["~~~00"].IsNull());
+    EXPECT_FALSE(kept["~~~49"].IsNull());
+}
+
+TEST_P(GuildFunctionsTest, AGuildNameIsSearchedPlainAndToldApartByItsLookAlikeKey) {
+    const Player master = NewPlayer("Master1");
+    const Player other = NewPlayer("Other1");
+    service->OperatorSet("moderation/nicknames",
+                         R"({"prohibited": ["badword"], "reserved": ["admin", "운영자"]})"_json);
+    const std::string gid = Found(master, "Moon 5tar", "free");
+    const Json guild = Document(master, "guilds/" + gid);
+    EXPECT_EQ(guild["nameKey"], "moon5tar") << "the plain key, which a search types";
+    EXPECT_EQ(guild["nameAlikeKey"], NameSearchKey("Moon 5tar"));
+    EXPECT_EQ(Word(other, "guildCreate", Json::Object({{"name", "M00n Star"}, {"reqId", NextReqId()}})), "duplicated");
+    for (const char* name : {"adm1n club", "운영자1", "the Admins"}) {
+        const Json refused = Call(other, "guildCreate", Json::Object({{"name", name}, {"reqId", NextReqId()}}));
+        EXPECT_EQ(refused["result"], "prohibited") << name;
+    }
+    EXPECT_EQ(Word(other, "guildCreate", Json::Object({{"name", "Moon \u05D0"}, {"reqId", NextReqId()}})), "invalid");
+    // A guild written before the look-alike key had a field of its own still holds its name, and its members' next
+    // visit gives it both keys.
+    service->OperatorSetDocument("guilds/oldone", R"({"name": "Sun Rise", "nameKey": "sunrise"})"_json);
+    EXPECT_EQ(Word(other, "guildCreate", Json::Object({{"name", "Sunrise"}, {"reqId", NextReqId()}})), "duplicated");
+    Json older = service->OperatorGetDocument("guilds/" + gid);
+    older.Erase("nameAlikeKey");
+    older.Set("nameKey", SkeletonKey("moon5tar"));
+    service->OperatorSetDocument("guilds/" + gid, older);
+    Call(master, "guildTouch");
+    EXPECT_EQ(Document(master, "guilds/" + gid)["nameKey"], "moon5tar");
+    EXPECT_EQ(Document(master, "guilds/" + gid)["nameAlikeKey"], NameSearchKey("Moon 5tar"));
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ protected:
     static std::string Enter(const Player& player) {
         return player.device->Call("enterRaid", R"({"power": 1000})"_json).value["entryToken"].ToText();
     }
-    static Json Hit(const Player& player, const std::string& token, double raw) {
+    /// A hit at the end of a raid battle's ten seconds.
+    Json Hit(const Player& player, const std::string& token, double raw) {
+        clock.Advance(TimeSpan::FromSeconds(10));
         return player.device
             ->Call("submitRaidHit", Json::Object({{"rawDamage", raw}, {"entryToken", token}, {"nick", "N"}}))
             .value;
@@ -55,10 +57,10 @@ TEST_P(RiftFunctionsTest, EachHitCountsOnceForItsTokenWithinTheCaps) {
     EXPECT_EQ(Hit(second, token, 10)["result"], Json("no_entry")) << "a token is its owner's alone";
 
     // A battle applies at most a quarter of the health, whatever it claims.
-    const Json hit = Hit(first, token, 9e9);
+    const Json hit = Hit(first, token, 9e6);
     EXPECT_EQ(hit["applied"], Json(250000.0));
     EXPECT_EQ(hit["hp"], Json(750000.0));
-    EXPECT_EQ(hit["rawDamage"], Json(9e9));
+    EXPECT_EQ(hit["rawDamage"], Json(9e6));
     EXPECT_EQ(Hit(first, token, 1), hit) << "a resubmitted hit hears its first answer and counts once";
     EXPECT_EQ(Node("raid")["hitCount"], Json(1.0));
     EXPECT_EQ(Node("fever")["phase"], Json(1)) << "the health fell through the first mark: fever";
@@ -68,7 +70,7 @@ TEST_P(RiftFunctionsTest, EachHitCountsOnceForItsTokenWithinTheCaps) {
     const Json capped = Hit(first, Enter(first), 400000);
     EXPECT_EQ(capped["applied"], Json(0.0));
     EXPECT_EQ(capped["myApplied"], Json(500000.0));
-    EXPECT_EQ(capped["myTotalRaw"], Json(9e9 + 800000));
+    EXPECT_EQ(capped["myTotalRaw"], Json(9e6 + 800000));
 
     const std::string late = Enter(first);
     EXPECT_EQ(Hit(second, Enter(second), 250000)["applied"], Json(250000.0));
@@ -211,6 +213,37 @@ TEST_P(RiftFunctionsTest, TheWeeklyCycleRaidsOverTheWeekendAndPaysOnMonday) {
         service->OperatorGetDocument("mailbox/" + player.uid + "/mails/rift_" + week)["items"]["list"][0]["count"],
         Json(3000))
         << "the week's multiplier";
+}
+
+TEST_P(RiftFunctionsTest, AHitCountsNoMoreThanTheLastSavesPowerDealsAndTheKillBearsTheClaimedName) {
+    // Four fresh accounts, each with a hit of 1e300: the boss stands, and no board holds more than they could deal.
+    service->OperatorSet("config/crystal/raid/hpByStage", R"([1e10])"_json);
+    for (int i = 0; i < 4; ++i) {
+        const Player fresh = NewPlayer();
+        const Json hit = Hit(fresh, Enter(fresh), 1e300);
+        EXPECT_LT(hit["rawDamage"].AsDouble(), 1e8) << "a new hero's ten seconds";
+        EXPECT_LT(hit["applied"].AsDouble(), 2.5e9);
+        EXPECT_FALSE(hit["killed"].AsBool());
+    }
+    const Json rank = Node("rank");
+    for (const Json& row : rank.Items()) EXPECT_LT(row["s"].AsDouble(), 1e8);
+
+    // A hit at once after its entry was dealt in no time.
+    const Player quick = NewPlayer();
+    const std::string token = Enter(quick);
+    EXPECT_EQ(quick.device->Call("submitRaidHit", Json::Object({{"rawDamage", 1e9}, {"entryToken", token}}))
+                  .value["rawDamage"],
+              Json(0.0));
+
+    // A strong hero's save carries the kill, under the name he claimed and not the one the call gives.
+    const Player strong = NewPlayer();
+    ASSERT_EQ(strong.device->Call("claimNickname", R"({"nick": "Finisher"})"_json).value["result"], Json("ok"));
+    service->OperatorSet("saves/" + strong.uid + "/summary", R"({"power": 100000000})");
+    service->OperatorSet("crystal/" + Season() + "/raid/hp", 1e6);
+    const Json finish = Hit(strong, Enter(strong), 2e6);
+    EXPECT_TRUE(finish["killedByMe"].AsBool()) << finish.Dump();
+    EXPECT_EQ(Node("raid")["killer"]["nick"], Json("Finisher"));
+    EXPECT_EQ(Node("fever")["killerNick"], Json("Finisher"));
 }
 
 }  // namespace

@@ -19,16 +19,27 @@ using arena::kStartingScore;
 constexpr std::int64_t kTokenLifeMs = 1'800'000;
 constexpr std::size_t kTokenBytes = 16;
 constexpr std::size_t kLongestProfile = 262'144;
+/// The shortest time from a token to the end of its battle: the opponent's entry and the quickest win.
+constexpr std::int64_t kShortestFightMs = 3'000;
+/// The wins that one player can have settled within an hour, fighting without a pause.
+constexpr std::int64_t kMostWinsPerHour = 60;
+constexpr std::int64_t kHourMs = 3'600'000;
+/// A win is believed only when the player's power is at least this share of his opponent's.
+constexpr double kLeastPowerShare = 0.5;
+/// The power that a character counts with while its save tells none: a new hero's.
+constexpr std::int64_t kNewHeroPower = 10'000;
 
 /// Where the arena remembers what it issued; no device reaches it.
 Path Match(const std::string& token) {
     return Path("arena_matches") / token;
 }
 
-/// The opponent as the board knows him: his score document's id and his score, or none of either.
+/// The opponent as the board knows him: his score document's id, his score and the power the server holds him to, or
+/// none of them.
 struct Opponent {
     std::string key;
     std::int64_t score = kStartingScore;
+    std::int64_t power = 0;
     bool real = false;
 };
 
@@ -38,6 +49,7 @@ Opponent FindOpponent(const Call& call, const std::string& enemyId) {
     const Query byPid{.filters = {{"pid", Query::Comparison::Equal, enemyId}}, .limit = 1};
     if (enemyId.starts_with(arena::kNpcPidPrefix)) {
         const Json npcs = call.services.documents.Find(Path("arena_npcs"), byPid);
+        // An NPC's power is a figure for its card; how strong it fights is its profile's.
         if (npcs.Size() > 0) opponent.score = arena::ScoreOf(npcs[0]["fields"]);
         return opponent;
     }
@@ -47,15 +59,22 @@ Opponent FindOpponent(const Call& call, const std::string& enemyId) {
     opponent.key = found[0]["id"].AsText();
     opponent.score = arena::ScoreOf(found[0]["fields"]);
     opponent.real = opponent.key != call.cid;
+    if (opponent.real) opponent.power = std::max<std::int64_t>(0, arena::WholeOf(found[0]["fields"]["power"]));
     return opponent;
 }
 
-/// The looks and snapshot that other players fight, as the player sent them.
+/// The power that the server holds the character to: that of its last accepted save, or a new hero's.
+std::int64_t PowerOf(const Call& call) {
+    const std::int64_t saved = SavedPower(call.services.tree, call.cid);
+    return saved > 0 ? saved : kNewHeroPower;
+}
+
+/// The looks and snapshot that other players fight, as the player sent them; his name and power are the server's.
 Json LooksOf(const Call& call) {
     Json looks = Json::Object({
         {"pid", BoardText(call.data["pid"])},
-        {"nickname", ClaimedNickname(call, call.data["nickname"])},
-        {"power", std::max<std::int64_t>(0, arena::WholeOf(call.data["power"]))},
+        {"nickname", ClaimedNickname(call)},
+        {"power", PowerOf(call)},
         {"exp", std::max<std::int64_t>(0, arena::WholeOf(call.data["exp"]))},
         {"profileImage", BoardText(call.data["profileImage"])},
         {"profileSideImage", BoardText(call.data["profileSideImage"])},
@@ -73,6 +92,33 @@ Json LooksOf(const Call& call) {
 
 Json Refused(const std::string& reason) {
     return Json::Object({{"ok", false}, {"reason", reason}});
+}
+
+/// Why a reported win cannot be believed, or empty: a battle shorter than any, wins faster than one player fights
+/// them, or an opponent far stronger than the player's last accepted save.
+std::string UnbelievableWin(const Call& call, const Json& match) {
+    const std::int64_t now = call.caller.now;
+    if (now - arena::WholeOf(match["at"]) < kShortestFightMs) return "too_soon";
+    const Json pace = call.services.tree.Read(Path("arena_pace") / call.cid);
+    if (now - arena::WholeOf(pace["lastWinAt"]) < kShortestFightMs) return "too_soon";
+    const bool sameHour = arena::WholeOf(pace["hour"]) == now / kHourMs;
+    if (sameHour && arena::WholeOf(pace["wins"]) >= kMostWinsPerHour) return "too_many";
+    if (static_cast<double>(PowerOf(call)) <
+        kLeastPowerShare * static_cast<double>(arena::WholeOf(match["enemyPower"]))) {
+        return "unlikely";
+    }
+    return {};
+}
+
+/// Counts a believed win towards the player's pace.
+void CountWin(const Call& call) {
+    const std::int64_t now = call.caller.now;
+    const Path node = Path("arena_pace") / call.cid;
+    const Json pace = call.services.tree.Read(node);
+    const bool sameHour = arena::WholeOf(pace["hour"]) == now / kHourMs;
+    call.services.tree.Write(node, Json::Object({{"lastWinAt", now},
+                                                 {"hour", now / kHourMs},
+                                                 {"wins", (sameHour ? arena::WholeOf(pace["wins"]) : 0) + 1}}));
 }
 
 constexpr struct {
@@ -166,6 +212,7 @@ Json StartArenaMatch(const Call& call) {
                                                          {"enemyId", enemyId},
                                                          {"enemyKey", opponent.key},
                                                          {"enemyScore", opponent.score},
+                                                         {"enemyPower", opponent.power},
                                                          {"challenge", challenge},
                                                          {"season", arena::WeekSeason(call.caller.now)},
                                                          {"at", call.caller.now}}));
@@ -185,6 +232,16 @@ Json SubmitArenaResult(const Call& call) {
     if (call.caller.now - arena::WholeOf(match["at"]) > kTokenLifeMs) return Refused("expired");
     if (!call.data["isWin"].IsBool()) throw Refusal::Invalid("no_outcome");
     const bool won = call.data["isWin"].AsBool();
+    if (won) {
+        // A win that cannot be believed is settled as refused: the token is spent, and no point moves.
+        if (const std::string reason = UnbelievableWin(call, match); !reason.empty()) {
+            Json settled = match;
+            settled.Set("answer", Refused(reason));
+            call.services.tree.Write(Match(token), settled);
+            return settled["answer"];
+        }
+        CountWin(call);
+    }
 
     const int server = arena::ServerOf(call.cid);
     const std::string season = match["season"].AsText();

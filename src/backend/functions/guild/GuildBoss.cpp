@@ -20,6 +20,8 @@ constexpr size_t kTokenBytes = 12;
 constexpr std::int64_t kTokenLifeMs = 6 * 3'600'000;
 constexpr char kDiamondKey[] = "2";
 constexpr double kDamageScale = 1e12;
+/// What a battle may take beyond its time limit: its start and its end on the device.
+constexpr double kBattleSlackSec = 5;
 
 struct BossState {
     int stage = 1;
@@ -195,10 +197,14 @@ Json GuildBossHit(const Call& call) {
         }
         if (context.rules.BossClosed(context.now)) return Word("boss_closed");
 
-        // The device's figure is taken once per token, and never above the cap.
+        // The device's figure is taken once per token, and never above the cap, nor above what the power of the
+        // character's last accepted save deals from the entry to now, within the battle's time.
         double damage = Real(call.data["rawDamage"], 0);
         if (!std::isfinite(damage) || damage < 0) damage = 0;
-        damage = std::floor(std::min(damage, context.rules.maxHit));
+        const double fought = std::clamp(static_cast<double>(context.now - Whole(token["at"], context.now)) / 1000.0,
+                                         0.0, static_cast<double>(context.rules.battleSec) + kBattleSlackSec);
+        const double most = MostDamage(SavedPower(context.tree(), call.cid), fought);
+        damage = std::floor(std::min({damage, context.rules.maxHit, most}));
         context.tree().Write(tokenNode / "used", context.now);
 
         // The guild's document and the member's are each written once: the boss and the try counted.

@@ -3,6 +3,10 @@
 #include "backend/services/Characters.h"
 #include "backend/services/ChatRules.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace vorlane::backend {
 
 void StampChatRank(Services& services, const Path& written, int64_t now) {
@@ -30,11 +34,15 @@ void TrimChat(Services& services, const Path& written, const std::function<void(
     const bool guild = keys.size() == 4 && keys[0] == "chat" && keys[1] == "guild";
     if (!global && !guild) return;
     const Path channel = written.First(keys.size() - 1);
-    const std::vector<std::string> lines = services.tree.ChildKeys(channel);
-    if (lines.size() <= kChatLinesKept) return;
-    // Pushed keys sort by time, so the first ones are the oldest.
+    if (services.tree.ChildKeys(channel).size() <= kChatLinesKept) return;
+    // The oldest go by the server's time of each line, whatever its key says; a line of one time goes by its key.
+    std::vector<std::pair<int64_t, std::string>> lines;
+    for (const auto& [key, line] : services.tree.Read(channel).Children()) {
+        lines.emplace_back(line["ts"].IsInteger() ? line["ts"].AsInt64() : 0, key);
+    }
+    std::ranges::sort(lines);
     for (size_t i = 0; i + kChatLinesKept < lines.size(); ++i) {
-        const Path line = channel / lines[i];
+        const Path line = channel / lines[i].second;
         leaving(line);
         services.tree.Write(line, nullptr);
     }

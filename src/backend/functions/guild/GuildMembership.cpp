@@ -37,8 +37,10 @@ bool IsManagerRole(const std::string& role) {
     return role == "master" || role == "sub";
 }
 
-Json ProfileOf(const Json& data) {
-    return Json::Object({{"nick", Utf16Substring(data["nick"].AsText(""), 0, 24)},
+/// The member's card: his claimed name, and what his device says of his progress.
+Json ProfileOf(const Call& call) {
+    const Json& data = call.data;
+    return Json::Object({{"nick", ClaimedNickname(call)},
                          {"level", Whole(data["level"], 0)},
                          {"power", std::max<std::int64_t>(0, Whole(data["power"], 0))},
                          {"stage", Whole(data["stage"], 0)},
@@ -58,14 +60,30 @@ std::optional<Json> ReadEmblem(const Json& value) {
                          {"yc", value["yc"].AsInt64()}});
 }
 
-bool NameTaken(const Context& context, const std::string& key, const std::string& exceptGid) {
-    Query query;
-    query.filters.push_back({"nameKey", Query::Comparison::Equal, key});
-    const Json matches = context.docs().Find(context.Guilds(), query);
-    for (const Json& found : matches.Items()) {
-        if (found["id"].AsText("") != exceptGid) return true;
+/// Whether another guild has a name that looks like this one. A guild written before names had a look-alike key of
+/// their own holds its skeleton key under `nameKey`.
+bool NameTaken(const Context& context, const std::string& name, const std::string& exceptGid) {
+    const std::string alike = NameAlikeKey(name);
+    const std::string skeleton = SkeletonKey(PlainNameKey(name));
+    for (const auto& [field, key] : {std::pair{"nameAlikeKey", alike}, std::pair{"nameKey", skeleton}}) {
+        Query query;
+        query.filters.push_back({field, Query::Comparison::Equal, key});
+        const Json matches = context.docs().Find(context.Guilds(), query);
+        for (const Json& found : matches.Items()) {
+            if (found["id"].AsText("") != exceptGid) return true;
+        }
     }
     return false;
+}
+
+/// A guild written before its name had a look-alike key of its own held that key as `nameKey`: its members' next
+/// visit gives it the plain key that a search types, and the look-alike key beside it.
+void RenewNameKeys(const Context& context, const std::string& gid) {
+    const Json guild = context.docs().Get(context.GuildDoc(gid));
+    if (!guild.IsObject() || guild.Has("nameAlikeKey") || !guild["name"].IsText()) return;
+    const std::string name = guild["name"].AsText();
+    context.docs().Merge(context.GuildDoc(gid),
+                         Json::Object({{"nameKey", NameKey(name)}, {"nameAlikeKey", NameAlikeKey(name)}}));
 }
 
 std::string JoinTypeOf(const Json& value) {
@@ -131,6 +149,7 @@ Json GuildTouch(const Call& call) {
     const std::string gid = context.MyGid();
     if (!gid.empty()) {
         context.TouchProfile(gid);
+        RenewNameKeys(context, gid);
         answer = MemberState(context, gid);
     } else {
         const Json user = context.User(call.cid);
@@ -164,17 +183,17 @@ Json GuildCreate(const Call& call) {
         if (const std::string found = ProhibitedWord(context.tree(), notice); !found.empty()) {
             return Json::Object({{"result", "notice_prohibited"}, {"word", found}});
         }
-        const std::string key = NameKey(name);
-        if (NameTaken(context, key, "")) return Word("duplicated");
+        if (NameTaken(context, name, "")) return Word("duplicated");
         std::optional<Json> emblem = Json::Object({{"s", 0}, {"sc", 0}, {"y", 0}, {"yc", 1}});
         if (!call.data["emblem"].IsNull()) emblem = ReadEmblem(call.data["emblem"]);
         if (!emblem) return Word("invalid_emblem");
 
         const std::string gid = SecureRandom::Hex(kGidBytes);
-        const Json profile = ProfileOf(call.data);
+        const Json profile = ProfileOf(call);
         context.docs().Set(context.GuildDoc(gid),
                            Json::Object({{"name", name},
-                                         {"nameKey", key},
+                                         {"nameKey", NameKey(name)},
+                                         {"nameAlikeKey", NameAlikeKey(name)},
                                          {"notice", notice},
                                          {"masterUid", call.cid},
                                          {"masterNick", profile["nick"]},
@@ -218,13 +237,13 @@ Json GuildJoin(const Call& call) {
         if (std::ranges::find(open, gid) == open.end() && static_cast<int>(open.size()) >= kMaxRequests) {
             return Word("too_many_requests");
         }
-        Json request = ProfileOf(call.data);
+        Json request = ProfileOf(call);
         request.Set("at", context.now);
         context.docs().Set(context.RequestDoc(gid, call.cid), request);
         context.tree().Write(requests / gid, context.now);
         return Word("requested");
     }
-    context.AddMember(gid, call.cid, "member", ProfileOf(call.data));
+    context.AddMember(gid, call.cid, "member", ProfileOf(call));
     return Word("ok");
 }
 
@@ -366,9 +385,10 @@ Json GuildUpdate(const Call& call) {
             }
             const Json guild = context.docs().Get(context.GuildDoc(gid));
             if (guild["name"].AsText("") == name) return Word("same");
-            const std::string key = NameKey(name);
-            if (NameTaken(context, key, gid)) return Word("duplicated");
-            context.docs().Merge(context.GuildDoc(gid), Json::Object({{"name", name}, {"nameKey", key}}));
+            if (NameTaken(context, name, gid)) return Word("duplicated");
+            context.docs().Merge(
+                context.GuildDoc(gid),
+                Json::Object({{"name", name}, {"nameKey", NameKey(name)}, {"nameAlikeKey", NameAlikeKey(name)}}));
             return Json::Object({{"result", "ok"}, {"renamed", true}});
         });
     }

@@ -276,9 +276,10 @@ std::string Context::RoleOf(const std::string& gid, const std::string& cid) cons
 
 namespace {
 
-Json Profile(const Json& data, std::int64_t now) {
+Json Profile(const Call& call, std::int64_t now) {
+    const Json& data = call.data;
     Json profile = Json::Object();
-    profile.Set("nick", Utf16Substring(data["nick"].AsText(""), 0, 24));
+    profile.Set("nick", ClaimedNickname(call));
     profile.Set("level", Whole(data["level"], 0));
     profile.Set("power", std::max<std::int64_t>(0, Whole(data["power"], 0)));
     profile.Set("stage", Whole(data["stage"], 0));
@@ -309,7 +310,7 @@ void Context::TouchProfile(const std::string& gid) const {
 
 bool Context::TouchProfile(const std::string& gid, const Json& current) const {
     // Written only when it changed, or to keep the last seen time to the minute: every write moves the indexes.
-    Json profile = Profile(call.data, now);
+    Json profile = Profile(call, now);
     bool changed = Whole(current["lastSeenAt"], 0) + kSeenStepMs <= now;
     for (const JsonMember& field : profile.Members()) {
         if (field.key != "lastSeenAt" && !(current[field.key] == field.value)) changed = true;
@@ -439,6 +440,10 @@ void Context::RecordAnswer(const std::string& reqId, const Json& answer) const {
 }
 
 std::string NameKey(const std::string& name) {
+    return PlainNameKey(name);
+}
+
+std::string NameAlikeKey(const std::string& name) {
     return NameSearchKey(name);
 }
 
@@ -458,11 +463,21 @@ std::string JudgeName(const Tree& tree, const std::string& name, std::string& wo
     if (trimmed != name || length < kNameMin || length > kNameMax) return "invalid";
     const std::u32string codes = DecodeUtf8(name);
     const auto isShown = [](char32_t code) { return (IsLetterOrDigit(code) && !IsInvisible(code)) || code == U' '; };
-    if (!std::ranges::all_of(codes, isShown)) {
-        return "invalid";
-    }
+    if (!std::ranges::all_of(codes, isShown)) return "invalid";
     word = ProhibitedWord(tree, name);
-    return word.empty() ? "" : "prohibited";
+    if (!word.empty()) return "prohibited";
+    // A reserved name is the operator's wherever it stands within a guild's name, as within a player's.
+    const std::string key = LookAlikeKey(name);
+    const Json reservedWords = tree.Read(Path("moderation/nicknames/reserved"));
+    for (const Json& reserved : reservedWords.Items()) {
+        const std::string reservedKey = reserved.IsText() ? LookAlikeKey(reserved.AsText()) : "";
+        if (!reservedKey.empty() && Contains(key, reservedKey)) {
+            word = reserved.AsText();
+            return "prohibited";
+        }
+    }
+    // Letters of several scripts make names that pass for others ("Blue mооn" with Cyrillic o's).
+    return MixesScripts(name) ? "invalid" : "";
 }
 
 Json Word(std::string_view result) {

@@ -154,9 +154,12 @@ struct Context {
     void RecordAnswer(const std::string& reqId, const Json& answer) const;
 };
 
-/// The guild's name as it is compared and searched: its letters and digits by their look-alike key (NameSearchKey).
+/// The guild's name as it is searched, the document's `nameKey`: its letters and digits in lower case (PlainNameKey).
 std::string NameKey(const std::string& name);
-/// "" when the name is well formed, else the word to answer.
+/// The guild's name as it is told apart from the others, the document's `nameAlikeKey`: its letters and digits by
+/// their look-alike key (NameSearchKey), so that no two guilds have names that look alike.
+std::string NameAlikeKey(const std::string& name);
+/// "" when the name is well formed, else the word to answer; a prohibited or reserved word found is in `word`.
 std::string JudgeName(const Tree& tree, const std::string& name, std::string& word);
 /// The first prohibited word in the text, or empty.
 std::string ProhibitedWord(const Tree& tree, const std::string& text);

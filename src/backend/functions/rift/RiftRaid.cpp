@@ -24,6 +24,9 @@ constexpr int kCoreMinHitters = 300;
 constexpr double kFeverDamageMul = 2;
 /// No battle of the rift deals more; a larger figure is no battle's.
 constexpr double kMostRaw = 9e18;
+/// A raid battle's time limit, as the devices read it from the rift's document, and what a battle may take beyond
+/// it: its start and its end on the device.
+constexpr double kBattleSec = 10, kLeastBattleSec = 3, kLongestBattleSec = 60, kBattleSlackSec = 5;
 
 Path Token(const std::string& token) {
     return Path("crystal_tokens") / token;
@@ -55,6 +58,14 @@ std::string DonationDay(const Rules& rules, std::int64_t now) {
 
 int Dow(const Season& season) {
     return season.rules.weekly ? 0 : SlotOf(season.sid);
+}
+
+/// The seconds of battle that a hit can have been dealt in: from its entry to now, within the battle's time.
+double FoughtSeconds(const Season& season, const Json& entry, std::int64_t now) {
+    const double limit =
+        std::clamp(Real(season.rules.document["raid"]["battleSec"], kBattleSec), kLeastBattleSec, kLongestBattleSec);
+    const double since = static_cast<double>(now - static_cast<std::int64_t>(Real(entry["at"], 0))) / 1000.0;
+    return std::clamp(since, 0.0, limit + kBattleSlackSec);
 }
 
 /// Sizes the boss on the season's first entry, and again when more raiders have come than it was sized for.
@@ -151,11 +162,8 @@ Json EnterRaid(const Call& call) {
     int participants = static_cast<int>(Real(raid["participants"], 0));
     if (me.IsNull()) {
         ++participants;
-        me = Json::Object({{"total", 0.0},
-                           {"applied", 0.0},
-                           {"best", 0.0},
-                           {"nick", ClaimedNickname(call, call.data["nick"])},
-                           {"hits", 0}});
+        me = Json::Object(
+            {{"total", 0.0}, {"applied", 0.0}, {"best", 0.0}, {"nick", ClaimedNickname(call)}, {"hits", 0}});
         call.services.documents.Set(mine, me);
     }
     season.value.Set("raid", raid);
@@ -205,9 +213,12 @@ Json SubmitRaidHit(const Call& call) {
     }
 
     const Json& rawValue = call.data["rawDamage"];
-    const double raw = rawValue.IsNumber() && std::isfinite(rawValue.AsDouble())
-                           ? std::clamp(rawValue.AsDouble(), 0.0, kMostRaw)
-                           : 0.0;
+    // The raw damage counts no more than the power of the character's last accepted save deals in the battle's
+    // time: the boss, the kill, the feed and the boards all take it so.
+    const double most =
+        std::min(kMostRaw, MostDamage(SavedPower(call.services.tree, call.cid), FoughtSeconds(season, entry, now)));
+    const double raw =
+        rawValue.IsNumber() && std::isfinite(rawValue.AsDouble()) ? std::clamp(rawValue.AsDouble(), 0.0, most) : 0.0;
     const Path minePath = Raiders(season.server, season.sid) / call.cid;
     Json me = call.services.documents.Get(minePath);
     const double myApplied = Real(me["applied"], 0);
@@ -225,7 +236,7 @@ Json SubmitRaidHit(const Call& call) {
     const double applied = std::floor(std::max(0.0, std::min({dealt, c * hitCap, left, hp})));
     const double hpAfter = std::max(0.0, hp - applied);
 
-    const std::string nick = ClaimedNickname(call, call.data["nick"]);
+    const std::string nick = ClaimedNickname(call);
     const double total = Real(me["total"], 0) + raw;
     me = Json::Object({{"total", total},
                        {"applied", myApplied + applied},

@@ -99,7 +99,7 @@ std::vector<Json> GuildManager::AsList(const Json& o) {
 }
 
 std::string GuildManager::NameKey(std::string_view name) {
-    return NameSearchKey(name);
+    return PlainNameKey(name);
 }
 
 void GuildManager::ReadConfig(std::function<void()> onDone) {

@@ -154,8 +154,7 @@ public:
     static double ToDouble(const Json& o, double def);
     static std::vector<Json> AsList(const Json& o);
     static std::string Str(const Json& d, std::string_view k);
-    /// A guild name as the server compares and searches it: its letters and digits by their look-alike key
-    /// (NameSearchKey).
+    /// A guild name as the server searches it: its letters and digits in lower case (PlainNameKey).
     static std::string NameKey(std::string_view name);
 
     // ---- Member state ----

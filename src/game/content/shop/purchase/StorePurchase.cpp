@@ -1,18 +1,43 @@
 #include "game/content/shop/StorePurchase.h"
 
+#include <functional>
+#include <optional>
+
 #include "base/Format.h"
+#include "base/Json.h"
+#include "game/app/server/S2Guard.h"
+#include "game/app/title/AuthHelper.h"
 #include "game/app/title/TouchManager.h"
 #include "game/content/shop/BMManager.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/Debug.h"
 #include "game/ui/popups/UISystem.h"
+#include "platform/cloud/Cloud.h"
 #include "platform/store/StandInStore.h"
 
 namespace vorlane {
 namespace {
 
+constexpr char kRecordFunction[] = "recordStandInPurchase";
+
 void SetBackKey(bool usable) {
     TouchManager::Instance()->canUseBackTouch = usable;
+}
+
+/// The stand-in store's side: what a phone's store tells its server of a verified purchase, the stand-in writes down
+/// itself, so that the server's functions find the payment that a report names. The purchase is granted whatever
+/// its answer; one that could not be written down pays no server-side gift.
+void RecordPurchase(int bmKey, const std::string& receipt, std::function<void()> then) {
+    const std::optional<Json> parsed = Json::Parse(receipt);
+    const std::string transaction = parsed ? (*parsed)["transactionId"].AsText("") : std::string();
+    if (transaction.empty() || !AuthHelper::IsLoggedIn()) return then();
+    Cloud::Functions().Call(kRecordFunction,
+                            S2Guard::TagCid(Json::Object({{"bmKey", bmKey}, {"transactionId", transaction}})),
+                            [bmKey, then = std::move(then)](const CloudResult& answer) {
+                                if (!answer.Ok())
+                                    Debug::LogWarning("[IAP] {0}: not recorded: {1}", bmKey, answer.message);
+                                then();
+                            });
 }
 
 }  // namespace
@@ -47,7 +72,8 @@ void StorePurchase::Request(int bmKey, int units) {
 
     StandInStore::Purchase(bm->BM_PID, [bmKey](const StandInStore::Result& result) {
         if (result.outcome == StoreOutcome::Succeed) {
-            BMManager::PayBMItem(bmKey, result.receipt, nullptr, 1);
+            RecordPurchase(bmKey, result.receipt,
+                           [bmKey, receipt = result.receipt] { BMManager::PayBMItem(bmKey, receipt, nullptr, 1); });
             return;
         }
         if (result.outcome == StoreOutcome::Fail) Debug::LogWarning("[IAP] {0}: {1}", bmKey, result.error);
