@@ -21,6 +21,7 @@
 #include "game/foundation/save/SaveFailGuard.h"
 #include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/util/Debug.h"
+#include "game/social/arena/RankingManager.h"
 #include "game/stats/tuning/RemoteDocument.h"
 #include "platform/Application.h"
 #include "platform/Device.h"
@@ -335,6 +336,9 @@ void CloudSyncManager::OnUploadSucceeded(const CloudSnapshot& snapshot, const st
         });
     }
     Errors::Guard("the rolling backup", [&] { WriteRollingBackupIfDue(payload, tsum, cid); });
+    Errors::Guard("the scores held back for this save", [] {
+        if (RankingManager::Instance) RankingManager::Instance->RetryScoresAfterSave();
+    });
 }
 
 void CloudSyncManager::FetchCommitTime(const std::string& cid, std::int64_t fallbackMs,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 #include "base/DateTime.h"
@@ -17,6 +18,7 @@
 #include "game/foundation/records/RankerInfo.h"
 #include "game/social/arena/ArenaRecordExtras.h"
 #include "game/social/arena/RankingManager.h"
+#include "game/social/arena/UIRanking.h"
 #include "game/stats/power/PowerV2.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
@@ -181,10 +183,10 @@ void RankingManager::UpdateScore(const std::string& boardId, std::int64_t score,
     WriteCanonicalProfile(fields);
 
     const std::string path = Scores(SeasonedBoardId(boardId)) + "/" + ScoreKey();
-    if (!IsBestRecordBoard(boardId)) return WriteScore(path, std::move(fields), onDone);
+    if (!IsBestRecordBoard(boardId)) return WriteScore(boardId, path, std::move(fields), onDone);
 
     // A score never goes down on these boards; the rest of the entry is still refreshed.
-    Cloud::Documents().Get(path, Bind([this, path, fields, score, onDone](const CloudResult& read) mutable {
+    Cloud::Documents().Get(path, Bind([this, boardId, path, fields, score, onDone](const CloudResult& read) mutable {
                                if (!read.Ok()) {
                                    fields.Erase("score");
                                } else if (read.value.IsObject() && read.value.Has("score")) {
@@ -194,14 +196,32 @@ void RankingManager::UpdateScore(const std::string& boardId, std::int64_t score,
                                        // An unreadable stored score is replaced.
                                    }
                                }
-                               WriteScore(path, std::move(fields), onDone);
+                               WriteScore(boardId, path, std::move(fields), onDone);
                            }));
 }
 
-void RankingManager::WriteScore(const std::string& path, Json fields, const std::function<void()>& onDone) {
-    Cloud::Documents().Merge(path, std::move(fields), [onDone](const CloudResult&) {
-        if (onDone) onDone();
-    });
+void RankingManager::WriteScore(const std::string& boardId, const std::string& path, Json fields,
+                                const std::function<void()>& onDone) {
+    const std::pair<std::int64_t, std::int64_t> entry{fields["score"].AsInt64(0), fields["tie"].AsInt64(0)};
+    const bool scored = fields.Has("score");
+    Cloud::Documents().Merge(path, std::move(fields),
+                             Bind([this, boardId, entry, scored, onDone](const CloudResult& result) {
+                                 // The server takes no score that the last save it accepted does not hold: one
+                                 // reached since the last upload lands after the next.
+                                 if (result.Refused() && scored) _scoresAwaitingSave.insert_or_assign(boardId, entry);
+                                 if (onDone) onDone();
+                             }));
+}
+
+void RankingManager::RetryScoresAfterSave() {
+    auto waiting = std::exchange(_scoresAwaitingSave, {});
+    auto left = std::make_shared<std::size_t>(waiting.size());
+    for (const auto& [boardId, entry] : waiting) {
+        // The rankings' window read the boards before these landed: once the last has, it reads them again.
+        UpdateScore(boardId, entry.first, entry.second, [left] {
+            if (--*left == 0 && UIRanking::Instance) UIRanking::Instance->OnOwnScoresLanded();
+        });
+    }
 }
 
 void RankingManager::FlushPendingScores() {

@@ -136,6 +136,9 @@ public:
     static bool MyGuildForBoard(std::string& name);
     void UpdateScore(const std::string& boardId, std::int64_t score, std::int64_t tie,
                      const std::function<void()>& onDone);
+    /// Sends again the scores that the server turned down because the last save it accepted did not hold them yet:
+    /// called once a save upload was accepted.
+    void RetryScoresAfterSave();
     static void InvalidateTopCache();
     static void InvalidateTopCacheFor(const std::string& seasonedBoardId);
     static void ClearForServerSwitch();
@@ -241,7 +244,8 @@ private:
     void FinishStartUp(const std::function<void()>& onReady);
     void FlushPendingScores();
 
-    void WriteScore(const std::string& path, Json fields, const std::function<void()>& onDone);
+    void WriteScore(const std::string& boardId, const std::string& path, Json fields,
+                    const std::function<void()>& onDone);
     void TopFromQuery(const std::string& collection, const std::string& cacheKey, int count, int limit, bool allServers,
                       std::shared_ptr<const HiddenRanks> hid, const RankersCallback& onResult);
     Rankers KeepAndRank(const Json& documents, int count, bool allServers, const HiddenRanks& hid) const;
@@ -272,6 +276,8 @@ private:
     std::set<std::string> bannedUids;
     /// Score and tie of each board, submitted before the service was ready.
     OrderedMap<std::string, std::pair<std::int64_t, std::int64_t>> _pendingScoreUpdates;
+    /// Scores that the server refused before a save that holds them: sent again after the next accepted upload.
+    OrderedMap<std::string, std::pair<std::int64_t, std::int64_t>> _scoresAwaitingSave;
     std::string seasonOverride;
 
     std::string _arenaMatchToken;

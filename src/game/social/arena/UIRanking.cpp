@@ -340,6 +340,12 @@ void UIRanking::ShowAllTabIfVisible() {
 
 // ---- Reading a board ----
 
+void UIRanking::OnOwnScoresLanded() {
+    if (!IsOpenInManager()) return;
+    RankingManager::InvalidateTopCache();
+    SetRank(currentTab);
+}
+
 void UIRanking::SetRank(int tab) {
     const int generation = ++_qGen;
     const ServerContext::Snapshot snapshot = ServerContext::Capture();

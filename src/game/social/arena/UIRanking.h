@@ -49,6 +49,8 @@ public:
     static RANKING_TYPE BoardOfTab(int tab);
     static std::string BoardName(RANKING_TYPE board);
     void SetRank(int tab);
+    /// The player's own scores reached the boards late, after the save that holds them: the shown board is read again.
+    void OnOwnScoresLanded();
     /// The board's mark beside a score.
     static void RankMark(RANKING_TYPE board, Ref<Sprite> sprite);
     /// The score in the form of its board, for the top places and the player's own.

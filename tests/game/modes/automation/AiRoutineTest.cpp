@@ -135,6 +135,8 @@ TEST_F(AiRoutineTest, APreparedAccountGetsEveryTaskDoneAndBuysNothing) {
     Post("config/spendRewards/events/e",
          R"({"name": {"en": "Winter", "ko": "겨울"}, "tiers": [{"krw": 10, "items": [{"key": 2, "count": 100}]}]})");
     Post("payments/" + uid + "/t", R"({"krw": 10, "at": 5})");
+    // The save that the server last accepted, which holds what the boards are sent: this test uploads none.
+    Post("saves/" + uid + "/summary", R"("{\"power\": 1000000000000, \"level\": 1000, \"bestStage\": 99999999}")");
     Post("event_popups/ai", R"({"active": true, "id": "ai", "order": 1, "mode": "image",
         "imageRes": "MiniGame/homerun/clay.png", "title": {"en": "Winter"}, "body": {"en": "A new event"}})");
     Post("config/crystal", R"({"enabled": true})");
