@@ -4,9 +4,13 @@
 #include "backend/functions/rift/Rift.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 #include "backend/protocol/Refusal.h"
 #include "backend/services/Characters.h"
+#include "backend/services/Seeds.h"
+#include "base/Log.h"
 
 namespace vorlane::backend {
 namespace {
@@ -102,6 +106,26 @@ void RequireServer2Character(const Call& call) {
     if (!HasServer2Character(call.services.tree, call.caller.uid)) {
         throw Refusal(ErrorCode::FailedPrecondition, "no_character");
     }
+}
+
+const Json& GameTableRows(const Services& services, const char* table, std::string_view tag) {
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, std::string>, Json> tables;
+    const std::lock_guard lock(mutex);
+    const auto key = std::pair(services.resources.string(), std::string(table));
+    auto found = tables.find(key);
+    if (found == tables.end()) {
+        Json rows;
+        if (!services.resources.empty()) {
+            try {
+                rows = ReadJsonFile(services.resources / table)["value"];
+            } catch (const std::exception& error) {
+                Log::Error("[{0}] {1}", tag, error.what());
+            }
+        }
+        found = tables.emplace(key, std::move(rows)).first;
+    }
+    return found->second;
 }
 
 }  // namespace vorlane::backend

@@ -78,6 +78,10 @@ Json SubmitRaidHit(const Call& call);
 Json SubmitArenaResult(const Call& call);
 Json XsollaDeeplinkToken(const Call& call);
 
+/// The rows (its "value") of one of the game's tables under the resource folder, read once for each folder and kept;
+/// empty, with the error logged under `tag`, where the folder is unset or the table cannot be read.
+const Json& GameTableRows(const Services& services, const char* table, std::string_view tag);
+
 /// Keeps a chat node to its newest lines after a device has written to it; `leaving` hears of each line before it goes.
 void TrimChat(Services& services, const Path& written, const std::function<void(const Path& line)>& leaving);
 /// Writes into a global chat line that a device has just pushed its sender's rank on the power board, as the server

@@ -3,14 +3,11 @@
 // under the character that bought it, with the product and the price in won that the game's table gives it.
 
 #include <algorithm>
-#include <map>
-#include <mutex>
 
 #include "backend/functions/Functions.h"
 #include "backend/functions/SavedGame.h"
 #include "backend/protocol/Refusal.h"
 #include "backend/services/Seeds.h"
-#include "base/Log.h"
 
 namespace vorlane::backend {
 namespace {
@@ -21,23 +18,7 @@ constexpr std::int64_t kStorePrice = 1;
 
 /// The products of the game's table, read once for each resource folder.
 const Json& ProductRows(const Services& services) {
-    static std::mutex mutex;
-    static std::map<std::string, Json> tables;
-    const std::lock_guard lock(mutex);
-    const std::string key = services.resources.string();
-    auto found = tables.find(key);
-    if (found == tables.end()) {
-        Json rows;
-        if (!services.resources.empty()) {
-            try {
-                rows = ReadJsonFile(services.resources / kProductTable)["value"];
-            } catch (const std::exception& error) {
-                Log::Error("[Store] {0}", error.what());
-            }
-        }
-        found = tables.emplace(key, std::move(rows)).first;
-    }
-    return found->second;
+    return GameTableRows(services, kProductTable, "Store");
 }
 
 /// The won that a store product costs; 0 for a product that is not sold in the store.

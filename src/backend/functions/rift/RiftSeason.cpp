@@ -3,13 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <mutex>
 
+#include "backend/functions/Functions.h"
 #include "backend/functions/SavedGame.h"
 #include "backend/functions/rift/Rift.h"
 #include "backend/services/Seeds.h"
-#include "base/Log.h"
 #include "base/Numbers.h"
 #include "base/Strings.h"
 
@@ -41,23 +39,7 @@ std::vector<double> Reals(const Json& list) {
 
 /// The stage rows of the game's table, read once for each resource folder.
 const Json& StageRows(const Services& services) {
-    static std::mutex mutex;
-    static std::map<std::string, Json> tables;
-    const std::lock_guard lock(mutex);
-    const std::string key = services.resources.string();
-    auto found = tables.find(key);
-    if (found == tables.end()) {
-        Json rows;
-        if (!services.resources.empty()) {
-            try {
-                rows = ReadJsonFile(services.resources / kStageTable)["value"];
-            } catch (const std::exception& error) {
-                Log::Error("[Rift] {0}", error.what());
-            }
-        }
-        found = tables.emplace(key, std::move(rows)).first;
-    }
-    return found->second;
+    return GameTableRows(services, kStageTable, "Rift");
 }
 
 /// A list of [key, count] pairs as mail lines, each count times `mul`.
