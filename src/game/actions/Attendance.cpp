@@ -1,8 +1,8 @@
 // Attendance, the rewards of play time and hot times, and the ad buffs.
 
 #include "game/actions/ActionSupport.h"
-#include "game/app/server/ServerClock.h"
 #include "game/content/events/GrowthBoost.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/tables/ProgressTables.h"
 #include "platform/Preferences.h"
 

@@ -1,8 +1,8 @@
 #include "game/cloudsave/CloudConflictLoss.h"
 
 #include "base/Format.h"
-#include "game/app/server/ServerClock.h"
 #include "game/cloudsave/AccountSummary.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/util/UiText.h"
 

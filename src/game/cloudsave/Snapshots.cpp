@@ -4,7 +4,6 @@
 
 #include "base/Clock.h"
 #include "base/RunState.h"
-#include "game/app/server/ServerClock.h"
 #include "game/app/title/AuthHelper.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/cloudsave/CloudSnapshot.h"
@@ -16,6 +15,7 @@
 #include "game/content/stages/RestPreEntry.h"
 #include "game/content/stages/UIRestReward.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveGate.h"
 #include "game/foundation/tables/DataTableLoader.h"

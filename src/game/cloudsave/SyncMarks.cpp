@@ -3,9 +3,9 @@
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "base/Strings.h"
-#include "game/app/server/ServerClock.h"
 #include "game/app/server/ServerContext.h"
 #include "game/app/title/AuthHelper.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "platform/Preferences.h"
 

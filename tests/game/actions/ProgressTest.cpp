@@ -1,10 +1,10 @@
 // Stages, dungeons, expeditions, attendance, passes and purchases.
 
 #include "game/actions/NetworkManager.h"
-#include "game/app/server/ServerClock.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/shop/PassRounds.h"
 #include "game/foundation/account/RecordLists.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/tables/Tables.h"
 #include "platform/Files.h"
 #include "platform/Preferences.h"

@@ -1,6 +1,6 @@
 #include "SmallWorld.h"
-#include "game/app/server/ServerClock.h"
 #include "game/cloudsave/CloudSyncManager.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "platform/Preferences.h"
 
 namespace vorlane {

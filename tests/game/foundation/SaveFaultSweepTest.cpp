@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "SmallWorld.h"
-#include "game/app/server/ServerClock.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/save/SaveFailGuard.h"
 
 namespace vorlane {

@@ -3,12 +3,12 @@
 #include <set>
 #include "base/Clock.h"
 #include "base/Numbers.h"
-#include "game/app/server/ServerClock.h"
 #include "game/app/services/PushTexts.h"
 #include "game/content/events/FirstDays.h"
 #include "game/content/events/FirstDaysRemote.h"
 #include "game/content/missions/ContentUnlocks.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/util/Utility.h"
 #include "game/modes/rift/CrystalCycle.h"
 #include "game/modes/rift/CrystalManager.h"

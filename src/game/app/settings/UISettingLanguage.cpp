@@ -2,7 +2,6 @@
 
 #include "engine/Scene.h"
 #include "game/actions/NetworkManager.h"
-#include "game/app/server/ServerClock.h"
 #include "game/app/services/FirebaseManager.h"
 #include "game/app/settings/ChoiceRow.h"
 #include "game/app/settings/UISetting.h"
@@ -11,6 +10,7 @@
 #include "game/battle/session/GameManager.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/util/Utility.h"
 #include "game/social/arena/ArenaRankPush.h"

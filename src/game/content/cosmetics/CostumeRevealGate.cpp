@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "base/Format.h"
-#include "game/app/server/ServerClock.h"
 #include "game/content/hero/CharProfileSlot.h"
 #include "game/content/shop/ShopSaleConfig.h"
 #include "game/content/smithy/ImmortalGate.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/records/ItemRules.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/SetShown.h"

@@ -8,7 +8,7 @@
 #include "arcade/TuningShapes.h"
 #include "base/Json.h"
 #include "base/RunState.h"
-#include "game/app/server/ServerClock.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/stats/tuning/RemoteDocument.h"
 

@@ -1,6 +1,5 @@
 // The hot times, and the badge of the events' button: the events' part of the HUD.
 #include "base/DateTime.h"
-#include "game/app/server/ServerClock.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/content/events/EventOpsTab.h"
 #include "game/content/events/EventSpendTab.h"
@@ -8,6 +7,7 @@
 #include "game/content/events/HotTimeExtra.h"
 #include "game/content/events/UIEvent.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"

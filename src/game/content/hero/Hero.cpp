@@ -2,9 +2,9 @@
 
 #include "game/actions/ActionSupport.h"
 #include "game/actions/ActionViews.h"
-#include "game/app/server/ServerClock.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/events/GrowthBoost.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/tables/ProgressTables.h"
 
 namespace vorlane {

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "base/Format.h"
-#include "game/app/server/ServerClock.h"
 #include "game/app/title/TitleManager.h"
 #include "game/content/missions/LockContentManager.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/missions/UIOpenContent.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/tables/ProgressTables.h"
 #include "game/foundation/util/Debug.h"
 #include "game/modes/rift/CrystalManager.h"

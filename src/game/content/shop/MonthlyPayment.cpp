@@ -1,8 +1,8 @@
 // A bought monthly payment mails its reward once a day for as long as it has days left.
 
-#include "game/app/server/ServerClock.h"
 #include "game/battle/session/GameManager.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "platform/Preferences.h"

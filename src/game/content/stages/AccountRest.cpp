@@ -4,7 +4,6 @@
 
 #include "base/Numbers.h"
 #include "game/actions/NetworkManager.h"
-#include "game/app/server/ServerClock.h"
 #include "game/app/title/AuthHelper.h"
 #include "game/content/events/GrowthBoost.h"
 #include "game/content/stages/RestCalcTrace.h"
@@ -12,6 +11,7 @@
 #include "game/content/stages/UIRestReward.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/AccountViews.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/util/Utility.h"
 #include "game/stats/talents/GrowthPointEffects.h"

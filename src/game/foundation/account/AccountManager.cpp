@@ -4,10 +4,10 @@
 #include <mutex>
 
 #include "base/Numbers.h"
-#include "game/app/server/ServerClock.h"
 #include "game/content/shop/ExpCap.h"
 #include "game/foundation/account/AccountViews.h"
 #include "game/foundation/account/PlayTimer.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveGate.h"
 #include "game/foundation/save/SaveSync.h"

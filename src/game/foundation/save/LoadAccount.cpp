@@ -5,11 +5,11 @@
 
 #include "base/Random.h"
 #include "base/Strings.h"
-#include "game/app/server/ServerClock.h"
 #include "game/content/shop/ExpCap.h"
 #include "game/content/shop/ShopLimitConfig.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/save/SaveGate.h"
 #include "game/foundation/save/SaveJson.h"
 #include "game/foundation/save/SaveSync.h"

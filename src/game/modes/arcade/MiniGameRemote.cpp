@@ -1,7 +1,7 @@
 #include "game/modes/arcade/MiniGameRemote.h"
 
 #include "base/RunState.h"
-#include "game/app/server/ServerClock.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/stats/tuning/RemoteDocument.h"
 
 namespace vorlane {

@@ -2,9 +2,9 @@
 
 #include "base/DateTime.h"
 #include "base/Strings.h"
-#include "game/app/server/ServerClock.h"
 #include "game/cloudsave/CloudSyncManager.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"

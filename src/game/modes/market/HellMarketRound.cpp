@@ -1,8 +1,8 @@
 #include "game/modes/market/HellMarketRound.h"
 
 #include "base/Numbers.h"
-#include "game/app/server/ServerClock.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/save/LocalDataManager.h"
 
 namespace vorlane {

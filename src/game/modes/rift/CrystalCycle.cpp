@@ -4,8 +4,8 @@
 
 #include "base/Numbers.h"
 #include "base/Strings.h"
-#include "game/app/server/ServerClock.h"
 #include "game/app/title/AuthHelper.h"
+#include "game/foundation/clock/ServerClock.h"
 
 namespace vorlane {
 namespace {

@@ -6,7 +6,7 @@
 #include "base/DateTime.h"
 #include "base/Numbers.h"
 #include "base/Strings.h"
-#include "game/app/server/ServerClock.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/tables/StageTables.h"
 #include "game/modes/rift/CrystalCycle.h"
 

@@ -9,7 +9,7 @@
 #include "base/Format.h"
 #include "base/Strings.h"
 #include "engine/Time.h"
-#include "game/app/server/ServerClock.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/tables/StageTables.h"
 #include "game/foundation/tables/UnitTables.h"
 #include "game/foundation/util/UiText.h"

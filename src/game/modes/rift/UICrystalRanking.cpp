@@ -6,8 +6,8 @@
 
 #include "base/Format.h"
 #include "base/Numbers.h"
-#include "game/app/server/ServerClock.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
 #include "game/modes/rift/CrystalBossRotation.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "base/DateTime.h"
-#include "game/app/server/ServerClock.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/modes/tower/TowerRemote.h"
 #include "platform/Preferences.h"
 

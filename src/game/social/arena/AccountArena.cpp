@@ -4,8 +4,8 @@
 
 #include "base/JsonMapping.h"
 #include "base/Numbers.h"
-#include "game/app/server/ServerClock.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveGate.h"
 #include "game/foundation/tables/Define.h"

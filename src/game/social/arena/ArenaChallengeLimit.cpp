@@ -4,9 +4,9 @@
 #include <map>
 
 #include "base/RunState.h"
-#include "game/app/server/ServerClock.h"
 #include "game/app/server/ServerContext.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
 

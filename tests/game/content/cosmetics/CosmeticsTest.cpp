@@ -1,9 +1,9 @@
-#include "game/app/server/ServerClock.h"
 #include "game/content/cosmetics/Appearance.h"
 #include "game/content/cosmetics/CostumeRevealGate.h"
 #include "game/content/cosmetics/MountCostume.h"
 #include "game/content/cosmetics/WingCostume.h"
 #include "game/content/smithy/ImmortalGate.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "platform/Preferences.h"
 #include "support/GameTest.h"
 

@@ -2,12 +2,12 @@
 
 #include "base/Json.h"
 #include "game/actions/NetworkManager.h"
-#include "game/app/server/ServerClock.h"
 #include "game/content/crafting/ManufacturingSlot.h"
 #include "game/content/crafting/RateEvent.h"
 #include "game/content/crafting/SkillCraftRemote.h"
 #include "game/content/crafting/UIManufacturingJewel.h"
 #include "game/content/crafting/UIPartyManufacturing.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/records/ProgressRecords.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/PriceTables.h"

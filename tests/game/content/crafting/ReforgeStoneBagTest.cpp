@@ -2,12 +2,12 @@
 
 #include "base/Format.h"
 #include "base/Json.h"
-#include "game/app/server/ServerClock.h"
 #include "game/content/crafting/ReforgeJewel.h"
 #include "game/content/crafting/ReforgeStoneExpiry.h"
 #include "game/content/events/UsageCounter.h"
 #include "game/content/events/ops/OpsEventService.h"
 #include "game/content/inventory/BagTest.h"
+#include "game/foundation/clock/ServerClock.h"
 
 namespace vorlane {
 namespace {

@@ -2,10 +2,10 @@
 
 #include "base/Format.h"
 #include "base/Json.h"
-#include "game/app/server/ServerClock.h"
 #include "game/app/server/ServerContext.h"
 #include "game/content/events/CoinBoost.h"
 #include "game/content/events/CoinBoxChance.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "platform/Preferences.h"
 #include "support/GameTest.h"
 

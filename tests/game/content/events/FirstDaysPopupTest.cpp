@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "game/app/server/ServerClock.h"
 #include "game/content/events/FirstDays.h"
 #include "game/content/events/firstdays/UIFirstDaysPopup.h"
 #include "game/content/missions/NewbieQuiet.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UIItemResultPopup.h"
 #include "support/BattleTest.h"

@@ -2,11 +2,11 @@
 
 #include "base/Json.h"
 #include "base/JsonMapping.h"
-#include "game/app/server/ServerClock.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/events/FirstDays.h"
 #include "game/content/events/FirstDaysHud.h"
 #include "game/content/events/FirstDaysRemote.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/save/SaveFailGuard.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"

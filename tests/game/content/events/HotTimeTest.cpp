@@ -3,7 +3,6 @@
 
 #include "base/Json.h"
 #include "engine/Time.h"
-#include "game/app/server/ServerClock.h"
 #include "game/content/events/HotTimeAutoGrant.h"
 #include "game/content/events/HotTimeEventSlot.h"
 #include "game/content/events/HotTimeExtra.h"
@@ -11,6 +10,7 @@
 #include "game/content/events/UIEvent.h"
 #include "game/content/missions/NewbieQuiet.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UIItemResultPopup.h"

@@ -3,8 +3,8 @@
 
 #include "base/Format.h"
 #include "base/Json.h"
-#include "game/app/server/ServerClock.h"
 #include "game/content/shop/ExchangeShopConfig.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "platform/Files.h"
 #include "support/GameTest.h"
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "base/Json.h"
-#include "game/app/server/ServerClock.h"
 #include "game/battle/hud/BuffSlot.h"
 #include "game/content/events/HotTimeExtra.h"
 #include "game/content/shop/MonthlyBlessHud.h"
 #include "game/content/shop/MonthlyPassManager.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/ui/UiManager.h"
 #include "support/BattleTest.h"
 #include "widgets/Label.h"

@@ -3,10 +3,10 @@
 
 #include "base/Format.h"
 #include "base/Json.h"
-#include "game/app/server/ServerClock.h"
 #include "game/content/shop/ShopBlockConfig.h"
 #include "game/content/shop/ShopLimitConfig.h"
 #include "game/content/shop/ShopSaleConfig.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/records/ProgressRecords.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "support/GameTest.h"

@@ -2,7 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Json.h"
-#include "game/app/server/ServerClock.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/Utility.h"
 #include "game/modes/market/HellGameCost.h"

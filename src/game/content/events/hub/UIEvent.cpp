@@ -2,7 +2,6 @@
 
 #include "base/Format.h"
 #include "engine/Time.h"
-#include "game/app/server/ServerClock.h"
 #include "game/content/events/EventOpsTab.h"
 #include "game/content/events/EventSpendTab.h"
 #include "game/content/events/HotTimeEventSlot.h"
@@ -11,6 +10,7 @@
 #include "game/content/events/UISpecialAttendance.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/records/GuideEnums.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"

@@ -11,7 +11,7 @@
 #include "base/Strings.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "game/app/server/ServerClock.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/util/Debug.h"
 #include "game/foundation/util/UiText.h"
 #include "game/stats/tuning/RemoteDocument.h"

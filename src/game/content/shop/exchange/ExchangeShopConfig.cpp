@@ -9,7 +9,7 @@
 #include "base/Json.h"
 #include "base/Numbers.h"
 #include "base/Strings.h"
-#include "game/app/server/ServerClock.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/records/ItemRules.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/UnitTables.h"

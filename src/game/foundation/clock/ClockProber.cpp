@@ -1,4 +1,4 @@
-#include "game/app/server/ClockProber.h"
+#include "game/foundation/clock/ClockProber.h"
 
 #include <cstdlib>
 
@@ -8,7 +8,7 @@
 #include "engine/Errors.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "game/app/server/ServerClock.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "platform/cloud/Cloud.h"
 
 namespace vorlane {

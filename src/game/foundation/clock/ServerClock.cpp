@@ -1,4 +1,4 @@
-#include "game/app/server/ServerClock.h"
+#include "game/foundation/clock/ServerClock.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,7 +8,7 @@
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "base/Numbers.h"
-#include "game/app/server/ClockProber.h"
+#include "game/foundation/clock/ClockProber.h"
 #include "platform/Preferences.h"
 
 namespace vorlane {
