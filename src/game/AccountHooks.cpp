@@ -1,16 +1,28 @@
-// The features that take part in changes of the account's holdings, in the order in which they do.
+// The features that take part in changes of the account's holdings, and in the loads, saves and wipes of its files,
+// in the order in which they do.
 
 #include "game/foundation/account/AccountHooks.h"
+#include "game/foundation/save/SaveHooks.h"
 
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "game/actions/ActionViews.h"
+#include "game/actions/NetworkManager.h"
+#include "game/app/title/AuthHelper.h"
+#include "game/app/title/TitleManager.h"
 #include "game/battle/session/GameManager.h"
+#include "game/content/cosmetics/WingCostume.h"
 #include "game/content/events/ClawbackDebt.h"
 #include "game/content/events/UsageCounter.h"
 #include "game/content/shop/MileageLogger.h"
+#include "game/content/shop/MonthlyPassManager.h"
+#include "game/content/shop/ShopLimitConfig.h"
 #include "game/content/smithy/ImmortalStats.h"
+#include "game/content/stages/RestPreEntry.h"
+#include "game/content/stages/UIRestReward.h"
 #include "game/foundation/records/Enums.h"
+#include "game/ui/popups/UISystem.h"
+#include "platform/Preferences.h"
 
 namespace vorlane {
 
@@ -68,6 +80,30 @@ constexpr AccountHooks::MaterialAdded kMaterialAddedListeners[] = {
     },
 };
 
+constexpr SaveHooks::LimitFilter kSavedLimitFilters[] = {
+    // Until the remote overrides are in, no saved count is cut against a limit that one of them may still raise.
+    [](int limit) { return ShopLimitConfig::ClampLimit(limit); },
+};
+
+constexpr SaveHooks::AccountStep kEquipmentLoaded[] = {
+    [](AccountManager& account) { WingCostume::TrimLegacySlots(account); },
+};
+
+constexpr SaveHooks::Step kBeforeWholeSave[] = {
+    [] { ImmortalStats::Flush(); },
+    [] { UsageCounter::Flush(); },
+};
+
+constexpr SaveHooks::Step kNewDay[] = {
+    [] { MonthlyPassManager::GrantDailyIfDue(); },
+};
+
+constexpr SaveHooks::Step kLogoutWipes[] = {
+    [] { Preferences::DeleteKey(UIRestReward::KEY_PENDING_MIN); },
+    [] { RestPreEntry::Clear(); },
+    [] { AuthHelper::ClearEverSocialLinked(); },
+};
+
 }  // namespace
 
 std::span<const AccountHooks::GoodsFilter> AccountHooks::GoodsFilters() {
@@ -88,6 +124,41 @@ std::span<const AccountHooks::TicketSpent> AccountHooks::TicketSpentListeners() 
 
 std::span<const AccountHooks::MaterialAdded> AccountHooks::MaterialAddedListeners() {
     return kMaterialAddedListeners;
+}
+
+std::span<const SaveHooks::LimitFilter> SaveHooks::SavedLimitFilters() {
+    return kSavedLimitFilters;
+}
+
+std::span<const SaveHooks::AccountStep> SaveHooks::EquipmentLoaded() {
+    return kEquipmentLoaded;
+}
+
+std::span<const SaveHooks::Step> SaveHooks::BeforeWholeSave() {
+    return kBeforeWholeSave;
+}
+
+std::span<const SaveHooks::Step> SaveHooks::NewDay() {
+    return kNewDay;
+}
+
+std::span<const SaveHooks::Step> SaveHooks::LogoutWipes() {
+    return kLogoutWipes;
+}
+
+bool SaveHooks::Playing() {
+    return NetworkManager::IsGameDataReady();
+}
+
+bool SaveHooks::TellPlayer(const std::string& text) {
+    if (UISystem::Instance) {
+        UISystem::Instance->SetMsg(text);
+    } else if (TitleManager::Instance) {
+        TitleManager::Instance->PopSystemMsg(text, true);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace vorlane

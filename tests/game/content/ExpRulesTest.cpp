@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "game/content/shop/ExpCap.h"
 #include "game/content/shop/ExpCoupon.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/account/ExpCap.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "platform/Preferences.h"
 #include "support/TestTables.h"

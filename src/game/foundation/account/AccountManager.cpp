@@ -4,8 +4,8 @@
 #include <mutex>
 
 #include "base/Numbers.h"
-#include "game/content/shop/ExpCap.h"
 #include "game/foundation/account/AccountViews.h"
+#include "game/foundation/account/ExpCap.h"
 #include "game/foundation/account/PlayTimer.h"
 #include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/save/LocalDataManager.h"

@@ -164,7 +164,7 @@ public:
     /// The stage before the one being played.
     int GetPrevStage() const;
 
-    // ---- Fever (Fever.cpp) ----
+    // ---- Fever (battle/session/Fever.cpp, beside the session whose speed and gauge it sets) ----
 
     float Fever = 0;  ///< The gauge. It fills to `GameManager::MaxFever` and runs down during the fever.
 

@@ -5,12 +5,12 @@
 
 #include "base/Random.h"
 #include "base/Strings.h"
-#include "game/content/shop/ExpCap.h"
-#include "game/content/shop/ShopLimitConfig.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/account/ExpCap.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/save/SaveGate.h"
+#include "game/foundation/save/SaveHooks.h"
 #include "game/foundation/save/SaveJson.h"
 #include "game/foundation/save/SaveSync.h"
 #include "game/foundation/tables/DataTableLoader.h"
@@ -104,7 +104,9 @@ void LoadBoughtProducts(AccountManager& account) {
         if (!bought) continue;
         const Tables::BM* product = Tables::BM::Get(key);
         const int limit = product ? product->BM_PurchaseCount : 0;
-        if (limit >= 1 && ShopLimitConfig::ClampLimit(limit) < bought->BuyCount) bought->BuyCount = limit;
+        int cut = limit;
+        for (const SaveHooks::LimitFilter filter : SaveHooks::SavedLimitFilters()) cut = filter(cut);
+        if (limit >= 1 && cut < bought->BuyCount) bought->BuyCount = limit;
         account.BoughtProductDic[key] = bought;
     }
 }

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "game/actions/NetworkManager.h"
-#include "game/content/cosmetics/WingCostume.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/save/SaveDeferral.h"
+#include "game/foundation/save/SaveHooks.h"
 #include "game/foundation/save/SaveJson.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/ProgressTables.h"
@@ -78,7 +77,7 @@ void MarkDispatched(const RecordList<Companion>& companions, const RecordList<Di
 template <class Record>
 void ReloadSlots(RecordList<Record>& slots, const std::string& path) {
     std::optional<RecordList<Record>> stored = Store::LoadRecordCopies<Record>(path);
-    const bool isPlaying = NetworkManager::IsGameDataReady();
+    const bool isPlaying = SaveHooks::Playing();
     if (!stored && isPlaying && Files::Exists(path)) return;
     slots = std::move(stored).value_or(RecordList<Record>());
 }
@@ -93,7 +92,7 @@ void Reload(RecordList<Record>& list, const std::string& path) {
 void LoadEquipment(AccountManager& account) {
     Reload(account.ItemList, Store::ItemListPath());
     ReloadSlots(account.EquipList, Store::EquipListPath());
-    WingCostume::TrimLegacySlots(account);
+    for (const SaveHooks::AccountStep step : SaveHooks::EquipmentLoaded()) step(account);
     std::ranges::for_each(account.ItemList, AccountManager::EnsureEquipAbilities);
 
     // A worn item and its stack must be one record, or a change to either would miss the other.

@@ -5,13 +5,13 @@
 #include "base/RunState.h"
 #include "base/ScopeGuard.h"
 #include "engine/Errors.h"
-#include "game/content/shop/MonthlyPassManager.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/AccountViews.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveGate.h"
+#include "game/foundation/save/SaveHooks.h"
 #include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/tables/ProgressTables.h"
@@ -244,7 +244,7 @@ void LocalDataManager::EverydayReset(const Callback& success) {
         // The date goes last: after a kill anywhere above, the next start runs the whole reset again.
         StoreNewDay(account, now);
         GrantMonthlyPaymentIfDue();
-        MonthlyPassManager::GrantDailyIfDue();
+        for (const SaveHooks::Step step : SaveHooks::NewDay()) step();
         ReportMidnightDiagIfAnomalous();
     }
     if (success) success();

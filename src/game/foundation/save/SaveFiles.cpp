@@ -5,17 +5,16 @@
 
 #include "base/Json.h"
 #include "base/OrderedMap.h"
-#include "game/app/title/TitleManager.h"
 #include "game/foundation/save/AccountWipe.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveDamage.h"
 #include "game/foundation/save/SaveFailGuard.h"
 #include "game/foundation/save/SaveGate.h"
+#include "game/foundation/save/SaveHooks.h"
 #include "game/foundation/save/SaveRecovery.h"
 #include "game/foundation/save/SaveSync.h"
 #include "game/foundation/util/Debug.h"
 #include "game/foundation/util/UiText.h"
-#include "game/ui/popups/UISystem.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
 #include "platform/Preferences.h"
@@ -84,14 +83,7 @@ void TellPlayerOnce() {
                                            "저장이 다시 되면 자동으로 이어서 저장됩니다.",
                                            "Couldn't save data on this device. Please check your device storage.\n"
                                            "Saving resumes automatically once it works again.");
-    if (UISystem::Instance) {
-        UISystem::Instance->SetMsg(text);
-    } else if (TitleManager::Instance) {
-        TitleManager::Instance->PopSystemMsg(text, true);
-    } else {
-        return;
-    }
-    State().playerTold = true;
+    if (SaveHooks::TellPlayer(text)) State().playerTold = true;
 }
 
 /// Whatever fails here, the old content survives as the file or as its backup.

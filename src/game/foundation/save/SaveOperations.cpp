@@ -4,14 +4,12 @@
 
 #include "base/Numbers.h"
 #include "base/ScopeGuard.h"
-#include "game/actions/NetworkManager.h"
-#include "game/content/events/UsageCounter.h"
-#include "game/content/smithy/ImmortalStats.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/save/SaveDeferral.h"
 #include "game/foundation/save/SaveFailGuard.h"
 #include "game/foundation/save/SaveGate.h"
+#include "game/foundation/save/SaveHooks.h"
 #include "game/foundation/save/SaveJson.h"
 #include "game/foundation/save/SaveSync.h"
 #include "game/foundation/save/SaveTransaction.h"
@@ -60,8 +58,7 @@ std::int64_t TicketTotal() {
 void LocalDataManager::SaveAll() {
     if (!SaveGate::IsOpen()) return;
 
-    ImmortalStats::Flush();
-    UsageCounter::Flush();
+    for (const SaveHooks::Step step : SaveHooks::BeforeWholeSave()) step();
     StampQuitTime();
 
     BeginSaveBatch();
@@ -135,8 +132,7 @@ void LocalDataManager::SaveGoods() {
     SaveLong(KEY_MPIECE, account.MemoryPiece);
     SaveLong(KEY_FORB, account.FlashbackOrb);
     SaveLong(KEY_MILEAGE, account.Mileage);
-    if (NetworkManager::IsGameDataReady() && !isDataDeleted && !suspendAutoSave && !RestBaselinePending)
-        StampQuitTime();
+    if (SaveHooks::Playing() && !isDataDeleted && !suspendAutoSave && !RestBaselinePending) StampQuitTime();
 
     SaveSync::MarkLocalDirty();
     FlushUnlessBatching();
@@ -286,7 +282,7 @@ void LocalDataManager::SaveQuests() {
 }
 
 void LocalDataManager::SaveGuideQuests() {
-    if (NetworkManager::IsGameDataReady()) SaveJson(GuideQuestPath(), Account().GuideQuestList);
+    if (SaveHooks::Playing()) SaveJson(GuideQuestPath(), Account().GuideQuestList);
 }
 
 void LocalDataManager::SaveDailyState() {

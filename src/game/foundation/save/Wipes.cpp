@@ -4,9 +4,6 @@
 #include "base/Random.h"
 #include "base/RunState.h"
 #include "engine/Errors.h"
-#include "game/app/title/AuthHelper.h"
-#include "game/content/stages/RestPreEntry.h"
-#include "game/content/stages/UIRestReward.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/save/AccountWipe.h"
 #include "game/foundation/save/ActionJournal.h"
@@ -15,6 +12,7 @@
 #include "game/foundation/save/SaveDamage.h"
 #include "game/foundation/save/SaveDeferral.h"
 #include "game/foundation/save/SaveGate.h"
+#include "game/foundation/save/SaveHooks.h"
 #include "game/foundation/save/SaveSync.h"
 #include "game/foundation/util/Debug.h"
 #include "platform/DataFolder.h"
@@ -214,9 +212,7 @@ void LocalDataManager::DeleteAllLocalData() {
 void LocalDataManager::ClearLocalForLogout() {
     const auto whole = AccountWipe::Scope();
     SaveDeferral::Cancel();
-    Preferences::DeleteKey(UIRestReward::KEY_PENDING_MIN);
-    RestPreEntry::Clear();
-    AuthHelper::ClearEverSocialLinked();
+    for (const SaveHooks::Step step : SaveHooks::LogoutWipes()) step();
     DeleteAllSaveFiles();
 
     SaveSync::ForgetLocalMarks();

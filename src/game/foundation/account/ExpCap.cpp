@@ -1,4 +1,4 @@
-#include "game/content/shop/ExpCap.h"
+#include "game/foundation/account/ExpCap.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,3 +1,5 @@
+// The account's fever gauge, which fills in the battle session and sets its speed and length while it runs.
+
 #include <algorithm>
 
 #include "base/Numbers.h"
