@@ -376,6 +376,91 @@ TEST_P(ConsoleTest, APlayersPageShowsHisAccountAndMailReachesHisMailboxWithoutAS
 namespace vorlane::backend {
 namespace {
 
+/// A peer that hands back the one answer it is sent.
+struct OneAnswer final : Peer {
+    std::promise<std::string> reply;
+    void Reply(std::string text) override { reply.set_value(std::move(text)); }
+    void Notify(std::string) override {}
+    void Drop() override {}
+};
+
+Json Ask(Service& service, const Json& request) {
+    const auto peer = std::make_shared<OneAnswer>();
+    std::future<std::string> answer = peer->reply.get_future();
+    service.Submit(peer, request.Dump());
+    return Json::Parse(answer.get()).value();
+}
+
+TEST_P(ConsoleTest, TheClocksMovesAreInTheHistoryFromBothRoadsAndNoneIsUndone) {
+    constexpr int64_t start = 1'772'618'400'000;  // 2026-03-04T10:00:00Z
+    Service service(Options({.settableClock = std::make_shared<SettableClock>(start)}));
+    const Browser mina = SignedIn(service, "mina", "mina's secret");
+    EXPECT_EQ(Post(service, mina, "/console/clock", {{"back", "/console/status"}, {"advance", "3600"}}).status, 303);
+    EXPECT_EQ(
+        Serve(service, {"PUT", "/clock.json", "Bearer the token", R"({"now": "2026-03-05T00:00:00Z"})"}).status, 200);
+    const Browser oskar = SignedIn(service, "oskar", "oskar's secret");
+    EXPECT_EQ(Post(service, oskar, "/console/clock", {{"back", "/console/status"}, {"advance", "60"}}).status, 403)
+        << "an admin's";
+
+    // Her session has run out at the new time.
+    const Browser later = SignedIn(service, "mina", "mina's secret");
+    const std::string page = Get(service, later, "/console/history").body;
+    EXPECT_THAT(page, HasSubstr("<td>token</td><td>clock · server clock</td>"));
+    EXPECT_THAT(page, HasSubstr("<td>mina</td><td>clock · server clock</td>"));
+    for (const char* time : {"2026-03-04 10:00:", "2026-03-04 11:00:", "2026-03-05 00:00:00 UTC"}) {
+        EXPECT_THAT(page, HasSubstr(time)) << "before and after";
+    }
+    EXPECT_THAT(page, HasSubstr("cannot be undone"));
+    EXPECT_THAT(page, Not(HasSubstr("undo-"))) << "no undo offered for a move of the clock";
+    std::smatch newest;
+    ASSERT_TRUE(std::regex_search(page, newest, std::regex(R"re(<tr data-id="([0-9]+)")re")));
+    const WebResponse undo =
+        Post(service, later, "/console/history/undo", {{"back", "/console/history"}, {"id", newest[1].str()}});
+    EXPECT_EQ(undo.status, 400);
+    EXPECT_THAT(undo.body, HasSubstr("the clock only moves on"));
+    EXPECT_EQ(Serve(service, {"PUT", "/clock.json", "Bearer the token", R"({"advance": 0})"}).status, 200);
+    const std::string after = Get(service, later, "/console/history").body;
+    const auto rows = [](const std::string& text) {
+        const std::regex row("<tr data-id=");
+        return std::distance(std::sregex_iterator(text.begin(), text.end(), row), std::sregex_iterator());
+    };
+    EXPECT_EQ(rows(after), 2) << "a move by nothing is no change";
+}
+
+TEST_P(ConsoleTest, ACouponsPageTellsWhoRedeemedItAndWhen) {
+    constexpr int64_t now = 1'772'618'400'000;  // 2026-03-04T10:00:00Z
+    Service service(Options({.clock = [] { return now; }}));
+    const Browser oskar = SignedIn(service, "oskar", "oskar's secret");
+    EXPECT_EQ(Post(service, oskar, "/console/live/coupon",
+                   {{"back", "/console/live"}, {"code", "SPRING26"}, {"item", "2"}, {"count", "50"}, {"limit", "5"}})
+                  .status,
+              303);
+    std::vector<std::string> uids;
+    for (const char* name : {"ria", "sol"}) {
+        const Json signedIn = Ask(service, Json::Object({{"id", 1},
+                                                         {"op", "auth.signIn"},
+                                                         {"provider", "google"},
+                                                         {"name", name},
+                                                         {"password", "a password"}}))["value"];
+        uids.push_back(signedIn["user"]["uid"].AsText());
+        const Json redeemed = Ask(service, Json::Object({{"id", 2},
+                                                         {"op", "call"},
+                                                         {"token", signedIn["token"]},
+                                                         {"name", "redeemCoupon"},
+                                                         {"data", Json::Object({{"code", "SPRING26"}})}}));
+        EXPECT_EQ(redeemed["value"]["result"].AsText(), "ok") << redeemed.Dump();
+    }
+    service.OperatorSetDocument("user_profiles/" + uids[0], Json::Object({{"nickname", "Ria"}}));
+
+    EXPECT_THAT(Get(service, oskar, "/console/live").body, HasSubstr("/console/coupon?code=SPRING26\">2</a>"));
+    const std::string page = Get(service, oskar, "/console/coupon?code=SPRING26").body;
+    for (const std::string& uid : uids) EXPECT_THAT(page, HasSubstr("<td>" + uid + "</td>"));
+    EXPECT_THAT(page, HasSubstr(uids[0] + " · Ria</a>"));
+    EXPECT_THAT(page, HasSubstr("2026-03-04"));
+    EXPECT_EQ(Get(service, oskar, "/console/coupon?code=NOSUCH1").status, 404);
+    EXPECT_EQ(Get(service, oskar, "/console/coupon?code=../x").status, 404);
+}
+
 TEST_P(ConsoleTest, TheArenasBoardPlacesItsStandInsAmongThePlayersAndABlockedPlayerNowhere) {
     constexpr int64_t now = 1'772'618'400'000;  // 2026-03-04T10:00:00Z
     Service service(Options({.clock = [] { return now; }}));

@@ -237,6 +237,7 @@ WebResponse Console::RenderPage(Visit& visit) {
     if (path == "/console/players") return Html(PlayersPage(visit));
     if (path == "/console/player") return Html(PlayerPage(visit));
     if (path == "/console/live") return Html(LivePage(visit));
+    if (path == "/console/coupon") return Html(CouponPage(visit));
     if (path == "/console/tuning") return Html(TuningPage(visit));
     if (path == "/console/boards") return Html(BoardsPage(visit));
     if (path == "/console/history") return Html(HistoryPage(visit));

@@ -105,6 +105,7 @@ private:
     std::string PlayersPage(const Visit& visit);
     std::string PlayerPage(const Visit& visit);
     std::string LivePage(const Visit& visit);
+    std::string CouponPage(const Visit& visit);
     std::string TuningPage(const Visit& visit);
     std::string BoardsPage(const Visit& visit);
     std::string HistoryPage(const Visit& visit);

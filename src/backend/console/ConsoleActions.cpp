@@ -115,7 +115,10 @@ void Console::MoveClock(const Visit& visit) {
     if (!seconds || !(*seconds >= 0 && *seconds < kMostAdvanceSeconds)) {
         throw Refusal::Invalid("the clock moves on by seconds, 0 or more");
     }
-    clock->MoveTo(visit.now + static_cast<int64_t>(*seconds * 1000));
+    const int64_t to = visit.now + static_cast<int64_t>(*seconds * 1000);
+    // Recorded first: a move that the history could not hold is not made.
+    RecordClockMove(services, Who(visit), visit.now, to);
+    clock->MoveTo(to);
 }
 
 void Console::ActOnPlayer(const Visit& visit, std::string_view action) {

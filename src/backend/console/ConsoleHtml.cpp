@@ -45,6 +45,8 @@ constexpr Line kTexts[] = {
     {"Server clock", "서버 시계"},
     {"Move the clock on by seconds", "시계를 초 단위로 앞당기기"},
     {"Move on", "앞당기기"},
+    {"server clock", "서버 시계"},
+    {"cannot be undone", "되돌릴 수 없음"},
     {"The clock is the machine's own.", "시계는 서버 기기의 시계입니다."},
     {"Find by nickname, uid or guild", "닉네임, UID 또는 길드로 찾기"},
     {"Find", "찾기"},
@@ -134,6 +136,9 @@ constexpr Line kTexts[] = {
     {"stand-in", "대리"},
     {"No entries.", "항목이 없습니다."},
     {"When", "시각"},
+    {"Coupon", "쿠폰"},
+    {"Character", "캐릭터"},
+    {"more", "건 더 있음"},
     {"Who", "누가"},
     {"What", "무엇을"},
     {"Before", "이전"},
@@ -364,7 +369,8 @@ std::string Select(std::string_view label, std::string_view name,
 std::string Frame(const Console::Visit& visit, std::string_view titleKey, std::string_view body) {
     std::string menu;
     for (const auto& [path, key] : kMenu) {
-        const bool here = visit.path == path || (visit.path == "/console/player" && path == "/console/players");
+        const bool here = visit.path == path || (visit.path == "/console/player" && path == "/console/players") ||
+                          (visit.path == "/console/coupon" && path == "/console/live");
         menu += Format("<a href=\"{0}\"{1}>{2}</a>", path, here ? " class=\"here\"" : "", Escape(Text(visit, key)));
     }
     std::string languages;

@@ -390,7 +390,10 @@ std::string Console::LivePage(const Visit& visit) {
     const Json coupons = services.tree.Read(Path("coupons"));
     for (const JsonMember& coupon : coupons.Members()) {
         const int64_t uses = services.tree.Read(Path("coupon_uses") / coupon.key).AsInt64();
-        body += "<tr>" + Cell(coupon.key) + Cell(Brief(coupon.value, 120)) + Cell(std::to_string(uses)) + "</tr>";
+        body += "<tr>" + Cell(coupon.key) + Cell(Brief(coupon.value, 120)) +
+                Format("<td><a href=\"{0}\">{1}</a></td>", Escape(Href("/console/coupon", {{"code", coupon.key}})),
+                       uses) +
+                "</tr>";
     }
     body += "</table>";
 
@@ -441,6 +444,46 @@ std::string Console::LivePage(const Visit& visit) {
         body += Format("<a href=\"{0}\">{1}</a> ", Escape(Href("/console/tuning", {{"path", path}})), path);
     }
     return Frame(visit, "Live operations", body + "</p>");
+}
+
+std::string Console::CouponPage(const Visit& visit) {
+    const std::string code = Asked(visit, "code");
+    if (!IsPlainKey(code)) throw Refusal(ErrorCode::NotFound, "no such coupon");
+    const Json coupon = services.tree.Read(Path("coupons") / code);
+    const Json redeemed = services.tree.Read(Path("coupon_redemptions") / code);
+    if (coupon.IsNull() && redeemed.IsNull()) throw Refusal(ErrorCode::NotFound, "no such coupon");
+
+    struct Redemption {
+        int64_t at = 0;
+        std::string uid;
+        std::string cid;
+    };
+    std::vector<Redemption> all;
+    for (const JsonMember& one : redeemed.Members()) {
+        all.push_back({one.value["at"].AsInt64(), one.key, one.value["cid"].AsText(one.key)});
+    }
+    std::ranges::sort(all, std::greater<>(), &Redemption::at);
+    const int64_t uses = services.tree.Read(Path("coupon_uses") / code).AsInt64();
+    std::string body = Format("<p><code>{0}</code> · {1} {2}</p>", Escape(code), Escape(Text(visit, "Redemptions")),
+                              uses) +
+                       ValueBlock(coupon) + "<table id=\"redemptions\">" +
+                       Heads(visit, {"When", "Player", "Character"});
+    for (size_t i = 0; i < all.size() && i < kHistoryShown; ++i) {
+        const Redemption& one = all[i];
+        const Json profile = services.documents.Get(Path("user_profiles") / one.cid);
+        std::string who = one.cid;
+        if (const std::string name = profile["nickname"].AsText(""); !name.empty()) who += " · " + name;
+        body += "<tr>" + Cell(TimeText(one.at)) + Cell(one.uid) +
+                Format("<td><a href=\"{0}\">{1}</a></td>", Escape(Href("/console/player", {{"uid", one.cid}})),
+                       Escape(who)) +
+                "</tr>";
+    }
+    if (all.empty()) body += "<tr><td colspan=\"3\">" + Escape(Text(visit, "No entries.")) + "</td></tr>";
+    if (all.size() > kHistoryShown) {
+        body += Format("<tr><td colspan=\"3\" class=\"dim\">{0} {1}</td></tr>", all.size() - kHistoryShown,
+                       Escape(Text(visit, "more")));
+    }
+    return Frame(visit, "Coupon", body + "</table>");
 }
 
 std::string Console::TuningPage(const Visit& visit) {
@@ -567,10 +610,12 @@ std::string Console::HistoryPage(const Visit& visit) {
     if (entries.empty()) return Frame(visit, "History", "<p>" + Escape(Text(visit, "No changes yet.")) + "</p>");
     std::string body = "<table id=\"history\">" + Heads(visit, {"When", "Who", "What", "The difference", ""});
     for (const HistoryEntry& entry : entries) {
-        std::string what = (entry.area == Area::Tree ? "db/" : "docs/") + entry.path;
+        std::string what = entry.fixed ? entry.path : (entry.area == Area::Tree ? "db/" : "docs/") + entry.path;
         if (!entry.note.empty()) what += " · " + std::string(Text(visit, entry.note));
         std::string undo;
-        if (!entry.undoneBy.empty()) {
+        if (entry.fixed) {
+            undo = "<span class=\"dim\">" + Escape(Text(visit, "cannot be undone")) + "</span>";
+        } else if (!entry.undoneBy.empty()) {
             undo = "<span class=\"dim\">" + Escape(Text(visit, "undone")) + "</span>";
         } else if (visit.session && visit.session->role >= Role::Operator) {
             undo = WriteForm(visit, "/console/history/undo",

@@ -5,6 +5,7 @@
 #include "arcade/TuningShapes.h"
 #include "backend/protocol/Refusal.h"
 #include "backend/web/Website.h"
+#include "base/DateTime.h"
 #include "base/Format.h"
 #include "base/Strings.h"
 
@@ -38,7 +39,8 @@ Json Stored(const HistoryEntry& entry) {
                          {"after", entry.after.Dump()},
                          {"note", entry.note},
                          {"undoes", entry.undoes},
-                         {"undoneBy", entry.undoneBy}});
+                         {"undoneBy", entry.undoneBy},
+                         {"fixed", entry.fixed}});
 }
 
 HistoryEntry Loaded(const std::string& id, const Json& stored) {
@@ -51,7 +53,8 @@ HistoryEntry Loaded(const std::string& id, const Json& stored) {
             .after = Json::Parse(stored["after"].AsText("null")).value_or(nullptr),
             .note = stored["note"].AsText(""),
             .undoes = stored["undoes"].AsText(""),
-            .undoneBy = stored["undoneBy"].AsText("")};
+            .undoneBy = stored["undoneBy"].AsText(""),
+            .fixed = stored["fixed"].AsBool()};
 }
 
 /// "config/pip", as the tuning's table and the history name it.
@@ -110,6 +113,26 @@ std::string WriteRecorded(Services& services, const std::string& who, Area area,
     return entry.id;
 }
 
+std::string RecordFixed(Services& services, const std::string& who, const std::string& what, Json before, Json after,
+                        int64_t now, const std::string& note) {
+    HistoryEntry entry{.who = who,
+                       .at = now,
+                       .path = what,
+                       .before = std::move(before),
+                       .after = std::move(after),
+                       .note = note,
+                       .fixed = true};
+    if (entry.after == entry.before) return {};
+    entry.id = NewId(services);
+    services.tree.Write(HistoryPath() / entry.id, Stored(entry));
+    return entry.id;
+}
+
+std::string RecordClockMove(Services& services, const std::string& who, int64_t from, int64_t to) {
+    const auto shown = [](int64_t at) { return Json(DateTime::FromUnixMs(at).ToString("yyyy-MM-dd HH:mm:ss") + " UTC"); };
+    return RecordFixed(services, who, "clock", shown(from), shown(to), from, "server clock");
+}
+
 std::vector<HistoryEntry> RecentHistory(const Services& services, size_t count) {
     std::vector<std::string> ids = services.tree.ChildKeys(HistoryPath());
     std::ranges::sort(ids, std::greater<>());
@@ -129,6 +152,7 @@ std::optional<HistoryEntry> FindHistory(const Services& services, const std::str
 std::string UndoHistory(Services& services, const std::string& who, const std::string& id, int64_t now) {
     std::optional<HistoryEntry> entry = FindHistory(services, id);
     if (!entry) throw Refusal(ErrorCode::NotFound, "no such change in the history");
+    if (entry->fixed) throw Refusal::Invalid("that change is not undone: the clock only moves on");
     if (!entry->undoneBy.empty()) throw Refusal::Invalid("that change was undone already");
     const Path path(entry->path);
     if (ReadFrom(services, entry->area, path) != entry->after) {

@@ -23,6 +23,8 @@ struct HistoryEntry {
     /// The entry that this one undid, and the one that undid this.
     std::string undoes;
     std::string undoneBy;
+    /// A change that no undo takes back, as the clock's move: it only moves on.
+    bool fixed = false;
 };
 
 /// Writes as the operator, outside the access rules, and records who did it with the value before and after.
@@ -36,6 +38,14 @@ std::string WriteRecorded(Services& services, const std::string& who, Area area,
 /// The tuning value that `path` would leave once `value` is written there, and the node of the game's tuning that
 /// it is, checked: throws a Refusal that names each problem.
 void CheckTuningWrite(const Services& services, Area area, const Path& path, const Json& value);
+
+/// Records a change that is not a write of the store, as the server clock's move, with the value before and after:
+/// in the history like every change, and not to be undone.
+std::string RecordFixed(Services& services, const std::string& who, const std::string& what, Json before, Json after,
+                        int64_t now, const std::string& note);
+
+/// Records a move of the server clock from `from` to `to`, in Unix milliseconds.
+std::string RecordClockMove(Services& services, const std::string& who, int64_t from, int64_t to);
 
 /// The newest entries first, at most `count`.
 std::vector<HistoryEntry> RecentHistory(const Services& services, size_t count);

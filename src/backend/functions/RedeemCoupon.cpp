@@ -75,6 +75,9 @@ Json RedeemCoupon(const Call& call) {
                                                                                             : "UI_Coupon_MailTitle";
     call.services.tree.Write(claim, now);
     call.services.tree.Write(uses, used + 1);
+    // Who redeemed it and when, by code, for the operators.
+    call.services.tree.Write(Path("coupon_redemptions") / code / call.caller.uid,
+                             Json::Object({{"at", now}, {"cid", call.cid}}));
     SendRewardMail(call.services, call.cid, "coupon_" + code, title, lines, now);
     return Answer("ok");
 }

@@ -163,6 +163,7 @@ WebResponse Website::ServeClock(const WebRequest& request, int64_t now) {
         }
         // Measured against the time the request arrived at, so that the same request run again moves nothing more.
         if (to < now) throw Refusal::Invalid("the clock only moves on");
+        RecordClockMove(services, kTokenOperator, now, to);
         now = clock->MoveTo(to);
     } else if (Reads(request)) {
         now = clock->Now();
