@@ -461,6 +461,34 @@ TEST_P(ConsoleTest, ACouponsPageTellsWhoRedeemedItAndWhen) {
     EXPECT_EQ(Get(service, oskar, "/console/coupon?code=../x").status, 404);
 }
 
+TEST_P(ConsoleTest, AServerMailGoesToEveryoneOrToTheServerThatItNames) {
+    Service service(Options());
+    const Browser oskar = SignedIn(service, "oskar", "oskar's secret");
+    const auto send = [&](const std::string& server) {
+        return Post(service, oskar, "/console/live/mail",
+                    {{"back", "/console/live"},
+                     {"server", server},
+                     {"title_en", "Gift " + server},
+                     {"item", "2"},
+                     {"count", "5"}});
+    };
+    EXPECT_EQ(send("").status, 303);
+    EXPECT_EQ(send("2").status, 303);
+    EXPECT_EQ(send("3").status, 400);
+    const std::string calendar = Get(service, oskar, "/console/live").body;
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(calendar, found, std::regex(R"re(title="mail (g_op_[0-9a-f_]+) \(s2\)")re")))
+        << calendar;
+    EXPECT_EQ(Json::Parse(Serve(service, {"GET", "/docs/global_mails/" + found[1].str() + ".json", "Bearer the token"})
+                              .body)
+                  .value()["server"],
+              Json(2));
+    const std::regex both(R"re(title="mail g_op_[0-9a-f_]+")re");
+    EXPECT_EQ(std::distance(std::sregex_iterator(calendar.begin(), calendar.end(), both), std::sregex_iterator()), 1)
+        << "the other is for both";
+    EXPECT_THAT(Get(service, oskar, "/console/history").body, HasSubstr("server mail to server 2"));
+}
+
 TEST_P(ConsoleTest, TheArenasBoardPlacesItsStandInsAmongThePlayersAndABlockedPlayerNowhere) {
     constexpr int64_t now = 1'772'618'400'000;  // 2026-03-04T10:00:00Z
     Service service(Options({.clock = [] { return now; }}));

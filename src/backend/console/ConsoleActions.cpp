@@ -221,18 +221,22 @@ void Console::ActOnLive(const Visit& visit, std::string_view action) {
         const std::optional<int64_t> last = DayOf(visit, "end");
         const int64_t end = last ? *last + kDayMs : start + kMailLifeMs;
         if (end <= start) throw Refusal::Invalid("the mail's last day comes before its first");
+        const std::string server = Field(visit, "server");
+        if (!server.empty() && server != "1" && server != "2") throw Refusal::Invalid("a server mail goes to 1, 2 or both");
         const std::string mailId = NewId("g_op_", visit.now);
-        Write(visit, Area::Documents, Path("global_mails") / mailId,
-              Json::Object(
-                  {{"_id", mailId},
-                   {"type", "reward"},
-                   {"title", titles["en"]},
-                   {"titleLoc", titles},
-                   {"items", Json::Object({{"list", Json::Array({Json::Object({{"key", item}, {"count", count}})})}})},
-                   {"createdAt", MakeTime(visit.now)},
-                   {"startAt", start},
-                   {"expireAt", end}}),
-              "server mail");
+        Json mail = Json::Object(
+            {{"_id", mailId},
+             {"type", "reward"},
+             {"title", titles["en"]},
+             {"titleLoc", titles},
+             {"items", Json::Object({{"list", Json::Array({Json::Object({{"key", item}, {"count", count}})})}})},
+             {"createdAt", MakeTime(visit.now)},
+             {"startAt", start},
+             {"expireAt", end}});
+        // The game takes a mail that names a server on that server's characters alone.
+        if (!server.empty()) mail.Set("server", server == "2" ? 2 : 1);
+        Write(visit, Area::Documents, Path("global_mails") / mailId, mail,
+              server.empty() ? "server mail" : "server mail to server " + server);
     } else if (action == "notice") {
         const std::string id = Key(visit, "id");
         const Json titles = Languages(visit, "title_en", "title_ko");

@@ -46,6 +46,8 @@ constexpr Line kTexts[] = {
     {"Move the clock on by seconds", "시계를 초 단위로 앞당기기"},
     {"Move on", "앞당기기"},
     {"server clock", "서버 시계"},
+    {"server mail to server 1", "서버 1에 서버 우편"},
+    {"server mail to server 2", "서버 2에 서버 우편"},
     {"cannot be undone", "되돌릴 수 없음"},
     {"The clock is the machine's own.", "시계는 서버 기기의 시계입니다."},
     {"Find by nickname, uid or guild", "닉네임, UID 또는 길드로 찾기"},

@@ -114,7 +114,9 @@ std::vector<Scheduled> Schedule(const Services& services) {
     const Json mails = services.documents.Find(Path("global_mails"), {.limit = kMostFound});
     for (const Json& mail : mails.Items()) {
         const Json& fields = mail["fields"];
-        all.push_back({"mail " + mail["id"].AsText(""), MomentOf(fields["startAt"]).value_or(0),
+        std::string what = "mail " + mail["id"].AsText("");
+        if (fields["server"].IsNumber()) what += Format(" (s{0})", fields["server"].AsInt64());
+        all.push_back({what, MomentOf(fields["startAt"]).value_or(0),
                        MomentOf(fields["expireAt"]).value_or(INT64_MAX)});
     }
     return all;
@@ -400,7 +402,9 @@ std::string Console::LivePage(const Visit& visit) {
     body += "<h2>" + Escape(Text(visit, "Server mail")) + "</h2>";
     body += WriteForm(
         visit, action + "mail",
-        Input(Text(visit, "Title in English"), "title_en") + Input(Text(visit, "Title in Korean"), "title_ko") +
+        Select(Text(visit, "To"), "server",
+               {{"", Text(visit, "everyone")}, {"1", Text(visit, "server 1")}, {"2", Text(visit, "server 2")}}) +
+            Input(Text(visit, "Title in English"), "title_en") + Input(Text(visit, "Title in Korean"), "title_ko") +
             Input(Text(visit, "Item key"), "item", "2") + Input(Text(visit, "Count"), "count", "100", "number") +
             Input(Text(visit, "First day"), "start", "", "date") + Input(Text(visit, "Last day"), "end", "", "date"),
         "Send", "globalmail-form");

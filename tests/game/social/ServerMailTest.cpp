@@ -1,4 +1,6 @@
 #include "base/Clock.h"
+#include "game/app/server/S2Guard.h"
+#include "game/app/server/ServerContext.h"
 #include "game/app/services/FirebaseManager.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/records/MailInfo.h"
@@ -133,6 +135,23 @@ TEST_F(ServerMailTest, AGlobalMailArrivesOnceAndItsClaimOutlivesTheDevicesList) 
     PassTime(TimeSpan::FromDays(1.5));
     Sync();
     EXPECT_EQ(LocalIds(), "g_soon ") << "a mail that has begun arrives";
+}
+
+TEST_F(ServerMailTest, AGlobalMailThatNamesAServerReachesThatServersCharactersAlone) {
+    const std::string mail = R"("expireAt": )" + Later() + R"(, "items": [{"key": 2, "count": 10}])";
+    SendGlobal("g_both", "{" + mail + "}");
+    SendGlobal("g_one", R"({"server": 1, )" + mail + "}");
+    SendGlobal("g_two", R"({"server": 2, )" + mail + "}");
+    SendGlobal("g_twotext", R"({"server": "2", )" + mail + "}");
+    SendGlobal("g_three", R"({"server": 3, )" + mail + "}");
+    Sync();
+    EXPECT_EQ(LocalIds(), "g_one g_both ");
+
+    Account().MailList.clear();
+    ServerContext::SetActiveForSwitch(uid, ServerContext::S2);
+    ASSERT_EQ(S2Guard::ProfileKey(uid), uid + ServerContext::S2_SUFFIX);
+    Sync();
+    EXPECT_EQ(LocalIds(), "g_twotext g_two g_both ");
 }
 
 TEST_F(ServerMailTest, AClaimThatDidNotReachTheServerIsSentAgainAndKeepsTheMailAway) {

@@ -7,6 +7,7 @@
 #include "base/Numbers.h"
 #include "base/Strings.h"
 #include "game/app/server/S2Guard.h"
+#include "game/app/server/ServerContext.h"
 #include "game/app/title/LinkReward.h"
 #include "game/content/missions/MailExpiry.h"
 #include "game/foundation/account/AccountManager.h"
@@ -363,6 +364,11 @@ bool RankingManager::AddGlobalMail(AccountManager& account, const std::string& m
     if (UnsentClaims.Holds(mailKey, id) && !lost) return false;
     if (FindRecord(account.MailList, &MailInfo::_id, id)) return false;
 
+    // A mail for one server names it; one that names none is for both.
+    if (const Json& server = fields["server"]; !server.IsNull()) {
+        const int here = mailKey.ends_with(ServerContext::S2_SUFFIX) ? ServerContext::S2 : ServerContext::S1;
+        if (WholeOf(server) != here) return false;
+    }
     const Json& expireAt = fields["expireAt"];
     if (expireAt.IsNull()) return false;
     const DateTime now = account.ServerTime();
