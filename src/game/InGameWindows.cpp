@@ -68,6 +68,15 @@ using Guide = GUIDE_MISSION_MOVING;
 using Spot = GUIDE_MISSION_ARROWPOS_INGAME;
 using Effect = SOUND_EFFECT;
 using namespace FrameGoods;
+using Call = WindowCall;
+
+/// A window's answer to the calls, given the window as its own class.
+template <class T>
+std::function<void(UIPopup&, WindowCall)> Answers(void (*answer)(T& window, WindowCall call)) {
+    return [answer](UIPopup& popup, WindowCall call) {
+        if (T* window = dynamic_cast<T*>(&popup)) answer(*window, call);
+    };
+}
 
 /// Results, questions and messages, which lie over whatever is open.
 void RegisterDialogs() {
@@ -135,7 +144,14 @@ void RegisterSockets() {
 
 /// In the order of their OnCreate and OnStart. They are drawn in the order in which they are opened.
 void RegisterScreens() {
-    Windows::Register<UIUpgrade>({.type = StatUp_Normal, .hidesMenuAlone = AloneHidesMenu, .guide = {Guide::UPGRADE}});
+    Windows::Register<UIUpgrade>({
+        .type = StatUp_Normal,
+        .hidesMenuAlone = AloneHidesMenu,
+        .guide = {Guide::UPGRADE},
+        .answers = Answers<UIUpgrade>([](UIUpgrade& upgrade, Call call) {
+            if (call == Call::ItemsFedIn) upgrade.CheckUpgradeAbleInChild();
+        }),
+    });
     Windows::Register<UIMission>({.type = Mission, .guide = {Guide::MISSION}});
     Windows::Register<UIMail>();
     Windows::Register<UIAllGoodsInfo>();
@@ -151,10 +167,18 @@ void RegisterScreens() {
         .stagesOnly = true,
         .guide = {Guide::SUMMON},
     });
-    Windows::Register<UIInventory>({.type = Bag,
-                                    .hidesMenuAlone = AloneHidesMenu,
-                                    .guide = {Guide::EQUIPMENT, Guide::BAG},
-                                    .arrowSpots = {Spot::BAG}});
+    Windows::Register<UIInventory>({
+        .type = Bag,
+        .hidesMenuAlone = AloneHidesMenu,
+        .guide = {Guide::EQUIPMENT, Guide::BAG},
+        .arrowSpots = {Spot::BAG},
+        .answers = Answers<UIInventory>([](UIInventory& inventory, Call call) {
+            if (call != Call::LevelUp) return;
+            // A new level may let the hero wear more.
+            const bool showsEquipment = inventory.EquipTopToggleObj && inventory.EquipTopToggleObj->ActiveSelf();
+            if (inventory.IsOpen() && showsEquipment && inventory.selectEquipTab == 0) inventory.SetInvenItem();
+        }),
+    });
     Windows::Register<UIAdvBuff>({.type = Advertisement, .guide = {Guide::ADV_BUFF}, .arrowSpots = {Spot::ADV_BUFF}});
     Windows::Register<UISkill>({.type = Skill, .guide = {Guide::SKILL}});
     Windows::Register<UIDungeon>({
@@ -174,6 +198,24 @@ void RegisterScreens() {
         .hidesMenuAlone = [] { return !UICharInfo::Instance->isColleageBtn; },
         .guide = {Guide::CHARACTER, Guide::COLLEGUEAGUE},
         .arrowSpots = {Spot::PROFILEIMG},
+        .answers = Answers<UICharInfo>([](UICharInfo& info, Call call) {
+            switch (call) {
+                // An open character window shows the level and power beside the HUD's: it follows them.
+                case Call::LevelShown:
+                    if (info.IsOpen()) info.SetStatInfo();
+                    break;
+                case Call::StatusBarsRedrawn: info.SetStatInfo(); break;
+                case Call::TeamPowerChanged:
+                    if (info.IsOpen()) {
+                        info.SetStatInfo();
+                        info.SetMerStatInfo();
+                        info.SetPetStatInfo();
+                    }
+                    break;
+                case Call::FeverEnded: info.RefreshDetailStats(); break;
+                default: break;
+            }
+        }),
     });
     Windows::Register<UIColleagueUpgradePanel>();
     RegisterCollections();
@@ -184,7 +226,13 @@ void RegisterScreens() {
             FrameLook{.titleKey = "UI_EVENT", .helpKey = "Help_Description_Event1", .goods = kUsual | kDungeonCoins},
         .guide = {Guide::EVENT},
     });
-    Windows::Register<UIPassTickey>({.type = PassTicket, .guide = {Guide::PASSTICKET}});
+    Windows::Register<UIPassTickey>({
+        .type = PassTicket,
+        .guide = {Guide::PASSTICKET},
+        .answers = Answers<UIPassTickey>([](UIPassTickey& pass, Call call) {
+            if (call == Call::LevelGoodsRenewed) pass.DataUpdate(PassTicketTab::Level);
+        }),
+    });
     Windows::Register<UIEnhancement>({
         .type = Reinforce,
         .frame = Frame::ENHANCEMENT,

@@ -43,6 +43,13 @@ void Windows::MakeAll(Ref<Node> layer) {
     }
 }
 
+void Windows::Call(WindowCall call) {
+    for (const Registration& registration : Registrations()) {
+        if (!registration.traits.answers) continue;
+        if (const Ref<UIPopup> popup = registration.Current()) registration.traits.answers(*popup, call);
+    }
+}
+
 std::vector<Ref<UIPopup>> Windows::All() {
     std::vector<Ref<UIPopup>> made;
     for (const Registration& registration : Registrations()) {

@@ -39,6 +39,18 @@ struct FrameLook {
     std::optional<SOUND_BGM> music = {};
 };
 
+/// What the rest of the game tells the windows, so that it names none of them: each window's registration answers the
+/// calls that concern it, and the others pass it by.
+enum class WindowCall {
+    LevelShown,         ///< The HUD shows a new level.
+    StatusBarsRedrawn,  ///< The HUD's bars are drawn again from the account.
+    LevelUp,            ///< The hero rose a level, which may let it wear more.
+    LevelGoodsRenewed,  ///< The goods were renewed after a level-up: the level's rewards follow.
+    TeamPowerChanged,
+    FeverEnded,  ///< The fever's buffs are gone from the hero's numbers.
+    ItemsFedIn,  ///< The item feed has shown what arrived: what can be upgraded now may have changed.
+};
+
 /// What the rest of the game asks of a window, given once where the window is registered.
 struct WindowTraits {
     POPUP_TYPE type = POPUP_TYPE::None;
@@ -75,6 +87,8 @@ struct WindowTraits {
     std::vector<GUIDE_MISSION_ARROWPOS_INGAME> arrowSpots;
     /// The content that gates it, for a window that no entry of the HUD opens: one reached only from inside another.
     std::string lock;
+    /// Answers the calls that concern it (`Windows::Call`); a window that answers none leaves it empty.
+    std::function<void(UIPopup& window, WindowCall call)> answers;
 };
 
 /// The one list of the battle scene's windows and their traits. The game registers them before a scene is built;
@@ -108,6 +122,9 @@ public:
 
     /// Makes every registered window under `layer`, in the order of registration.
     static void MakeAll(Ref<Node> layer);
+
+    /// Tells every window made that answers calls, in the order of registration.
+    static void Call(WindowCall call);
 
     /// The windows made, in the order of registration: each class's instance.
     static std::vector<Ref<UIPopup>> All();

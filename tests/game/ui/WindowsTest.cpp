@@ -4,14 +4,18 @@
 #include <set>
 
 #include "game/content/collections/CollectionPanels.h"
+#include "game/content/hero/UICharInfo.h"
 #include "game/content/missions/LockContentManager.h"
 #include "game/foundation/tables/HudTables.h"
+#include "game/foundation/tables/Tables.h"
 #include "game/modes/arcade/UIMiniGameHub.h"
 #include "game/ui/ContentGate.h"
+#include "game/ui/UiManager.h"
 #include "game/ui/Windows.h"
 #include "game/ui/hud/HudEntries.h"
 #include "game/ui/popups/UISystem.h"
 #include "support/BattleTest.h"
+#include "widgets/Label.h"
 #include "widgets/UiPlayer.h"
 
 namespace vorlane {
@@ -52,6 +56,23 @@ TEST_F(WindowsTest, TheRegistrationsGiveThePopupManagersListsAndTheFramesLooks) 
     EXPECT_THAT(Windows::PopupsOf(FULL_POPUP_TYPE::RELIC_MANUFACTURING), ::testing::IsEmpty());
     Open(Windows::Find("UIManufacturingJewel"));
     EXPECT_THAT(Names(Windows::PopupsOf(FULL_POPUP_TYPE::RELIC_MANUFACTURING)), ElementsAre("UIManufacturingJewel"));
+}
+
+// The HUD names no window: a new level reaches the character window through its registration's answer, which follows
+// it only while the window is open.
+TEST_F(WindowsTest, ALevelShownReachesTheCharacterWindowThroughItsAnswer) {
+    const Ref<UICharInfo> info = UICharInfo::Instance;
+    Open(info);
+    Account().AddExp(static_cast<int>(Tables::Exp::Get(2)->NeedExp));
+    ASSERT_EQ(Account().Level, 2);
+    EXPECT_THAT(info->CharLevelNameTxt->Text(), ::testing::StartsWith("Lv.2 "));
+
+    UiManager::Instance->ClosePopup(info);
+    Settle();
+    ASSERT_FALSE(info->IsOpen());
+    Account().AddExp(static_cast<int>(Tables::Exp::Get(3)->NeedExp - Tables::Exp::Get(2)->NeedExp));
+    ASSERT_EQ(Account().Level, 3);
+    EXPECT_THAT(info->CharLevelNameTxt->Text(), ::testing::StartsWith("Lv.2 "));
 }
 
 TEST_F(WindowsTest, EveryEntryOpensARegisteredWindowAndTheEntriesOfOneWindowShareItsLock) {

@@ -7,11 +7,11 @@
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/hud/UIBossTag.h"
 #include "game/battle/session/GameManager.h"
-#include "game/content/hero/UICharInfo.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/Windows.h"
 #include "game/ui/sound/SoundManager.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
@@ -93,7 +93,7 @@ void UiManager::SetInitFever() {
         SetShown(hero->FeverEff, false);
         hero->ChangeSize(kCalmHeroSize);
     }
-    UICharInfo::Instance->RefreshDetailStats();
+    Windows::Call(WindowCall::FeverEnded);
 }
 
 void UiManager::OnClickFever() {

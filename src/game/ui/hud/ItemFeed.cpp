@@ -10,10 +10,10 @@
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/field/MonsterManager.h"
-#include "game/content/hero/UIUpgrade.h"
 #include "game/foundation/records/Records.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/Windows.h"
 #include "game/ui/cells/GetItemSlot.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "widgets/Grid.h"
@@ -116,8 +116,7 @@ void UiManager::ShowFeedRow(const std::string& text, const std::function<void(It
 
 void UiManager::ShowAwaited() {
     ShowAwaitedCurrencies();
-    if (std::exchange(upgradeMarksAwaited, false) && UIUpgrade::Instance)
-        UIUpgrade::Instance->CheckUpgradeAbleInChild();
+    if (std::exchange(upgradeMarksAwaited, false)) Windows::Call(WindowCall::ItemsFedIn);
     if (awaitedRows.empty()) return;
     const std::deque<AwaitedRow> rows = std::exchange(awaitedRows, {});
     const auto cap = static_cast<std::size_t>(std::clamp(feedRowCap, 1, GET_ITEM_SLOT_MAX));

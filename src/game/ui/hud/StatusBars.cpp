@@ -21,9 +21,6 @@
 #include "game/battle/hud/UiBossBuffTag.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/events/ClawbackDebt.h"
-#include "game/content/hero/UICharInfo.h"
-#include "game/content/inventory/UIInventory.h"
-#include "game/content/shop/UIPassTickey.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/Records.h"
 #include "game/foundation/tables/Tables.h"
@@ -32,6 +29,7 @@
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/UiParts.h"
+#include "game/ui/Windows.h"
 #include "game/ui/cells/TicketTooltip.h"
 #include "game/ui/hud/HudText.h"
 #include "game/ui/hud/HudTitleBand.h"
@@ -254,8 +252,7 @@ void UiManager::ReachLevel(int level) {
     if (hero && hero->tagControl.levelTag) hero->tagControl.levelTag->SetTagText(ToText(level));
     constexpr auto kLevelTrack = static_cast<std::size_t>(PassTicketTab::Level);
     if (kLevelTrack < account.SeasonPassData.size()) account.SeasonPassData[kLevelTrack] = level;
-    // An open character popup shows the level and power beside the HUD's: it follows them.
-    if (UICharInfo::Instance && UICharInfo::Instance->IsOpen()) UICharInfo::Instance->SetStatInfo();
+    Windows::Call(WindowCall::LevelShown);
 }
 
 void UiManager::SetPlayerLevelTxt() {
@@ -270,7 +267,7 @@ void UiManager::RefreshUI() {
     SetPlayerMpUI();
     SetPlayerHpUI();
     SetPlayerExpUI();
-    UICharInfo::Instance->SetStatInfo();
+    Windows::Call(WindowCall::StatusBarsRedrawn);
 }
 
 void UiManager::SetLevelUp() {
@@ -283,14 +280,8 @@ void UiManager::SetLevelUp() {
     hero.SetMaxHpMp();
     hero.SetLevelUpEffect();
 
-    // A new level may let the hero wear more.
-    UIInventory& inventory = *UIInventory::Instance;
-    const bool showsEquipment = inventory.EquipTopToggleObj && inventory.EquipTopToggleObj->ActiveSelf();
-    if (inventory.IsOpen() && showsEquipment && inventory.selectEquipTab == 0) inventory.SetInvenItem();
-
-    NetworkManager::Instance()->RenewalGoods([] {
-        if (UIPassTickey::Instance) UIPassTickey::Instance->DataUpdate(PassTicketTab::Level);
-    });
+    Windows::Call(WindowCall::LevelUp);
+    NetworkManager::Instance()->RenewalGoods([] { Windows::Call(WindowCall::LevelGoodsRenewed); });
 }
 
 void UiManager::LevelUp() {
@@ -515,11 +506,7 @@ void UiManager::TeamPowerUIRenewal(std::int64_t before) {
 
 Routine UiManager::SetTeamPowerUI(std::int64_t before) {
     if (GameManager::Instance) GameManager::Instance->CalculateTeamPower();
-    if (UICharInfo::Instance->IsOpen()) {
-        UICharInfo::Instance->SetStatInfo();
-        UICharInfo::Instance->SetMerStatInfo();
-        UICharInfo::Instance->SetPetStatInfo();
-    }
+    Windows::Call(WindowCall::TeamPowerChanged);
 
     const std::int64_t power = PlayerControl::LastTeamPower();
     TeamPowerTxt->SetText(HudText::Filled("UI_TEAM_POWER", Utility::PowerText(power)) + PowerChange(power, before));
