@@ -10,6 +10,7 @@
 #include "game/foundation/tables/ItemTables.h"
 #include "game/modes/tower/InfiniteTowerRewards.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/layout/Lanes.h"
 #include "game/ui/popups/ToastPlace.h"
 #include "game/ui/popups/UIItemResultPopup.h"
 #include "game/ui/popups/UISystem.h"
@@ -217,7 +218,8 @@ void InfiniteTowerToast::Build(const TowerToastItem& item) {
     const float width = Clamp(std::ceil(std::max(_head->PrintedSize().x, _rowMaxW)) + kSidePad, kMinWidth, kMaxWidth);
     _bg->SetSize(width, height);
     _head->SetWidth(width - 40);
-    _root->SetLocalPosition({0, TOP_Y - height / 2, 0});
+    // Its top edge lies in the tower reward's lane, `TOP_Y` from the middle.
+    _root->SetLocalPosition({0, Lanes::Offset(Lane::TowerReward).y - height / 2, 0});
     _root->SetActive(true);
     _root->MoveToLast();
     TweenAlpha::Begin(_root, 0, 1);

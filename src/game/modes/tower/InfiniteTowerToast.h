@@ -27,6 +27,7 @@ public:
     static constexpr float PAD = 10;
     static constexpr int FONT = 28;
     static constexpr float HOLD = 2.2F;
+    /// The top edge's height, which its lane (`Lane::TowerReward`) gives in both orientations.
     static constexpr float TOP_Y = 292;
 
     /// One reward shown: its icon's sprite, when there is one, and its words without the leading "+".

@@ -5,7 +5,8 @@
 #include "game/social/arena/ArenaTopHud.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/hud/HudLayout.h"
-#include "game/ui/hud/HudPlacement.h"
+#include "game/ui/hud/HudShapes.h"
+#include "game/ui/layout/Lanes.h"
 #include "widgets/ScreenFit.h"
 #include "widgets/theme/Theme.h"
 
@@ -135,14 +136,14 @@ void HudLayout::BuildBossDisplays(Ref<Node> block) {
     for (const auto& [bar, drop] : {std::pair{hud->bossTag->node, 28.0f}, {hud->bossBuffTag->node, 40.0f}}) {
         for (const Ref<ScreenAnchor>& anchor : bar->GetAllInChildren<ScreenAnchor>()) {
             anchor->offset.y -= drop;
-            anchor->node->Add<PortraitShift>(kBelowTopBlocks);
+            anchor->node->Add<LaneAnchor>(Lane::BossBars);
         }
     }
     // Named, since a bare bar over the boss tells nothing of what wears it down.
     hud->BreakBarSlider = Theme::Gauge(block, "BreakBar", kBreak, {0, -191, 400, 20}).Font(16).Hidden();
     hud->BreakBarSlider->label->SetTextKey("HUD_BOSS_BREAK");
 
-    const Ref<Node> corner = Block("BossGoal", Pivot::TopLeft, {416, 62});
+    const Ref<Node> corner = Block("BossGoal", Lane::BossGoal);
     const auto plate = Theme::Image(corner, "Plate", "hud_panel", {152, -224, 288, 72}).Hidden();
     hud->BossChallengeGoalObj = plate;
     hud->BossChallengeGoalValueTxt = AddGoalRow(plate, "Goal", "HUD_BOSS_GOAL"_key, 16);

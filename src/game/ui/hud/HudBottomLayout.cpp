@@ -12,7 +12,8 @@
 #include "game/ui/cells/GetItemSlot.h"
 #include "game/ui/hud/HudEntries.h"
 #include "game/ui/hud/HudLayout.h"
-#include "game/ui/hud/HudPlacement.h"
+#include "game/ui/hud/HudShapes.h"
+#include "game/ui/layout/Lanes.h"
 #include "widgets/Tween.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
@@ -55,7 +56,7 @@ void HudLayout::BuildExperience() {
 
 void HudLayout::BuildDock() {
     // In a tall window it has the bottom row to itself.
-    hud->CenterDown = Block("CenterDown", Pivot::BottomLeft, {136, 28});
+    hud->CenterDown = Block("CenterDown", Lane::Dock);
     const auto dock = Theme::Image(hud->CenterDown, "Dock", "hud_panel", {{kBarX, kBarY}, kBarSize}).Cover();
     const auto row = Theme::Cells(dock, "Buttons", {}, {92, kBarSize.y});
 
@@ -77,7 +78,7 @@ void HudLayout::BuildDock() {
 void HudLayout::BuildFever() {
     constexpr float kOrb = 96;
     // Upright it stands at the left, beside the dock, however wide the screen.
-    const Ref<Node> block = Block("Fever", Pivot::Bottom, {-288, 66}, -0.5F);
+    const Ref<Node> block = Block("Fever", Lane::Fever);
     const auto orb = Theme::Group(block, "Orb", {0, kBarY + 10});
     hud->FeverAnim = Theme::Effect(orb, "Flames", "glow", {0, 8, 200, 200}).Hidden();
     hud->FeverAnim->AddClip("action", "flame");

@@ -12,10 +12,11 @@
 #include "game/ui/UiParts.h"
 #include "game/ui/Windows.h"
 #include "game/ui/hud/HudEntries.h"
-#include "game/ui/hud/HudPlacement.h"
+#include "game/ui/hud/HudShapes.h"
 #include "game/ui/hud/HudTitleBand.h"
 #include "game/ui/hud/HudTitleLines.h"
 #include "game/ui/hud/ShortcutRows.h"
+#include "game/ui/layout/Lanes.h"
 #include "widgets/ScreenFit.h"
 #include "widgets/Tween.h"
 #include "widgets/theme/Theme.h"
@@ -27,7 +28,6 @@ constexpr Color kHealth = Color::Hex(0xf0524f);
 constexpr Color kMana = Color::Hex(0x4aa3ff);
 
 /// A tall window has no room for the profile beside the currencies, so it goes one row down.
-constexpr Vec2 kBelowCurrencies{0, -48};
 
 Ref<Label> AddCurrency(Ref<Node> block, std::string name, std::string_view sprite, float right, float width) {
     const auto pill = Theme::Image(block, std::move(name), "hud_pill", {right - width / 2, -26, width, 32});
@@ -67,13 +67,13 @@ void HudLayout::BuildAll() {
     hud->guideMissionArrowMenuPos.resize(static_cast<std::size_t>(MenuSpot::HELP));
     BuildAnnouncements();
 
-    hud->LeftUpObj = Block("LeftUp", Pivot::TopLeft, kBelowCurrencies);
+    hud->LeftUpObj = Block("LeftUp", Lane::Profile);
     BuildProfile(hud->LeftUpObj);
     BuildCompanions(hud->LeftUpObj);
     BuildAdBuffs(hud->LeftUpObj);
     BuildTimedOffers(hud->LeftUpObj);
 
-    const Ref<Node> centerUp = Block("CenterUp", Pivot::Top, kBelowTopBlocks);
+    const Ref<Node> centerUp = Block("CenterUp", Lane::StageBand);
     BuildStage(centerUp);
     BuildDungeonDisplays(centerUp);
     BuildBossDisplays(centerUp);
@@ -91,7 +91,7 @@ void HudLayout::BuildAll() {
     BuildSkills(hud->RightDownObj);
     BuildBattleButtons(hud->RightDownObj);
     BuildFever();
-    const Ref<Node> leftDown = Block("LeftDown", Pivot::BottomLeft, {0, 208});
+    const Ref<Node> leftDown = Block("LeftDown", Lane::Feed);
     BuildFeed(leftDown);
     BuildBuffs(leftDown);
     BuildExperience();
@@ -103,10 +103,15 @@ void HudLayout::BuildAll() {
                           {hud->LeftUpObj, centerUp, hud->RightUpObj, hud->CenterDown, hud->RightDownObj, leftDown});
 }
 
-Ref<Node> HudLayout::Block(std::string name, Pivot side, Vec2 portraitShift, float widthShare) const {
+Ref<Node> HudLayout::Block(std::string name, Pivot side) const {
     const Ref<Node> block = Theme::Page(hud, std::move(name));
     block->Add<ScreenAnchor>(side, Vec2::Zero);
-    if (portraitShift != Vec2::Zero) block->Add<PortraitShift>(portraitShift, widthShare);
+    return block;
+}
+
+Ref<Node> HudLayout::Block(std::string name, Lane lane) const {
+    const Ref<Node> block = Block(std::move(name), Lanes::Of(lane).edge);
+    block->Add<LaneAnchor>(lane);
     return block;
 }
 
@@ -323,8 +328,8 @@ void HudLayout::BuildNotice(Ref<Node> block) {
         Theme::Body(window, "Text", "", {Vec2::Zero, kWindow}).Font(18).Left().Fit(Overflow::GrowFreely);
 
     const auto offline = Theme::Image(block, "Offline", "hud_pill", {-208, -192, 184, 32}).Hidden();
-    offline->node->Add<ScreenAnchor>(Pivot::TopRight, Vec2(-168, -192));
-    offline->node->Add<PortraitShift>(Vec2(-448, 166));
+    offline->node->Add<ScreenAnchor>(Lanes::Of(Lane::Offline).edge, Vec2::Zero);
+    offline->node->Add<LaneAnchor>(Lane::Offline);
     Theme::Icon(offline, "Icon", "hud_offline", {-76, 0}, 32);
     Theme::Body(offline, "Label", "HUD_NOT_SAVED"_key, {12, 0, 144, 28}).Font(16).Lines(1).Tint(Theme::kBad);
     hud->OfflineIndicatorObj = offline;
@@ -333,7 +338,7 @@ void HudLayout::BuildNotice(Ref<Node> block) {
 void HudLayout::BuildTools() {
     constexpr float kSize = 44;
     constexpr float kX = -36;
-    const Ref<Node> block = Block("Tools", Pivot::TopRight, {0, -320});
+    const Ref<Node> block = Block("Tools", Lane::Tools);
     // Not among the parts that it hides.
     RoundButton(block, "HideBtn", "hud_hide", "", {kX, -156}, kSize, CLICK_ON(hud, OnClickAllUIOff));
 
@@ -349,7 +354,7 @@ void HudLayout::BuildTools() {
     // be stopped; upright, where the tools come down to the bottom row's buttons, it stands beside the meter.
     // Its label and red dot are its own, since it writes them as the mode changes.
     constexpr float kAiSize = 48;
-    const Ref<Node> aiBlock = Block("AiMode", Pivot::TopRight, {-60, -260});
+    const Ref<Node> aiBlock = Block("AiMode", Lane::AiMode);
     const auto ai = RoundButton(aiBlock, "AiModeBtn", "hud_ai", "", {kX - 2, -332}, kAiSize);
     // Right-aligned with the button's own edge, so that the longer caption of the mode on grows away from the screen's
     // edge and, upright, from the meter's caption beside it.

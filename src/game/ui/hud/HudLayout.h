@@ -5,6 +5,7 @@
 
 #include "game/foundation/records/GuideEnums.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/layout/Lanes.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -38,17 +39,15 @@ private:
     static constexpr int kMenuOrder = 10;
     static constexpr int kCoverOrder = 20;
 
-    /// In a tall window the stage's block goes this far down: under the profile and the notice.
-    static constexpr Vec2 kBelowTopBlocks{0, -227};
-
     explicit HudLayout(Ref<UiManager> manager) : hud(manager) {}
 
     // ---- The blocks along the top, and what they share (HudLayout.cpp) ----
 
     void BuildAll();
-    /// @param portraitShift how far it moves while the window is tall.
-    /// @param widthShare see PortraitShift.
-    Ref<Node> Block(std::string name, Pivot side, Vec2 portraitShift = {}, float widthShare = 0) const;
+    /// A block anchored at that side of the screen.
+    Ref<Node> Block(std::string name, Pivot side) const;
+    /// A block in its lane: anchored at the lane's edge, where the lane lies in the orientation shown.
+    Ref<Node> Block(std::string name, Lane lane) const;
     /// A round button with a caption across its foot.
     static Piece<Button> RoundButton(Under parent, std::string name, std::string_view sprite, const Wording& caption,
                                      Pair2 position, float size, Click onClick = {});

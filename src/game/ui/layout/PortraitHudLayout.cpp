@@ -11,6 +11,7 @@
 #include "game/social/guild/ChatManager.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/hud/HudTitleBand.h"
+#include "game/ui/layout/Lanes.h"
 #include "game/ui/layout/UIOrientationAdapter.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
@@ -22,12 +23,15 @@
 namespace vorlane {
 namespace {
 
-/// Clear of the hot times' icons at the screen's left.
-constexpr float kChatLeft = 150;
 constexpr float kChatStep = 16;
 
 constexpr float kSecondsBetweenPlacings = 0.5f;
 constexpr float kGap = 8;
+
+/// Where the upright table of lanes lines up a block: from the lane's edge of the screen.
+Vec2 Upright(Lane lane) {
+    return Lanes::Find(lane, true).value_or(LanePlace{lane}).offset;
+}
 
 /// How high the notice's top may be so that it stays clear of the profile card and of the title's band below it, in the
 /// root's space: just below the lowest of the two that shares some width with the notice, and anywhere otherwise. The
@@ -287,21 +291,24 @@ void PortraitHudLayout::PlaceBlocks() {
 
     const Ref<UiManager> hud = UiManager::Instance;
     if (!hud) return;
-    Place(hud->RightDownObj, {.right = half.x - 8, .bottom = 150 - half.y});
+    const Vec2 skillBar = Upright(Lane::SkillBar);
+    Place(hud->RightDownObj, {.right = half.x + skillBar.x, .bottom = skillBar.y - half.y});
     // The notice sits beside the profile card, and below it when the card reaches over to the notice's side, as it
     // does when its title needs a band of its own.
     const Ref<Node> shortcuts = hud->RightUpObj ? hud->RightUpObj->Find("Shortcuts") : nullptr;
-    const float noticeTop = std::min({half.y - 200, BelowCardBeside(hud->LeftUpObj, hud->RollingNoticeObj),
+    const float noticeLane = half.y + Upright(Lane::RollingNotice).y;
+    const float noticeTop = std::min({noticeLane, BelowCardBeside(hud->LeftUpObj, hud->RollingNoticeObj),
                                       BelowShortcuts(shortcuts, hud->RollingNoticeObj)});
     Place(hud->RollingNoticeObj, {.top = noticeTop});
     const Ref<Node> missions = hud->RightUpObj ? hud->RightUpObj->Find("UnderShortcuts/Missions") : nullptr;
     LowerMissions(MissionsDropBelowNotice(missions, hud->RollingNoticeObj, _missionsDrop));
     // The stage's displays stay below the profile and the notice.
     const float belowProfile = hud->LeftUpObj ? WidgetBounds(hud->LeftUpObj, nullptr).Min().y - 8 : half.y;
-    const float lower = std::max({0.0f, (half.y - 235) - belowProfile, (half.y - 200) - noticeTop});
-    if (hud->m_tStage) Place(hud->m_tStage->node->Parent(), {.top = half.y - 235 - lower});
-    Place(hud->WaveObj, {.top = half.y - 235 - lower});
-    Place(hud->StageProgressObj, {.top = half.y - 285 - lower});
+    const float titleLane = half.y + Upright(Lane::StageTitle).y;
+    const float lower = std::max({0.0f, titleLane - belowProfile, noticeLane - noticeTop});
+    if (hud->m_tStage) Place(hud->m_tStage->node->Parent(), {.top = titleLane - lower});
+    Place(hud->WaveObj, {.top = titleLane - lower});
+    Place(hud->StageProgressObj, {.top = half.y + Upright(Lane::StageProgress).y - lower});
     // The modes' gauges and counters keep their rows under the title, shown or not, so that none comes up over it.
     if (hud->m_tStage) {
         const Ref<Node> title = hud->m_tStage->node->Parent();
@@ -331,7 +338,7 @@ void PortraitHudLayout::PlaceChat() {
     const Vec2 half = UiScreen::Size() / 2;
     // In steps, so that the skills' small bounces do not shake the chat, nor what is placed around it.
     const float bottom = std::round((skills.Max().y + 8) / kChatStep) * kChatStep;
-    Place(ChatManager::Instance->node, {.left = kChatLeft - half.x, .bottom = bottom});
+    Place(ChatManager::Instance->node, {.left = Upright(Lane::Chat).x - half.x, .bottom = bottom});
 }
 
 void PortraitHudLayout::SetBossBarsAside(BossAside aside) {

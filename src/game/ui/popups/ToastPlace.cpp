@@ -315,11 +315,12 @@ float ToastPlace::Weigh(const Rect& toast, std::span<const Shown> shown, bool be
     return Cost(toast, shown) + (misplaced ? WeightOf(Kind::TitleBar) : 0);
 }
 
-Vec2 ToastPlace::Centre(Vec2 size, Vec2 current, std::span<const Shown> shown, Vec2 screen, bool besidePanes) {
+Vec2 ToastPlace::Centre(Vec2 designedAt, Vec2 size, Vec2 current, std::span<const Shown> shown, Vec2 screen,
+                        bool besidePanes) {
     const auto weighAt = [&](Vec2 at) { return Weigh(Rect::FromCenter(at, size), shown, besidePanes); };
     const Vec2 reach{std::max(0.0f, (screen.x - size.x) / 2 - SCREEN_MARGIN),
                      std::max(0.0f, (screen.y - size.y) / 2 - SCREEN_MARGIN)};
-    const Vec2 designed{0, std::clamp(DESIGNED_Y, -reach.y, reach.y)};
+    const Vec2 designed{designedAt.x, std::clamp(designedAt.y, -reach.y, reach.y)};
     float bestCost = weighAt(designed);
     if (bestCost <= 0) return designed;
 
@@ -425,7 +426,8 @@ bool ToastPlace::TappedRowChanged() const {
 void ToastPlace::Raise() {
     raisedOver = UiManager::Instance ? UiManager::Instance->PopupList : std::vector<Ref<UIPopup>>();
     tapped = UiInput::Current().pressed;
-    node->SetLocalPosition({0, DESIGNED_Y, 0});
+    const Vec2 designed = Lanes::Offset(lane);
+    node->SetLocalPosition({designed.x, designed.y, 0});
     // Where no picture is made, the place is found at the next look, as the late frames' is.
     if (FrameLoop::PicturesMade()) Place();
 }
@@ -460,7 +462,7 @@ float ToastPlace::Place() {
         size = strip->WorldBox().Size();
     }
     const float ownWidth = size.x;
-    Vec2 centre = Centre(size, now, shown, screen);
+    Vec2 centre = Centre(Lanes::Offset(lane), size, now, shown, screen);
     // Too wide for the frame under it, the toast takes the frame's width in more lines, but for a frame less than half
     // as wide as the toast, where its words would stack up.
     const Shown* frame = wrapTo ? FrameUnder(Rect::FromCenter(centre, size), shown) : nullptr;
@@ -468,14 +470,14 @@ float ToastPlace::Place() {
     if (room < size.x && room >= size.x / 2) {
         wrapTo(room);
         size = strip->WorldBox().Size();
-        centre = Centre(size, now, shown, screen);
+        centre = Centre(Lanes::Offset(lane), size, now, shown, screen);
     }
     // Still over what is read, the toast tries narrower widths on more lines, and takes the widest that finds room on
     // the field beside the windows, as beside a detail window; squeezed between the pieces of a window it would look
     // lost.
     if (HidesWhatIsRead(Rect::FromCenter(centre, size), shown)) {
         TryWidths(Narrower(ownWidth, size.x, false), size, centre, [&](Vec2 trial) -> std::optional<Vec2> {
-            const Vec2 there = Centre(trial, now, shown, screen, true);
+            const Vec2 there = Centre(Lanes::Offset(lane), trial, now, shown, screen, true);
             const Rect box = Rect::FromCenter(there, trial);
             if (HidesWhatIsRead(box, shown) || !LiesOffEveryPane(box, shown)) return std::nullopt;
             return there;

@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "game/ui/layout/Lanes.h"
 
 namespace vorlane {
 
 class UIPopup;
 
-/// Keeps the toast, which is drawn over everything, from hiding what the popups, the boxes in front and the open menu
-/// show.
+/// Keeps the toast, which is drawn over everything, in its lane (`Lane::Toast` unless it names another), and from
+/// hiding what the popups, the boxes in front and the open menu show.
 ///
-/// A toast stands at its designed height unless another height hides less; then it goes to the nearest height that
+/// A toast stands at its lane's height unless another height hides less; then it goes to the nearest height that
 /// hides the least. Only where every height across the middle hides words, a button or a title, or lies across the edge
 /// of a frame, as over two windows side by side, does it also move aside, to the nearest place that hides less, such as
 /// the empty part of a window. A window or any other frame hides what lies wholly behind it. A title bar or a heading
@@ -50,8 +51,6 @@ public:
         bool operator==(const Shown&) const = default;
     };
 
-    /// The toast's centre, from the middle of the screen, when nothing is in its way.
-    static constexpr float DESIGNED_Y = 152;
     /// Between the toast and the screen's edge.
     static constexpr float SCREEN_MARGIN = 8;
     /// The heights tried, apart.
@@ -65,9 +64,11 @@ public:
     /// of a frame that could hold it or lies over another, rather than within the frontmost one under it or clear of
     /// them; `besidePanes`, where it lies on any window or frame at all. `shown` runs from the back to the front.
     static float Weigh(const Rect& toast, std::span<const Shown> shown, bool besidePanes = false);
-    /// The best centre, from the middle of the screen, for a toast of `size` on a screen of `screen`, weighed as
-    /// `Weigh` does. A toast already moved to `current` stays there while that hides no more than the best place.
-    static Vec2 Centre(Vec2 size, Vec2 current, std::span<const Shown> shown, Vec2 screen, bool besidePanes = false);
+    /// The best centre, from the middle of the screen, for a toast of `size` on a screen of `screen` whose lane puts
+    /// it at `designed` when nothing is in its way, weighed as `Weigh` does. A toast already moved to `current` stays
+    /// there while that hides no more than the best place.
+    static Vec2 Centre(Vec2 designed, Vec2 size, Vec2 current, std::span<const Shown> shown, Vec2 screen,
+                       bool besidePanes = false);
     /// What the visible popups, banners and boxes show in front of any dark cover, but for the toast itself, and
     /// under them the HUD while the menu or a popup is open. What belongs to `tapped`, a button, or to the buttons
     /// beside it in its row, is marked so. Without `withHud`, the HUD's own pieces are left out, and only the rest is
@@ -83,8 +84,12 @@ public:
         bool operator==(const Seen&) const = default;
     };
 
-    /// Call when the toast is raised: it goes to its best height over what is open now.
+    /// Call when the toast is raised: it goes to its lane, then to its best height over what is open now.
     void Raise();
+
+    /// The lane whose place the toast takes when nothing is in its way: its centre lies at the lane's offset from the
+    /// middle of the screen, in the orientation shown.
+    Lane lane = Lane::Toast;
 
     /// Wraps the toast's words to lines of at most this width, in the world's units, and fits the toast to them. A
     /// toast wider than the frame that it would lie on takes the frame's width, on more lines, rather than lie across

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/layout/Lanes.h"
 #include "game/ui/popups/ToastPlace.h"
 #include "game/ui/popups/UISystem.h"
 #include "widgets/Tween.h"
@@ -87,7 +88,7 @@ void UISystem::BuildStrips(Ref<Node> layer) {
     TutorialObj = Theme::Plate(layer, "Tutorial", {0, -176, 688, 80}).Hidden();
     TutorialTxt = Theme::Body(TutorialObj, "Label", "", {0, 0, 656, 72});
 
-    SysmsgBGObj = Theme::Image(layer, "Toast", "ui_toast", {0, ToastPlace::DESIGNED_Y, 0, 0}).Hidden();
+    SysmsgBGObj = Theme::Image(layer, "Toast", "ui_toast", {Lanes::Of(Lane::Toast).offset, {0, 0}}).Hidden();
     SysmsgBGObj->Add<ToastPlace>()->wrapTo = [self = Ref(this)](float widest) {
         if (self) self->FitToast(widest);
     };

@@ -1,4 +1,4 @@
-#include "game/ui/hud/HudPlacement.h"
+#include "game/ui/hud/HudShapes.h"
 
 #include <utility>
 
@@ -17,14 +17,6 @@ float PushInside(float low, float high, float reach) {
 }
 
 }  // namespace
-
-void PortraitShift::Apply() {
-    const Vec2 wanted =
-        UiScreen::IsPortrait() ? shift + Vec2(share * (UiScreen::Size().x - UiScreen::kDesignSize.y), 0) : Vec2::Zero;
-    if (wanted == applied) return;
-    node->Get<ScreenAnchor>()->offset += wanted - applied;
-    applied = wanted;
-}
 
 void LandscapeRow::Apply() {
     const Ref<Grid> grid = node->Get<Grid>();

@@ -6,24 +6,7 @@
 
 namespace vorlane {
 
-/// Moves its node's ScreenAnchor while the window is tall.
-class PortraitShift : public Component {
-public:
-    static constexpr bool kWorksForTheEye = true;
-
-    /// @param widthShare moves it further, by this share of how much wider than 720 units a tall window is: -0.5 keeps
-    /// a node anchored at the middle as far from the left edge as it is on a 720 units wide screen.
-    explicit PortraitShift(Vec2 distance, float widthShare = 0) : shift(distance), share(widthShare) {}
-
-private:
-    void OnEnable() override { Apply(); }
-    void OnFrame() override { Apply(); }
-    void Apply();
-
-    Vec2 shift;
-    float share;
-    Vec2 applied;
-};
+// How pieces of the HUD change their shape with the orientation: where a band lies is its lane's (Lanes.h).
 
 /// Widens a pill of the HUD while the window is tall, and moves it by `shift` along the row. The pill's children keep
 /// their places from its ends: an icon at its left, the "Amount" label over the rest.

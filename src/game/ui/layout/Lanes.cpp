@@ -1,0 +1,89 @@
+#include "game/ui/layout/Lanes.h"
+
+#include <algorithm>
+
+#include "widgets/ScreenFit.h"
+#include "widgets/UiScreen.h"
+
+namespace vorlane {
+namespace {
+
+using enum Lane;
+
+/// The landscape design: the bands lie at their edges, the toasts across the middle.
+constexpr LanePlace kLandscape[] = {
+    {Profile, "Profile", Pivot::TopLeft, {0, 0}},
+    {StageBand, "StageBand", Pivot::Top, {0, 0}},
+    {BossBars, "BossBars", Pivot::Top, {0, 0}},
+    {BossGoal, "BossGoal", Pivot::TopLeft, {0, 0}},
+    {Offline, "Offline", Pivot::TopRight, {-168, -192}},
+    {Tools, "Tools", Pivot::TopRight, {0, 0}},
+    {AiMode, "AiMode", Pivot::TopRight, {0, 0}},
+    {Dock, "Dock", Pivot::BottomLeft, {0, 0}},
+    {Fever, "Fever", Pivot::Bottom, {0, 0}},
+    {Feed, "Feed", Pivot::BottomLeft, {0, 0}},
+    {Toast, "Toast", Pivot::Center, {0, 152}},
+    {TowerReward, "TowerReward", Pivot::Center, {0, 292}},
+};
+
+/// A tall screen: the currencies take the top row, so the top bands come down under them and the profile; the dock
+/// moves over the fever, which stands beside it at the left however wide the screen; the tools come down to the bottom
+/// row's buttons. The last five are where the upright layout lines up the blocks that it moves.
+constexpr LanePlace kPortrait[] = {
+    {Profile, "Profile", Pivot::TopLeft, {0, -48}},
+    {StageBand, "StageBand", Pivot::Top, {0, -227}},
+    {BossBars, "BossBars", Pivot::Top, {0, -227}},
+    {BossGoal, "BossGoal", Pivot::TopLeft, {416, 62}},
+    {Offline, "Offline", Pivot::TopRight, {-616, -26}},
+    {Tools, "Tools", Pivot::TopRight, {0, -320}},
+    {AiMode, "AiMode", Pivot::TopRight, {-60, -260}},
+    {Dock, "Dock", Pivot::BottomLeft, {136, 28}},
+    {Fever, "Fever", Pivot::Bottom, {-288, 66}, -0.5F},
+    {Feed, "Feed", Pivot::BottomLeft, {0, 208}},
+    {Toast, "Toast", Pivot::Center, {0, 152}},
+    {TowerReward, "TowerReward", Pivot::Center, {0, 292}},
+    {SkillBar, "SkillBar", Pivot::BottomRight, {-8, 150}},
+    {RollingNotice, "RollingNotice", Pivot::Top, {0, -200}},
+    {StageTitle, "StageTitle", Pivot::Top, {0, -235}},
+    {StageProgress, "StageProgress", Pivot::Top, {0, -285}},
+    // Clear of the hot times' icons at the screen's left.
+    {Chat, "Chat", Pivot::BottomLeft, {150, 0}},
+};
+
+}  // namespace
+
+std::span<const LanePlace> Lanes::Landscape() {
+    return kLandscape;
+}
+
+std::span<const LanePlace> Lanes::Portrait() {
+    return kPortrait;
+}
+
+std::optional<LanePlace> Lanes::Find(Lane lane, bool portrait) {
+    const std::span<const LanePlace> table = portrait ? Portrait() : Landscape();
+    const auto row = std::ranges::find(table, lane, &LanePlace::lane);
+    if (row == table.end()) return std::nullopt;
+    return *row;
+}
+
+LanePlace Lanes::Of(Lane lane) {
+    return Find(lane, UiScreen::IsPortrait()).value_or(LanePlace{lane});
+}
+
+Vec2 Lanes::Offset(Lane lane) {
+    const LanePlace place = Of(lane);
+    const float extraWidth = UiScreen::IsPortrait() ? UiScreen::Size().x - UiScreen::kDesignSize.y : 0;
+    return place.offset + Vec2(place.widthShare * extraWidth, 0);
+}
+
+void LaneAnchor::Apply() {
+    const Vec2 wanted = Lanes::Offset(lane);
+    if (wanted == applied) return;
+    const Ref<ScreenAnchor> anchor = node->Get<ScreenAnchor>();
+    if (!anchor) return;
+    anchor->offset += wanted - applied;
+    applied = wanted;
+}
+
+}  // namespace vorlane

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "engine/Component.h"
+#include "widgets/Pivot.h"
+
+namespace vorlane {
+
+/// The places that widgets sharing a screen's edge or its middle take by name: the HUD's bands, the toasts and the
+/// blocks that the upright layout lines up. Each orientation has one table of them, in Lanes.cpp; a widget names its
+/// lane, and the table says where that lane lies in the orientation shown, so that no widget's code knows another's
+/// place.
+enum class Lane {
+    // The HUD's bands, each held by a ScreenAnchor at its edge (LaneAnchor).
+    Profile,    ///< The profile card, the companions, the ad buffs and the offers, in the top left corner.
+    StageBand,  ///< The stage's title, wave and progress, and the modes' displays, at the top's middle.
+    BossBars,   ///< The boss's health and buffs, which pin themselves to the top: their own places, moved by this.
+    BossGoal,   ///< The boss challenge's goal, in the top left corner.
+    Offline,    ///< The pill that says the progress is not saved, under the currencies.
+    Tools,      ///< The hide button, the camera's view and the damage meter, at the right.
+    AiMode,     ///< Automated play's button, below the tools.
+    Dock,       ///< The row of the hero's windows, in the bottom left corner.
+    Fever,      ///< The fever's orb, beside the dock.
+    Feed,       ///< The feed of gains and the buffs, over the dock.
+    // The toasts, placed by their centre or top from the middle of the screen.
+    Toast,        ///< A message of the system (`UISystem::Toast`): its centre.
+    TowerReward,  ///< The tower's reward panel: its top edge.
+    // Where the upright layout (PortraitHudLayout) lines up the blocks that it moves: an edge of the block's bounds.
+    SkillBar,       ///< The skills and the battle's buttons: right and bottom edges.
+    RollingNotice,  ///< The rolling notice: its top edge, at most.
+    StageTitle,     ///< The stage's title and wave: their top edge.
+    StageProgress,  ///< The stage's progress: its top edge.
+    Chat,           ///< The chat's strip: its left edge; its bottom follows the skills.
+};
+
+/// Where a lane lies in one orientation.
+struct LanePlace {
+    Lane lane;
+    std::string_view name;
+    /// The point of the screen that the lane is measured from: a corner, an edge's middle or the screen's middle.
+    Pivot edge = Pivot::Center;
+    /// From that point, in the UI root's units; y grows upward.
+    Vec2 offset;
+    /// On a tall screen, further along x by this share of how much wider than 720 units it is: -0.5 keeps a block
+    /// anchored at the middle as far from the left edge as it is on a screen 720 units wide.
+    float widthShare = 0;
+};
+
+class Lanes {
+public:
+    /// The tables, one for each orientation. A lane that one orientation alone places has a row in that table only.
+    static std::span<const LanePlace> Landscape();
+    static std::span<const LanePlace> Portrait();
+
+    /// The lane's place in that orientation, or none where its table has no row for it.
+    static std::optional<LanePlace> Find(Lane lane, bool portrait);
+    /// The lane's place in the orientation shown; a lane without a row there lies at its edge.
+    static LanePlace Of(Lane lane);
+    /// The lane's offset in the orientation shown, its share of the extra width taken.
+    static Vec2 Offset(Lane lane);
+};
+
+/// Keeps its node's ScreenAnchor in its lane: it adds the lane's offset in the orientation shown to the anchor's own,
+/// so that a band laid out at its edge lies where its lane does, and a piece with a place of its own keeps it within
+/// the lane.
+class LaneAnchor : public Component {
+public:
+    static constexpr bool kWorksForTheEye = true;
+
+    explicit LaneAnchor(Lane lane) : lane(lane) {}
+
+    const Lane lane;
+
+private:
+    void OnEnable() override { Apply(); }
+    void OnFrame() override { Apply(); }
+    void Apply();
+
+    Vec2 applied;
+};
+
+}  // namespace vorlane
