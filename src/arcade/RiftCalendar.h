@@ -17,6 +17,9 @@ inline constexpr int kSettleHour = 4;
 inline constexpr int kGrowHour = 5;
 inline constexpr int kRaidHour = 20;
 
+/// The ids of the server's stand-in raiders begin so; devices name them in the player's language by the number after.
+inline constexpr char kStandInPrefix[] = "riftnpc_";
+
 enum class Phase { Grow = 0, Boss = 1, Settle = 2 };
 
 /// Day 0 is 1970-01-01 from 04:00 UTC+9.

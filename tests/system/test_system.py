@@ -939,11 +939,15 @@ class Rift(SystemTest):
                 for game in games:
                     # Each watches the gauge on the hub, which keeps the live feed while it is open.
                     game.do("enter", f"grant {RIFT_SHARD} 40", "run 3", "open UICrystal", "run 1")
+                # The server's stand-ins have given their shards of the day's hours until now, and stop here, so
+                # that the boss takes the two players' hits alone.
+                first.do("set config/crystal/standIns/count 0")
                 grow = self.wait_for(games, lambda state: state["phase"] == "grow", "the server's evening")
                 self.assertEqual([state["tickets"] for state in grow], [0, 0], "no raid tickets before the boss phase")
+                waiting = grow[0]["pending"]
                 self.assertEqual(first.ask("rift donate 10")["donatedToday"], 10)
                 self.assertEqual(second.ask("rift donate 20")["donatedToday"], 20)
-                seen = self.wait_for(games, lambda state: state["pending"] == 30, "one gauge for the server")
+                seen = self.wait_for(games, lambda state: state["pending"] == waiting + 30, "one gauge for the server")
                 self.assertEqual(seen[1]["shards"], 20)
 
                 # At 20:00 the gauge takes what waited and the boss phase begins. Each game learns the new time
@@ -953,7 +957,7 @@ class Rift(SystemTest):
                     game.do("pause", "run 1", "resume")
                 boss = self.wait_for(games, lambda state: state["phase"] == "boss" and state["pending"] == 0,
                                      "the boss phase at 20:00")
-                filled = boss[0]["stage"] > seen[0]["stage"] or boss[0]["gauge"] == seen[0]["gauge"] + 30
+                filled = boss[0]["stage"] > seen[0]["stage"] or boss[0]["gauge"] == seen[0]["gauge"] + waiting + 30
                 self.assertTrue(filled, f"the gauge took the waiting shards: {seen[0]} then {boss[0]}")
                 self.assertEqual(boss[0]["stage"], boss[1]["stage"])
                 self.assertEqual(boss[0]["tickets"], boss[1]["tickets"])

@@ -77,6 +77,7 @@ Json CallFunction(const std::string& name, const Json& data, Services& services,
 void RunTimedJobs(Services& services, int64_t now) {
     arena::PayEndedSeasons(services, now);
     minigames::Settle(services, now);
+    rift::RunStandIns(services, now);
     rift::PayEndedSeasons(services, now);
     rift::SizeRaidBosses(services, now);
 }

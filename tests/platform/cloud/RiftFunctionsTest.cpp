@@ -246,5 +246,76 @@ TEST_P(RiftFunctionsTest, AHitCountsNoMoreThanTheLastSavesPowerDealsAndTheKillBe
     EXPECT_EQ(Node("fever")["killerNick"], Json("Finisher"));
 }
 
+TEST_P(RiftFunctionsTest, StandInsGrowTheGaugeAndRaidSoThatOnePlayersSeasonReachesItsRaid) {
+    service->OperatorSet("config/crystal", R"({"enabled": true, "standIns": {"count": 10},
+                                               "raid": {"hpByStage": [1000000, 2000000, 3000000]}})"_json);
+    // 19:30 in UTC+9 on Wednesday: the stand-ins have given 2 shards each at every hour since 05:00, and the hours
+    // before this one have reached the gauge: 280 shards fill stage 1 (100) and stand at 180 of stage 2.
+    clock.SetUtcNow(DateTime::TryCreate(2026, 1, 14, 10, 30).value());
+    const Player player = NewPlayer();
+    const std::string season = Season();
+    player.device->Read("config/crystal");
+    EXPECT_EQ(Node("stage"), Json(2));
+    EXPECT_EQ(Node("gauge"), Json(180));
+    EXPECT_EQ(Node("pending"), Json(20));
+    EXPECT_EQ(Node("donors"), Json(10.0));
+    const Json donated = Donate(player, 30);
+    EXPECT_EQ(donated["applied"], Json(30));
+    EXPECT_EQ(donated["pending"], Json(50.0));
+    EXPECT_EQ(Node("donors"), Json(11.0));
+    clock.Advance(TimeSpan::FromMinutes(5));
+    player.device->Read("config/crystal");
+    EXPECT_EQ(Node("pending"), Json(50)) << "an hour's shards are given once";
+
+    // 20:30: the 50 shards reached stage 3, whose boss the stand-ins hit at 20:00, each for a tenth of 90 % of its
+    // health over the raid's eight hours.
+    clock.SetUtcNow(DateTime::TryCreate(2026, 1, 14, 11, 30).value());
+    const std::string token = Enter(player);
+    ASSERT_FALSE(token.empty());
+    EXPECT_EQ(Node("lockedStage"), Json(3));
+    Json raid = Node("raid");
+    EXPECT_EQ(raid["hpMax"], Json(3000000.0));
+    EXPECT_EQ(raid["participants"], Json(11));
+    EXPECT_EQ(raid["feed"].Size(), 10u);
+    EXPECT_EQ(raid["feed"][0]["u"], Json(backend::rift::StandInId(1)));
+    EXPECT_EQ(raid["feed"][0]["ap"], Json(33750));
+    const Json hit = Hit(player, token, 50000);
+    EXPECT_EQ(hit["hp"], Json(3000000.0 - 337500 - 50000));
+    EXPECT_EQ(hit["myRank"], Json(1)) << "the player's hit is the largest";
+    EXPECT_EQ(hit["rankTotal"], Json(11));
+
+    // Nobody asks until 04:01 on Thursday: the raid's other seven hours are played out before the season is paid,
+    // leaving the boss in its final phase, and the board holds the player and the stand-ins.
+    clock.SetUtcNow(DateTime::TryCreate(2026, 1, 14, 19, 1).value());
+    player.device->Read("config/crystal");
+    raid = service->OperatorGet("crystal/" + season + "/raid");
+    EXPECT_EQ(raid["hp"], Json(3000000.0 * 0.1 - 50000));
+    EXPECT_GT(raid["finalAt"].AsDouble(), 0);
+    EXPECT_EQ(raid["hitCount"], Json(81.0));
+    EXPECT_FALSE(raid.Has("killedAt"));
+    const Json board = service->OperatorGet("crystalRankDow/" + std::to_string(backend::rift::SlotOf(season)));
+    EXPECT_EQ(board["sid"], Json(season));
+    EXPECT_EQ(board["rows"].Size(), 11u);
+    EXPECT_TRUE(board["rows"][0]["u"].ToText().starts_with(backend::rift::kStandInPrefix))
+        << "eight hits of 33,750 beat one of 50,000";
+    EXPECT_EQ(board["rows"][10]["u"], Json(player.uid));
+    EXPECT_FALSE(service->OperatorGetDocument("mailbox/" + player.uid + "/mails/rift_" + season).IsNull());
+    EXPECT_TRUE(
+        service->OperatorGetDocument("mailbox/" + backend::rift::StandInId(1) + "/mails/rift_" + season).IsNull())
+        << "a stand-in is paid nothing";
+
+    // The next day begins with the stand-ins' first shards, and a boss that the player's hits finish falls.
+    clock.SetUtcNow(DateTime::TryCreate(2026, 1, 15, 11, 30).value());
+    player.device->Read("config/crystal");
+    EXPECT_EQ(Node("feed").IsNull(), true);
+    EXPECT_EQ(Node("raid")["hitCount"], Json(10.0));
+    service->OperatorSet("saves/" + player.uid + "/summary", R"({"power": 100000000})");
+    service->OperatorSet("crystal/" + Season() + "/raid/hp", 1000.0);
+    EXPECT_TRUE(Hit(player, Enter(player), 5000)["killedByMe"].AsBool());
+    clock.SetUtcNow(DateTime::TryCreate(2026, 1, 15, 12, 30).value());
+    player.device->Read("config/crystal");
+    EXPECT_EQ(Node("raid")["hitCount"], Json(11.0)) << "nobody hits a slain boss";
+}
+
 }  // namespace
 }  // namespace vorlane

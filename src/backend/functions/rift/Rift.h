@@ -76,6 +76,23 @@ void PayEndedSeasons(Services& services, std::int64_t now);
 /// from the start; the first entries size it again for the raiders that come.
 void SizeRaidBosses(Services& services, std::int64_t now);
 
+/// The server's stand-in raiders, as `config/crystal` sets them under "standIns": `count` of them donate
+/// `shardsAnHour` each at every hour of growth, and at every hour of the raid each hits the boss once, so that together
+/// they take `raidShare` of its full health over the raid; players' hits take the rest. Their documents' ids begin
+/// with `kStandInPrefix`, which devices name in the player's language; they take places on the boards but no mail.
+using RiftCalendar::kStandInPrefix;
+inline constexpr int kMostStandIns = 50;
+struct StandIns {
+    int count = 0;
+    int shardsAnHour = 2;
+    double raidShare = 0.9;
+    static StandIns Of(const Rules& rules);
+};
+std::string StandInId(int number);
+
+/// The stand-ins' donations and hits of every hour since they last came, in this season and the one that ended last.
+void RunStandIns(Services& services, std::int64_t now);
+
 /// A whole number of a document, as the game reads one.
 double Real(const Json& value, double fallback);
 

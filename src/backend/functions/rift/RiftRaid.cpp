@@ -9,6 +9,7 @@
 #include "backend/functions/SavedGame.h"
 #include "backend/functions/rift/Rift.h"
 #include "backend/protocol/Refusal.h"
+#include "base/Format.h"
 #include "base/Numbers.h"
 #include "base/Random.h"
 
@@ -92,6 +93,160 @@ Json EnsureBoss(Services& services, Season& season, int raiders) {
     return raid;
 }
 
+/// What a hit left: the boss's health after it, and the hitter's place.
+struct Landed {
+    Json raid;
+    double hpAfter = 0, total = 0;
+    bool killedByMe = false;
+    std::int64_t myRank = 1, rankTotal = 1;
+};
+
+/// Counts a hit of `applied` damage (of `raw` dealt) on the season's boss: the hitter's totals, the boss's health, its
+/// feed, fevers, final phase and kill, and the season's ranks.
+Landed Land(Services& services, Season& season, const std::string& cid, const std::string& nick, double raw,
+            double applied, const std::string& costume, std::int64_t now) {
+    Json raid = season.value["raid"];
+    const Path minePath = Raiders(season.server, season.sid) / cid;
+    Json me = services.documents.Get(minePath);
+    const double myApplied = Real(me["applied"], 0);
+    const double hpMax = Real(raid["hpMax"], 0);
+    const double hp = Real(raid["hp"], 0);
+    const double hpAfter = std::max(0.0, hp - applied);
+
+    const double total = Real(me["total"], 0) + raw;
+    me = Json::Object({{"total", total},
+                       {"applied", myApplied + applied},
+                       {"best", std::max(Real(me["best"], 0), raw)},
+                       {"nick", nick},
+                       {"hits", Real(me["hits"], 0) + 1}});
+    services.documents.Set(minePath, me);
+
+    raid.Set("hp", hpAfter);
+    raid.Set("hitCount", Real(raid["hitCount"], 0) + 1);
+    Json feed = Json::Array();
+    const Json& before = raid["feed"];
+    for (std::size_t i = before.Size() >= kFeedLength ? before.Size() - kFeedLength + 1 : 0; i < before.Size(); ++i) {
+        feed.Push(before[i]);
+    }
+    feed.Push(Json::Object({{"n", nick},
+                            {"raw", TruncToInt64(raw)},
+                            {"ap", TruncToInt64(applied)},
+                            {"c", costume.empty() ? "0" : costume},
+                            {"ts", now},
+                            {"u", cid}}));
+    raid.Set("feed", feed);
+
+    Json feverNode = services.tree.Read(season.node / "fever");
+    if (!feverNode.IsObject()) feverNode = Json::Object();
+    // Each mark that the health falls through stuns the boss: a fever of double damage, told to every raider.
+    const double ratioBefore = hpMax > 0 ? hp / hpMax : 1;
+    const double ratioAfter = hpMax > 0 ? hpAfter / hpMax : 1;
+    for (std::size_t i = 0; i < season.rules.feverPhases.size(); ++i) {
+        const double mark = season.rules.feverPhases[i];
+        const int phase = static_cast<int>(i) + 1;
+        if (ratioBefore > mark && ratioAfter <= mark && hpAfter > 0 && phase > Real(raid["feverPhase"], 0)) {
+            raid.Set("feverPhase", phase);
+            raid.Set("feverUntil", now + kFeverMs);
+            feverNode.Set("phase", phase);
+            feverNode.Set("until", now + kFeverMs);
+        }
+    }
+    if (Real(raid["finalAt"], 0) <= 0 && hpAfter > 0 && ratioAfter <= season.rules.finalPhasePct) {
+        raid.Set("finalAt", now);
+        feverNode.Set("final", true);
+        feverNode.Set("finalAt", now);
+    }
+    const bool killedByMe = hpAfter <= 0 && hp > 0;
+    if (killedByMe) {
+        raid.Set("killedAt", now);
+        raid.Set("killer", Json::Object({{"uid", cid}, {"nick", nick}, {"raw", total}}));
+        feverNode.Set("killerNick", nick);
+        feverNode.Set("killerUid", cid);
+        feverNode.Set("killedAt", now);
+    }
+
+    // The finisher tops the list; the others stand by their raw damage. The list is kept, and only the hitter's row
+    // moves in it, so that a hit costs the same however many raiders there are.
+    const std::string killer = raid["killer"]["uid"].ToText();
+    std::vector<Json> rows;
+    for (const Json& row : season.value["rank"].Items()) {
+        if (row["u"].ToText() != cid) rows.push_back(row);
+    }
+    rows.push_back(Json::Object({{"s", total}, {"d", total}, {"u", cid}, {"n", nick}}));
+    std::ranges::stable_sort(rows, [&killer](const Json& a, const Json& b) {
+        const bool aKiller = !killer.empty() && a["u"].ToText() == killer;
+        const bool bKiller = !killer.empty() && b["u"].ToText() == killer;
+        if (aKiller != bKiller) return aKiller;
+        return Real(a["s"], 0) > Real(b["s"], 0);
+    });
+    if (rows.size() > static_cast<std::size_t>(kRankRows)) rows.resize(kRankRows);
+    const Json rank = Json::ArrayOf(rows);
+    const std::int64_t rankTotal = static_cast<std::int64_t>(Real(raid["participants"], 1));
+    std::int64_t myRank = 1;
+    if (killer != cid) {
+        const Path raiders = Raiders(season.server, season.sid);
+        myRank = 1 + services.documents.Count(raiders, {.filters = {{"total", Query::Comparison::Greater, total}}});
+        if (!killer.empty() && Real(rows.front()["s"], 0) <= total) ++myRank;
+    }
+
+    services.tree.Write(season.node / "raid", raid);
+    services.tree.Write(season.node / "rank", rank);
+    services.tree.Write(season.node / "phase", "boss");
+    if (feverNode.Size() > 0) services.tree.Write(season.node / "fever", feverNode);
+
+    season.value.Set("raid", raid);
+    season.value.Set("rank", rank);
+    return {.raid = raid,
+            .hpAfter = hpAfter,
+            .total = total,
+            .killedByMe = killedByMe,
+            .myRank = myRank,
+            .rankTotal = rankTotal};
+}
+
+/// The stand-ins' shards of one hour of growth, which the next hour applies as it does a player's.
+void Donate(Services& services, Season& season, const StandIns& standIns, std::int64_t hour) {
+    double donors = Real(season.value["donors"], 0);
+    for (int i = 1; i <= standIns.count; ++i) {
+        const Path donor = Path("crystal_donors") / std::to_string(season.server) / season.sid / StandInId(i);
+        const double given = Real(services.tree.Read(donor), 0);
+        if (given <= 0) ++donors;
+        services.tree.Write(donor, given + standIns.shardsAnHour);
+    }
+    const std::int64_t pending = static_cast<std::int64_t>(Real(season.value["pending"], 0)) +
+                                 static_cast<std::int64_t>(standIns.count) * standIns.shardsAnHour;
+    services.tree.Write(season.node / "donors", donors);
+    services.tree.Write(season.node / "pending", pending);
+    if (Real(season.value["pendingSince"], 0) <= 0) services.tree.Write(season.node / "pendingSince", hour);
+}
+
+/// One hour of the raid: each stand-in enters, and hits for an equal share of what they take from the boss in all.
+void Raid(Services& services, Season& season, const StandIns& standIns, int raidHours, std::int64_t hour) {
+    for (int i = 1; i <= standIns.count; ++i) {
+        Json raid = season.value["raid"].IsObject() ? season.value["raid"] : Json::Object();
+        if (Real(raid["killedAt"], 0) > 0) return;
+        const std::string cid = StandInId(i);
+        const std::string nick = Format("Rift Warden {0}", cid.substr(std::string_view(kStandInPrefix).size()));
+        const Path mine = Raiders(season.server, season.sid) / cid;
+        int participants = static_cast<int>(Real(raid["participants"], 0));
+        if (services.documents.Get(mine).IsNull()) {
+            ++participants;
+            services.documents.Set(
+                mine, Json::Object({{"total", 0.0}, {"applied", 0.0}, {"best", 0.0}, {"nick", nick}, {"hits", 0}}));
+        }
+        raid = EnsureBoss(services, season, participants);
+        raid.Set("participants", participants);
+        services.tree.Write(season.node / "raid", raid);
+        season.value.Set("raid", raid);
+        if (Real(raid["killedAt"], 0) <= 0 && Real(raid["hp"], 0) > 0) {
+            const double share =
+                std::max(1.0, std::floor(Real(raid["hpMax"], 0) * standIns.raidShare / (standIns.count * raidHours)));
+            // A second apart, as hits come in.
+            Land(services, season, cid, nick, share, std::min(share, Real(raid["hp"], 0)), "0", hour + i * 1000);
+        }
+    }
+}
+
 }  // namespace
 
 namespace rift {
@@ -107,6 +262,56 @@ void SizeRaidBosses(Services& services, std::int64_t now) {
         if (Real(raid["hpMax"], 0) > 0) continue;
         services.tree.Write(season.node / "raid",
                             EnsureBoss(services, season, static_cast<int>(Real(raid["participants"], 0))));
+    }
+}
+
+StandIns StandIns::Of(const Rules& rules) {
+    const Json& d = rules.document["standIns"];
+    StandIns standIns;
+    if (!d.IsObject()) return standIns;
+    standIns.count = std::clamp(static_cast<int>(Real(d["count"], 0)), 0, kMostStandIns);
+    standIns.shardsAnHour = std::clamp(static_cast<int>(Real(d["shardsAnHour"], 2)), 0, 1000);
+    standIns.raidShare = std::clamp(Real(d["raidShare"], 0.9), 0.0, 1.0);
+    return standIns;
+}
+
+std::string StandInId(int number) {
+    return Format("{0}{1}{2}", kStandInPrefix, number < 10 ? "0" : "", number);
+}
+
+void RunStandIns(Services& services, std::int64_t now) {
+    const Rules rules = Rules::Read(services);
+    const StandIns standIns = StandIns::Of(rules);
+    if ((!rules.open && rules.testers.empty()) || standIns.count < 1) return;
+    const std::int64_t length = rules.weekly ? 7 * RiftCalendar::kDayMs : RiftCalendar::kDayMs;
+    const std::int64_t thisHour = now - FloorMod(now, kHourMs);
+    for (const int server : {1, 2}) {
+        // The season that ended last is finished first, for the hours that nobody asked in.
+        for (const std::int64_t at : {now - length, now}) {
+            const std::string sid = SeasonId(rules, at);
+            const std::int64_t n = ParseInt64(sid.substr(1)).value_or(0);
+            const std::int64_t start = (rules.weekly ? (4 + 7 * n) * RiftCalendar::kDayMs : n * RiftCalendar::kDayMs) -
+                                       RiftCalendar::kDayShiftMs;
+            const std::int64_t end = std::min(start + length - kHourMs, thisHour);
+            const Path done = Path("crystal_standins") / std::to_string(server) / sid;
+            const Json last = services.tree.Read(done);
+            std::int64_t hour = last.IsNull() ? start : static_cast<std::int64_t>(Real(last, 0)) + kHourMs;
+            if (hour > end) continue;
+            int raidHours = 0;
+            for (std::int64_t h = start; h < start + length; h += kHourMs)
+                raidHours += PhaseAt(rules, h) == Phase::Boss;
+            Season season{.rules = rules, .server = server, .sid = sid, .node = SeasonNode(server, sid)};
+            for (; hour <= end; hour += kHourMs) {
+                season.value = ApplyDueShards(services, server, sid, hour);
+                const Phase phase = PhaseAt(rules, hour);
+                if (phase == Phase::Grow && standIns.shardsAnHour > 0) {
+                    Donate(services, season, standIns, hour);
+                } else if (phase == Phase::Boss && raidHours > 0) {
+                    Raid(services, season, standIns, raidHours, hour);
+                }
+            }
+            services.tree.Write(done, end);
+        }
     }
 }
 
@@ -219,9 +424,8 @@ Json SubmitRaidHit(const Call& call) {
         std::min(kMostRaw, MostDamage(SavedPower(call.services.tree, call.cid), FoughtSeconds(season, entry, now)));
     const double raw =
         rawValue.IsNumber() && std::isfinite(rawValue.AsDouble()) ? std::clamp(rawValue.AsDouble(), 0.0, most) : 0.0;
-    const Path minePath = Raiders(season.server, season.sid) / call.cid;
-    Json me = call.services.documents.Get(minePath);
-    const double myApplied = Real(me["applied"], 0);
+    const double myApplied =
+        Real(call.services.documents.Get(Raiders(season.server, season.sid) / call.cid)["applied"], 0);
 
     // The caps that the battle's HUD projects: a share of the maximum a battle, another a player in the season,
     // both raised while the core is open, and never more than the boss has left.
@@ -234,103 +438,23 @@ Json SubmitRaidHit(const Call& call) {
     const double left = std::max(0.0, c * weekCap - myApplied);
     const double dealt = fever ? raw * kFeverDamageMul : raw;
     const double applied = std::floor(std::max(0.0, std::min({dealt, c * hitCap, left, hp})));
-    const double hpAfter = std::max(0.0, hp - applied);
 
-    const std::string nick = ClaimedNickname(call);
-    const double total = Real(me["total"], 0) + raw;
-    me = Json::Object({{"total", total},
-                       {"applied", myApplied + applied},
-                       {"best", std::max(Real(me["best"], 0), raw)},
-                       {"nick", nick},
-                       {"hits", Real(me["hits"], 0) + 1}});
-    call.services.documents.Set(minePath, me);
-
-    raid.Set("hp", hpAfter);
-    raid.Set("hitCount", Real(raid["hitCount"], 0) + 1);
-    Json feed = Json::Array();
-    const Json& before = raid["feed"];
-    for (std::size_t i = before.Size() >= kFeedLength ? before.Size() - kFeedLength + 1 : 0; i < before.Size(); ++i) {
-        feed.Push(before[i]);
-    }
-    feed.Push(Json::Object({{"n", nick},
-                            {"raw", TruncToInt64(raw)},
-                            {"ap", TruncToInt64(applied)},
-                            {"c", BoardText(call.data["costume"]).empty() ? "0" : BoardText(call.data["costume"])},
-                            {"ts", now},
-                            {"u", call.cid}}));
-    raid.Set("feed", feed);
-
-    Json feverNode = call.services.tree.Read(season.node / "fever");
-    if (!feverNode.IsObject()) feverNode = Json::Object();
-    // Each mark that the health falls through stuns the boss: a fever of double damage, told to every raider.
-    const double ratioBefore = hpMax > 0 ? hp / hpMax : 1;
-    const double ratioAfter = hpMax > 0 ? hpAfter / hpMax : 1;
-    for (std::size_t i = 0; i < season.rules.feverPhases.size(); ++i) {
-        const double mark = season.rules.feverPhases[i];
-        const int phase = static_cast<int>(i) + 1;
-        if (ratioBefore > mark && ratioAfter <= mark && hpAfter > 0 && phase > Real(raid["feverPhase"], 0)) {
-            raid.Set("feverPhase", phase);
-            raid.Set("feverUntil", now + kFeverMs);
-            feverNode.Set("phase", phase);
-            feverNode.Set("until", now + kFeverMs);
-        }
-    }
-    if (Real(raid["finalAt"], 0) <= 0 && hpAfter > 0 && ratioAfter <= season.rules.finalPhasePct) {
-        raid.Set("finalAt", now);
-        feverNode.Set("final", true);
-        feverNode.Set("finalAt", now);
-    }
-    const bool killedByMe = hpAfter <= 0 && hp > 0;
-    if (killedByMe) {
-        raid.Set("killedAt", now);
-        raid.Set("killer", Json::Object({{"uid", call.cid}, {"nick", nick}, {"raw", total}}));
-        feverNode.Set("killerNick", nick);
-        feverNode.Set("killedAt", now);
-    }
-
-    // The finisher tops the list; the others stand by their raw damage. The list is kept, and only the hitter's row
-    // moves in it, so that a hit costs the same however many raiders there are.
-    const std::string killer = raid["killer"]["uid"].ToText();
-    std::vector<Json> rows;
-    for (const Json& row : season.value["rank"].Items()) {
-        if (row["u"].ToText() != call.cid) rows.push_back(row);
-    }
-    rows.push_back(Json::Object({{"s", total}, {"d", total}, {"u", call.cid}, {"n", nick}}));
-    std::ranges::stable_sort(rows, [&killer](const Json& a, const Json& b) {
-        const bool aKiller = !killer.empty() && a["u"].ToText() == killer;
-        const bool bKiller = !killer.empty() && b["u"].ToText() == killer;
-        if (aKiller != bKiller) return aKiller;
-        return Real(a["s"], 0) > Real(b["s"], 0);
-    });
-    if (rows.size() > static_cast<std::size_t>(kRankRows)) rows.resize(kRankRows);
-    const Json rank = Json::ArrayOf(rows);
-    const std::int64_t rankTotal = static_cast<std::int64_t>(Real(raid["participants"], 1));
-    std::int64_t myRank = 1;
-    if (killer != call.cid) {
-        const Path raiders = Raiders(season.server, season.sid);
-        myRank =
-            1 + call.services.documents.Count(raiders, {.filters = {{"total", Query::Comparison::Greater, total}}});
-        if (!killer.empty() && Real(rows.front()["s"], 0) <= total) ++myRank;
-    }
-
-    call.services.tree.Write(season.node / "raid", raid);
-    call.services.tree.Write(season.node / "rank", rank);
-    call.services.tree.Write(season.node / "phase", "boss");
-    if (feverNode.Size() > 0) call.services.tree.Write(season.node / "fever", feverNode);
+    const Landed landed = Land(call.services, season, call.cid, ClaimedNickname(call), raw, applied,
+                               BoardText(call.data["costume"]), now);
 
     Json answer = Word("ok");
     answer.Set("applied", applied);
-    answer.Set("hp", hpAfter);
+    answer.Set("hp", landed.hpAfter);
     answer.Set("hpMax", hpMax);
     answer.Set("myApplied", myApplied + applied);
-    if (Real(raid["finalAt"], 0) > 0) answer.Set("finalAt", raid["finalAt"]);
-    answer.Set("killed", Real(raid["killedAt"], 0) > 0);
-    if (Real(raid["feverUntil"], 0) > 0) answer.Set("feverUntil", raid["feverUntil"]);
-    answer.Set("myTotalRaw", total);
+    if (Real(landed.raid["finalAt"], 0) > 0) answer.Set("finalAt", landed.raid["finalAt"]);
+    answer.Set("killed", Real(landed.raid["killedAt"], 0) > 0);
+    if (Real(landed.raid["feverUntil"], 0) > 0) answer.Set("feverUntil", landed.raid["feverUntil"]);
+    answer.Set("myTotalRaw", landed.total);
     answer.Set("rawDamage", raw);
-    answer.Set("killedByMe", killedByMe);
-    answer.Set("myRank", myRank);
-    answer.Set("rankTotal", rankTotal);
+    answer.Set("killedByMe", landed.killedByMe);
+    answer.Set("myRank", landed.myRank);
+    answer.Set("rankTotal", landed.rankTotal);
     return settle(answer);
 }
 

@@ -126,7 +126,7 @@ void PaySeason(Services& services, const Rules& rules, int server, const std::st
         if (cid == killer) Append(lines, Lines(FirstList(rules, dow, "killerBonus", Json::Array()), rules.RankMul()));
         Append(lines, RankLines(rules, dow, rank));
         const std::string mailId = "rift_" + sid;
-        if (lines.Size() == 0 || !IsPlainKey(cid)) return;
+        if (lines.Size() == 0 || !IsPlainKey(cid) || cid.starts_with(kStandInPrefix)) return;
         if (!services.documents.Get(Path("mailbox") / cid / "mails" / mailId).IsNull()) return;
         SendRewardMail(services, cid, mailId, "DungeonName_9002", lines, now);
     };

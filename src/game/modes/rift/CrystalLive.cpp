@@ -123,7 +123,7 @@ void CrystalManager::ApplyRaid(const Json& raid) {
     if (raid.Has("feverUntil")) FeverUntilMs = std::max(FeverUntilMs, ToLong(raid["feverUntil"], 0));
     if (raid.Has("feverPhase")) FeverPhase = std::max(FeverPhase, ToInt(raid["feverPhase"], 0));
     const Json& killer = raid["killer"];
-    KillerNick = killer.IsObject() ? killer["nick"].ToText() : std::string();
+    KillerNick = killer.IsObject() ? ShownName(killer["uid"].ToText(), killer["nick"].ToText()) : std::string();
     KillerUid = killer.IsObject() ? killer["uid"].ToText() : std::string();
     KillerRaw = killer.IsObject() ? ToDouble(killer["raw"], 0) : 0;
     Killed = killedAt > 0;
@@ -147,8 +147,14 @@ void CrystalManager::ApplyRaid(const Json& raid) {
     }
 }
 
+std::string CrystalManager::ShownName(const std::string& uid, const std::string& nick) {
+    const std::string_view prefix = RiftCalendar::kStandInPrefix;
+    if (!uid.starts_with(prefix)) return UiText::Nickname(nick);
+    return Format(UiText::Get("UI_Crystal_StandIn", "균열 수호자 {0}", "Rift Warden {0}"), uid.substr(prefix.size()));
+}
+
 std::string CrystalManager::FeedLine(const FeedEntry& entry) {
-    return Format("{0}  {1} ({2})", UiText::Nickname(entry.nick), FormatNum(static_cast<double>(entry.raw)),
+    return Format("{0}  {1} ({2})", ShownName(entry.uid, entry.nick), FormatNum(static_cast<double>(entry.raw)),
                   FormatNum(static_cast<double>(entry.ap)));
 }
 
@@ -168,7 +174,7 @@ void CrystalManager::ParseRank(const Json& raw) {
         ranker->scoreD =
             row.Has("d") ? ToDouble(row["d"], static_cast<double>(ranker->score)) : static_cast<double>(ranker->score);
         ranker->uid = row["u"].ToText();
-        ranker->xbase->NickName = row.Has("n") ? row["n"].ToText() : "-";
+        ranker->xbase->NickName = row.Has("n") ? ShownName(row["u"].ToText(), row["n"].ToText()) : "-";
         ranker->rank = static_cast<int>(_rank.size());
         if (!myKey.empty() && ranker->uid == myKey) {
             _myRank = ranker;
@@ -275,7 +281,9 @@ void CrystalManager::ApplyFever(const Json& d) {
     const std::int64_t now = NowMs();
     if (d.Has("killerNick") && d.Has("killedAt")) {
         const std::int64_t at = ToLong(d["killedAt"], 0);
-        const std::string nick = d["killerNick"].ToText();
+        const std::string nick = d["killerNick"].ToText().empty()
+                                     ? std::string()
+                                     : ShownName(d["killerUid"].ToText(), d["killerNick"].ToText());
         if (at > 0 && !nick.empty() && _killAnnouncedSid != _feverSid && now - at <= kRecentMs - 1) {
             _killAnnouncedSid = _feverSid;
             AnnounceKill(nick);

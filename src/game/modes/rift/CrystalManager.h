@@ -174,6 +174,8 @@ public:
     static std::string FormatNum(double value);
     /// A feed record's display line, in the language now chosen.
     static std::string FeedLine(const FeedEntry& entry);
+    /// A raider's name as shown: the server's stand-ins in the player's language, a default nickname likewise.
+    static std::string ShownName(const std::string& uid, const std::string& nick);
     static float BossMulOf(int stage);
 
     // ---- Tickets, shards and donation (CrystalEconomy.cpp) ----

@@ -26,6 +26,14 @@ namespace {
 
 using Kind = CrystalManager::BattleKind;
 
+/// The hits of the season that players made: the server's stand-ins raid beside them, on the hour.
+int PlayersHits() {
+    const Json raid = Cloud::Client().OperatorGet("crystal/" + CrystalManager::SeasonIdNow() + "/raid");
+    int hits = 0;
+    for (const Json& hit : raid["feed"].Items()) hits += !hit["u"].ToText().starts_with(RiftCalendar::kStandInPrefix);
+    return hits;
+}
+
 /// The rift's raid on the device against the embedded backend: tickets, entries and hits that count once.
 class CrystalRaidTest : public GameTest {
 protected:
@@ -67,14 +75,14 @@ TEST_F(CrystalRaidTest, ALostAnswerKeepsTheHitWhichGoesAgainOnceBeforeTheNextEnt
     ASSERT_TRUE(Rift().Unsent().has_value());
     EXPECT_EQ(Rift().Unsent()->token, token);
     EXPECT_FALSE(Preferences::GetString(CrystalManager::PREF_UNSENT_HIT).empty()) << "kept across a restart too";
-    EXPECT_EQ(Raid()["hitCount"], Json(1.0)) << "the server counted it; only its answer was lost";
+    EXPECT_EQ(PlayersHits(), 1) << "the server counted it; only its answer was lost";
 
     bool settled = false;
     Rift().ResubmitUnsentHit([&] { settled = true; });
     ASSERT_TRUE(RunUntil([&] { return settled; }, 30));
     EXPECT_FALSE(Rift().Unsent().has_value());
     EXPECT_TRUE(Preferences::GetString(CrystalManager::PREF_UNSENT_HIT).empty());
-    EXPECT_EQ(Raid()["hitCount"], Json(1.0)) << "sent twice, counted once";
+    EXPECT_EQ(PlayersHits(), 1) << "sent twice, counted once";
     EXPECT_DOUBLE_EQ(Rift().RaidMyApplied, 5000);
     EXPECT_TRUE(Rift().PendingEntryToken.empty());
 }
@@ -101,7 +109,7 @@ TEST_F(CrystalRaidTest, LeavingARaidGivesItsTicketBackAndSendsNothing) {
     EXPECT_EQ(Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID), tickets + 1);
     EXPECT_TRUE(Rift().PendingEntryToken.empty());
     RunUntil([] { return false; }, 2);
-    EXPECT_TRUE(Raid()["hitCount"].IsNull()) << "no hit reached the server";
+    EXPECT_EQ(PlayersHits(), 0) << "no hit reached the server";
     EXPECT_EQ(Preferences::GetInt(CrystalManager::PREF_RUN_PENDING), 0);
 }
 
@@ -227,7 +235,7 @@ TEST_P(CrystalRaidCutOffTest, ARaidThatAStagesClosingResultCutsOffCostsNothing) 
     EXPECT_EQ(Rift().CurrentBattle, Kind::None);
     EXPECT_EQ(Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID), tickets) << "a raid never fought costs no ticket";
     EXPECT_TRUE(Rift().PendingEntryToken.empty());
-    EXPECT_TRUE(Cloud::Client().OperatorGet("crystal/" + CrystalManager::SeasonIdNow() + "/raid")["hitCount"].IsNull())
+    EXPECT_EQ(PlayersHits(), 0)
         << "no hit reached the server";
     EXPECT_EQ(Preferences::GetInt(CrystalManager::PREF_RUN_PENDING), 0);
 }
@@ -244,7 +252,7 @@ TEST_F(CrystalRaidBattleTest, ARaidWhoseHeroFallsBeforeHisFirstBlowCostsItsTicke
 
     ASSERT_TRUE(RunUntil([] { return Rift().CurrentBattle == Kind::None && Rift().SubmitsRunning() == 0; }, 60));
     EXPECT_EQ(Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID), tickets - 1) << "a raid lost is a raid fought";
-    EXPECT_EQ(Cloud::Client().OperatorGet("crystal/" + CrystalManager::SeasonIdNow() + "/raid")["hitCount"], Json(1.0));
+    EXPECT_EQ(PlayersHits(), 1);
     EXPECT_NE(Rift().LastToast, UiText::Get("UiMsg_Crystal_025", "입장권 1장 환급", "Ticket refunded"));
     EXPECT_EQ(Preferences::GetInt(CrystalManager::PREF_RUN_PENDING), 0);
 }
@@ -371,7 +379,7 @@ TEST_F(CrystalRaidBattleTest, AStagesResultThatClosesOverABegunRaidLeavesItToBeF
 
     // It ends by its own clock and sends its hit, once.
     ASSERT_TRUE(RunUntil([] { return Rift().CurrentBattle == Kind::None && Rift().SubmitsRunning() == 0; }, 120));
-    EXPECT_EQ(Cloud::Client().OperatorGet("crystal/" + CrystalManager::SeasonIdNow() + "/raid")["hitCount"], Json(1.0));
+    EXPECT_EQ(PlayersHits(), 1);
     EXPECT_EQ(Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID), tickets - 1) << "a raid fought costs its ticket";
     EXPECT_EQ(Session().CurrentGameMode, GAME_MODE::NORMAL) << "and its end brings the game back to the stages";
 }
