@@ -395,49 +395,158 @@ def play_days(options):
             clock += options.rest * 3600
 
 
+RUNS = {"A": "the mode alone", "B": "A, and spending as the README says",
+        "C": "B, and doing what the guide's slot asks"}
+SITTING_HOURS = (0, 2)  # After START each game day: 19:00 in UTC+9, the rift's growth, and 21:00, its raid.
+LOOK_IN_SECONDS = 600
+GUIDE_STEPS_A_LOOK = 8  # Quests that the player follows one after another at a look-in, while each moves on.
+HELD_MATERIALS = ("whetstones", "manuals", "treats", "skill books", "immortal stones")
+
+
+class GuidePlayer(Player):
+    """Does what the guide's slot asks: taps the slot, which takes him where the quest is done, and does it there."""
+
+    def follow_guide(self):
+        guide = self.game.ask("auto")["guide"]
+        if not guide:
+            return
+        if guide["complete"]:
+            self.close_popups()
+            self.tap("GuideMissionSlot/FullSlot/MissionSlotBg")
+            self.wait(2)
+            self.close_popups()
+            guide = self.game.ask("auto")["guide"]
+            if not guide or guide["complete"]:
+                return
+        kind, sub = (guide["type"] + [0, 0])[:2]
+        goal = guide["goal"]
+        if kind in (3, 6, 13) or (kind, sub) == (2, 1):  # Monsters, stages and levels come with hunting.
+            self.advance()
+            return
+        if kind == 8:  # Summons of one kind: the slot opens its tab.
+            self.close_popups()
+            self.tap("GuideMissionSlot/FullSlot/MissionSlotBg")
+            self.wait(1)
+            self.tap("SkipEffectToggle", "Skip FX OFF")
+            for _ in range(max(1, min(10, goal // 10 + 1))):
+                if not (self.tap("Pulls/Pull10") or self.tap("Pulls/Pull1")):
+                    break
+                self.wait(2)
+                self.tap("Result/Close")
+            self.close_popups()
+            return
+        if kind == 7:  # A stat to a level: the slot opens the upgrade list at its row.
+            self.close_popups()
+            self.tap("GuideMissionSlot/FullSlot/MissionSlotBg")
+            self.wait(1)
+            self.tap("Steps/x10")
+            for _ in range(LEVELS_A_VISIT):
+                if not self.tap(f"Stat{sub}/LevelUp"):
+                    break
+            self.close_popups()
+            return
+        if kind == 11 and 1 <= sub <= 4:
+            DailyPlayer.climb(self, DUNGEONS[sub - 1])
+            return
+        if kind == 15 and sub == 4 or kind == 17:
+            self.equip_gear()
+            return
+        if kind == 15 and sub in (11, 12, 13) or kind == 18 and sub == 11:
+            self.tend_skills()
+            return
+        if kind == 15 and sub in (51, 61):
+            self.tend_companion("Mercenary" if sub == 51 else "Pet")
+            return
+        if kind == 5:
+            DailyPlayer.bless(self)
+            return
+        # The rest is done where the slot leads: a window to look at, a name to take, a button to press there.
+        self.close_popups()
+        self.tap("GuideMissionSlot/FullSlot/MissionSlotBg")
+        self.wait(2)
+        for button in (r"Take .+", "Sell All", "Enhance", "Open", "Challenge", "Enter.*", "Rampage"):
+            if self.tap(".*", button):
+                self.wait(2)
+                self.tap(".*", "OK|Ok|Yes|Confirm")
+                break
+        self.wait(1)
+        self.close_popups()
+
+    in_dungeon = DailyPlayer.in_dungeon
+    sweep = DailyPlayer.sweep
+
+
 def play_auto(options, report=print):
-    """Days of automated play alone: each game day the game is opened at the day's hour, plays `--awake` hours with
-    the mode on (switched on by its button on the first day, on by itself after), and is closed until the next day.
-    The player also keeps the automatic next stage on, looking in every ten minutes.
-    Gives a row a day: what the account has, what the mode's tasks did, which of them wait out a failure, and whether a
-    done guide quest is left unclaimed."""
+    """Days of automated play: each game day the game is opened for `sittings` sittings of `--awake` hours (at 19:00
+    and 21:00 in UTC+9), with the mode on (switched on by its button on the first day, on by itself after), and is
+    closed between them. Every ten minutes the player looks in, between the mode's steps, and turns the automatic next
+    stage back on; in run B he also spends as the README says, in run C he also does what the guide's slot asks.
+    Gives a row a day: what the account has, the guide's quest, the contents open, the goods held unspent, what the
+    mode's tasks did, which of them wait out a failure, and whether a done guide quest is left unclaimed."""
     start = datetime.fromisoformat(START.replace("Z", "+00:00"))
-    report("| day | chapter | level | power | tasks done | backed off | guide quest left |")
-    report("|---|---|---|---|---|---|---|")
+    run = getattr(options, "run", "A")
+    sittings = getattr(options, "sittings", 1)
+    report(f"Run {run}: {RUNS[run]}; {sittings} sitting(s) of {options.awake * 60:.0f} game minutes a day")
+    report("| day | stage | level | power | guide quest | contents open | gold | diamonds | materials held "
+           "| tasks done | failures |")
+    report("|---|---|---|---|---|---|---|---|---|---|---|")
     days = []
     with tempfile.TemporaryDirectory() as temporary:
         folder = options.data_dir or temporary
         for day in range(options.auto):
-            now = (start + timedelta(days=day)).strftime("%Y-%m-%dT%H:%M:%SZ")
-            with Game(folder, seed=options.seed + day, now=now) as game:
-                game.do("enter")
-                player = Player(game)
-                if day == 0:
-                    game.do("tap AiModeBtn", 'until "Also run"', "tap Start", 'until "ON · " 5')
-                played = 0
-                while played < options.awake * 3600:
-                    # Going on to the next stage is the player's own switch, which a defeat turns off: he looks in
-                    # every ten minutes and turns it back on, between the mode's steps.
-                    if not game.ask("auto")["running"]:
-                        player.advance()
-                    step = min(600, options.awake * 3600 - played)
-                    game.do(f"run {step}")
-                    played += step
-                # A quest that the last minutes completed, or a step under way, is given the minutes of a pass.
-                state = game.ask("auto")
-                for _ in range(AUTO_SETTLE_MINUTES):
-                    if not state["running"] and not state["guideClaimable"]:
-                        break
-                    game.do("run 60")
+            failures = {}
+            done = []
+            for sitting in range(sittings):
+                now = (start + timedelta(days=day, hours=SITTING_HOURS[sitting % len(SITTING_HOURS)]))
+                with Game(folder, seed=options.seed + day * sittings + sitting,
+                          now=now.strftime("%Y-%m-%dT%H:%M:%SZ")) as game:
+                    game.do("enter")
+                    player = GuidePlayer(game)
+                    if day == 0 and sitting == 0:
+                        game.do("tap AiModeBtn", 'until "Also run"', "tap Start", 'until "ON · " 5')
+                    played = 0
+                    while played < options.awake * 3600:
+                        # Going on to the next stage is the player's own switch, which a defeat turns off: he looks
+                        # in every ten minutes and turns it back on, between the mode's steps.
+                        state = game.ask("auto")
+                        for item in state["backedOff"]:
+                            failures[item["name"]] = max(failures.get(item["name"], 0), item["failures"])
+                        if not state["running"]:
+                            if run in "BC":
+                                player.spend()
+                            if run == "C":
+                                for _ in range(GUIDE_STEPS_A_LOOK):
+                                    before = game.ask("auto")["guide"]
+                                    player.follow_guide()
+                                    if game.ask("auto")["guide"] == before:
+                                        break
+                            player.advance()
+                        step = min(LOOK_IN_SECONDS, options.awake * 3600 - played)
+                        game.do(f"run {step}")
+                        played += step
+                    # A quest that the last minutes completed, or a step under way, is given the minutes of a pass.
                     state = game.ask("auto")
-                account = game.ask("account")
-            done = state["log"]
+                    for _ in range(AUTO_SETTLE_MINUTES):
+                        if not state["running"] and not state["guideClaimable"]:
+                            break
+                        game.do("run 60")
+                        state = game.ask("auto")
+                    for item in state["backedOff"]:
+                        failures[item["name"]] = max(failures.get(item["name"], 0), item["failures"])
+                    done += state["log"]
+                    account = game.ask("account")
+            held = materials(folder)
             row = {"day": day + 1, "stage": account["bestStage"], "level": account["level"], "power": account["power"],
-                   "done": done, "backedOff": [item["name"] for item in state["backedOff"]],
+                   "guide": account["guide"], "open": account["contentsOpen"], "gold": account["gold"],
+                   "diamonds": account["diamonds"], "materials": {name: held.get(name, 0) for name in HELD_MATERIALS},
+                   "done": done, "failures": failures,
+                   "backedOff": [item["name"] for item in state["backedOff"]],
                    "guideLeft": state["guideClaimable"], "on": state["on"]}
             days.append(row)
             report(f"| {day + 1} | {stage_name(account['bestStage'])} | {account['level']} | {account['power']:,} "
-                   f"| {len(done)} | {', '.join(row['backedOff']) or '-'} | {'yes' if row['guideLeft'] else 'no'} |")
+                   f"| {account['guide']} | {account['contentsOpen']} | {account['gold']:,} "
+                   f"| {account['diamonds']:,} | {', '.join(f'{n} {c:,}' for n, c in row['materials'].items() if c)} "
+                   f"| {len(done)} | {', '.join(f'{n} {c}' for n, c in sorted(failures.items())) or '-'} |")
     return days
 
 
@@ -458,10 +567,13 @@ def main():
     parser.add_argument("--played", type=float, default=0,
                         help="with --days and --data-dir: hours that the folder has been played, in whole turns")
     parser.add_argument("--auto", type=int, metavar="DAYS",
-                        help="that many game days of automated play alone, --awake hours of each (default 1)")
+                        help="that many game days of automated play, --sittings of --awake hours each day")
+    parser.add_argument("--run", choices=sorted(RUNS), default="A",
+                        help="with --auto: A the mode alone, B and spending, C and the guide's tasks")
+    parser.add_argument("--sittings", type=int, default=2, help="with --auto: sittings a day (at most 2)")
     options = parser.parse_args()
     if options.auto:
-        options.awake = options.awake or 1
+        options.awake = options.awake or 25 / 60
         play_auto(options)
         return None
     if options.days:

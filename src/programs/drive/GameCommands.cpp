@@ -10,6 +10,7 @@
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/events/HotTimeAutoGrant.h"
+#include "game/content/missions/ContentUnlocks.h"
 #include "game/content/missions/GuideNpcTalk.h"
 #include "game/content/missions/LockContentManager.h"
 #include "game/content/missions/NewbieQuiet.h"
@@ -27,6 +28,38 @@
 #include "widgets/Label.h"
 
 namespace vorlane {
+
+namespace {
+
+/// The guide's quest as its slot shows it: its key, what it counts (type and sub-type), its goal and whether it is
+/// done; null once the guide has ended.
+Json GuideState() {
+    const Ref<UIGuideMisstion> guide = UIGuideMisstion::Instance;
+    const Ref<AccountManager> account = AccountManager::Existing();
+    if (!account || account->isFinishGuideMission) return Json();
+    const int key = UIGuideMisstion::CurrentGuideKey();
+    const Tables::GuideQuest* row = Tables::GuideQuest::Get(key);
+    Json type = Json::Array();
+    if (row) {
+        for (const int part : row->GuideQuestType) type.Push(part);
+    }
+    return Json::Object({{"key", key},
+                         {"type", std::move(type)},
+                         {"goal", row && !row->GuideQuestValue.empty() ? row->GuideQuestValue.front() : 0},
+                         {"complete", guide && guide->isComplete}});
+}
+
+/// The lockable contents that are open now, by the locks' table and the late contents' own rules.
+int ContentsOpen() {
+    int open = 0;
+    for (const Tables::Manager& row : Tables::Manager::data()) {
+        const bool late = std::ranges::find(ContentUnlocks::ALL, std::string_view(row.key)) != ContentUnlocks::ALL.end();
+        open += late ? ContentUnlocks::IsOpen(row.key) : LockContentManager::IsContentOpen(row.key);
+    }
+    return open;
+}
+
+}  // namespace
 
 Json GameCommands::Auto() {
     Json log = Json::Array();
@@ -47,7 +80,8 @@ Json GameCommands::Auto() {
                          {"waiting", AiDailyMode::WaitReason},
                          {"log", std::move(log)},
                          {"backedOff", std::move(backedOff)},
-                         {"guideClaimable", guide && guide->node->ActiveInHierarchy() && guide->isComplete}});
+                         {"guideClaimable", guide && guide->node->ActiveInHierarchy() && guide->isComplete},
+                         {"guide", GuideState()}});
 }
 
 Json GameCommands::Account() {
@@ -61,7 +95,9 @@ Json GameCommands::Account() {
                          {"gold", account->Gold},
                          {"diamonds", account->Dia},
                          {"power", PlayerControl::LastTeamPower()},
-                         {"items", account->GotItemList.size()}});
+                         {"items", account->GotItemList.size()},
+                         {"guide", UIGuideMisstion::CurrentGuideKey()},
+                         {"contentsOpen", ContentsOpen()}});
 }
 
 void GameCommands::Grant(int key, std::int64_t count) {
