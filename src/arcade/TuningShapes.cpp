@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arcade/EventTuning.h"
 #include "arcade/TuningReader.h"
 #include "base/DateTime.h"
 #include "base/Format.h"
@@ -91,6 +92,15 @@ void ReadSkillResetInto(const Json& value, std::vector<std::string>* problems) {
 void ReadGoldenInto(const Json& value, std::vector<std::string>* problems) {
     ReadGolden(value, 0, problems);
 }
+void ReadUsageInto(const Json& value, std::vector<std::string>* problems) {
+    ReadUsageEvents(value["events"], problems);
+}
+void ReadDebtInto(const Json& value, std::vector<std::string>* problems) {
+    ReadDebtRewards(value, problems);
+}
+void ReadSpendInto(const Json& value, std::vector<std::string>* problems) {
+    ReadSpendEvents(value, problems);
+}
 void ReadUnsocketFreeInto(const Json& value, std::vector<std::string>* problems) {
     ReadUnsocketFree(value, problems);
 }
@@ -104,9 +114,11 @@ constexpr TuningNode kNodes[] = {
     {"config/bossFarm", "The boss farm's window and reward multiplier", "보스 파밍 시간대와 보상 배수", Map, {},
      ReaderRules<ReadBossFarmInto>},
     {"config/usageRewards", "Usage events: categories and tiers of rewards", "사용량 이벤트: 분류와 보상 단계", Map,
-     kEventsFields},
-    {"config/spendRewards", "Cumulative-spend events and their tiers", "누적 결제 이벤트와 단계", Map, kEventsFields},
-    {"config/debtRewards", "Rewards for repaying an incident's debt", "사고 부채 상환 보상", Map},
+     kEventsFields, ReaderRules<ReadUsageInto>},
+    {"config/spendRewards", "Cumulative-spend events and their tiers", "누적 결제 이벤트와 단계", Map, kEventsFields,
+     ReaderRules<ReadSpendInto>},
+    {"config/debtRewards", "Rewards for repaying an incident's debt", "사고 부채 상환 보상", Map, {},
+     ReaderRules<ReadDebtInto>},
     {"config/mileageEvent", "Extra mileage on paid purchases during a window", "기간 중 유료 구매 마일리지 추가", Map},
     {"config/shellEvent", "The shell event's window", "조개 이벤트 기간", Map},
     {"config/halloween", "The Halloween decorations", "할로윈 장식", Map},

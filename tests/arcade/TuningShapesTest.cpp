@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "arcade/EventTuning.h"
+
 namespace vorlane {
 namespace {
 
@@ -75,6 +77,110 @@ TEST(TuningShapesTest, ASharedReaderRefusesWhatItWouldNotTakeAsWritten) {
     EXPECT_EQ(ReadSkillResetRate(Json::Parse(R"({"refundRate": "0.5"})").value(), 1), 0.5);
     EXPECT_FALSE(ReadUnsocketFree(Json::Parse(R"({"enabled": true, "end": "later"})").value()).enabled)
         << "a window that cannot be read is off";
+}
+
+/// What each shared reader takes, and what it refuses, named by the problem's words; none for a value it takes.
+TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWouldLeaveOut) {
+    const struct {
+        const char* path;
+        const char* value;
+        std::vector<const char*> refused;
+    } cases[] = {
+        // Usage events: numbers as their text, `enabled` as text, an event switched off unread.
+        {"config/usageRewards",
+         R"({"events": {"e1": {"enabled": "TRUE", "start": "1772600000000", "end": 1772700000000.0, "name": "사용",
+             "cats": {"dia": {"keys": ["g2"], "max": "0", "tiers": {"t1": {"need": "100", "items": {"a": {"key": "2",
+             "count": "5"}}}}}}}, "off": {"enabled": "False", "cats": 7}}})",
+         {}},
+        {"config/usageRewards", R"({"events": {"e1": {"start": "soon", "cats": {}}}})",
+         {"events/e1: start is not a number", "events/e1: an event needs a category"}},
+        {"config/usageRewards",
+         R"({"events": {"e1": {"cats": {"c": {"keys": ["x2", "g12345678"], "tiers": {"t": {"need": 5, "items":
+             [{"key": 2, "count": 1}]}}}}}}})",
+         {"\"x2\" is not a counter", "\"g12345678\" is not a counter", "events/e1/cats/c: a category needs a counter",
+          "an event needs a category"}},
+        {"config/usageRewards",
+         R"({"events": {"e1": {"cats": {"c": {"keys": ["g2"], "tiers": {"t": {"need": 0, "items": [{"key": 2,
+             "count": 1}]}, "u": {"need": 5, "items": [{"key": 0, "count": 1}]}, "v": {"need": 9, "items": [{"key":
+             2, "count": 9}]}}}}}}})",
+         {"events/e1/cats/c/tiers/t: a tier needs a need", "tiers/u/items/0: a reward is an item key",
+          "events/e1/cats/c/tiers/u: a tier needs a need"}},
+        {"config/usageRewards",
+         R"({"events": {"e1": {"start": 1772700000000, "end": 1772600000000, "cats": {"c": {"keys": ["g2"], "tiers":
+             {"t": {"need": 1, "items": [{"key": 2, "count": 1}]}}}}}}})",
+         {"events/e1: it ends before it starts"}},
+        {"config/usageRewards", R"({"events": []})", {"events must be a map"}},
+        // Repayment rewards: a share as text, switches as text, a share beyond 100 read as 100.
+        {"config/debtRewards",
+         R"({"inc1": {"repaidPct": "50", "includeNoDebt": "true", "pctExclude": ["g8", "g3"]}, "inc2": {"rewards":
+             {"r": {"key": "2", "count": 100}}}, "inc3": {"enabled": false}})",
+         {}},
+        {"config/debtRewards", R"({"inc1": {"repaidPct": 150}})", {"inc1: repaidPct is read as 100"}},
+        {"config/debtRewards", R"({"inc1": {"repaidPct": "half"}})",
+         {"inc1: repaidPct is not a number", "inc1: it rewards nothing"}},
+        {"config/debtRewards", R"({"inc1": {"rewards": [{"key": 2, "count": 0}]}})",
+         {"inc1/rewards/0: a reward is an item key", "inc1: it rewards nothing"}},
+        // Spend events: amounts as text, a count below 1 read as 1.
+        {"config/spendRewards",
+         R"({"events": {"s1": {"start": "1772600000000", "hud": "false", "name": {"en": "Spend"}, "tiers": [{"krw":
+             "50000", "items": [{"key": 2, "count": "300"}]}]}}})",
+         {}},
+        {"config/spendRewards", R"({"events": {"s1": {"tiers": [{"krw": 100, "items": [{"key": 2, "count": 0}]}]}}})",
+         {"events/s1/tiers/0/items/0: the count is read as 1"}},
+        {"config/spendRewards", R"({"events": {"s1": {"tiers": [{"krw": 0, "items": [7]}]}}})",
+         {"items/0: a reward is a map", "events/s1/tiers/0: a tier needs an amount", "events/s1: an event needs a tier"}},
+        // The readers moved before them.
+        {"config/bossFarm", R"({"durationSec": "600", "rewardMul": 3})", {}},
+        {"config/bossFarm", R"({"rewardMul": 10})", {"rewardMul is 10, beyond 1 to 5"}},
+        {"config/pip", R"({"enabled": true, "renderInterval": 0})", {"renderInterval is 0, beyond 1 to 6"}},
+        {"config/golden", R"({"enabled": "yes", "rate": 0.5})", {"enabled cannot be read"}},
+        {"config/unsocketFree", R"({"enabled": 1, "start": "1772600000000", "end": 1772700000000})", {}},
+    };
+    for (const auto& [path, value, refused] : cases) {
+        const std::vector<std::string> problems = Problems(path, value);
+        std::vector<testing::Matcher<const std::string&>> expected;
+        for (const char* words : refused) expected.push_back(HasSubstr(words));
+        EXPECT_THAT(problems, testing::ElementsAreArray(expected)) << path << " " << value;
+    }
+}
+
+TEST(TuningShapesTest, TheEventReadersGiveWhatTheGameShows) {
+    const std::vector<UsageEventTuning> usage = ReadUsageEvents(Json::Parse(R"({
+        "late": {"start": 20, "cats": {"c": {"keys": ["g2", "bad"], "tiers": {"b": {"need": 50, "items": [{"key": 2,
+            "count": 1}]}, "a": {"need": "10", "items": [{"key": "3", "count": "2.9"}]}}}}},
+        "early": {"start": "10", "name": {"en": "Early", "ko": "이른"}, "cats": {"c": {"keys": ["t7"], "tiers": {"a":
+            {"need": 1, "items": [{"key": 4, "count": 1}]}}}}},
+        "off": {"enabled": false, "cats": {"c": {"keys": ["g2"], "tiers": {"a": {"need": 1, "items": [{"key": 4,
+            "count": 1}]}}}}}})")
+                                                                    .value());
+    ASSERT_EQ(usage.size(), 2u);
+    EXPECT_EQ(usage[0].id, "early") << "by start";
+    EXPECT_EQ(*usage[0].name.Find("en"), "Early");
+    EXPECT_THAT(usage[1].cats[0].keys, ElementsAre("g2"));
+    ASSERT_EQ(usage[1].cats[0].tiers.size(), 2u);
+    EXPECT_EQ(usage[1].cats[0].tiers[0].id, "a") << "by need";
+    EXPECT_EQ(usage[1].cats[0].tiers[0].items[0].key, 3);
+    EXPECT_EQ(usage[1].cats[0].tiers[0].items[0].count, 2);
+
+    const std::vector<DebtRewardTuning> debt =
+        ReadDebtRewards(Json::Parse(R"({"i": {"repaidPct": 150, "excludeForgivenOnly": "TRUE"}})").value());
+    ASSERT_EQ(debt.size(), 1u);
+    EXPECT_EQ(debt[0].repaidPct, 100);
+    EXPECT_TRUE(debt[0].excludeForgivenOnly);
+    EXPECT_THAT(debt[0].pctExclude, ElementsAre("g8")) << "the default kinds left out of a share";
+
+    const std::vector<SpendEventTuning> spend = ReadSpendEvents(Json::Parse(R"({"events": {"s": {"name": "결제",
+        "hud": "FALSE", "tiers": [{"krw": 9, "items": [{"key": 2, "count": -1}]}, {"krw": 3, "items": [{"key": 4,
+        "count": 2}]}]}}})")
+                                                                    .value());
+    ASSERT_EQ(spend.size(), 1u);
+    EXPECT_FALSE(spend[0].hud);
+    EXPECT_EQ(*spend[0].name.Find("ko"), "결제");
+    ASSERT_EQ(spend[0].tiers.size(), 2u);
+    EXPECT_EQ(spend[0].tiers[0].krw, 3);
+    EXPECT_THAT(spend[0].tiers[1].items, ElementsAre(std::pair(2, 1)));
+    EXPECT_EQ(EventWhole(Json("12.7")), 12);
+    EXPECT_EQ(EventWhole(Json(true)), 0);
 }
 
 TEST(TuningShapesTest, TheHotTimeReaderGivesTheDaysAndWindowsThatItTakes) {

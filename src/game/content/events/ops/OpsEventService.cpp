@@ -58,61 +58,6 @@ std::optional<std::int64_t> ParseWhole(std::string_view text) {
     return value;
 }
 
-std::optional<double> ParseReal(std::string_view text) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-/// A whole number from any value; 0 when it reads as none.
-std::int64_t L(const Json& value) {
-    if (value.IsNull()) return 0;
-    if (value.IsInteger()) return value.AsInt64();
-    if (value.IsDouble()) return TruncToInt64(value.AsDouble());
-    const std::string text = value.ToText();
-    if (const auto whole = ParseWhole(text)) return *whole;
-    if (const auto real = ParseReal(text)) return TruncToInt64(*real);
-    return 0;
-}
-
-double D(const Json& value) {
-    if (value.IsNull()) return 0;
-    if (value.IsNumber()) return value.AsDouble();
-    return ParseReal(value.ToText()).value_or(0);
-}
-
-bool IsFalse(const Json& value) {
-    return !value.IsNull() && ToLower(value.ToText()) == "false";
-}
-
-bool IsTrue(const Json& value) {
-    return !value.IsNull() && ToLower(value.ToText()) == "true";
-}
-
-std::vector<OpsEventService::Reward> ReadRewards(const Json& node) {
-    std::vector<OpsEventService::Reward> rewards;
-    for (const auto& [key, child] : node.Children()) {
-        const std::int64_t itemKey = L(child["key"]);
-        const std::int64_t count = L(child["count"]);
-        if (itemKey < 1 || itemKey > std::numeric_limits<int>::max() || count < 1) continue;
-        rewards.push_back({static_cast<int>(itemKey), count});
-    }
-    return rewards;
-}
-
-OrderedMap<std::string, std::string> ReadName(const Json& node) {
-    OrderedMap<std::string, std::string> name;
-    if (node.IsObject() || node.IsArray()) {
-        for (const auto& [language, text] : node.Children()) {
-            if (!text.IsNull()) name[language] = text.ToText();
-        }
-    } else if (!node.IsNull()) {
-        name["ko"] = node.ToText();
-    }
-    return name;
-}
-
 std::string TitleOf(const OrderedMap<std::string, std::string>& name, const std::string& id) {
     const std::string chosen = name.ValueOr(UiText::Fallback("ko", "en"));
     if (!chosen.empty()) return chosen;
@@ -255,28 +200,21 @@ std::string OpsEventService::DebtClaimId(const std::string& inc) {
 
 void OpsEventService::OnUsage(const Json& value) {
     std::vector<UsageEvt> events;
-    for (const auto& [eventId, node] : value.Children()) {
-        if (IsFalse(node["enabled"])) continue;
-        UsageEvt event{.id = eventId,
-                       .name = ReadName(node["name"]),
-                       .start = L(node["start"]),
-                       .end = L(node["end"]),
-                       .claimEnd = L(node["claimEnd"])};
-        for (const auto& [catId, catNode] : node["cats"].Children()) {
-            Cat cat{.id = catId, .name = ReadName(catNode["name"]), .max = L(catNode["max"])};
-            for (const auto& [unused, key] : catNode["keys"].Children()) {
-                if (UsageCounter::ValidKey(key.ToText())) cat.keys.push_back(key.ToText());
-            }
-            for (const auto& [tierId, tierNode] : catNode["tiers"].Children()) {
-                Tier tier{.id = tierId, .need = L(tierNode["need"]), .items = ReadRewards(tierNode["items"])};
-                if (tier.need >= 1 && !tier.items.empty()) cat.tiers.push_back(std::move(tier));
-            }
-            std::ranges::stable_sort(cat.tiers, {}, &Tier::need);
-            if (!cat.keys.empty() && !cat.tiers.empty()) event.cats.push_back(std::move(cat));
+    for (UsageEventTuning& read : ReadUsageEvents(value)) {
+        UsageEvt event{.id = std::move(read.id),
+                       .name = std::move(read.name),
+                       .start = read.start,
+                       .end = read.end,
+                       .claimEnd = read.claimEnd};
+        for (UsageCategoryTuning& cat : read.cats) {
+            event.cats.push_back({.id = std::move(cat.id),
+                                  .name = std::move(cat.name),
+                                  .keys = std::move(cat.keys),
+                                  .max = cat.max,
+                                  .tiers = std::move(cat.tiers)});
         }
-        if (!event.cats.empty()) events.push_back(std::move(event));
+        events.push_back(std::move(event));
     }
-    std::ranges::stable_sort(events, {}, &UsageEvt::start);
 
     S().usage = events;
     S().usageLoaded = true;
@@ -287,23 +225,17 @@ void OpsEventService::OnUsage(const Json& value) {
 
 void OpsEventService::OnDebt(const Json& value) {
     OrderedMap<std::string, DebtCfg> configs;
-    for (const auto& [incidentId, node] : value.Children()) {
-        if (IsFalse(node["enabled"])) continue;
-        DebtCfg cfg{.id = incidentId,
-                    .name = ReadName(node["name"]),
-                    .start = L(node["start"]),
-                    .end = L(node["end"]),
-                    .rewards = ReadRewards(node["rewards"]),
-                    .includeNoDebt = IsTrue(node["includeNoDebt"]),
-                    .excludeForgivenOnly = IsTrue(node["excludeForgivenOnly"]),
-                    .repaidPct = std::clamp(D(node["repaidPct"]), 0.0, 100.0)};
-        if (const Json& exclude = node["pctExclude"]; !exclude.IsNull()) {
-            cfg.pctExclude.clear();
-            for (const auto& [unused, kind] : exclude.Children()) {
-                if (!kind.IsNull()) cfg.pctExclude.push_back(kind.ToText());
-            }
-        }
-        if (!cfg.rewards.empty() || cfg.repaidPct > 0) configs.insert_or_assign(incidentId, std::move(cfg));
+    for (DebtRewardTuning& read : ReadDebtRewards(value)) {
+        const std::string id = read.id;
+        configs.insert_or_assign(id, DebtCfg{.id = std::move(read.id),
+                                             .name = std::move(read.name),
+                                             .start = read.start,
+                                             .end = read.end,
+                                             .rewards = std::move(read.rewards),
+                                             .includeNoDebt = read.includeNoDebt,
+                                             .excludeForgivenOnly = read.excludeForgivenOnly,
+                                             .repaidPct = read.repaidPct,
+                                             .pctExclude = std::move(read.pctExclude)});
     }
     S().debt = std::move(configs);
     Fire();

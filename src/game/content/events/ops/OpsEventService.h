@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "arcade/EventTuning.h"
 #include "base/Event.h"
 #include "base/OrderedMap.h"
 #include "game/content/events/OpsOrder.h"
@@ -22,15 +23,8 @@ class Json;
 /// The server decides and mails every reward; this side only shows, counts and asks.
 class OpsEventService {
 public:
-    struct Reward {
-        int key = 0;
-        std::int64_t count = 0;
-    };
-    struct Tier {
-        std::string id;
-        std::int64_t need = 0;
-        std::vector<Reward> items;
-    };
+    using Reward = EventReward;
+    using Tier = UsageTierTuning;
     struct Cat {
         std::string id;
         OrderedMap<std::string, std::string> name;

@@ -3,6 +3,7 @@
 #include <limits>
 #include <optional>
 
+#include "arcade/EventTuning.h"
 #include "base/Json.h"
 #include "base/Numbers.h"
 #include "game/app/server/ServerContext.h"
@@ -149,9 +150,7 @@ std::int64_t UsageCounter::Get(const std::string& eventId, std::span<const std::
 }
 
 bool UsageCounter::ValidKey(const std::string& text) {
-    if (text.size() < 2 || text.size() > 8) return false;
-    if (text[0] != 'g' && text[0] != 't' && text[0] != 'm' && text[0] != 'j') return false;
-    return std::all_of(text.begin() + 1, text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return IsUsageCounterKey(text);
 }
 
 bool UsageCounter::ValidId(const std::string& text) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/Clock.h"
+#include "arcade/EventTuning.h"
 #include "base/Json.h"
 #include "base/Numbers.h"
 #include "base/RunState.h"
@@ -63,10 +64,6 @@ void Quietly(Action&& action) {
         action();
     } catch (const std::exception&) {
     }
-}
-
-bool SaysFalse(const Json& value) {
-    return !value.IsNull() && ToLower(value.ToText()) == "false";
 }
 
 bool Flag(const Json& value) {
@@ -142,44 +139,19 @@ std::string SpendRewardRemote::Event::Title() const {
 }
 
 std::int64_t SpendRewardRemote::L(const Json& value) {
-    if (value.IsNull()) return 0;
-    if (value.IsInteger()) return value.AsInt64();
-    if (value.IsDouble()) return TruncToInt64(value.AsDouble());
-    const std::string text = value.ToText();
-    std::int64_t whole = 0;
-    if (const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), whole);
-        error == std::errc() && end == text.data() + text.size()) {
-        return whole;
-    }
-    double real = 0;
-    if (const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), real);
-        error == std::errc() && end == text.data() + text.size()) {
-        return TruncToInt64(real);
-    }
-    return 0;
+    return EventWhole(value);
 }
 
 std::vector<SpendRewardRemote::Event> SpendRewardRemote::Parse(const Json& value) {
     std::vector<Event> events;
-    for (const auto& [id, node] : value["events"].Children()) {
-        if (SaysFalse(node["enabled"])) continue;
-        Event event{.id = id, .start = L(node["start"]), .end = L(node["end"]), .hud = !SaysFalse(node["hud"])};
-        const Json& name = node["name"];
-        if (name.IsObject()) {
-            for (const auto& [language, text] : name.Members()) {
-                if (!text.IsNull()) event.name[language] = text.ToText();
-            }
-        } else if (!name.IsNull()) {
-            event.name["ko"] = name.ToText();
-        }
-        for (const auto& [unused, tierNode] : node["tiers"].Children()) {
-            Tier tier{.krw = L(tierNode["krw"]), .items = Items(tierNode["items"])};
-            if (tier.krw >= 1 && !tier.items.empty()) event.tiers.push_back(std::move(tier));
-        }
-        std::ranges::stable_sort(event.tiers, {}, &Tier::krw);
-        if (!event.tiers.empty()) events.push_back(std::move(event));
+    for (SpendEventTuning& read : ReadSpendEvents(value)) {
+        events.push_back({.id = std::move(read.id),
+                          .name = std::move(read.name),
+                          .start = read.start,
+                          .end = read.end,
+                          .hud = read.hud,
+                          .tiers = std::move(read.tiers)});
     }
-    std::ranges::stable_sort(events, {}, &Event::start);
     return events;
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "arcade/EventTuning.h"
 #include "base/Event.h"
 #include "base/OrderedMap.h"
 
@@ -21,10 +22,7 @@ public:
     static constexpr float RETRY_SEC = 60;
     static constexpr std::int64_t CLAIM_GRACE_MS = 604'800'000;
 
-    struct Tier {
-        std::int64_t krw = 0;
-        std::vector<std::pair<int, int>> items;
-    };
+    using Tier = SpendTierTuning;
     struct Event {
         std::string id;
         OrderedMap<std::string, std::string> name;

@@ -1,0 +1,262 @@
+#include "arcade/EventTuning.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "base/Format.h"
+#include "base/Numbers.h"
+#include "base/Strings.h"
+
+namespace vorlane {
+namespace {
+
+template <class T>
+std::optional<T> Whole(std::string_view text) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<std::int64_t> WholeOf(const Json& value) {
+    if (value.IsInteger()) return value.AsInt64();
+    if (value.IsDouble()) return TruncToInt64(value.AsDouble());
+    const std::string text = value.ToText();
+    if (const auto whole = Whole<std::int64_t>(text)) return whole;
+    if (const auto real = Whole<double>(text)) return TruncToInt64(*real);
+    return std::nullopt;
+}
+
+/// "false" in any letter case, as a switch or its text.
+bool SaysFalse(const Json& value) {
+    return !value.IsNull() && ToLower(value.ToText()) == "false";
+}
+
+bool SaysTrue(const Json& value) {
+    return !value.IsNull() && ToLower(value.ToText()) == "true";
+}
+
+/// Collects the problems of one reading, each named by where it is.
+class Told {
+public:
+    explicit Told(std::vector<std::string>* problems) : problems(problems) {}
+
+    void operator()(const std::string& where, std::string_view what) const {
+        if (problems) problems->push_back(where + ": " + std::string(what));
+    }
+    /// A whole number, told where it was written as none.
+    std::int64_t Number(const Json& value, const std::string& where, std::string_view name) const {
+        bool written = true;
+        const std::int64_t number = EventWhole(value, &written);
+        if (!written) (*this)(where, Format("{0} is not a number", name));
+        return number;
+    }
+    /// An event's window, told where it ends before it begins.
+    void Window(std::int64_t start, std::int64_t end, const std::string& where) const {
+        if (start > 0 && end > 0 && end < start) (*this)(where, "it ends before it starts");
+    }
+
+private:
+    std::vector<std::string>* problems;
+};
+
+std::vector<EventReward> Rewards(const Json& node, const std::string& where, const Told& tell) {
+    std::vector<EventReward> rewards;
+    for (const auto& [index, line] : node.Children()) {
+        const std::string at = where + "/" + index;
+        const std::int64_t key = tell.Number(line["key"], at, "key");
+        const std::int64_t count = tell.Number(line["count"], at, "count");
+        if (key < 1 || key > std::numeric_limits<int>::max() || count < 1) {
+            tell(at, "a reward is an item key and a count, both 1 or more");
+            continue;
+        }
+        rewards.push_back({static_cast<int>(key), count});
+    }
+    return rewards;
+}
+
+int Whole32(std::int64_t value) {
+    return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
+}
+
+}  // namespace
+
+std::int64_t EventWhole(const Json& value, bool* written) {
+    if (value.IsNull()) return 0;
+    const std::optional<std::int64_t> whole = WholeOf(value);
+    if (!whole && written) *written = false;
+    return whole.value_or(0);
+}
+
+OrderedMap<std::string, std::string> EventName(const Json& value) {
+    OrderedMap<std::string, std::string> name;
+    if (value.IsObject() || value.IsArray()) {
+        for (const auto& [language, text] : value.Children()) {
+            if (!text.IsNull()) name[language] = text.ToText();
+        }
+    } else if (!value.IsNull()) {
+        name["ko"] = value.ToText();
+    }
+    return name;
+}
+
+bool IsUsageCounterKey(const std::string& text) {
+    if (text.size() < 2 || text.size() > 8) return false;
+    if (text[0] != 'g' && text[0] != 't' && text[0] != 'm' && text[0] != 'j') return false;
+    return std::all_of(text.begin() + 1, text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<UsageEventTuning> ReadUsageEvents(const Json& events, std::vector<std::string>* problems) {
+    const Told tell(problems);
+    std::vector<UsageEventTuning> read;
+    for (const auto& [eventId, node] : events.Children()) {
+        if (SaysFalse(node["enabled"])) continue;
+        const std::string where = "events/" + eventId;
+        UsageEventTuning event{.id = eventId,
+                               .name = EventName(node["name"]),
+                               .start = tell.Number(node["start"], where, "start"),
+                               .end = tell.Number(node["end"], where, "end"),
+                               .claimEnd = tell.Number(node["claimEnd"], where, "claimEnd")};
+        tell.Window(event.start, event.end, where);
+        for (const auto& [catId, catNode] : node["cats"].Children()) {
+            const std::string at = where + "/cats/" + catId;
+            UsageCategoryTuning cat{
+                .id = catId, .name = EventName(catNode["name"]), .max = tell.Number(catNode["max"], at, "max")};
+            for (const auto& [unused, key] : catNode["keys"].Children()) {
+                if (IsUsageCounterKey(key.ToText())) {
+                    cat.keys.push_back(key.ToText());
+                } else {
+                    tell(at, Format("\"{0}\" is not a counter: g, t, m or j and one to seven digits", key.ToText()));
+                }
+            }
+            for (const auto& [tierId, tierNode] : catNode["tiers"].Children()) {
+                const std::string tierAt = at + "/tiers/" + tierId;
+                UsageTierTuning tier{.id = tierId,
+                                     .need = tell.Number(tierNode["need"], tierAt, "need"),
+                                     .items = Rewards(tierNode["items"], tierAt + "/items", tell)};
+                if (tier.need >= 1 && !tier.items.empty()) {
+                    cat.tiers.push_back(std::move(tier));
+                } else {
+                    tell(tierAt, "a tier needs a need of 1 or more and a reward");
+                }
+            }
+            std::ranges::stable_sort(cat.tiers, {}, &UsageTierTuning::need);
+            if (!cat.keys.empty() && !cat.tiers.empty()) {
+                event.cats.push_back(std::move(cat));
+            } else {
+                tell(at, "a category needs a counter and a tier");
+            }
+        }
+        if (!event.cats.empty()) {
+            read.push_back(std::move(event));
+        } else {
+            tell(where, "an event needs a category");
+        }
+    }
+    std::ranges::stable_sort(read, {}, &UsageEventTuning::start);
+    return read;
+}
+
+std::vector<DebtRewardTuning> ReadDebtRewards(const Json& value, std::vector<std::string>* problems) {
+    const Told tell(problems);
+    std::vector<DebtRewardTuning> read;
+    for (const auto& [incidentId, node] : value.Children()) {
+        if (SaysFalse(node["enabled"])) continue;
+        const std::string& where = incidentId;
+        DebtRewardTuning reward{.id = incidentId,
+                                .name = EventName(node["name"]),
+                                .start = tell.Number(node["start"], where, "start"),
+                                .end = tell.Number(node["end"], where, "end"),
+                                .rewards = Rewards(node["rewards"], where + "/rewards", tell),
+                                .includeNoDebt = SaysTrue(node["includeNoDebt"]),
+                                .excludeForgivenOnly = SaysTrue(node["excludeForgivenOnly"])};
+        tell.Window(reward.start, reward.end, where);
+        if (const Json& share = node["repaidPct"]; !share.IsNull()) {
+            const std::optional<double> pct =
+                share.IsNumber() ? std::optional(share.AsDouble()) : Whole<double>(share.ToText());
+            const double taken = std::clamp(pct.value_or(0.0), 0.0, 100.0);
+            if (!pct) {
+                tell(where, "repaidPct is not a number");
+            } else if (taken != *pct) {
+                tell(where, Format("repaidPct is read as {0}: it is 0 to 100", taken));
+            }
+            reward.repaidPct = taken;
+        }
+        if (const Json& exclude = node["pctExclude"]; !exclude.IsNull()) {
+            reward.pctExclude.clear();
+            for (const auto& [unused, kind] : exclude.Children()) {
+                if (!kind.IsNull()) reward.pctExclude.push_back(kind.ToText());
+            }
+        }
+        if (reward.rewards.empty() && !(reward.repaidPct > 0)) {
+            tell(where, "it rewards nothing: it needs rewards or a repaidPct above 0");
+            continue;
+        }
+        const auto same = std::ranges::find(read, incidentId, &DebtRewardTuning::id);
+        if (same != read.end()) {
+            *same = std::move(reward);
+        } else {
+            read.push_back(std::move(reward));
+        }
+    }
+    return read;
+}
+
+std::vector<SpendEventTuning> ReadSpendEvents(const Json& value, std::vector<std::string>* problems) {
+    const Told tell(problems);
+    std::vector<SpendEventTuning> read;
+    for (const auto& [id, node] : value["events"].Children()) {
+        if (SaysFalse(node["enabled"])) continue;
+        const std::string where = "events/" + id;
+        SpendEventTuning event{.id = id,
+                               .start = tell.Number(node["start"], where, "start"),
+                               .end = tell.Number(node["end"], where, "end"),
+                               .hud = !SaysFalse(node["hud"])};
+        tell.Window(event.start, event.end, where);
+        const Json& name = node["name"];
+        if (name.IsObject()) {
+            for (const auto& [language, text] : name.Members()) {
+                if (!text.IsNull()) event.name[language] = text.ToText();
+            }
+        } else if (!name.IsNull()) {
+            event.name["ko"] = name.ToText();
+        }
+        for (const auto& [index, tierNode] : node["tiers"].Children()) {
+            const std::string at = where + "/tiers/" + index;
+            SpendTierTuning tier{.krw = tell.Number(tierNode["krw"], at, "krw")};
+            for (const auto& [line, item] : tierNode["items"].Children()) {
+                const std::string itemAt = at + "/items/" + line;
+                if (!item.IsObject()) {
+                    tell(itemAt, "a reward is a map of key and count");
+                    continue;
+                }
+                const int key = Whole32(tell.Number(item["key"], itemAt, "key"));
+                const int count = Whole32(tell.Number(item["count"], itemAt, "count"));
+                if (key < 1) {
+                    tell(itemAt, "a reward's key is 1 or more");
+                    continue;
+                }
+                if (count < 1) tell(itemAt, "the count is read as 1");
+                tier.items.emplace_back(key, std::max(count, 1));
+            }
+            if (tier.krw >= 1 && !tier.items.empty()) {
+                event.tiers.push_back(std::move(tier));
+            } else {
+                tell(at, "a tier needs an amount (krw) of 1 or more and a reward");
+            }
+        }
+        std::ranges::stable_sort(event.tiers, {}, &SpendTierTuning::krw);
+        if (!event.tiers.empty()) {
+            read.push_back(std::move(event));
+        } else {
+            tell(where, "an event needs a tier");
+        }
+    }
+    std::ranges::stable_sort(read, {}, &SpendEventTuning::start);
+    return read;
+}
+
+}  // namespace vorlane

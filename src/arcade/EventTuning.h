@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/Json.h"
+#include "base/OrderedMap.h"
+
+namespace vorlane {
+
+/// The operator's reward events, as the game reads them: the usage events (`config/usageRewards/events`), the
+/// repayment rewards of an incident's debt (`config/debtRewards`) and the cumulative-spend events
+/// (`config/spendRewards`). Each reader is lenient as the game always was: a number may come as its text, a switch as
+/// "true" or "false" in any case, and what it cannot use it leaves out. `problems`, where given, gets a sentence for
+/// each thing left out or read as other than written, which the console refuses.
+
+/// A whole number from a number or its text; 0 for anything else. `written`, where given, is set to false when the
+/// value was present and was none of these.
+std::int64_t EventWhole(const Json& value, bool* written = nullptr);
+
+/// An event's name: a map of language to text, or one text taken as Korean.
+OrderedMap<std::string, std::string> EventName(const Json& value);
+
+struct EventReward {
+    int key = 0;
+    std::int64_t count = 0;
+};
+
+struct UsageTierTuning {
+    std::string id;
+    std::int64_t need = 0;
+    std::vector<EventReward> items;
+};
+struct UsageCategoryTuning {
+    std::string id;
+    OrderedMap<std::string, std::string> name;
+    std::vector<std::string> keys;
+    std::int64_t max = 0;
+    std::vector<UsageTierTuning> tiers;  ///< By need.
+};
+struct UsageEventTuning {
+    std::string id;
+    OrderedMap<std::string, std::string> name;
+    std::int64_t start = 0, end = 0, claimEnd = 0;
+    std::vector<UsageCategoryTuning> cats;
+};
+/// A counter that a usage category counts: g, t, m or j and one to seven digits.
+bool IsUsageCounterKey(const std::string& text);
+/// The events of `config/usageRewards/events` that are on and offer something, by start.
+std::vector<UsageEventTuning> ReadUsageEvents(const Json& events, std::vector<std::string>* problems = nullptr);
+
+struct DebtRewardTuning {
+    std::string id;
+    OrderedMap<std::string, std::string> name;
+    std::int64_t start = 0, end = 0;
+    std::vector<EventReward> rewards;
+    bool includeNoDebt = false;
+    bool excludeForgivenOnly = false;
+    double repaidPct = 0;  ///< 0 to 100.
+    std::vector<std::string> pctExclude{"g8"};
+};
+/// The incidents of `config/debtRewards` that are on and reward something, in the node's order.
+std::vector<DebtRewardTuning> ReadDebtRewards(const Json& value, std::vector<std::string>* problems = nullptr);
+
+struct SpendTierTuning {
+    std::int64_t krw = 0;
+    std::vector<std::pair<int, int>> items;
+};
+struct SpendEventTuning {
+    std::string id;
+    OrderedMap<std::string, std::string> name;
+    std::int64_t start = 0, end = 0;
+    bool hud = true;
+    std::vector<SpendTierTuning> tiers;  ///< By amount.
+};
+/// The events of `config/spendRewards` that are on and have a tier, by start.
+std::vector<SpendEventTuning> ReadSpendEvents(const Json& value, std::vector<std::string>* problems = nullptr);
+
+}  // namespace vorlane
