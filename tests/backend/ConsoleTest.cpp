@@ -6,6 +6,7 @@
 #include <future>
 #include <regex>
 
+#include "arcade/EventTuning.h"
 #include "backend/Service.h"
 #include "backend/console/SettingsFile.h"
 #include "backend/functions/arena/Arena.h"
@@ -487,6 +488,68 @@ TEST_P(ConsoleTest, AServerMailGoesToEveryoneOrToTheServerThatItNames) {
     EXPECT_EQ(std::distance(std::sregex_iterator(calendar.begin(), calendar.end(), both), std::sregex_iterator()), 1)
         << "the other is for both";
     EXPECT_THAT(Get(service, oskar, "/console/history").body, HasSubstr("server mail to server 2"));
+}
+
+TEST_P(ConsoleTest, UsageAndSpendEventsHaveFormsThatTheGamesReaderJudgesAndTheCalendarShows) {
+    constexpr int64_t now = 1'772'618'400'000;  // 2026-03-04T10:00:00Z
+    Service service(Options({.clock = [] { return now; }}));
+    const Browser oskar = SignedIn(service, "oskar", "oskar's secret");
+    const auto usage = [&](const std::string& keys, const std::string& tiers) {
+        return Post(service, oskar, "/console/live/usage",
+                    {{"back", "/console/live"},
+                     {"id", "spring"},
+                     {"name_en", "Spring usage"},
+                     {"name_ko", "봄 사용"},
+                     {"start", "2026-03-05"},
+                     {"end", "2026-03-07"},
+                     {"cat", "dia"},
+                     {"keys", keys},
+                     {"tiers", tiers}});
+    };
+    const WebResponse badCounter = usage("g2, x9", "100 2 50");
+    EXPECT_EQ(badCounter.status, 400);
+    EXPECT_THAT(badCounter.body, HasSubstr("&quot;x9&quot; is not a counter")) << "the game's reader judges it";
+    EXPECT_THAT(usage("g2", "100 two 50").body, HasSubstr("a tier is a line of need"));
+    EXPECT_TRUE(Read(service, "config/usageRewards").IsNull());
+    EXPECT_EQ(usage("g2, g3", "100 2 50\r\n500, 2, 300, 80516, 1").status, 303);
+
+    const Json event = Read(service, "config/usageRewards/events/spring");
+    EXPECT_EQ(event["start"], Json(1'772'636'400'000)) << "the first day from midnight in UTC+9";
+    EXPECT_EQ(event["end"], Json(1'772'895'599'999)) << "to the last moment of the last day";
+    EXPECT_EQ(event["cats"]["dia"]["keys"], Json::Parse(R"(["g2","g3"])").value());
+    EXPECT_EQ(event["cats"]["dia"]["tiers"]["t2"]["items"],
+              Json::Parse(R"([{"key":2,"count":300},{"key":80516,"count":1}])").value());
+    const std::vector<UsageEventTuning> read = ReadUsageEvents(Read(service, "config/usageRewards/events"));
+    ASSERT_EQ(read.size(), 1u) << "the game takes it whole";
+    EXPECT_EQ(read[0].cats[0].tiers.size(), 2u);
+
+    const auto spend = [&](const std::string& tiers, bool hud) {
+        std::vector<std::pair<std::string, std::string>> fields = {{"back", "/console/live"},
+                                                                   {"id", "spend1"},
+                                                                   {"name_en", "Big spender"},
+                                                                   {"start", "2026-03-04"},
+                                                                   {"end", "2026-03-10"},
+                                                                   {"tiers", tiers}};
+        if (hud) fields.emplace_back("hud", "1");
+        return Post(service, oskar, "/console/live/spend", fields);
+    };
+    EXPECT_EQ(spend("50000 2 300\n100000 2 1000", false).status, 303);
+    const std::vector<SpendEventTuning> spent = ReadSpendEvents(Read(service, "config/spendRewards"));
+    ASSERT_EQ(spent.size(), 1u);
+    EXPECT_FALSE(spent[0].hud);
+    EXPECT_EQ(spent[0].tiers[1].krw, 100000);
+
+    const std::string page = Get(service, oskar, "/console/live").body;
+    EXPECT_THAT(page, HasSubstr("title=\"usage spring\""));
+    EXPECT_THAT(page, HasSubstr("title=\"spend spend1\""));
+    EXPECT_THAT(page, HasSubstr("<td>spring</td><td>Spring usage</td>"));
+    EXPECT_THAT(page, HasSubstr("50000→2×300"));
+    EXPECT_THAT(Get(service, oskar, "/console/history").body, HasSubstr("db/config/usageRewards/events/spring"));
+
+    EXPECT_EQ(Post(service, oskar, "/console/live/usage", {{"back", "/console/live"}, {"id", "spring"}, {"remove", "1"}})
+                  .status,
+              303);
+    EXPECT_TRUE(Read(service, "config/usageRewards/events/spring").IsNull());
 }
 
 TEST_P(ConsoleTest, TheArenasBoardPlacesItsStandInsAmongThePlayersAndABlockedPlayerNowhere) {

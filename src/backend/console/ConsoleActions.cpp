@@ -107,6 +107,59 @@ std::string NewId(const std::string& prefix, int64_t now) {
     return prefix + std::to_string(now) + "_" + SecureRandom::Hex(3);
 }
 
+
+/// The last moment of a local day given as "2026-03-04", which the events count as theirs; none for an empty field.
+std::optional<int64_t> DayEndOf(const Console::Visit& visit, const std::string& name) {
+    const std::optional<int64_t> day = DayOf(visit, name);
+    if (!day) return std::nullopt;
+    return *day + kDayMs - 1;
+}
+
+/// An event's tiers, one a line: its need (or amount), then pairs of item key and count, as "100 2 50".
+struct TierLine {
+    int64_t need = 0;
+    std::vector<std::pair<int64_t, int64_t>> items;
+};
+std::vector<TierLine> TierLines(const Console::Visit& visit, const std::string& name, std::string_view what) {
+    std::vector<TierLine> tiers;
+    const auto found = visit.form.find(name);
+    const std::string text = found == visit.form.end() ? std::string() : found->second;
+    if (text.size() > kMostTextBytes) throw Refusal::Invalid(name + " is too long");
+    for (std::string line : Split(text, '\n', EmptyParts::Skip)) {
+        std::ranges::replace(line, ',', ' ');
+        if (Trim(line).empty()) continue;
+        std::vector<int64_t> numbers;
+        bool sound = true;
+        for (const std::string& word : Split(Trim(line), ' ', EmptyParts::Skip)) {
+            const std::optional<int64_t> number = ParseInt64(Trim(word));
+            sound = sound && number && *number >= 1 && *number <= kMostCount;
+            if (sound) numbers.push_back(*number);
+        }
+        if (!sound || numbers.size() < 3 || numbers.size() % 2 == 0) {
+            throw Refusal::Invalid(Format("a tier is a line of {0}, then item key and count, as \"100 2 50\"", what));
+        }
+        TierLine tier{.need = numbers[0]};
+        for (size_t i = 1; i + 1 < numbers.size(); i += 2) tier.items.emplace_back(numbers[i], numbers[i + 1]);
+        tiers.push_back(std::move(tier));
+    }
+    if (tiers.empty()) throw Refusal::Invalid("an event needs at least one tier");
+    return tiers;
+}
+
+Json RewardList(const TierLine& tier) {
+    Json items = Json::Array();
+    for (const auto& [key, count] : tier.items) items.Push(Json::Object({{"key", key}, {"count", count}}));
+    return items;
+}
+
+/// An event's window from the form's first and last day, both needed, in the game's days.
+std::pair<int64_t, int64_t> EventWindow(const Console::Visit& visit) {
+    const std::optional<int64_t> start = DayOf(visit, "start");
+    const std::optional<int64_t> end = DayEndOf(visit, "end");
+    if (!start || !end) throw Refusal::Invalid("an event needs its first and last day");
+    if (*end < *start) throw Refusal::Invalid("the event's last day comes before its first");
+    return {*start, *end};
+}
 }  // namespace
 
 void Console::MoveClock(const Visit& visit) {
@@ -265,6 +318,40 @@ void Console::ActOnLive(const Visit& visit, std::string_view action) {
             second.Erase("minVersion");
         }
         Write(visit, Area::Tree, Path("config/servers/s2"), second, "second server");
+    } else if (action == "usage" || action == "spend") {
+        // One event of the usage or the spend rewards; the game's reader judges the whole node in WriteRecorded.
+        const bool usage = action == "usage";
+        const std::string id = Key(visit, "id");
+        const Path path = usage ? Path("config/usageRewards/events") / id : Path("config/spendRewards/events") / id;
+        const std::string note = usage ? "usage event" : "spend event";
+        if (Checked(visit, "remove")) {
+            Write(visit, Area::Tree, path, nullptr, note);
+            return;
+        }
+        const Json names = Languages(visit, "name_en", "name_ko");
+        if (!names.Has("en")) throw Refusal::Invalid("an event needs its name in English");
+        const auto [start, end] = EventWindow(visit);
+        Json event = Json::Object({{"name", names}, {"start", start}, {"end", end}});
+        const std::vector<TierLine> lines = TierLines(visit, "tiers", usage ? "need" : "amount in KRW");
+        if (usage) {
+            Json keys = Json::Array();
+            for (const std::string& key : Split(Field(visit, "keys"), ',', EmptyParts::Skip)) keys.Push(Trim(key));
+            Json tiers = Json::Object();
+            for (size_t i = 0; i < lines.size(); ++i) {
+                tiers.Set(Format("t{0}", i + 1), Json::Object({{"need", lines[i].need}, {"items", RewardList(lines[i])}}));
+            }
+            Json cat = Json::Object({{"name", names}, {"keys", keys}, {"tiers", tiers}});
+            if (const int64_t most = Count(visit, "max"); most > 0) cat.Set("max", most);
+            event.Set("cats", Json::Object({{Key(visit, "cat"), cat}}));
+        } else {
+            Json tiers = Json::Array();
+            for (const TierLine& line : lines) {
+                tiers.Push(Json::Object({{"krw", line.need}, {"items", RewardList(line)}}));
+            }
+            event.Set("tiers", tiers);
+            if (!Checked(visit, "hud")) event.Set("hud", false);
+        }
+        Write(visit, Area::Tree, path, event, note);
     } else if (action == "popups") {
         const std::string text = Field(visit, "value");
         std::string error;

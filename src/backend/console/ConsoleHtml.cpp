@@ -92,6 +92,25 @@ constexpr Line kTexts[] = {
     {"Windows (HH:MM-HH:MM, comma between)", "시간대 (HH:MM-HH:MM, 쉼표로 구분)"},
     {"Schedule", "예약"},
     {"Coupons", "쿠폰"},
+    {"Usage events", "사용량 이벤트"},
+    {"Spend events", "누적 결제 이벤트"},
+    {"Event id", "이벤트 ID"},
+    {"From", "시작"},
+    {"Until", "종료"},
+    {"Tiers", "단계"},
+    {"Name in English", "영어 이름"},
+    {"Name in Korean", "한국어 이름"},
+    {"Category id", "분류 ID"},
+    {"Counters (g2, t1…, comma between)", "카운터 (g2, t1…, 쉼표로 구분)"},
+    {"Most counted (0 for none)", "최대 집계량 (0은 제한 없음)"},
+    {"Tiers, one a line: need, item key, count", "단계, 한 줄에 하나: 필요량, 아이템 키, 개수"},
+    {"Tiers, one a line: amount in KRW, item key, count", "단계, 한 줄에 하나: 원화 금액, 아이템 키, 개수"},
+    {"Shown on the HUD", "HUD에 표시"},
+    {"Take it away", "삭제"},
+    {"usage event", "사용량 이벤트"},
+    {"spend event", "누적 결제 이벤트"},
+    {"Attendance and play-time rewards come with the game's tables: no server node schedules them.",
+     "출석과 플레이 시간 보상은 게임의 표에 들어 있어, 서버에서 일정을 정하지 않습니다."},
     {"Code", "코드"},
     {"Limit of redemptions (0 for none)", "사용 한도 (0은 무제한)"},
     {"Redemptions", "사용 횟수"},
@@ -352,11 +371,10 @@ std::string Input(std::string_view label, std::string_view name, std::string_vie
                   Escape(name), Escape(value));
 }
 
-std::string TextArea(std::string_view label, std::string_view name, std::string_view value, int rows) {
+std::string TextArea(std::string_view label, std::string_view name, std::string_view value, int rows, bool json) {
     return Format(
-        "<label class=\"wide\">{0}<textarea name=\"{1}\" rows=\"{2}\" data-json=\"not JSON\" spellcheck=\"false\">{3}"
-        "</textarea></label>",
-        Escape(label), Escape(name), rows, Escape(value));
+        "<label class=\"wide\">{0}<textarea name=\"{1}\" rows=\"{2}\"{3} spellcheck=\"false\">{4}</textarea></label>",
+        Escape(label), Escape(name), rows, json ? " data-json=\"not JSON\"" : "", Escape(value));
 }
 
 std::string Select(std::string_view label, std::string_view name,

@@ -25,7 +25,9 @@ std::string WriteForm(const Console::Visit& visit, std::string_view action, std:
 /// A labelled input.
 std::string Input(std::string_view label, std::string_view name, std::string_view value = {},
                   std::string_view type = "text");
-std::string TextArea(std::string_view label, std::string_view name, std::string_view value, int rows = 8);
+/// A labelled text of several lines; the script marks one that holds JSON as it is typed, where it does not parse.
+std::string TextArea(std::string_view label, std::string_view name, std::string_view value, int rows = 8,
+                     bool json = true);
 std::string Select(std::string_view label, std::string_view name,
                    std::initializer_list<std::pair<std::string_view, std::string_view>> choices);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arcade/EventTuning.h"
 #include "arcade/MiniGameEvent.h"
 #include "arcade/TuningShapes.h"
 #include "backend/console/Console.h"
@@ -218,6 +219,63 @@ std::string BoardTable(const Console::Visit& visit, std::string_view id, std::st
     return html + "</table>";
 }
 
+/// The usage or the spend events as the game reads them, and a form for one of them.
+std::string EventSection(const Console::Visit& visit, const Services& services, bool usage) {
+    const std::string kind = usage ? "usage" : "spend";
+    std::string html = "<h2>" + Escape(Text(visit, usage ? "Usage events" : "Spend events")) + "</h2><table id=\"" +
+                       kind + "-events\">" + Heads(visit, {"Event id", "Name", "From", "Until", "Tiers"});
+    const auto row = [&](const std::string& id, const OrderedMap<std::string, std::string>& name, int64_t from,
+                         int64_t until, const std::string& tiers) {
+        const std::string* shown = name.Find(visit.language);
+        if (!shown) shown = name.Find("en");
+        html += "<tr>" + Cell(id) + Cell(shown ? *shown : "") + Cell(from > 0 ? TimeText(from) : "-") +
+                Cell(until > 0 ? TimeText(until) : "-") + Cell(tiers) + "</tr>";
+    };
+    size_t shown = 0;
+    if (usage) {
+        for (const UsageEventTuning& event : ReadUsageEvents(services.tree.Read(Path("config/usageRewards/events")))) {
+            std::string tiers;
+            for (const UsageCategoryTuning& cat : event.cats) {
+                tiers += cat.id + " (" + Join(cat.keys, ", ") + "):";
+                for (const UsageTierTuning& tier : cat.tiers) {
+                    tiers += Format(" {0}→", tier.need);
+                    for (const EventReward& item : tier.items) tiers += Format("{0}×{1} ", item.key, item.count);
+                }
+            }
+            row(event.id, event.name, event.start, event.end, tiers);
+            ++shown;
+        }
+    } else {
+        for (const SpendEventTuning& event : ReadSpendEvents(services.tree.Read(Path("config/spendRewards")))) {
+            std::string tiers;
+            for (const SpendTierTuning& tier : event.tiers) {
+                tiers += Format("{0}→", tier.krw);
+                for (const auto& [key, count] : tier.items) tiers += Format("{0}×{1} ", key, count);
+            }
+            row(event.id, event.name, event.start, event.end, tiers);
+            ++shown;
+        }
+    }
+    if (shown == 0) html += "<tr><td colspan=\"5\">" + Escape(Text(visit, "No entries.")) + "</td></tr>";
+    html += "</table>";
+
+    std::string fields = Input(Text(visit, "Event id"), "id") + Input(Text(visit, "Name in English"), "name_en") +
+                         Input(Text(visit, "Name in Korean"), "name_ko") +
+                         Input(Text(visit, "First day"), "start", "", "date") +
+                         Input(Text(visit, "Last day"), "end", "", "date");
+    if (usage) {
+        fields += Input(Text(visit, "Category id"), "cat", "c1") +
+                  Input(Text(visit, "Counters (g2, t1…, comma between)"), "keys", "g2") +
+                  Input(Text(visit, "Most counted (0 for none)"), "max", "0", "number") +
+                  TextArea(Text(visit, "Tiers, one a line: need, item key, count"), "tiers", "", 3, false);
+    } else {
+        fields += TextArea(Text(visit, "Tiers, one a line: amount in KRW, item key, count"), "tiers", "", 3, false) +
+                  Input(Text(visit, "Shown on the HUD"), "hud", "1", "checkbox");
+    }
+    fields += Input(Text(visit, "Take it away"), "remove", "", "checkbox");
+    return html + WriteForm(visit, "/console/live/" + kind, fields, "Save", kind + "-form");
+}
+
 }  // namespace
 
 std::string Console::SignInPage(const Visit& visit) const {
@@ -379,6 +437,12 @@ std::string Console::LivePage(const Visit& visit) {
                           Input(Text(visit, "Windows (HH:MM-HH:MM, comma between)"), "windows"),
                       "Schedule", "hottime-form");
     if (!hotTime.IsNull()) body += ValueBlock(hotTime);
+
+    body += EventSection(visit, services, true) + EventSection(visit, services, false);
+    body += "<p class=\"dim\" id=\"attendance\">" +
+            Escape(Text(visit, "Attendance and play-time rewards come with the game's tables: no server node "
+                               "schedules them.")) +
+            "</p>";
 
     body += "<h2>" + Escape(Text(visit, "Coupons")) + "</h2>";
     body += WriteForm(visit, action + "coupon",

@@ -84,7 +84,12 @@ void CheckTuningWrite(const Services& services, Area area, const Path& path, con
         if (!at->IsObject()) *at = Json::Object();
         const std::string& key = path.Keys()[i];
         if (i + 1 == path.Depth()) {
-            at->Set(key, value);
+            // As the store keeps it: a null is no value at all.
+            if (value.IsNull()) {
+                at->Erase(key);
+            } else {
+                at->Set(key, value);
+            }
         } else {
             at = &at->Slot(key);
         }
