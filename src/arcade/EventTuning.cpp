@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 
+#include "arcade/Tolerant.h"
+#include "base/DateTime.h"
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "base/Strings.h"
@@ -76,6 +78,39 @@ std::vector<EventReward> Rewards(const Json& node, const std::string& where, con
         rewards.push_back({static_cast<int>(key), count});
     }
     return rewards;
+}
+
+/// A finite number, or its text.
+std::optional<double> Finite(const Json& value) {
+    std::optional<double> number;
+    if (value.IsNumber()) {
+        number = value.AsDouble();
+    } else if (value.IsText()) {
+        number = Whole<double>(Trim(value.AsText()));
+    }
+    return number && std::isfinite(*number) ? number : std::nullopt;
+}
+
+/// Epoch milliseconds from a number or a date-time text (UTC without an offset); none when it gives no positive time.
+std::optional<std::int64_t> TimeOf(const Json& value) {
+    std::int64_t ms = 0;
+    if (value.IsNumber()) {
+        ms = TruncToInt64(value.AsDouble());
+    } else if (value.IsText()) {
+        if (const auto when = DateTime::ParseUtc(Trim(value.AsText()))) {
+            ms = when->ToUnixMs();
+        } else if (const auto number = Finite(value)) {
+            ms = TruncToInt64(*number);
+        }
+    }
+    return ms > 0 ? std::optional(ms) : std::nullopt;
+}
+
+/// A multiplier within its bounds, to one decimal with halves to the even digit; told where that is not as written.
+double Multiplier(double number, double most, const std::string& name, const Told& tell) {
+    const double taken = RoundHalfEven(std::clamp(number, 1.0, most), 1);
+    if (taken != number) tell(name, Format("{0} is read as {1}: it is 1 to {2}, to one decimal", number, taken, most));
+    return taken;
 }
 
 int Whole32(std::int64_t value) {
@@ -257,6 +292,69 @@ std::vector<SpendEventTuning> ReadSpendEvents(const Json& value, std::vector<std
     }
     std::ranges::stable_sort(read, {}, &SpendEventTuning::start);
     return read;
+}
+
+std::optional<CoinBoostTuning> ReadCoinBoost(const Json& value, std::vector<std::string>* problems) {
+    const Told tell(problems);
+    if (!value.IsObject()) return std::nullopt;
+    CoinBoostTuning tuning;
+    if (const Json* on = value.Find("on")) {
+        const std::optional<bool> flag = Tolerant::Switch(*on);
+        if (!flag) {
+            tell("on", "it is true or false");
+            return std::nullopt;
+        }
+        tuning.on = *flag;
+    }
+    bool malformed = false;
+    const auto readTime = [&](const char* key, std::int64_t& into) {
+        const Json& node = value[key];
+        if (node.IsNull()) return;
+        if (const std::optional<std::int64_t> ms = TimeOf(node)) {
+            into = *ms;
+        } else {
+            tell(key, "it is a time: Unix milliseconds, or as \"2026-03-04T10:00:00Z\"");
+            malformed = true;
+        }
+    };
+    readTime("start", tuning.start);
+    readTime("end", tuning.end);
+    if (const Json* mul = value.Find("mul")) {
+        if (const std::optional<double> number = Finite(*mul)) {
+            tuning.mul = Multiplier(*number, CoinBoostTuning::kMostMul, "mul", tell);
+        } else {
+            tell("mul", "it is a number");
+            malformed = true;
+        }
+    }
+    for (auto [key, flag] : {std::pair{"s2", &tuning.s2}, std::pair{"arena", &tuning.arena},
+                             std::pair{"hunt", &tuning.hunt}, std::pair{"rest", &tuning.rest},
+                             std::pair{"hud", &tuning.hud}}) {
+        const Json* node = value.Find(key);
+        if (!node) continue;
+        if (const std::optional<bool> read = Tolerant::Switch(*node)) {
+            *flag = *read;
+        } else {
+            tell(key, "it is true or false");
+            malformed = true;
+        }
+    }
+    if (tuning.on && !(tuning.start > 0 && tuning.start < tuning.end)) {
+        tell("start", "an event that is on needs a start before its end");
+    }
+    // A broken update never replaces a running event, but one that switches the event off is taken.
+    if (malformed && tuning.on) return std::nullopt;
+    return tuning;
+}
+
+std::optional<double> ReadCoinBoxChance(const Json& value, std::vector<std::string>* problems) {
+    const Told tell(problems);
+    const std::optional<double> number = Finite(value);
+    if (!number) {
+        tell("config/coinBoxChance", "it is a number, 1 to 10");
+        return std::nullopt;
+    }
+    return Multiplier(*number, 10.0, "config/coinBoxChance", tell);
 }
 
 }  // namespace vorlane

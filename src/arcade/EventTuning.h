@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,5 +78,27 @@ struct SpendEventTuning {
 };
 /// The events of `config/spendRewards` that are on and have a tier, by start.
 std::vector<SpendEventTuning> ReadSpendEvents(const Json& value, std::vector<std::string>* problems = nullptr);
+
+/// `config/coinBoost`: the timed event that multiplies Dark Coins, and where.
+struct CoinBoostTuning {
+    static constexpr double kMostMul = 5.0;
+
+    bool on = false;
+    std::int64_t start = 0;
+    std::int64_t end = 0;  ///< Exclusive.
+    double mul = 1;        ///< 1 to 5, to one decimal.
+    bool s2 = false;
+    bool arena = true;
+    bool hunt = true;
+    bool rest = true;
+    bool hud = true;
+};
+/// None where the game keeps the event that it has: a value that is not a map, an `on` that it cannot read, or one
+/// that switches the event on with any value that it cannot read. A time is Unix milliseconds or UTC date-time text.
+std::optional<CoinBoostTuning> ReadCoinBoost(const Json& value, std::vector<std::string>* problems = nullptr);
+
+/// `config/coinBoxChance`: the multiplier of the coin box's chance, 1 to 10 to one decimal; none where it is no
+/// number, which leaves it as it was.
+std::optional<double> ReadCoinBoxChance(const Json& value, std::vector<std::string>* problems = nullptr);
 
 }  // namespace vorlane

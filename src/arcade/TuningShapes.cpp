@@ -101,6 +101,12 @@ void ReadDebtInto(const Json& value, std::vector<std::string>* problems) {
 void ReadSpendInto(const Json& value, std::vector<std::string>* problems) {
     ReadSpendEvents(value, problems);
 }
+void ReadCoinBoostInto(const Json& value, std::vector<std::string>* problems) {
+    ReadCoinBoost(value, problems);
+}
+void ReadCoinBoxChanceInto(const Json& value, std::vector<std::string>* problems) {
+    ReadCoinBoxChance(value, problems);
+}
 void ReadUnsocketFreeInto(const Json& value, std::vector<std::string>* problems) {
     ReadUnsocketFree(value, problems);
 }
@@ -109,8 +115,10 @@ void ReadUnsocketFreeInto(const Json& value, std::vector<std::string>* problems)
 constexpr TuningNode kNodes[] = {
     {"config/hotTimeExtra", "Extra hot times: a range of days, all day or in daily windows of minutes",
      "추가 핫타임: 날짜 범위, 종일 또는 하루 중 분 단위 구간", Map, kHotTimeFields, HotTimeRules},
-    {"config/coinBoost", "The timed event that multiplies Dark Coins", "다크 코인 배수 이벤트 기간", Map},
-    {"config/coinBoxChance", "The multiplier of the coin box's drop chance", "코인 상자 드롭 확률 배수", Any},
+    {"config/coinBoost", "The timed event that multiplies Dark Coins", "다크 코인 배수 이벤트 기간", Map, {},
+     ReaderRules<ReadCoinBoostInto>},
+    {"config/coinBoxChance", "The multiplier of the coin box's drop chance", "코인 상자 드롭 확률 배수", Any, {},
+     ReaderRules<ReadCoinBoxChanceInto>},
     {"config/bossFarm", "The boss farm's window and reward multiplier", "보스 파밍 시간대와 보상 배수", Map, {},
      ReaderRules<ReadBossFarmInto>},
     {"config/usageRewards", "Usage events: categories and tiers of rewards", "사용량 이벤트: 분류와 보상 단계", Map,

@@ -129,6 +129,19 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
          {"events/s1/tiers/0/items/0: the count is read as 1"}},
         {"config/spendRewards", R"({"events": {"s1": {"tiers": [{"krw": 0, "items": [7]}]}}})",
          {"items/0: a reward is a map", "events/s1/tiers/0: a tier needs an amount", "events/s1: an event needs a tier"}},
+        // The coin boost: switches as "1" or "0", times as text; a multiplier beyond 5 read as 5.
+        {"config/coinBoost",
+         R"({"on": "1", "start": "2026-03-04T00:00:00Z", "end": 1772900000000, "mul": "2.5", "arena": 0, "hud": "0"})",
+         {}},
+        {"config/coinBoost", R"({"on": true, "start": 1772600000000, "end": 1772900000000, "mul": 7})",
+         {"mul: 7 is read as 5"}},
+        {"config/coinBoost", R"({"on": true, "start": "someday", "end": 1772900000000, "mul": 2})",
+         {"start: it is a time", "an event that is on needs a start before its end"}},
+        {"config/coinBoost", R"({"on": "maybe"})", {"on: it is true or false"}},
+        {"config/coinBoost", R"({"on": false, "mul": "x"})", {"mul: it is a number"}},
+        {"config/coinBoxChance", "\"1.5\"", {}},
+        {"config/coinBoxChance", "1.25", {"1.25 is read as 1.2"}},
+        {"config/coinBoxChance", "\"often\"", {"it is a number, 1 to 10"}},
         // The readers moved before them.
         {"config/bossFarm", R"({"durationSec": "600", "rewardMul": 3})", {}},
         {"config/bossFarm", R"({"rewardMul": 10})", {"rewardMul is 10, beyond 1 to 5"}},
@@ -180,6 +193,22 @@ TEST(TuningShapesTest, TheEventReadersGiveWhatTheGameShows) {
     EXPECT_EQ(spend[0].tiers[0].krw, 3);
     EXPECT_THAT(spend[0].tiers[1].items, ElementsAre(std::pair(2, 1)));
     EXPECT_EQ(EventWhole(Json("12.7")), 12);
+
+    // The coin boost keeps a running event against a broken update, and takes one that switches it off.
+    EXPECT_FALSE(ReadCoinBoost(Json::Parse(R"({"on": true, "mul": "x"})").value()));
+    const std::optional<CoinBoostTuning> off = ReadCoinBoost(Json::Parse(R"({"on": false, "mul": "x"})").value());
+    ASSERT_TRUE(off);
+    EXPECT_FALSE(off->on);
+    EXPECT_EQ(off->mul, 1);
+    const std::optional<CoinBoostTuning> boost =
+        ReadCoinBoost(Json::Parse(R"({"on": "1", "start": "2026-03-04T00:00:00Z", "mul": 2.25, "rest": "0"})").value());
+    ASSERT_TRUE(boost);
+    EXPECT_EQ(boost->start, 1'772'582'400'000);
+    EXPECT_EQ(boost->mul, 2.2) << "halves to the even digit";
+    EXPECT_FALSE(boost->rest);
+    EXPECT_TRUE(boost->arena);
+    EXPECT_EQ(ReadCoinBoxChance(Json(25)), 10);
+    EXPECT_FALSE(ReadCoinBoxChance(Json(true)));
     EXPECT_EQ(EventWhole(Json(true)), 0);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "arcade/EventTuning.h"
 #include "base/OrderedMap.h"
 
 namespace vorlane {
@@ -16,23 +17,13 @@ class CoinBoost {
 public:
     static constexpr const char* FB_PATH = "config/coinBoost";
     static constexpr float RETRY_SEC = 60;
-    static constexpr double MUL_MAX = 5.0;
+    static constexpr double MUL_MAX = CoinBoostTuning::kMostMul;
     static constexpr int COIN_BOX_KEY = 690050;
 
     enum class Src { Arena = 0, HuntBox = 1, RestBox = 2 };
 
     /// One configuration, replaced whole.
-    struct Cfg {
-        bool on = false;
-        std::int64_t start = 0;
-        std::int64_t end = 0;  ///< Exclusive.
-        double mul = 1;
-        bool s2 = false;
-        bool arena = true;
-        bool hunt = true;
-        bool rest = true;
-        bool hud = true;
-    };
+    using Cfg = CoinBoostTuning;
 
     static void Boot();
     static void Apply(const Json& value);

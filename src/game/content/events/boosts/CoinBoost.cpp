@@ -6,9 +6,8 @@
 #include <limits>
 #include <mutex>
 
-#include "arcade/Tolerant.h"
+#include "arcade/EventTuning.h"
 #include "base/Clock.h"
-#include "base/DateTime.h"
 #include "base/Format.h"
 #include "base/Json.h"
 #include "base/Numbers.h"
@@ -58,36 +57,6 @@ bool OnServer2() {
     }
 }
 
-std::optional<double> Finite(const Json& value) {
-    std::optional<double> number;
-    if (value.IsNumber()) {
-        number = value.AsDouble();
-    } else if (value.IsText()) {
-        double parsed = 0;
-        const std::string text = Trim(value.AsText());
-        if (const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-            error == std::errc() && end == text.data() + text.size()) {
-            number = parsed;
-        }
-    }
-    return number && std::isfinite(*number) ? number : std::nullopt;
-}
-
-/// Epoch milliseconds from a number or a date-time text (UTC without an offset); none when it gives no positive time.
-std::optional<std::int64_t> TimeOf(const Json& value) {
-    std::int64_t ms = 0;
-    if (value.IsNumber()) {
-        ms = TruncToInt64(value.AsDouble());
-    } else if (value.IsText()) {
-        if (const auto when = DateTime::ParseUtc(Trim(value.AsText()))) {
-            ms = when->ToUnixMs();
-        } else if (const auto number = Finite(value)) {
-            ms = TruncToInt64(*number);
-        }
-    }
-    return ms > 0 ? std::optional(ms) : std::nullopt;
-}
-
 std::string T(std::string_view key, std::string_view korean, std::string_view english) {
     return UiText::Get(key, korean, english);
 }
@@ -105,45 +74,7 @@ void CoinBoost::Apply(const Json& value) {
         S().cfg.reset();
         return;
     }
-    if (!value.IsObject()) return;
-    Cfg cfg;
-    if (const Json* on = value.Find("on")) {
-        const auto flag = Tolerant::Switch(*on);
-        if (!flag) return;
-        cfg.on = *flag;
-    }
-    bool malformed = false;
-    const auto readTime = [&](const char* key, std::int64_t& into) {
-        const Json& node = value[key];
-        if (node.IsNull()) return;
-        if (const auto ms = TimeOf(node)) {
-            into = *ms;
-        } else {
-            malformed = true;
-        }
-    };
-    readTime("start", cfg.start);
-    readTime("end", cfg.end);
-    if (const Json* mul = value.Find("mul")) {
-        if (const auto number = Finite(*mul)) {
-            cfg.mul = RoundHalfEven(std::clamp(*number, 1.0, MUL_MAX), 1);
-        } else {
-            malformed = true;
-        }
-    }
-    for (auto [key, flag] : {std::pair{"s2", &cfg.s2}, std::pair{"arena", &cfg.arena}, std::pair{"hunt", &cfg.hunt},
-                             std::pair{"rest", &cfg.rest}, std::pair{"hud", &cfg.hud}}) {
-        const Json* node = value.Find(key);
-        if (!node) continue;
-        if (const auto read = Tolerant::Switch(*node)) {
-            *flag = *read;
-        } else {
-            malformed = true;
-        }
-    }
-    // A broken update never replaces a running event, but one that switches the event off is taken.
-    if (malformed && cfg.on) return;
-    S().cfg = cfg;
+    if (std::optional<Cfg> read = ReadCoinBoost(value)) S().cfg = *read;
 }
 
 const std::optional<CoinBoost::Cfg>& CoinBoost::Config() {
@@ -308,7 +239,7 @@ void CoinBoxChance::Apply(const Json& value) {
         S().boxChance = 1;
         return;
     }
-    if (const auto number = Finite(value)) S().boxChance = RoundHalfEven(std::clamp(*number, 1.0, MUL_MAX), 1);
+    if (const std::optional<double> mul = ReadCoinBoxChance(value)) S().boxChance = *mul;
 }
 
 double CoinBoxChance::Mul() {
