@@ -8,6 +8,7 @@ import os
 import pathlib
 import subprocess
 import tempfile
+import time
 import unittest
 import urllib.request
 
@@ -24,7 +25,8 @@ CHROMIUM = "/usr/bin/chromium"
 DRIVER = "/usr/bin/chromedriver"
 # Seconds that a page or the game may take on a loaded machine.
 PATIENCE = int(os.environ.get("CONSOLE_PATIENCE", 120))
-OPERATORS = {"mina": ("operator", "mina's long secret"), "vic": ("viewer", "vic's long secret")}
+OPERATORS = {"mina": ("operator", "mina's long secret"), "vic": ("viewer", "vic's long secret"),
+             "ada": ("admin", "ada's long secret")}
 # The play script that makes the player whom the console finds, by the name that it claims.
 PLAYER_SCRIPT = pathlib.Path(__file__).parents[1] / "play/console_player.drive"
 PLAYER = "Consola7"
@@ -136,17 +138,49 @@ class Console(unittest.TestCase):
             game.do("open UIMail", f'until "A gift from the console" {PATIENCE}', "back", "run 1")
             self.assertFalse(hot_time_on_hud(game.ask("widgets")), "no hot time runs at this hour by itself")
 
+            # A coupon made in the browser and redeemed in the game, whose page then names him.
+            self.open("live")
+            self.fill("#coupon-form", code="CONSOLE26", count="77", limit="10")
+            self.assertEqual(self.notice(), "Done.")
+            game.do("tap MenuBtn", f'until "Coupon" {PATIENCE}', "tap Coupon",
+                    f'until "Enter your coupon code." {PATIENCE}', "tap PopupInputRow", "type CONSOLE26", "tap Redeem",
+                    f'until "Coupon reward sent to your mailbox." {PATIENCE}', "run 1")
+            # The game may say so before the server's answer is in: the store is what the console reads.
+            deadline = time.monotonic() + PATIENCE
+            while operator_get(self.server, "coupon_uses/CONSOLE26") != 1 and time.monotonic() < deadline:
+                time.sleep(0.5)
+            self.open("live")
+            self.click("#coupons a[href*='CONSOLE26']")
+            self.assertIn(PLAYER, self.find("#redemptions").text)
+            self.shot("coupon")
+
         # A hot time, scheduled on the calendar before the game's next start, which reads it then.
         self.open("live")
         self.fill("#hottime-form", startDay="2026-03-04", endDay="2026-03-06", allDay=True)
         self.assertEqual(self.notice(), "Done.")
         self.assertIn("hot time", self.find("#calendar").text)
+
+        # A usage event and a spend event from their own forms: the game's reader refuses a counter that it does not
+        # count, and takes the rest, which the event hub then shows.
+        usage = dict(id="spring", name_en="Spring diamonds", name_ko="봄 다이아", start="2026-03-04", end="2026-03-06",
+                     cat="dia", keys="g2, x9", tiers="100 2 50\n1000 2 500")
+        self.fill("#usage-form", **usage)
+        self.assertIn('"x9" is not a counter', self.notice())
+        self.fill("#usage-form", **dict(usage, keys="g2"))
+        self.assertEqual(self.notice(), "Done.")
+        self.fill("#spend-form", id="march", name_en="March spend", start="2026-03-04", end="2026-03-10",
+                  tiers="50000 2 1000")
+        self.assertEqual(self.notice(), "Done.")
+        for event in ("usage spring", "spend march"):
+            self.assertIn(event, self.find("#calendar").text)
+        self.assertIn("Spring diamonds", self.find("#usage-events").text)
         self.shot("live")
         with Game(game_folder, server=self.server) as game:
             game.do("enter", "run 3")
             self.assertTrue(hot_time_on_hud(game.ask("widgets")), "the HUD shows the hot time's buffs")
             game.do("tap Shortcuts/Event", f'until "Special Check-in" {PATIENCE}', "run 1", 'tap "Hot Time"',
-                    f'until "3/4 ~ 3/6" {PATIENCE}', "back", "run 1")
+                    f'until "3/4 ~ 3/6" {PATIENCE}', 'tap "Usage Rewards"', f'until "used 0 / 100" {PATIENCE}',
+                    'tap "Spend Rewards"', f'until "Spent 0 / 50,000 KRW" {PATIENCE}', "back", "run 1")
             game.ask("account")
 
         # A tuning edit that the game's reader would not take is refused with the reason; a sound one lands.
@@ -169,7 +203,9 @@ class Console(unittest.TestCase):
         # Each change is in the history, by its operator, and one click undoes the last.
         self.open("history")
         history = self.find("#history").text
-        for change in ("db/config/bossFarm", "db/config/hotTimeExtra", "docs/mailbox/", "mina"):
+        for change in ("db/config/bossFarm", "db/config/hotTimeExtra", "docs/mailbox/", "mina",
+                       "db/config/usageRewards/events/spring", "db/config/spendRewards/events/march",
+                       "db/coupons/CONSOLE26"):
             self.assertIn(change, history)
         self.shot("history")
         self.click("#history tr[data-id] form button")
@@ -177,6 +213,19 @@ class Console(unittest.TestCase):
         self.assertEqual(operator_get(self.server, "config/bossFarm/rewardMul"), 2.0)
         self.open("boards")
         self.shot("boards")
+
+        # An admin moves the server's clock on: the move is in the history, with the time before and after, and is
+        # not to be undone.
+        self.sign_in("ada", OPERATORS["ada"][1])
+        self.fill("#clock-form", advance="60")
+        self.assertEqual(self.notice(), "Done.")
+        self.open("history")
+        moved = self.find("#history tr[data-id]")
+        self.assertIn("clock · server clock", moved.text)
+        self.assertIn("2026-03-04 10:", moved.text)
+        self.assertIn("cannot be undone", moved.text)
+        self.assertEqual(moved.find_elements(By.CSS_SELECTOR, "form"), [], "no undo for a move of the clock")
+        self.shot("history-clock")
 
         # A viewer sees the pages, and the server refuses his write whatever the page offers.
         self.sign_in("vic", OPERATORS["vic"][1])

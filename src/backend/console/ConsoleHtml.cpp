@@ -244,7 +244,10 @@ pre{background:#120f0b;border:1px solid var(--line);padding:.5em;overflow:auto;m
 .calendar .on{background:#6b5524}
 .calendar .today{outline:1px solid var(--gold)}
 .json-bad{border-color:var(--bad)}
-#history td:first-child,#history td:last-child{white-space:nowrap}
+#history{table-layout:fixed}#history td{overflow-wrap:anywhere;word-break:keep-all}
+#history th:nth-child(1){width:9em}#history th:nth-child(2){width:6em}#history th:nth-child(4){width:48%}
+#history th:nth-child(5){width:7em}#history td:first-child{white-space:nowrap}
+#history form.write{padding:0;border:0;background:none;margin:0}
 .signin{max-width:24em;margin:4em auto}
 .signin form{flex-direction:column;align-items:stretch}
 )";
