@@ -43,6 +43,7 @@
 #include "game/stats/balance/SkillCoefRemote.h"
 #include "game/stats/balance/StatExtConfig.h"
 #include "game/stats/talents/SkillReset.h"
+#include "game/ui/UiManager.h"
 
 namespace vorlane {
 
@@ -58,6 +59,7 @@ void InstallGame() {
     Scene::Register(kTitleScene, TitleManager::BuildScene);
     Scene::Register(kLoadingScene, SceneLoadingManager::BuildScene);
     Scene::Register(kInGameScene, BuildInGameScene);
+    Scene::OnLoaded(UiManager::EndSleepOutsideBattle);
 
     // Before anything reads the preferences or the save files, and so before any sign-in.
     Scene::AddBootRoutine(RecoverSavesAtLaunch);

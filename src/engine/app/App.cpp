@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/Clock.h"
@@ -25,7 +26,7 @@ constexpr int kDefaultFrameCap = 60;
 
 struct AppState {
     int frameCap = kDefaultFrameCap;
-    int drawInterval = 1;
+    std::function<int()> drawIntervalRule;
     bool paused = false;
     bool focused = true;
     std::vector<std::function<void()>> shutdownWork;
@@ -112,11 +113,12 @@ void App::SetFrameCap(int framesPerSecond) {
 }
 
 int App::DrawInterval() {
-    return State().drawInterval;
+    const std::function<int()>& rule = State().drawIntervalRule;
+    return rule ? std::max(rule(), 1) : 1;
 }
 
-void App::SetDrawInterval(int frames) {
-    State().drawInterval = std::max(frames, 1);
+void App::SetDrawIntervalRule(std::function<int()> rule) {
+    State().drawIntervalRule = std::move(rule);
 }
 
 void App::SetPaused(bool paused) {

@@ -24,9 +24,12 @@ public:
     /// Frames a second; 60 at first, and again for a value below 1.
     static void SetFrameCap(int framesPerSecond);
     static double FrameSeconds() { return 1.0 / FrameCap(); }
+    /// A window draws only every n-th frame, while the game goes on in all of them: n is the rule's answer at each
+    /// frame, at least 1, and 1 without a rule.
     static int DrawInterval();
-    /// Makes a window draw only every n-th frame, while the game goes on in all of them.
-    static void SetDrawInterval(int frames);
+    /// The one source of the draw interval. It is worked out from the state that decides it, so that no event can leave
+    /// an interval behind that the state no longer calls for; a new run starts without one.
+    static void SetDrawIntervalRule(std::function<int()> rule);
 
     /// Tells the components and silences the sound. A paused game runs no frames: StepFrame only lets time pass.
     static void SetPaused(bool paused);

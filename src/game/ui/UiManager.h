@@ -304,6 +304,12 @@ public:
     void OnClickExitYes();
     void OnClickSleepModeOn();
     void OnClickSleepModeOff();
+    /// A sleep outlives the HUD: one built again with the battle, as a change of language rebuilds the scene, sleeps
+    /// again.
+    void KeepSleepAcrossRebuild();
+    /// A scene without the battle has no sleep screen: it ends a sleep, and gives back what that set for the whole
+    /// game.
+    static void EndSleepOutsideBattle(const std::string& scene);
 
     /// Shows an effect and plays one of its clips from the start.
     static void SetSkeletonAnimation(Ref<UiEffect> effect, std::string_view aniName, bool loop);

@@ -4,9 +4,7 @@
 #include "base/Format.h"
 #include "engine/Errors.h"
 #include "engine/Time.h"
-#include "engine/app/App.h"
 #include "game/app/server/S2Guard.h"
-#include "game/app/services/PipBridge.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/foundation/tables/DataTableLoader.h"
 #include "game/ui/ContentGate.h"
@@ -206,11 +204,6 @@ void UiManager::ClosePopup(Ref<UIPopup> target) {
     PlayPopupSound();
     if (PopupType != FULL_POPUP_TYPE::NONE && !IsOverlay(target)) UIFullPopup::Instance->Close();
     target->PopupClose();
-    // Left over from the sleep screen once that is gone. Under it the stages' results keep coming and going, and must
-    // not bring back every frame.
-    if (App::DrawInterval() == PipBridge::SLEEP_INTERVAL && PopupType == FULL_POPUP_TYPE::NONE && !IsSleepMode) {
-        App::SetDrawInterval(1);
-    }
     std::erase(PopupList, target);
 
     if (MenuClosesAfter(target)) SetShown(MenuObj, false);

@@ -59,6 +59,7 @@ void HideBanner() {
 void PipBridge::Boot() {
     if (_inst) return;
     _inst = Scene::AddPersistent<PipBridge>("PipBridge");
+    App::SetDrawIntervalRule(DrawInterval);
     RemoteDocument::Follow(FB_PATH, OnChanged, {.retrySeconds = RemoteDocument::RETRY_SEC});
 }
 
@@ -68,6 +69,11 @@ void PipBridge::OnChanged(const Json& node) {
     // That interval marks the sleep screen.
     if (switches.renderInterval == SLEEP_INTERVAL) switches.renderInterval = PipTuning::kDefaultInterval;
     EvaluateSoon();
+}
+
+int PipBridge::DrawInterval() {
+    if (InPip()) return _inst->_appliedInterval;
+    return BattleState::IsAsleep() ? SLEEP_INTERVAL : 1;
 }
 
 bool PipBridge::UserAuto() {
@@ -148,7 +154,6 @@ void PipBridge::ApplyParams(bool autoEnter) {
 void PipBridge::OnEnter() {
     StampAlive();
     _appliedInterval = switches.renderInterval;
-    App::SetDrawInterval(_appliedInterval);
     if (switches.hideUi) HideUiCameras(true);
     HideBanner();
     if (switches.mute) {
@@ -164,7 +169,6 @@ void PipBridge::OnEnter() {
 }
 
 void PipBridge::OnExit() {
-    App::SetDrawInterval(BattleState::IsAsleep() ? SLEEP_INTERVAL : 1);
     HideUiCameras(false);
     if (BattleState::IsAsleep() && AdMobManager::Instance) AdMobManager::Instance->ShowBottomBanner();
     if (const auto wasPaused = std::exchange(_savedAudioPause, std::nullopt)) Audio::SetPaused(*wasPaused);
@@ -172,10 +176,9 @@ void PipBridge::OnExit() {
 }
 
 void PipBridge::KeepSmallWindowUp() {
-    // The sleep screen brings its own banner and draw interval.
+    // The sleep screen brings its own banner.
     if (BattleState::IsAsleep() && !_sleepSeenInPip) HideBanner();
     _sleepSeenInPip = BattleState::IsAsleep();
-    if (App::DrawInterval() != _appliedInterval) App::SetDrawInterval(_appliedInterval);
 
     if (_resumeGuard || Time::Unscaled() < _nextSettle) return;
     _nextSettle = Time::Unscaled() + SETTLE_SEC;

@@ -26,7 +26,11 @@ public:
     static constexpr float GATE_SEC = 1;
     static constexpr float SETTLE_SEC = 60;
 
+    /// Makes DrawInterval the app's draw interval.
     static void Boot();
+    /// The frames drawn, worked out at each frame: the small window's interval while it shows, the sleep screen's
+    /// while it sleeps, else every frame at the cap.
+    static int DrawInterval();
     /// Takes the remote switches. Without the node the feature is off.
     static void OnChanged(const Json& node);
 
@@ -72,7 +76,7 @@ private:
     double _nextSettle = 0;
     bool _lastParamsAuto = false;
     bool _forceResend = false;  ///< The device did not take the last parameters.
-    int _appliedInterval = 1;
+    int _appliedInterval = 1;  ///< The remote interval that the small window took as it opened.
     std::optional<bool> _savedAudioPause;  ///< Set while this bridge keeps the sound paused.
     bool _sleepSeenInPip = false;
     bool _resumeGuard = false;  ///< From a pause until the clock has been checked again: that span is real rest.

@@ -116,7 +116,6 @@ void GameManager::OnCreate() {
     if (!Instance) Instance = this;
     Utility::nowScene = SCENE::INGAME;
     Time::SetScale(1);
-    App::SetDrawInterval(1);
     ClearResultDelay::Reset();
     AdaptUiToScreen();
     InitInfo();

@@ -1,10 +1,12 @@
 // The menu, the auto-next button, the hide switch, the way out of a mode, and the sleep screen.
+#include <utility>
+
 #include "base/Format.h"
+#include "base/RunState.h"
 #include "engine/Time.h"
-#include "engine/app/App.h"
 #include "engine/render/Graphics.h"
+#include "game/Game.h"
 #include "game/app/services/AdMobManager.h"
-#include "game/app/services/PipBridge.h"
 #include "game/battle/field/FxPool.h"
 #include "game/battle/field/LowSpecMode.h"
 #include "game/battle/session/GameManager.h"
@@ -32,6 +34,10 @@ namespace {
 
 constexpr Color kAutoNextOn = Color::Hex(0xf7d6af);
 constexpr Color kAutoNextOff = Color::Hex(0xb0a597);
+
+/// Set from a sleep's start to its waking, whatever HUD shows it.
+constinit bool sleepCarried = false;
+const bool kSleepCarriedKept = RunState::Keep(sleepCarried);
 
 void SetVolumes(float volume) {
     SoundManager::Instance()->SetBGMVolume(volume);
@@ -130,10 +136,10 @@ void UiManager::OnClickSleepModeOn() {
     SleepPanel->SetAlpha(1);
     // The panel is opaque and covers the screen: the battle goes on unseen.
     Graphics::Settings().sceneHidden = true;
-    App::SetDrawInterval(PipBridge::SLEEP_INTERVAL);
     GameManager::SetRenderScale(GameManager::RENDER_SCALE_SLEEP);
     LowSpecMode::SetSleeping(true);
     IsSleepMode = true;
+    sleepCarried = true;
     SleepModeEnterTime = Time::Unscaled();
     FxPool::MuteAllActive();
 
@@ -147,14 +153,26 @@ void UiManager::OnClickSleepModeOn() {
 void UiManager::OnClickSleepModeOff() {
     SleepPanel->SetAlpha(0);
     Graphics::Settings().sceneHidden = false;
-    App::SetDrawInterval(1);
     GameManager::SetRenderScale(LowSpecMode::NormalRenderScale());
     LowSpecMode::SetSleeping(false);
     IsSleepMode = false;
+    sleepCarried = false;
     SetVolumes(1);
     SetShown(sleepMode->getHighGradeEffectImg, false);
     if (AdMobManager::Instance) AdMobManager::Instance->HideBottomBanner();
     ShowAwaited();
+}
+
+void UiManager::KeepSleepAcrossRebuild() {
+    if (sleepCarried && !IsSleepMode && GameManager::Instance) OnClickSleepModeOn();
+}
+
+void UiManager::EndSleepOutsideBattle(const std::string& scene) {
+    if (scene == kInGameScene || !std::exchange(sleepCarried, false)) return;
+    Graphics::Settings().sceneHidden = false;
+    GameManager::SetRenderScale(LowSpecMode::NormalRenderScale());
+    LowSpecMode::SetSleeping(false);
+    SetVolumes(1);
 }
 
 }  // namespace vorlane

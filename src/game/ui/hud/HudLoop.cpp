@@ -66,6 +66,7 @@ void UiManager::OnStart() {
     if (AccountManager::Instance()->isFinishGuideMission) SetShown(GuideMissionInfoPanel, false);
     HudHooks::Run(HudHooks::Moment::GuideShown);
     guideCompleteWaits = false;
+    KeepSleepAcrossRebuild();
 }
 
 // What is hidden at the start, the layout has built hidden.

@@ -1,11 +1,25 @@
 #include "StagesTest.h"
 
+#include "base/Clock.h"
 #include "base/Json.h"
 #include "engine/FrameLoop.h"
+#include "engine/Scene.h"
+#include "engine/app/App.h"
+#include "engine/render/Graphics.h"
+#include "game/Game.h"
+#include "game/actions/NetworkManager.h"
+#include "game/app/services/PipBridge.h"
+#include "game/app/title/TouchManager.h"
+#include "game/content/hero/UICharInfo.h"
+#include "game/content/missions/GuideNpcTalk.h"
 #include "game/content/stages/SleepClock.h"
 #include "game/content/stages/SleepWeather.h"
 #include "game/content/stages/UISleep.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/ui/popups/UIChoicePopup.h"
+#include "game/ui/popups/UISystem.h"
+#include "game/ui/popups/UISystemPopup.h"
+#include "platform/SmallWindow.h"
 
 namespace vorlane {
 namespace {
@@ -78,6 +92,141 @@ TEST_F(SleepTest, TheBackKeyWakesTheScreenAndAsksNothing) {
     player.Back();
     player.Until("Quit the game?", 1);
     EXPECT_TRUE(UIChoicePopup::Instance->IsOpen());
+}
+
+// What sleeps is what the screen shows: its cover over the battle, one frame drawn in three, the battle's picture left
+// out.
+class SleepStatesTest : public SleepTest {
+protected:
+    SleepStatesTest() {
+        PassGuide();
+        EnterBattle();
+    }
+
+    void ExpectAsleep() {
+        EXPECT_TRUE(Ui().IsSleepMode);
+        EXPECT_TRUE(player.Sees("Tap anywhere to wake"));
+        EXPECT_EQ(App::DrawInterval(), PipBridge::SLEEP_INTERVAL);
+        EXPECT_TRUE(Graphics::Settings().sceneHidden);
+    }
+    void ExpectAwake(int cap) {
+        EXPECT_FALSE(Ui().IsSleepMode);
+        EXPECT_FALSE(player.Sees("Tap anywhere to wake"));
+        EXPECT_EQ(App::DrawInterval(), 1);
+        EXPECT_EQ(App::FrameCap(), cap);
+        EXPECT_FALSE(Graphics::Settings().sceneHidden);
+    }
+    /// Each talk is shown once: each call opens the next content's.
+    static void OpenTalk() {
+        static const char* const kContents[] = {"OpenMission", "OpenArena", "OpenCollection"};
+        static int opened = 0;
+        GuideNpcTalk::Enabled = true;
+        GuideNpcTalk::Boot();
+        GuideNpcTalk::OnUnlocked({kContents[opened++ % std::size(kContents)]});
+        ASSERT_TRUE(RunUntil([] { return GuideNpcTalk::IsOpen(); }, 20));
+    }
+};
+
+// Tapped or reached by the idle delay, with the guide's talk, a toast or a window over the battle, the sleep screen
+// shows and sleeps; the talk that takes every tap steps aside for it and comes back on waking.
+TEST_F(SleepStatesTest, WhateverLiesOverTheBattleTheSleepScreenCoversItAndSleeps) {
+    const int cap = App::FrameCap();
+    const struct {
+        const char* over;
+        std::function<void()> show;
+    } kCovers[] = {
+        {"nothing", [] {}},
+        {"the guide's talk", [] { OpenTalk(); }},
+        {"a toast", [] { UISystem::Instance->SetMsg("A toast over the battle", 3); }},
+        {"a window", [] { Ui().OpenPopup(UICharInfo::Instance); }},
+    };
+    for (const bool idle : {false, true}) {
+        for (const auto& [over, show] : kCovers) {
+            SCOPED_TRACE(Format("{0}, {1}", over, idle ? "the idle delay" : "the button"));
+            show();
+            RunSeconds(0.3);
+            if (idle) {
+                TouchManager::Instance()->EnterSleepModeTime = 2;
+                TouchManager::Instance()->ResetIdle();
+                ASSERT_TRUE(RunUntil([] { return Ui().IsSleepMode; }, 3));
+            } else {
+                Ui().OnClickSleepModeOn();
+            }
+            RunSeconds(1);
+            ExpectAsleep();
+            EXPECT_FALSE(GuideNpcTalk::IsOpen());
+            // A stage's result comes and goes under it.
+            RunSeconds(5);
+            ExpectAsleep();
+
+            player.Tap("Tap anywhere to wake");
+            RunSeconds(0.3);
+            ExpectAwake(cap);
+            TouchManager::Instance()->EnterSleepModeTime = 0;
+            if (std::string_view(over) == "the guide's talk") {
+                EXPECT_TRUE(RunUntil([] { return GuideNpcTalk::IsOpen(); }, 20)) << "the talk comes back";
+                GuideNpcTalk::ConsumeBack();
+                GuideNpcTalk::Enabled = false;
+            }
+            if (UICharInfo::Instance->IsOpen()) Ui().ClosePopup(UICharInfo::Instance);
+            RunSeconds(1);
+        }
+    }
+}
+
+// A stage's rewards and a rebuilt scene keep it asleep; only an information box or a system popup wakes it, and then
+// the battle draws every frame at its cap again.
+TEST_F(SleepStatesTest, RewardsAndARebuiltSceneKeepItAsleepAndOnlyTheSystemsBoxesWakeIt) {
+    const int cap = App::FrameCap();
+    Overpower();
+    Ui().OnClickSleepModeOn();
+    ASSERT_TRUE(PlayToResult());
+    ASSERT_TRUE(RunUntil([] { return !Result().IsOpen(); }, 30));
+    ExpectAsleep();
+
+    // The language's change builds the scene and its HUD again.
+    LoadBattleScene();
+    RunSeconds(1);
+    ExpectAsleep();
+
+    UISystem::Instance->OpenInformationPopup("UI_Dungeon_Exit", "An information box", "UI_Dungeon_Exit");
+    RunSeconds(0.3);
+    ExpectAwake(cap);
+    UISystem::Instance->CloseInformationPopup();
+
+    Ui().OnClickSleepModeOn();
+    RunSeconds(0.3);
+    UISystemPopup::Instance->SetPopup("A system popup", "It wakes the screen");
+    RunSeconds(0.3);
+    ExpectAwake(cap);
+    Ui().ClosePopup(UISystemPopup::Instance);
+
+    // A sleep that a scene without a battle ends gives back the game's picture and sound.
+    Ui().OnClickSleepModeOn();
+    Scene::Load(kTitleScene);
+    RunFrames(3);
+    EXPECT_FALSE(Graphics::Settings().sceneHidden);
+    EXPECT_EQ(App::DrawInterval(), 1);
+    EnterBattle();
+    RunSeconds(0.5);
+    ExpectAwake(cap);
+}
+
+// The small window draws at its own interval over everything, and on leaving it the sleep screen's comes back.
+TEST_F(SleepStatesTest, TheSmallWindowDrawsAtItsOwnIntervalAndGivesTheSleepScreenItsOwnBack) {
+    NetworkManager::Instance()->gameDataReady = true;
+    FinishSetUp();
+    PipBridge::OnChanged(Json::Object({{"enabled", true}, {"renderInterval", 5}}));
+    ServerClock::Anchor(Clock::UnixMs(), "test");
+    Ui().OnClickSleepModeOn();
+    ASSERT_TRUE(PipBridge::RequestEnter());
+    RunSeconds(0.6);
+    EXPECT_EQ(App::DrawInterval(), 5);
+    SmallWindow::Leave();
+    RunSeconds(0.6);
+    ExpectAsleep();
+    player.Tap("Tap anywhere to wake");
+    ExpectAwake(App::FrameCap());
 }
 
 TEST_F(SleepTest, WeatherOutlastsAPassingFailureButNotItsAge) {
