@@ -399,6 +399,7 @@ RUNS = {"A": "the mode alone", "B": "A, and spending as the README says",
         "C": "B, and doing what the guide's slot asks"}
 SITTING_HOURS = (0, 2)  # After START each game day: 19:00 in UTC+9, the rift's growth, and 21:00, its raid.
 LOOK_IN_SECONDS = 600
+STEP_WAIT_SECONDS = 120
 GUIDE_STEPS_A_LOOK = 8  # Quests that the player follows one after another at a look-in, while each moves on.
 HELD_MATERIALS = ("whetstones", "manuals", "treats", "skill books", "immortal stones")
 
@@ -406,13 +407,19 @@ HELD_MATERIALS = ("whetstones", "manuals", "treats", "skill books", "immortal st
 class GuidePlayer(Player):
     """Does what the guide's slot asks: taps the slot, which takes him where the quest is done, and does it there."""
 
+    def tap_slot(self):
+        """The slot shrinks to a small one a while after it changes; a tap on that opens it to its full size."""
+        if self.tap("GuideMissionSlot/SmallSlot/SmallSlotBg"):
+            self.wait(0.5)
+        return self.tap("GuideMissionSlot/FullSlot/MissionSlotBg")
+
     def follow_guide(self):
         guide = self.game.ask("auto")["guide"]
         if not guide:
             return
         if guide["complete"]:
             self.close_popups()
-            self.tap("GuideMissionSlot/FullSlot/MissionSlotBg")
+            self.tap_slot()
             self.wait(2)
             self.close_popups()
             guide = self.game.ask("auto")["guide"]
@@ -425,7 +432,7 @@ class GuidePlayer(Player):
             return
         if kind == 8:  # Summons of one kind: the slot opens its tab.
             self.close_popups()
-            self.tap("GuideMissionSlot/FullSlot/MissionSlotBg")
+            self.tap_slot()
             self.wait(1)
             self.tap("SkipEffectToggle", "Skip FX OFF")
             for _ in range(max(1, min(10, goal // 10 + 1))):
@@ -437,7 +444,7 @@ class GuidePlayer(Player):
             return
         if kind == 7:  # A stat to a level: the slot opens the upgrade list at its row.
             self.close_popups()
-            self.tap("GuideMissionSlot/FullSlot/MissionSlotBg")
+            self.tap_slot()
             self.wait(1)
             self.tap("Steps/x10")
             for _ in range(LEVELS_A_VISIT):
@@ -509,6 +516,12 @@ def play_auto(options, report=print):
                         # Going on to the next stage is the player's own switch, which a defeat turns off: he looks
                         # in every ten minutes and turns it back on, between the mode's steps.
                         state = game.ask("auto")
+                        waited = 0
+                        # He waits for the mode's step under way to end, as a player waits for the screen to calm.
+                        while state["running"] and run != "A" and waited < STEP_WAIT_SECONDS:
+                            game.do("run 10")
+                            waited += 10
+                            state = game.ask("auto")
                         for item in state["backedOff"]:
                             failures[item["name"]] = max(failures.get(item["name"], 0), item["failures"])
                         if not state["running"]:
@@ -521,9 +534,10 @@ def play_auto(options, report=print):
                                     if game.ask("auto")["guide"] == before:
                                         break
                             player.advance()
-                        step = min(LOOK_IN_SECONDS, options.awake * 3600 - played)
-                        game.do(f"run {step}")
-                        played += step
+                        step = min(LOOK_IN_SECONDS, options.awake * 3600 - played) - waited
+                        if step > 0:
+                            game.do(f"run {step}")
+                        played += step + waited
                     # A quest that the last minutes completed, or a step under way, is given the minutes of a pass.
                     state = game.ask("auto")
                     for _ in range(AUTO_SETTLE_MINUTES):

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/app/services/FirebaseManager.h"
+#include "game/modes/automation/AiDailyMode.h"
 #include "game/social/arena/RankingManager.h"
 #include "game/social/arena/UIRanking.h"
 #include "game/ui/UiManager.h"
@@ -68,6 +69,32 @@ TEST_F(RankingMenuBadgeTest, AWaitingRewardMarksTheMenuWithoutTheScreenUntilEver
     // What the day's reset writes for a board that pays once a day.
     Preferences::SetInt("Local_RankReward_POWER", 0);
     EXPECT_TRUE(RunUntil(Marked, UIRanking::kRefreshSec + 5)) << "the power board pays again";
+    TakeLoggedErrors();
+}
+
+// The automated mode's ranking task claims every board that pays, though each board's check takes its time: it waits
+// for the tab's own answer before it reads the tab's mark, so that it leaves no mark behind and does not back off.
+TEST_F(RankingMenuBadgeTest, TheModeClaimsEachPayingBoardWhenItsCheckAnswersLate) {
+    Cloud::Faults().Add(
+        {.operation = "doc.count", .effect = CloudFault::Effect::Delay, .seconds = 1.5, .times = CloudFault::kAlways});
+    ASSERT_TRUE(RunUntil(Marked, 60));
+    AiDailyMode::Ensure();
+    AiDailyMode::Run();
+    const auto claims = [] { return std::ranges::count(AiDailyMode::_inst->_log, std::string("랭킹 보상")); };
+    const auto log = [] {
+        std::string lines;
+        for (const std::string& line : AiDailyMode::_inst->_log) lines += line + "; ";
+        return lines;
+    };
+    ASSERT_TRUE(RunUntil([&] { return claims() >= 2; }, 1800)) << log();
+    RunSeconds(5);
+    EXPECT_FALSE(Marked()) << "the power and stage boards both claimed";
+    for (const AiDailyMode::Work& item : AiDailyMode::_inst->_work) {
+        if (item.name == "랭킹 보상") EXPECT_EQ(item.failures, 0);
+    }
+    for (const std::string& line : AiDailyMode::_inst->_log) EXPECT_FALSE(line.starts_with("랭킹 보상:")) << line;
+    AiDailyMode::Stop();
+    Cloud::Faults().Clear();
     TakeLoggedErrors();
 }
 

@@ -213,7 +213,15 @@ Routine AiDailyMode::RankingRewards() {
         co_await TapOn(ranking, method, button, [ranking, handler] {
             if (ranking) ((*ranking).*handler)();
         });
-        co_await WaitUntil([ranking] { return !ranking || !ranking->isNetworking; }, WAIT_MAX);
+        // The tab's reward mark follows its board's check, which takes several of the server's answers: until it has
+        // answered, the mark is the last tab's, or none.
+        co_await WaitUntil([ranking] { return !ranking || (!ranking->isNetworking && ranking->RewardCheckAnswered()); },
+                           WAIT_MAX);
+        if (!ranking) break;
+        if (!ranking->RewardCheckAnswered()) {
+            LogLine(Concat("랭킹 보상: ", method, " 보상 확인이 오지 않음"));
+            continue;
+        }
         if (!Dot(ranking->RankingRewardNewObj)) continue;
         co_await Tap(ranking, "OnClickRankingReward", [ranking] {
             if (ranking) ranking->OnClickRankingReward();

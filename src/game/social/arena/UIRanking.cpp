@@ -381,6 +381,7 @@ void UIRanking::SetRank(int tab) {
     SetShown(listEmptyTxt, false);
 
     if (tab == ARENA_TAB) {
+        _rewardCheckedGen = generation;
         ResetRankList();
         return;
     }
@@ -388,6 +389,7 @@ void UIRanking::SetRank(int tab) {
     NetworkManager::Instance()->CheckRankingReward(
         "world", BoardName(board), Bind([this, generation, snapshot, board, tab](bool receivable, int percent) {
             if (generation != _qGen || !snapshot.StillCurrent()) return;
+            _rewardCheckedGen = generation;
             ApplyRewardCheck(receivable, percent);
             SetMenuReward(board, receivable);
             RankMark(board, MyRankMark);

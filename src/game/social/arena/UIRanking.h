@@ -133,6 +133,10 @@ public:
     bool _weeklyUiOn = false;
     std::string _worldTxtDefault, _updateRateTxt;
     int _qGen = 0;
+    /// The `_qGen` of the shown tab's last answered reward check: the tab's reward mark is settled only once it
+    /// equals `_qGen`, several of the server's answers after the tab is chosen.
+    int _rewardCheckedGen = 0;
+    bool RewardCheckAnswered() const { return _rewardCheckedGen == _qGen; }
     bool _cacheAllMode = false;
     std::map<RANKING_TYPE, bool> _menuRewards;
     /// Drops the answers of menu checks asked before a claim or a change of player.
