@@ -1128,7 +1128,11 @@ TEST_F(PostgresStoreTest, ANodeWithoutTheRightToCreateStartsWhereTheTableAndFunc
             OpenPostgresStore(url);
             ADD_FAILURE() << "a node that cannot create the function started without it";
         } catch (const std::runtime_error& failure) {
-            EXPECT_THAT(failure.what(), testing::HasSubstr("the right to create in the schema"));
+            // The cause leads, and the database's own words follow it.
+            EXPECT_THAT(failure.what(), testing::StartsWith("store: the table \"entries\", its parts or the "
+                                                            "functions \"vorlane_expect\" are missing or older"));
+            EXPECT_THAT(failure.what(), testing::HasSubstr("may not create them in the schema"));
+            EXPECT_THAT(failure.what(), testing::HasSubstr("(the database said: permission denied for schema"));
         }
         // The schema's owner makes it current again, and the node then starts and sees another's change.
         OpenPostgresStore(schema.Url());

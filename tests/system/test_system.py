@@ -1874,6 +1874,86 @@ class ArenaBattles(ArenaDevices):
             self.assertGreater(fast, 5 * max(slow, 1), f"damage of {slow:.0f} a game second, then {fast:.0f}")
 
 
+class ArenaAfterAnotherQuits(ArenaDevices):
+    """A shared server on its own clock: another player's device signs in and quits, and the one still playing fights
+    in the arena at once, by the script's command and by the arena's quick match, as a player taps it."""
+
+    def setUp(self):
+        SystemTest.setUp(self)
+        self.server = self.enterContext(Server(self.root / "server", now="2026-03-02T11:00:05Z"))
+        self.proxy = Proxy(self.server)
+
+    def another_signs_in_and_quits(self, name, known):
+        with self.device(name) as other:
+            self.sign_in(other, name)
+            known.append(self.cid_of(other, known))
+
+    def test_a_battle_begins_at_once_after_another_players_device_quits(self):
+        with self.device("a") as a:
+            self.sign_in(a, "stayer")
+            known = [self.cid_of(a)]
+            self.another_signs_in_and_quits("leaver", known)
+            ended, settled = self.fight(a, "win")
+            self.assertTrue(ended["result"]["open"], ended)
+            self.assertEqual(settled["records"], 1)
+            self.leave(a)
+
+            # The day's first win is told in a dialog over the arena's window, which stays open.
+            deadline = time.monotonic() + ANSWER
+            while not Player(a).find("/UIChoicePopup/Window/LeftBtn=.*"):
+                self.assertLess(time.monotonic(), deadline, "the first win of the day was never told")
+                a.do("run 0.5")
+            self.dismiss_dialogs(a)
+            if not Player(a).find("/UIArena/Mine/QuickMatch=.*"):
+                a.do("guide 81", "open UIArena", "run 1")
+            if Player(a).find("/InfoOk=.*"):
+                a.do("tap InfoOk", "run 0.5")
+            self.another_signs_in_and_quits("quitter", known)
+            on_screen(a, "tap QuickMatch")
+            self.until_state(a, "arena state", lambda state: state["fighting"], "the quick match's battle", ANSWER)
+            ended = a.ask("arena end win")
+            self.assertTrue(ended["result"]["pending"] or ended["result"]["open"], ended)
+            self.assertEqual(self.settled(a)["records"], 2)
+            self.leave(a)
+
+    def dismiss_dialogs(self, game):
+        """Confirms what a battle's answer told over the arena's window, as the day's first win."""
+        for _ in range(5):
+            if not Player(game).find("/UIChoicePopup/Window/LeftBtn=.*"):
+                return
+            game.do("tap UIChoicePopup/Window/LeftBtn", "run 1")
+
+    def test_a_new_week_shows_its_starting_points_before_its_first_battle(self):
+        with self.device("a") as a:
+            self.sign_in(a, "weekly")
+            self.cid_of(a)
+            self.fight(a, "win")
+            self.leave(a)
+            self.dismiss_dialogs(a)
+            self.assertGreater(a.ask("arena state")["score"], 1000)
+            self.assertTrue(Player(a).find("/UIArena/Mine/MyRow/MyPoint=1,0[1-9].*"), "last week's points")
+
+            # The week ends with the arena's window open: it shows the new week's board and its starting points.
+            self.server.clock({"now": "2026-03-09T00:10:00Z"})
+            a.do("pause", "run 1", "resume", "run 2")
+            self.until_state(a, "arena state", lambda state: state["score"] == 1000, "the new week's points", ANSWER)
+            self.assertTrue(Player(a).find("/UIArena/Mine/Season=2026.03.09 ~ 03.15"))
+            self.assertTrue(Player(a).find("/UIArena/Mine/MyRow/MyPoint=1,000"), "the new week's points are shown")
+
+            # Opened again, the same.
+            Player(a).close_popups()
+            a.do("guide 81", "open UIArena", "run 3")
+            self.assertEqual(a.ask("arena state")["score"], 1000)
+            self.assertTrue(Player(a).find("/UIArena/Mine/MyRow/MyPoint=1,000"))
+
+    def until_state(self, game, ask, holds, what, seconds):
+        deadline = time.monotonic() + seconds
+        while not holds(state := game.ask(ask)):
+            self.assertLess(time.monotonic(), deadline, f"{what}: {state}")
+            game.do("run 0.5")
+        return state
+
+
 class ArenaRecordsAndRewards(ArenaDevices):
     """Two devices against one server: the defender sees who attacked him and takes revenge from his records, the
     day's limit for one opponent refuses, and each of the arena's rewards is paid once, by mail."""

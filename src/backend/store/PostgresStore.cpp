@@ -31,12 +31,15 @@ void MakeSchema(PGconn* connection) {
         ThrowFailure(connection, made.get());
     } catch (const StoreConflict&) {
         throw;
-    } catch (const std::runtime_error& failure) {
+    } catch (const std::runtime_error&) {
         if (!state || std::strcmp(state, "42501") != 0) throw;
-        throw std::runtime_error(std::string(failure.what()) +
-                                 " (the table \"entries\", its parts or the functions \"vorlane_expect\" are "
-                                 "missing or older than this server, and making them needs the right to create "
-                                 "in the schema)");
+        // The cause first: the database's own refusal only says what it would not do, and the statement's context
+        // is the whole making of the schema.
+        throw std::runtime_error(
+            "store: the table \"entries\", its parts or the functions \"vorlane_expect\" are missing or older than "
+            "this server, and this database user may not create them in the schema: grant it CREATE on the schema, "
+            "or start one node as the schema's owner first (the database said: " +
+            Trimmed(PQresultErrorField(made.get(), PG_DIAG_MESSAGE_PRIMARY)) + ")");
     }
 }
 

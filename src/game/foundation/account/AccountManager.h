@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -441,8 +442,9 @@ public:
     void SaveArenaTicketState();
     void ConsumeArenaTicket();
 
-    /// Asks the season's board for the player's entry, and starts the score afresh when there is none.
-    void ResetArenaScoreIfNewSeason(const std::string& currentSeason);
+    /// Asks the season's board for the player's entry, and starts the score afresh when there is none. `applied` is
+    /// called once the answer has set the score, so that what shows it can show the new one.
+    void ResetArenaScoreIfNewSeason(const std::string& currentSeason, std::function<void()> applied = {});
     /// Reads an id such as "2024W9". Gives 0 and 0 for any other text.
     static bool TryParseArenaSeason(std::string_view text, int& year, int& week);
     static bool IsEarlierArenaSeason(std::string_view old, std::string_view current);
@@ -471,7 +473,8 @@ private:
     void Timer();
     void OfferRestOnResume();
     void StartFever(float baseStones);
-    void ApplyBoardScore(const std::string& oldSeason, const std::string& currentSeason, int status,
+    /// Whether it changed the score.
+    bool ApplyBoardScore(const std::string& oldSeason, const std::string& currentSeason, int status,
                          std::int64_t boardScore);
 
     int bestStage = 0;

@@ -131,22 +131,22 @@ bool AccountManager::IsEarlierArenaSeason(std::string_view old, std::string_view
            TryParseArenaSeason(current, currentWeek.first, currentWeek.second) && oldWeek < currentWeek;
 }
 
-void AccountManager::ResetArenaScoreIfNewSeason(const std::string& currentSeason) {
+void AccountManager::ResetArenaScoreIfNewSeason(const std::string& currentSeason, std::function<void()> applied) {
     if (currentSeason.empty() || currentSeason == Preferences::GetString(kScoreSeasonKey)) return;
     if (!RankingManager::Instance) return;
 
     const std::string oldSeason = Preferences::GetString(kScoreSeasonKey, "(없음)");
     RankingManager::Instance->FetchMyArenaScoreOnBoard(
-        Bind([this, oldSeason, currentSeason](int status, std::int64_t boardScore) {
-            ApplyBoardScore(oldSeason, currentSeason, status, boardScore);
+        Bind([this, oldSeason, currentSeason, applied](int status, std::int64_t boardScore) {
+            if (ApplyBoardScore(oldSeason, currentSeason, status, boardScore) && applied) applied();
         }));
 }
 
-void AccountManager::ApplyBoardScore(const std::string& oldSeason, const std::string& currentSeason, int status,
+bool AccountManager::ApplyBoardScore(const std::string& oldSeason, const std::string& currentSeason, int status,
                                      std::int64_t boardScore) {
-    if (status == kBoardUnreadable || Preferences::GetString(kScoreSeasonKey) == currentSeason) return;
+    if (status == kBoardUnreadable || Preferences::GetString(kScoreSeasonKey) == currentSeason) return false;
     const bool onBoard = status == kBoardHasEntry;
-    if (onBoard && boardScore < 1) return;
+    if (onBoard && boardScore < 1) return false;
 
     // A raised score is only given up when it provably belongs to an earlier season.
     const bool keepScore =
@@ -157,6 +157,7 @@ void AccountManager::ApplyBoardScore(const std::string& oldSeason, const std::st
     }
     Preferences::SetString(kScoreSeasonKey, currentSeason);
     Preferences::Flush();
+    return !keepScore;
 }
 
 // ---- Battle log ----

@@ -92,13 +92,21 @@ void UIArena::PopupOpen() {
     clockTextsShown.reset();
 
     OpenRecordsAndRewards();
-    if (RankingManager::Instance) {
-        AccountManager::Instance()->ResetArenaScoreIfNewSeason(RankingManager::CurrentArenaSeason());
-    }
+    StartShownSeason();
     const int opening = openNumber;
     ArenaProfileRefresh::TryRefresh(Ref<Component>(this), Bind([this, opening] {
                                         if (opening == openNumber && isOpen) AfterProfileRefresh();
                                     }));
+}
+
+void UIArena::StartShownSeason() {
+    shownSeason = RankingManager::CurrentArenaSeason();
+    if (!RankingManager::Instance) return;
+    // The board's answer may come after the board was shown: the player's own row then shows the new points.
+    const int opening = openNumber;
+    AccountManager::Instance()->ResetArenaScoreIfNewSeason(shownSeason, Bind([this, opening] {
+                                                               if (opening == openNumber && isOpen) SetMyRankingInfo();
+                                                           }));
 }
 
 void UIArena::AfterProfileRefresh() {
@@ -266,7 +274,13 @@ void UIArena::OnFixedStep() {
         .day = utc.Date().Ticks(),
     };
     if (clockTextsShown && *clockTextsShown == shown) return;
+    const bool newDay = clockTextsShown && clockTextsShown->day != shown.day;
     clockTextsShown = shown;
+    // A week that began under the open window: its board and the points that it starts from, as on opening.
+    if (newDay && isOpen && RankingManager::CurrentArenaSeason() != shownSeason) {
+        StartShownSeason();
+        AfterProfileRefresh();
+    }
     // Also when the count changed under the popup, as the daily refill does: the countdown then goes away.
     if (account && (account->ArenaTicket < maxTicketValue || account->ArenaTicket != lastTicketShown)) {
         SetTicketInfo();

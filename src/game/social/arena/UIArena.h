@@ -230,6 +230,8 @@ private:
     void BuildRewards(Ref<Node> left, Ref<Node> tab);
 
     void AfterProfileRefresh();
+    /// Takes the week of the clock as the one shown, and starts its points afresh where the week is new.
+    void StartShownSeason();
     void AfterLeaderBoard(const std::vector<std::shared_ptr<RankerInfo>>& list);
     void ShowBoard(const std::vector<std::shared_ptr<RankerInfo>>& list);
     /// The cells of one row of the top three or of the other rankers.
@@ -271,6 +273,8 @@ private:
     int lastTicketShown = -1;
     std::shared_ptr<RankerInfo> pendingChallenge;
     int openNumber = 0;
+    /// The arena's week that the window shows: once the clock has passed into another, it shows that one.
+    std::string shownSeason;
     RoutineHandle dailyRefresh;
     Ref<Node> _hiddenRecordSV;
 };
