@@ -52,6 +52,7 @@
 #include <tuple>
 #include <vector>
 
+#include "backend/ErrorCode.h"
 #include "backend/Service.h"
 #include "backend/net/Server.h"
 #include "base/Encoding.h"
@@ -155,20 +156,20 @@ public:
         }
     }
 
-    void Upload(const std::string& payload, const OnReply& done) {
-        const std::string wid = SecureRandom::Hex(16);
-        const Json save = Json::Object({{"payload", wid + payload},
-                                        {"sver", ++version},
-                                        {"wid", wid},
-                                        {"hash", wid},
-                                        {"head", Concat(version, '|', wid, '|', wid)},
-                                        {"clientTs", version},
-                                        {"ts", Json::Object({{"$server", "time"}})},
-                                        {"ver", "1.0"},
-                                        {"summary", "{}"},
-                                        {"resetEpoch", 0}});
-        Ask(Json::Object({{"op", "db.update"}, {"path", "saves/" + uid}, {"children", save}}), done);
+    /// Uploads a save, after the one under way if any, as a game does: `done` hears whether the server took it or
+    /// refused it as too busy, which a game would try again later.
+    void Upload(const std::string& payload, std::function<void(bool taken)> done) {
+        uploads.push_back({&payload, std::move(done)});
+        if (uploads.size() == 1) SendUpload();
     }
+
+    /// Reads the save's version as the server keeps it.
+    void ReadVersion(const OnReply& done) {
+        Ask(Json::Object({{"op", "db.read"}, {"path", "saves/" + uid + "/sver"}}), done);
+    }
+
+    /// The last version that the server acknowledged.
+    int64_t Acknowledged() const { return version; }
 
     void Close() {
         open = false;
@@ -176,7 +177,43 @@ public:
     }
 
 private:
-    void Ask(Json message, OnReply done) {
+    struct Waiting {
+        const std::string* payload;
+        std::function<void(bool taken)> done;
+    };
+
+    void SendUpload() {
+        const int64_t sending = version + 1;
+        const std::string wid = SecureRandom::Hex(16);
+        const Json save = Json::Object({{"payload", wid + *uploads.front().payload},
+                                        {"sver", sending},
+                                        {"wid", wid},
+                                        {"hash", wid},
+                                        {"head", Concat(sending, '|', wid, '|', wid)},
+                                        {"clientTs", sending},
+                                        {"ts", Json::Object({{"$server", "time"}})},
+                                        {"ver", "1.0"},
+                                        {"summary", "{}"},
+                                        {"resetEpoch", 0}});
+        Ask(
+            Json::Object({{"op", "db.update"}, {"path", "saves/" + uid}, {"children", save}}),
+            [this, sending](const Json&) {
+                version = sending;
+                FinishUpload(true);
+            },
+            [this] { FinishUpload(false); });
+    }
+
+    void FinishUpload(bool taken) {
+        const std::function<void(bool)> done = std::move(uploads.front().done);
+        uploads.pop_front();
+        if (!uploads.empty()) SendUpload();
+        done(taken);
+    }
+
+    /// `busy` hears a refusal as unavailable, which only a busy server's upload may meet.
+    void Ask(Json message, OnReply done, std::function<void()> busy = nullptr) {
+        if (busy) refusable[lastId + 1] = std::move(busy);
         waiting[++lastId] = std::move(done);
         unsent.push_back(message.Set("id", lastId).Set("token", token).Dump());
         if (open && unsent.size() == 1) Write();
@@ -196,13 +233,23 @@ private:
             Check(error);
             const Json message = Json::Parse(beast::buffers_to_string(buffer.data())).value();
             buffer.clear();
-            if (message.Has("error")) throw std::runtime_error(message.Dump());
+            if (message.Has("error")) {
+                const auto busy = refusable.extract(message["id"].AsInt());
+                if (!busy || message["error"]["code"].AsInt() != static_cast<int>(backend::ErrorCode::Unavailable)) {
+                    throw std::runtime_error(message.Dump());
+                }
+                waiting.erase(message["id"].AsInt());
+                busy.mapped()();
+                if (open) Read();
+                return;
+            }
             if (!message.Has("id")) {
                 if (onEvent) onEvent(message);
                 if (open) Read();
                 return;
             }
 
+            refusable.erase(message["id"].AsInt());
             const auto request = waiting.extract(message["id"].AsInt());
             if (request && request.mapped()) request.mapped()(message["value"]);
             if (open) Read();
@@ -213,10 +260,12 @@ private:
     beast::flat_buffer buffer;
     std::deque<std::string> unsent;
     std::map<int, OnReply> waiting;
+    std::map<int, std::function<void()>> refusable;
+    std::deque<Waiting> uploads;
     std::string uid;
     std::string token;
     int lastId = 0;
-    int version = 0;
+    int64_t version = 0;
     bool open = false;
 };
 
@@ -230,7 +279,8 @@ struct Taken {
 /// it was due.
 class Load {
 public:
-    using Operation = std::function<void(size_t number, std::function<void()> done)>;
+    /// `done` tells whether the server took it, or refused it at once as too busy.
+    using Operation = std::function<void(size_t number, std::function<void(bool taken)> done)>;
 
     Load(asio::io_context& context, Steady::time_point start, double perSecond, double seconds, Operation operation,
          size_t mostAtOnce = SIZE_MAX)
@@ -243,25 +293,32 @@ public:
         Schedule(0);
     }
 
-    bool Finished() const { return latencies.size() == total; }
+    bool Finished() const { return latencies.size() + refusals.size() == total; }
 
     /// What the loads, which started together, took a second together, beside what they offered, and their
     /// latencies.
     static Taken Report(const char* name, const std::vector<Load*>& loads) {
         std::vector<double> latencies;
+        std::vector<double> refusals;
         Steady::time_point start = Steady::time_point::max();
         Steady::time_point end;
         double offered = 0;
         for (const Load* load : loads) {
             latencies.insert(latencies.end(), load->latencies.begin(), load->latencies.end());
+            refusals.insert(refusals.end(), load->refusals.begin(), load->refusals.end());
             start = std::min(start, load->start);
             end = std::max(end, load->lastAnswer);
             offered += load->perSecond;
         }
         std::ranges::sort(latencies);
+        std::ranges::sort(refusals);
         const size_t total = latencies.size();
         if (offered == 0) {
             std::printf("  %-9s none offered\n", name);
+            return {};
+        }
+        if (total == 0) {
+            std::printf("  %-9s none taken, %zu refused\n", name, refusals.size());
             return {};
         }
         const double rate = total / std::chrono::duration<double>(end - start).count();
@@ -269,6 +326,11 @@ public:
             "  %-9s %7.0f a second   median %6.1f ms   99%% %6.1f ms   worst %6.1f ms   (%.0f %% of %.0f offered)\n",
             name, rate, latencies[total / 2], latencies[total * 99 / 100], latencies.back(), 100 * rate / offered,
             offered);
+        if (!refusals.empty()) {
+            std::printf("            %zu refused as too busy (%.0f %%): median %.1f ms, 99%% %.1f ms, worst %.1f ms\n",
+                        refusals.size(), 100.0 * refusals.size() / (total + refusals.size()),
+                        refusals[refusals.size() / 2], refusals[refusals.size() * 99 / 100], refusals.back());
+        }
         // How far behind its time the generator sent what was not held back: its own share of the cores.
         std::vector<double> lags;
         size_t held = 0;
@@ -304,8 +366,8 @@ private:
 
     void Start(size_t number) {
         ++underWay;
-        operation(number, [this, due = DueTime(number)] {
-            Record(due);
+        operation(number, [this, due = DueTime(number)](bool taken) {
+            Record(due, taken);
             --underWay;
             if (held.empty()) return;
             const size_t next = held.front();
@@ -318,9 +380,12 @@ private:
         return start + std::chrono::nanoseconds(static_cast<int64_t>(1e9 * number / perSecond));
     }
 
-    void Record(Steady::time_point due) {
-        lastAnswer = Steady::now();
-        latencies.push_back(std::chrono::duration<double, std::milli>(lastAnswer - due).count());
+    void Record(Steady::time_point due, bool taken) {
+        const Steady::time_point now = Steady::now();
+        const double latency = std::chrono::duration<double, std::milli>(now - due).count();
+        if (!taken) return refusals.push_back(latency);
+        lastAnswer = now;
+        latencies.push_back(latency);
     }
 
     asio::steady_timer timer;
@@ -336,6 +401,7 @@ private:
     const Steady::time_point start;
     Steady::time_point lastAnswer;
     std::vector<double> latencies;
+    std::vector<double> refusals;
 };
 
 /// Where each part of a run works: the nodes, the database and the load generator each on cores of their own, or all
@@ -432,7 +498,11 @@ private:
         setsid();
         Cores::Pin(cores);
         const auto resources = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../resources";
-        backend::Service service({.folder = folder, .storeUrl = store, .resources = resources, .durable = durable});
+        backend::Service service({.folder = folder,
+                                  .storeUrl = store,
+                                  .resources = resources,
+                                  .durable = durable,
+                                  .shedUploadsAfter = backend::kShedUploadsAfter});
         const backend::Server server(service, {});
         port = static_cast<uint16_t>(std::stoi(server.Url().substr(server.Url().rfind(':') + 1)));
         if (write(channel, &port, sizeof port) != sizeof port) _exit(EXIT_FAILURE);
@@ -545,24 +615,24 @@ Figures Measure(const char* name, const Servers& servers, double seconds, double
                 asio::io_context& context = share->context;
                 share->signIns.emplace(
                     context, start, kSignInsPerSecond * factor * mix.signIns / kLoadThreads, seconds,
-                    [&](size_t number, std::function<void()> done) {
+                    [&](size_t number, std::function<void(bool)> done) {
                         const auto guest = std::make_shared<Device>(context);
                         const size_t server = number % servers.size();
                         guest->Join(servers[server]->Address(), [guest = guest.get(), done, share, server] {
                             guest->Close();
                             share->signInEnds[server] = Steady::now();
-                            done();
+                            done(true);
                         });
                     },
                     kMostGuestsAtOnce / kLoadThreads);
                 share->uploads.emplace(context, start, kUploadsPerSecond * factor * mix.uploads / kLoadThreads, seconds,
-                                       [&](size_t number, std::function<void()> done) {
+                                       [&](size_t number, std::function<void(bool)> done) {
                                            // ConnectDevices put the thread's device i on server i % servers.
                                            const size_t device = number % share->devices.size();
                                            const size_t server = device % servers.size();
-                                           share->devices[device]->Upload(payload, [done, share, server](const Json&) {
-                                               share->uploadEnds[server] = Steady::now();
-                                               done();
+                                           share->devices[device]->Upload(payload, [done, share, server](bool taken) {
+                                               if (taken) share->uploadEnds[server] = Steady::now();
+                                               done(taken);
                                            });
                                        });
                 while (!failed && (!share->signIns->Finished() || !share->uploads->Finished())) {
@@ -608,6 +678,24 @@ Figures Measure(const char* name, const Servers& servers, double seconds, double
     double memory = 0;
     for (const auto& server : servers) memory = std::max(memory, server->PeakMemoryMb());
     std::printf("  a server's peak memory: %.0f MB\n", memory);
+    // Every upload that a server acknowledged is there, refused ones or not between them.
+    if (mix.uploads > 0) {
+        size_t devices = 0;
+        size_t lost = 0;
+        for (const auto& share : shares) {
+            size_t read = 0;
+            for (const auto& device : share->devices) {
+                device->ReadVersion([&, device = device.get()](const Json& stored) {
+                    ++read;
+                    if ((stored.IsNumber() ? stored.AsInt64() : 0) < device->Acknowledged()) ++lost;
+                });
+            }
+            while (read < share->devices.size()) share->context.run_one();
+            devices += read;
+        }
+        std::printf("  acknowledged uploads held: %s of %zu devices\n", lost == 0 ? "all" : "NOT all", devices);
+        if (lost > 0) std::printf("  LOST: %zu devices' last acknowledged upload\n", lost);
+    }
     if (servers.size() > 1) TimeListenersAcrossNodes(shares.front()->context, servers);
     for (const auto& share : shares) {
         for (const auto& device : share->devices) device->Close();

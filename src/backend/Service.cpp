@@ -175,6 +175,21 @@ public:
         if (foresee && !refusal) Dispatcher::Foresee(*foresee, request, now, foreseen);
     }
 
+    /// Whether it writes a device's save, and nothing else: what a busy node refuses first.
+    bool IsUpload() const {
+        if (refusal) return false;
+        const auto underSaves = [](const Path& path) { return path.Depth() >= 2 && path.Keys().front() == "saves"; };
+        switch (request.operation) {
+            case Operation::Set:
+            case Operation::Swap: return underSaves(request.path);
+            case Operation::Update:
+                return !request.writes.empty() && std::ranges::all_of(request.writes, [&](const Write& write) {
+                    return underSaves(write.path);
+                });
+            default: return false;
+        }
+    }
+
     /// The request, for one run of its job. Carrying it out changes it, and a batch that met another process's
     /// transaction runs again: each run after the first decodes the message afresh.
     Request Take() {
@@ -231,6 +246,13 @@ public:
         const int64_t now = Now();
         const auto message =
             std::make_shared<Incoming>(std::move(text), readsAhead ? &services.accounts : nullptr, now);
+        // Refused here, on the connection's thread, so that a flood of uploads takes none of the backend's time and
+        // what waits for it stays within the bound.
+        if (options.shedUploadsAfter.count() > 0 && message->IsUpload() &&
+            jobs.OldestWait() >= options.shedUploadsAfter) {
+            peer->Reply(ErrorReply(message->id, {ErrorCode::Unavailable, "the server is busy: try again later"}));
+            return;
+        }
         const Action abandon = [peer, id = message->id] { Abandon(*peer, id); };
         std::shared_ptr<const Foreseen> foreseen;
         if (!message->foreseen.Empty()) foreseen = std::shared_ptr<const Foreseen>(message, &message->foreseen);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -39,7 +40,14 @@ struct ServiceOptions {
     std::function<int64_t()> ownClock;
     /// A clock that tests and scripts set, in place of `clock`; the operator moves it on through `/clock.json`.
     std::shared_ptr<SettableClock> settableClock;
+    /// A busy node's bound on what it queues: an upload of a save that arrives once the oldest request waiting for
+    /// the backend has waited this long is refused at once as unavailable, which the device's upload tries again
+    /// later, so that what the node takes is answered in time and its memory stays bounded. Zero queues them all.
+    std::chrono::milliseconds shedUploadsAfter{0};
 };
+
+/// What a node sheds uploads after; see `ServiceOptions::shedUploadsAfter`.
+inline constexpr std::chrono::milliseconds kShedUploadsAfter{250};
 
 /// The whole backend, the same inside the game and inside the server.
 ///

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -19,14 +20,23 @@ public:
     ~WorkQueue() { Finish(); }
 
     void Push(Item item) {
+        const auto now = std::chrono::steady_clock::now();
         const std::lock_guard lock(mutex);
         waiting.push_back(std::move(item));
+        pushedAt.push_back(now);
         wake.notify_one();
     }
 
     size_t Size() const {
         const std::lock_guard lock(mutex);
         return waiting.size();
+    }
+
+    /// How long the first of what waits has waited: zero when nothing does.
+    std::chrono::steady_clock::duration OldestWait() const {
+        const auto now = std::chrono::steady_clock::now();
+        const std::lock_guard lock(mutex);
+        return pushedAt.empty() ? std::chrono::steady_clock::duration::zero() : now - pushedAt.front();
     }
 
     /// Works off what is waiting and ends the thread. What is pushed later is never run.
@@ -52,7 +62,7 @@ private:
         std::unique_lock lock(mutex);
         wake.wait(lock, [this] { return finishing || !waiting.empty(); });
         std::vector<Item> batch;
-        for (; !waiting.empty() && batch.size() < maxBatch; waiting.pop_front()) {
+        for (; !waiting.empty() && batch.size() < maxBatch; waiting.pop_front(), pushedAt.pop_front()) {
             batch.push_back(std::move(waiting.front()));
         }
         return batch;
@@ -63,6 +73,7 @@ private:
     mutable std::mutex mutex;
     std::condition_variable wake;
     std::deque<Item> waiting;
+    std::deque<std::chrono::steady_clock::time_point> pushedAt;
     bool finishing = false;
     std::thread thread;
 };

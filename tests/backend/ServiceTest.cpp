@@ -3,15 +3,18 @@
 #include <gmock/gmock.h>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <csignal>
 #include <deque>
 #include <fstream>
 #include <future>
 #include <mutex>
+#include <thread>
 
 #include "backend/ErrorCode.h"
 #include "base/Clock.h"
+#include "base/Encoding.h"
 #include "base/Random.h"
 #include "support/PostgresCluster.h"
 
@@ -353,6 +356,118 @@ TEST_P(ServiceTest, AWriteOverTwoMegabytesIsRefusedWhole) {
     };
     EXPECT_EQ(CodeOf(Ask(service, update(kMaxNodeBytes + 100))), ErrorCode::ResourceExhausted);
     EXPECT_NE(CodeOf(Ask(service, update(kMaxNodeBytes - 100))), ErrorCode::ResourceExhausted);
+}
+
+/// A device that uploads its save as a game does, one upload after another, each the next version once the last was
+/// taken, and the same again once one was refused as too busy.
+class Uploader final : public Peer, public std::enable_shared_from_this<Uploader> {
+public:
+    Uploader(Service& service, std::string token, std::string uid)
+        : service(service), token(std::move(token)), uid(std::move(uid)) {}
+
+    void Reply(std::string text) override {
+        const std::lock_guard lock(mutex);
+        reply = Json::Parse(text).value();
+        answeredInSubmit = submitting;
+        answered.notify_all();
+    }
+    void Notify(std::string) override {}
+    void Drop() override {}
+
+    void Upload(const std::string& payload) {
+        const int64_t next = taken + 1;
+        const std::string wid = SecureRandom::Hex(8);
+        const Json save = Json::Object({{"payload", wid + payload},
+                                        {"sver", next},
+                                        {"wid", wid},
+                                        {"hash", wid},
+                                        {"head", std::to_string(next) + "|" + wid + "|" + wid},
+                                        {"ts", Json::Object({{"$server", "time"}})},
+                                        {"ver", "1.0"},
+                                        {"summary", "{}"}});
+        std::unique_lock lock(mutex);
+        reply = Json();
+        submitting = true;
+        lock.unlock();
+        service.Submit(
+            shared_from_this(),
+            Json::Object({{"id", next}, {"op", "db.update"}, {"token", token}, {"path", "saves/" + uid}, {"children", save}})
+                .Dump());
+        lock.lock();
+        submitting = false;
+        answered.wait(lock, [&] { return !reply.IsNull(); });
+        if (!reply.Has("error")) {
+            taken = next;
+            takenWid = wid;
+        } else if (CodeOf(reply) == ErrorCode::Unavailable) {
+            ++refused;
+            refusedAtOnce += answeredInSubmit ? 1 : 0;
+        } else {
+            ADD_FAILURE() << reply.Dump();
+        }
+    }
+
+    Service& service;
+    const std::string token;
+    const std::string uid;
+    int64_t taken = 0;
+    std::string takenWid;
+    int refused = 0;
+    int refusedAtOnce = 0;
+
+private:
+    std::mutex mutex;
+    std::condition_variable answered;
+    Json reply;
+    bool submitting = false;
+    bool answeredInSubmit = false;
+};
+
+TEST_P(ServiceTest, ABusyNodeRefusesUploadsAtOnceAndKeepsEveryOneThatItTook) {
+    ServiceOptions options = Fresh({.durable = false});
+    options.shedUploadsAfter = std::chrono::milliseconds(1);
+    Service service(options);
+    // Devices at once, each with a 50 KB save, a few times as many as the backend takes within the bound.
+    constexpr int kDevices = 16;
+    constexpr int kUploadsEach = 60;
+    const std::string payload = Base64Encode(SecureRandom::Bytes(36 * 1024));
+    std::vector<std::shared_ptr<Uploader>> devices;
+    for (int device = 0; device < kDevices; ++device) {
+        const Json guest = Ask(service, R"({"id":1,"op":"auth.anonymous"})")["value"];
+        devices.push_back(
+            std::make_shared<Uploader>(service, guest["token"].AsText(), guest["user"]["uid"].AsText()));
+    }
+    int refused = 0;
+    // Bounded: a machine so quick that nothing waited long enough to be refused still checks what was taken.
+    for (int round = 0; round < 5 && refused == 0; ++round) {
+        std::vector<std::jthread> threads;
+        for (const auto& device : devices) {
+            threads.emplace_back([&, device = device.get()] {
+                for (int upload = 0; upload < kUploadsEach; ++upload) device->Upload(payload);
+            });
+        }
+        threads.clear();
+        refused = 0;
+        for (const auto& device : devices) refused += device->refused;
+    }
+    EXPECT_GT(refused, 0) << "nothing was refused";
+
+    int taken = 0;
+    for (const auto& device : devices) {
+        SCOPED_TRACE(device->uid);
+        taken += static_cast<int>(device->taken);
+        // Refused while it was submitted, not after a wait for the backend.
+        EXPECT_EQ(device->refusedAtOnce, device->refused);
+        // The last upload that the server took is the save that it keeps.
+        const Json stored = Ask(service, Json::Object({{"id", 9},
+                                                       {"op", "db.read"},
+                                                       {"token", device->token},
+                                                       {"path", "saves/" + device->uid}})
+                                             .Dump())["value"];
+        EXPECT_EQ(stored["sver"].AsInt64(), device->taken);
+        EXPECT_EQ(stored["wid"].AsText(), device->takenWid);
+    }
+    EXPECT_GT(taken, 0);
 }
 
 TEST_P(ServiceTest, WrongPasswordsForOneNameHoldOffItsNextSignIns) {

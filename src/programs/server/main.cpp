@@ -136,6 +136,7 @@ Settings ReadSettings(const std::vector<std::string>& arguments) {
     if (const char* token = std::getenv("VORLANE_OPERATOR_TOKEN")) settings.service.operatorToken = token;
     settings.service.operators = std::move(file.operators);
     settings.service.tls = !settings.server.certificateFile.empty();
+    settings.service.shedUploadsAfter = backend::kShedUploadsAfter;
     return settings;
 }
 
