@@ -324,6 +324,10 @@ private:
     void FitToCompany();
     /// Upright on a short screen, lays the detail and sell panels over the bag instead of above it.
     void FloatPanelsWhenShort();
+    /// Beside a smithy's page: scaled to the frame's room lying, at full size under the page upright.
+    void PlaceBesideSmithy();
+    /// Gives the bag's window that height; its lists take what it gives up or gains.
+    void FitBagHeight(float height);
     void PlaceInfoViews();
 
     // UIInventory.cpp
@@ -393,6 +397,14 @@ private:
 
     Ref<Node> bagWindow;
     Vec2 floatedFor;  ///< The screen's size that the panels were last laid over or beside the bag for.
+    /// What FitBagHeight moves or resizes, with the place and height that each had in the window of full height.
+    struct BagFitted {
+        Ref<Node> node;
+        float y;
+        float height;
+    };
+    std::vector<BagFitted> bagFitted;
+    float bagFittedHeight = kWindowSize.y;
     Ref<Node> _bagToggleEquip, _bagToggleEtc;
     Ref<Node> _openAllBoxesBtnTf;
     Ref<UiString> combineBtnLabel;

@@ -1,6 +1,8 @@
 // The bag stands at the right of the screen. The room at its left is for the info panel and the sell panel, or for a
 // smithy panel.
 
+#include <algorithm>
+
 #include "base/Format.h"
 #include "game/content/inventory/BagFeedback.h"
 #include "game/content/inventory/EquipHelpTab.h"
@@ -9,12 +11,14 @@
 #include "game/content/inventory/UIInventory.h"
 #include "game/content/inventory/UIItemPopup.h"
 #include "game/content/smithy/ImmortalIcons.h"
+#include "game/content/smithy/UISmithy.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/layout/PortraitStackLayout.h"
 #include "game/ui/layout/UIOrientationAdapter.h"
+#include "widgets/RecyclingGrid.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
@@ -24,6 +28,17 @@ namespace {
 constexpr float kInnerWidth = 496;
 constexpr float kFooterY = -304;
 constexpr float kFooterHeight = 52;
+
+/// The lists' edges in the window: the equipment's under the side tabs, the other bag's under the top tabs.
+constexpr float kEquipListTop = 132;
+constexpr float kEtcListTop = 216;
+constexpr float kListFoot = -272;
+constexpr float kEquipListCentre = (kEquipListTop + kListFoot) / 2;
+constexpr float kEtcListCentre = (kEtcListTop + kListFoot) / 2;
+/// Beside a smithy's page upright: the margin to the page and to the screen's foot, and the least height, which
+/// keeps a line of cells in the list.
+constexpr float kUprightGap = 8;
+constexpr float kLeastUprightHeight = 440;
 
 constexpr float kCellStep = 80;
 constexpr float kCellSize = 72;
@@ -139,7 +154,7 @@ void UIInventory::BuildEquipmentPage(Ref<Node> window) {
                                 EquipTabObjList);
     PetEquipNewIcon = AddTopTab(page, "PetTab", "UI_INVENTORY_TAB_PET"_key, CLICK(OnClickPetEquipTab), EquipTabObjList);
     BuildSideTabs();
-    EquipInvenGrid = AddList(page, 132, -272);
+    EquipInvenGrid = AddList(page, kEquipListTop, kListFoot);
     scrollView = EquipInvenGrid->View();
 
     const std::string sellButton = "AllSellBtn";
@@ -187,7 +202,7 @@ void UIInventory::BuildEtcPage(Ref<Node> window) {
     JewelNewIcon = AddTopTab(page, "JewelTab", "UI_INVENTORY_TAB_JEWEL"_key, CLICK(OnClickJewelTab), EtcTabObjList);
     ItemBoxNewIcon =
         AddTopTab(page, "UseItemTab", "UI_INVENTORY_TAB_USE_ITEM"_key, CLICK(OnClickUseItemTab), EtcTabObjList);
-    EtcInvenGrid = AddList(page, 216, -272);
+    EtcInvenGrid = AddList(page, kEtcListTop, kListFoot);
 
     constexpr Place kRight{128, kFooterY, 240, kFooterHeight};
     _openAllBoxesBtnTf = Theme::MainButton(page, "OpenAllBoxesBtn", "UI_INVENTORY_OPEN_ALL_BOXES"_key, kRight,
@@ -288,15 +303,66 @@ void UIInventory::BuildResultPanel() {
 }
 
 void UIInventory::FitToCompany() {
-    const bool standalone = BagFeedback::IsStandalone();
-    SetShown(BackObj, standalone && UiManager::Instance->PopupList.empty());
-
-    const Rect room = UiParts::kFullScreenContent;
-    for (const Ref<Node>& panel : {bagWindow, itemInfoPanel->node}) {
-        panel->SetLocalScale(standalone ? 1 : room.height / kWindowSize.y);
-        panel->SetLocalPosition({panel->LocalPosition().x, standalone ? 0 : room.Center().y, 0});
-    }
+    SetShown(BackObj, BagFeedback::IsStandalone() && UiManager::Instance->PopupList.empty());
     FloatPanelsWhenShort();
+}
+
+void UIInventory::PlaceBesideSmithy() {
+    const Ref<PortraitStackLayout> stack = node->GetOrAdd<PortraitStackLayout>();
+    if (!UiScreen::IsPortrait()) {
+        // Lying, the bag and its room are scaled to the frame's room beside the smithy's page.
+        stack->SetEnabled(true);
+        FitBagHeight(kWindowSize.y);
+        const Rect room = UiParts::kFullScreenContent;
+        for (const Ref<Node>& panel : {bagWindow, itemInfoPanel->node}) panel->SetLocalScale(room.height / kWindowSize.y);
+        bagWindow->SetLocalPosition({kWindowX, room.Center().y, 0});
+        itemInfoPanel->node->SetLocalPosition({kRoomX, room.Center().y, 0});
+        return;
+    }
+    // Upright, the page takes the top of the screen and the bag, at its full size, the room below it: as tall as that
+    // room, with a shorter list.
+    stack->PutBack();
+    stack->SetEnabled(false);
+    const float screenHeight = UiScreen::Size().y;
+    const float top = UISmithy::UprightPageBottom(screenHeight) - kUprightGap;
+    const float foot = -screenHeight / 2 + kUprightGap;
+    const float height = std::clamp(top - foot, kLeastUprightHeight, kWindowSize.y);
+    FitBagHeight(height);
+    bagWindow->SetLocalScale(1);
+    bagWindow->SetLocalPosition({0, top - height / 2, 0});
+}
+
+void UIInventory::FitBagHeight(float height) {
+    if (bagFittedHeight == height) return;
+    const Ref<Node> window = bagWindow->Find("Window");
+    if (bagFitted.empty()) {
+        // What lies above a list keeps to the window's top, what lies below it to its foot, and the lists between
+        // take the height that is left.
+        for (const Ref<Node>& parent : {window, EquipTopToggleObj, EtcTopToggleObj}) {
+            for (int i = 0; i < parent->ChildCount(); ++i) {
+                const Ref<Node> child = parent->Child(i);
+                if (child == EquipTopToggleObj || child == EtcTopToggleObj || child->Name() == "TitleBar") continue;
+                if (!UiElement::Of(child)) continue;
+                bagFitted.push_back({child, child->LocalPosition().y, UiElement::Of(child)->Size().y});
+            }
+        }
+    }
+    const float shorter = kWindowSize.y - height;
+    Theme::ResizeWindow(window, {kWindowSize.x, height});
+    for (const BagFitted& fitted : bagFitted) {
+        const std::string& name = fitted.node->Name();
+        const Vec3 at = fitted.node->LocalPosition();
+        if (name == "List") {
+            Theme::FitListHeight(fitted.node->Find("View/Grid")->Get<RecyclingGrid>(), fitted.height - shorter);
+        } else if (name == "ListBack") {
+            UiElement::Of(fitted.node)->SetHeight(fitted.height - shorter);
+        } else {
+            const float listCentre = fitted.node->Parent() == EtcTopToggleObj ? kEtcListCentre : kEquipListCentre;
+            const float moved = fitted.y > listCentre ? -shorter / 2 : shorter / 2;
+            fitted.node->SetLocalPosition({at.x, fitted.y + moved, at.z});
+        }
+    }
+    bagFittedHeight = height;
 }
 
 void UIInventory::FloatPanelsWhenShort() {
@@ -309,17 +375,19 @@ void UIInventory::FloatPanelsWhenShort() {
     for (const Ref<Panel>& panel : {itemInfoPanel, itemAllSellPanel}) {
         panel->depthAsWidget = floats ? std::optional<int>(kFloatingDepth) : std::nullopt;
     }
-    if (!standalone) return;
+    if (!standalone) return PlaceBesideSmithy();
 
     // Lying over it, the panels keep to the top of the screen and the bag to its foot, so that they cover only the
     // bag's head and its list stays in sight.
-    if (const Ref<PortraitStackLayout> stack = node->Get<PortraitStackLayout>()) stack->PutBack();
+    const Ref<PortraitStackLayout> stack = node->GetOrAdd<PortraitStackLayout>();
+    stack->PutBack();
+    stack->SetEnabled(true);
+    FitBagHeight(kWindowSize.y);
+    for (const Ref<Node>& panel : {bagWindow, itemInfoPanel->node}) panel->SetLocalScale(1);
     const float roomY = floats ? std::max(height - kRoomSize.y, 0.0f) / 2 : 0;
     const float bagY = floats ? -std::max(height - kWindowSize.y, 0.0f) / 2 : 0;
-    for (const Ref<Node>& panel : {itemInfoPanel->node, itemAllSellPanel->node}) {
-        panel->SetLocalPosition({panel->LocalPosition().x, roomY, 0});
-    }
-    bagWindow->SetLocalPosition({bagWindow->LocalPosition().x, bagY, 0});
+    for (const Ref<Node>& panel : {itemInfoPanel->node, itemAllSellPanel->node}) panel->SetLocalPosition({kRoomX, roomY, 0});
+    bagWindow->SetLocalPosition({kWindowX, bagY, 0});
 }
 
 void UIInventory::PlaceInfoViews() {

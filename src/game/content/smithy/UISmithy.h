@@ -48,6 +48,9 @@ public:
     static bool HasMythicS5();
     /// The first node at or under `root` whose name, trimmed, is `name`.
     static Ref<Node> FindDeepTrimSmithy(Ref<Node> root, std::string_view name);
+    /// Upright, the page takes the screen's top under the frame's bar; this is where its foot lies, from the screen's
+    /// centre, so that the bag beside it can take the room below.
+    static float UprightPageBottom(float screenHeight);
 
     void SetupSmithyTabExtras();
     void RefreshAwakenTabLock();

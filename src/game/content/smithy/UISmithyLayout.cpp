@@ -40,11 +40,15 @@ Ref<Node> UISmithy::BuildPage(int selected) {
     return window;
 }
 
+float UISmithy::UprightPageBottom(float screenHeight) {
+    return screenHeight / 2 - UiParts::kUprightFullScreenBar - kPortraitGap - kWindowSize.y;
+}
+
 void UISmithy::ArrangePage() {
     arrangedFor = UiScreen::Size();
     // Upright, the bag stands in the lower half, so the page takes the top under the frame's bar.
-    const float top = arrangedFor.y / 2 - UiParts::kUprightFullScreenBar - kPortraitGap;
-    page->SetLocalPosition(UiScreen::IsPortrait() ? Vec2(0, top - kWindowSize.y / 2) : kWindowAt);
+    const float centre = UprightPageBottom(arrangedFor.y) + kWindowSize.y / 2;
+    page->SetLocalPosition(UiScreen::IsPortrait() ? Vec2(0, centre) : kWindowAt);
 }
 
 void UISmithy::BuildSmithyTabs(Ref<Node> window, int selected, float y) {
