@@ -1,6 +1,7 @@
 #include "widgets/theme/Compounds.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "widgets/theme/Theme.h"
 
@@ -26,6 +27,43 @@ int TabStrip::Selected() const {
 
 void TabStrip::Select(int index) {
     for (int tab = 0; tab < Count(); ++tab) node->Child(tab)->Get<Toggle>()->SetValueQuietly(tab == index);
+}
+
+void TabStrip::FitToCaptions(float gap) {
+    struct Shown {
+        Ref<Node> tab;
+        Ref<Label> label;
+        float width;
+    };
+    std::vector<Shown> shown;
+    float needed = 0;
+    for (int index = 0; index < Count(); ++index) {
+        const Ref<Node> tab = node->Child(index);
+        const Ref<Button> button = tab->Get<Button>();
+        if (!tab->ActiveSelf() || !button || !button->label) continue;
+        const float inset = UiElement::Of(tab)->Size().x - button->label->Size().x;
+        const float width = button->label->Measure(button->label->PlainText()).x + inset;
+        shown.push_back({tab, button->label, width});
+        needed += width;
+    }
+    if (shown.empty()) return;
+    const float room = node->Get<Widget>()->Size().x - gap * static_cast<float>(shown.size() - 1);
+    const float each = room / static_cast<float>(shown.size());
+    const float spare = needed <= room ? (room - needed) / static_cast<float>(shown.size()) : 0;
+    float left = -node->Get<Widget>()->Size().x / 2;
+    for (const Shown& tab : shown) {
+        const float width = needed <= room ? tab.width + spare : each;
+        const Ref<UiElement> face = UiElement::Of(tab.tab);
+        const float inset = face->Size().x - tab.label->Size().x;
+        face->SetWidth(width);
+        if (const Ref<Node> on = tab.tab->Find("On")) UiElement::Of(on)->SetWidth(width);
+        tab.label->SetWidth(width - inset);
+        const Vec3 at = tab.tab->LocalPosition();
+        tab.tab->SetLocalPosition({left + width / 2, at.y, at.z});
+        left += width + gap;
+        // What hangs from the tab's edges, as its red dot, follows at once.
+        for (const Ref<UiElement>& element : tab.tab->GetAllInChildren<UiElement>()) element->UpdateAnchors();
+    }
 }
 
 void IconAmount::Set(std::string_view spriteName, std::string_view amount) {

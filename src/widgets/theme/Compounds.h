@@ -32,6 +32,9 @@ public:
     Ref<Button> Tab(int index) const { return node->Child(index)->Get<Button>(); }
     /// The picture that is active while the tab is selected.
     Ref<Node> Mark(int index) const { return node->Child(index)->Get<Toggle>()->onMark; }
+    /// Lays the shown tabs of a row across the strip's width, `gap` apart: each as wide as its caption needs at its
+    /// font, with the width to spare shared out evenly, or all as wide where the captions need more than the width.
+    void FitToCaptions(float gap);
     /// The tab's red dot, hidden at first.
     Ref<Node> Dot(int index) const { return node->Child(index)->Find("RedDot"); }
 };

@@ -219,6 +219,7 @@ void UISmithy::SetupImmortalCraftTab() {
 void UISmithy::RefreshImmortalCraftTab() {
     if (!_craftTab) return;
     SetShownIfChanged(_craftTab, ImmortalGate::Open());
+    FitSmithyTabs();
     RefreshImmortalCraftLock();
 }
 

@@ -79,6 +79,8 @@ protected:
     Ref<Node> BuildPage(int selected);  // UISmithyLayout.cpp
     /// Beside the bag, or above it on an upright screen, for the screen's present size.
     void ArrangePage();  // UISmithyLayout.cpp
+    /// Fits the tabs to their names and to the tabs that are shown.
+    void FitSmithyTabs();
     /// Opens the bag on its equipment beside the page, and hides its shade.
     void OpenBagBeside();
     void CloseBagBeside();

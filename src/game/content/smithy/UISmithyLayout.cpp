@@ -20,6 +20,7 @@ constexpr float kPortraitGap = 8;
 constexpr float kTabsY = 268;
 constexpr float kTabsWidth = 656;
 constexpr float kTabsHeight = 48;
+constexpr float kTabGap = 8;
 constexpr float kPadlockScale = 0.7f;
 /// The padlock hangs over the tab's top right corner, as a badge does.
 constexpr float kPadlockInset = 6;
@@ -70,11 +71,21 @@ void UISmithy::BuildSmithyTabs(Ref<Node> window, int selected, float y) {
         const auto cover = Theme::LockCover(tabs->node->Child(locked), "LockBtn").Hidden();
         Theme::Clickable(cover, CLICK(OnClickSmithyTab, locked));
         // A smaller padlock in the corner, so that the tab still says what it locks.
-        if (const Ref<Node> padlock = cover->node->Find("Icon")) {
-            padlock->SetLocalScale(kPadlockScale);
-            padlock->SetLocalPosition(
-                Vec2(kTabsWidth / std::ssize(kTabNames) / 2 - kPadlockInset, kTabsHeight / 2 - kPadlockInset));
-        }
+        if (const Ref<Node> padlock = cover->node->Find("Icon")) padlock->SetLocalScale(kPadlockScale);
+    }
+    FitSmithyTabs();
+}
+
+void UISmithy::FitSmithyTabs() {
+    if (!smithyTabs) return;
+    // A long name, as Russian's for awakening, takes the room that a short one leaves, and the room of a hidden tab.
+    smithyTabs->FitToCaptions(kTabGap);
+    for (const int locked : {kAwakenTab, kCraftTab}) {
+        const Ref<Node> tab = smithyTabs->node->Child(locked);
+        const Ref<Node> padlock = tab->Find("LockBtn/Icon");
+        if (!padlock) continue;
+        const float width = UiElement::Of(tab)->Size().x;
+        padlock->SetLocalPosition(Vec2(width / 2 - kPadlockInset, kTabsHeight / 2 - kPadlockInset));
     }
 }
 

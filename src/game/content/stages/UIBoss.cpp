@@ -47,11 +47,12 @@ Tables::Dungeon* UIBoss::FloorRow(int tab, int index) {
 }
 
 void UIBoss::KeepClearOfPadlock(Ref<Button> tab, bool locked) {
-    // The name moves left of the padlock, and back to the middle once the boss is open.
-    constexpr float kPadlockRoom = 28;
+    // The padlock hangs over the tab's corner, above the name, which keeps the tab's width either way: a long name,
+    // as Russian's, reads at full size while its boss is locked.
+    constexpr float kInset = 8;
     const Vec2 face = UiElement::Of(tab->node)->Size();
-    tab->label->node->SetLocalPosition({locked ? -kPadlockRoom / 2 : 0, 0, 0});
-    tab->label->SetSize({face.x - 16 - (locked ? kPadlockRoom - 8 : 0), face.y - 8});
+    tab->label->node->SetLocalPosition({0, locked ? -kInset / 4 : 0, 0});
+    tab->label->SetSize({face.x - kInset, face.y - kInset});
 }
 
 int UIBoss::HighestUnlockedTab() {

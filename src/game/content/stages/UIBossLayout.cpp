@@ -23,7 +23,7 @@ constexpr int kRewardCells = 4;
 constexpr float kSweepRowY = -188;
 constexpr float kEntryRowY = -260;
 constexpr float kTabPadlock = 20;
-constexpr float kTabPadlockX = 50;
+constexpr float kTabPadlockInset = 6;
 
 constexpr float kRankingWidth = 528;
 constexpr float kGap = 16;
@@ -96,10 +96,12 @@ void UIBoss::BuildTabs(Ref<Node> pane) {
         // The cover takes the tap, so that a locked tab tells why and does not light up.
         tabLocks.push_back(Theme::LockCover(tab));
         TouchArea::Of(tabLocks.back())->onClick.Set(handlers.at(i));
-        // A boss's name takes two lines: the padlock stands at the tab's right end, which a locked tab keeps clear.
+        // A boss's name takes two lines and the tab's width: the padlock hangs over the tab's top right corner, as a
+        // badge does.
         const Ref<Sprite> padlock = tabLocks.back()->Find("Icon")->Get<Sprite>();
+        const Vec2 face = UiElement::Of(tab->node)->Size();
         padlock->SetSize(kTabPadlock, kTabPadlock);
-        padlock->node->SetLocalPosition({kTabPadlockX, 0, 0});
+        padlock->node->SetLocalPosition(Vec2(face.x / 2 - kTabPadlockInset, face.y / 2 - kTabPadlockInset));
     }
 }
 
