@@ -49,7 +49,7 @@ int ThingKeyOf(const WorldStageRewardCellData& cell) {
 
 Ref<WorldMapFlag> WorldMapFlag::Make(Ref<Node> root, Vec2 position) {
     // Room for a long name at a size that still reads when an upright screen narrows the map.
-    constexpr float kPlateWidth = 200;
+    constexpr float kPlateWidth = 216;
     constexpr int kFont = 17;
     const auto area = Theme::Area(root, Format("Flag{0}", root->ChildCount() + 1), {position, Vec2(kPlateWidth, 112)});
     const Ref<WorldMapFlag> flag = area->node->Add<WorldMapFlag>();
