@@ -138,6 +138,8 @@ public:
 
 private:
     void BuildLayout() override;  // UIShopLayout.cpp
+    /// Upright, the panes are no taller than what they show, so that both fit the screen at full size.
+    void FitPanesToShape();
     /// The games and the exchange reach their widgets only while the market is open; what the automated mode asks of
     /// a closed one, the account answers (`RewardWaiting`).
     bool BuildsWhenOpened() const override { return true; }

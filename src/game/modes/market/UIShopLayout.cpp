@@ -8,11 +8,14 @@
 #include "game/modes/market/UIShop.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/layout/PortraitStackLayout.h"
+#include "game/ui/layout/UIOrientationAdapter.h"
 #include "widgets/Button.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
 #include "widgets/Sprite.h"
+#include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -30,6 +33,11 @@ constexpr float kTabY = kHalfHeight - 42;
 constexpr float kBoardY = -30;
 constexpr float kInfoRow = 500;
 constexpr Vec2 kPlayButton{236, 76};
+/// Upright, the two panes take the screen down to a margin at its foot, each as tall as what it shows: the board
+/// from the tabs' top to the roulette's lights, the game's pane from its title to the play buttons.
+constexpr float kUprightHeightShare = 0.985f;
+constexpr float kUprightBoardHeight = 592;
+constexpr float kUprightInfoHeight = 584;
 
 const char* const kTabNames[] = {"RouletteTab", "DiceTab", "PuzzleTab", "BingoTab", "ExchangeTab"};
 
@@ -68,9 +76,16 @@ Ref<Slot> RewardSlot(Ref<Node> parent, std::string name, float size, float capti
 }  // namespace
 
 void UIShop::BuildLayout() {
+    // Upright, the board and the game's pane stack to the screen's foot, so that both read at full size.
+    node->GetOrAdd<PortraitStackLayout>()->heightShare = kUprightHeightShare;
     UiParts::FullScreenBackdrop(this);
     const auto back = Theme::Frame(this, "Back", {kBoardX, kPaneY, kBoardWidth - kGap / 2, 616});
     const auto info = Theme::Frame(this, "Info", {kInfoX, kPaneY, kInfoWidth - kGap / 2, 616});
+    FitPanesToShape();
+    UIOrientationAdapter::OnOrientationChanged().Add(Ref(this), [this] {
+        FitPanesToShape();
+        if (IsOpen()) node->GetOrAdd<PortraitStackLayout>()->Refresh();
+    });
 
     const auto tabs = Theme::Cells(back, "Tabs", {0, kTabY}, {130, 60});
     tabRow = tabs;
@@ -335,6 +350,15 @@ void UIShop::BuildLayout() {
                    CLICK_ON(bingoGame, OnClickFiveOpenBingoSlot));
     }
     bingoGame->MakeBoard();
+}
+
+void UIShop::FitPanesToShape() {
+    const bool upright = UiScreen::IsPortrait();
+    const auto fit = [&](const char* name, float uprightHeight) {
+        if (const Ref<Node> pane = node->Find(name)) UiElement::Of(pane)->SetHeight(upright ? uprightHeight : 616);
+    };
+    fit("Back", kUprightBoardHeight);
+    fit("Info", kUprightInfoHeight);
 }
 
 }  // namespace vorlane
