@@ -34,6 +34,9 @@ constexpr int kRewardRows = 16;
 constexpr Vec2 kRecordCell{776, 88};
 constexpr float kListTop = 124;
 constexpr float kListBottom = -300;
+/// Upright the board is scaled to the screen's width, about four fifths: its figures and buttons are drawn large
+/// enough to read at the theme's least size there.
+constexpr int kBoardFont = 21;
 
 }  // namespace
 
@@ -70,8 +73,9 @@ void UIArena::BuildLobby(Ref<Node> left, Ref<Node> board) {
         MyRankImgList.push_back(Theme::Icon(mine, "Medal" + std::to_string(place), sprite, {-136, 24}, 56).Hidden());
     }
     MyRankTxt = Theme::Heading(mine, "MyRank", "", {-136, 24, 72, 40});
-    // Under the medal, in two lines where the words of a language are longer than the medal is wide.
-    Theme::Caption(mine, "RankCap", "UI_Arena_MyRank"_key, {-136, -38, 76, 44}).Lines(2).Tint(Theme::kMuted);
+    // Under the medal and the portrait, in one line: a word of a language that is longer than the medal is wide, as
+    // Japanese's or Russian's, keeps its size.
+    Theme::Caption(mine, "RankCap", "UI_Arena_MyRank"_key, {-92, -46, 164, 28}).Lines(1).Tint(Theme::kMuted);
     const Ref<CharProfileSlot> myChar = CharProfileSlot::Create(mine, "MyChar", {-48, 24}, 80);
     MyCharImg = myChar->CharIconImg;
     MyCharSideImg = myChar->CharSideImg;
@@ -98,9 +102,10 @@ void UIArena::BuildLobby(Ref<Node> left, Ref<Node> board) {
         Theme::Icon(row, "Medal", sprite, {-92, 66}, 48);
         addPicture(row, {0, 46}, 80, Top3CharImgList, Top3CharSideImgList);
         Top3NicknameTxt.push_back(Theme::Body(row, "Nickname", "", {0, -14, 224, 30}).Literal());
-        Top3PowerTxtList.push_back(Theme::Caption(row, "Power", "", {-56, -44, 112, 26}));
-        Top3PvpPointTxt.push_back(Theme::Caption(row, "Point", "", {56, -44, 112, 26}).Tint(Theme::kTitle));
-        Theme::SecondButton(row, "ChallengeBtn", "UI_Arena_Challenge"_key, {0, -78, 160, 40});
+        Top3PowerTxtList.push_back(Theme::Caption(row, "Power", "", {-56, -40, 112, 28}).Font(kBoardFont));
+        Top3PvpPointTxt.push_back(
+            Theme::Caption(row, "Point", "", {56, -40, 112, 28}).Font(kBoardFont).Tint(Theme::kTitle));
+        Theme::SecondButton(row, "ChallengeBtn", "UI_Arena_Challenge"_key, {0, -76, 168, 44})->label->SetFontSize(kBoardFont);
     }
     for (int k = 0; k < kOtherRows; ++k) {
         const auto row =
@@ -108,10 +113,12 @@ void UIArena::BuildLobby(Ref<Node> left, Ref<Node> board) {
         OtherRankerObjList.push_back(row);
         Theme::Body(row, "TopRankerRankTxt", "", {-344, 0, 72, 36});
         addPicture(row, {-272, 0}, 52, OtherRankerCharImgList, OtherRankerCharSideImgList);
-        OtherRankerNicknameTxt.push_back(Theme::Body(row, "Nickname", "", {-96, 0, 272, 36}).Left().Literal());
-        OtherRankerPowerTxtList.push_back(Theme::Caption(row, "Power", "", {110, 0, 140, 30}));
-        OtherRankerPvpPointTxt.push_back(Theme::Caption(row, "Point", "", {224, 0, 88, 30}).Tint(Theme::kTitle));
-        Theme::SecondButton(row, "ChallengeBtn", "UI_Arena_Challenge"_key, {328, 0, 112, 48});
+        OtherRankerNicknameTxt.push_back(Theme::Body(row, "Nickname", "", {-98, 0, 264, 36}).Left().Literal());
+        OtherRankerPowerTxtList.push_back(Theme::Caption(row, "Power", "", {100, 0, 128, 30}).Font(kBoardFont));
+        OtherRankerPvpPointTxt.push_back(
+            Theme::Caption(row, "Point", "", {212, 0, 88, 30}).Font(kBoardFont).Tint(Theme::kTitle));
+        Theme::SecondButton(row, "ChallengeBtn", "UI_Arena_Challenge"_key, {324, 0, 128, 48})
+            ->label->SetFontSize(kBoardFont);
     }
 }
 
