@@ -36,6 +36,29 @@ Vec2 Upright(Lane lane) {
 /// How high the notice's top may be so that it stays clear of the profile card and of the title's band below it, in the
 /// root's space: just below the lowest of the two that shares some width with the notice, and anywhere otherwise. The
 /// bar measures the notice; its scrolling text runs on outside the bar under a clip.
+/// The foot of the parts of the profile's block that lie above the stage's displays, less a margin; `none` where none
+/// does. A part beside them, as the timed offers' column at the screen's left edge, does not push them down over the
+/// field, where the hero stands.
+float BelowProfileOver(const Ref<Node>& profileBlock, const std::vector<Ref<Node>>& displays, float none) {
+    if (!profileBlock) return none;
+    std::optional<Rect> span;
+    for (const Ref<Node>& display : displays) {
+        if (!display || !display->ActiveInHierarchy()) continue;
+        const Rect bounds = WidgetBounds(display, nullptr);
+        if (bounds.width > 1) span = span ? span->Union(bounds) : bounds;
+    }
+    if (!span) return WidgetBounds(profileBlock, nullptr).Min().y - kGap;
+    float foot = none;
+    for (const Ref<Node>& part : profileBlock->Children()) {
+        if (!part->ActiveInHierarchy()) continue;
+        const Rect bounds = WidgetBounds(part, nullptr);
+        if (bounds.width <= 1 || bounds.height <= 1) continue;
+        if (bounds.Max().x + kGap <= span->Min().x || span->Max().x + kGap <= bounds.Min().x) continue;
+        foot = std::min(foot, bounds.Min().y - kGap);
+    }
+    return foot;
+}
+
 float BelowCardBeside(const Ref<Node>& profileBlock, const Ref<Node>& notice) {
     float top = std::numeric_limits<float>::max();
     const Ref<Node> card = profileBlock ? profileBlock->Find("Profile") : nullptr;
@@ -303,15 +326,16 @@ void PortraitHudLayout::PlaceBlocks() {
     const Ref<Node> missions = hud->RightUpObj ? hud->RightUpObj->Find("UnderShortcuts/Missions") : nullptr;
     LowerMissions(MissionsDropBelowNotice(missions, hud->RollingNoticeObj, _missionsDrop));
     // The stage's displays stay below the profile and the notice.
-    const float belowProfile = hud->LeftUpObj ? WidgetBounds(hud->LeftUpObj, nullptr).Min().y - 8 : half.y;
+    const Ref<Node> title = hud->m_tStage ? hud->m_tStage->node->Parent() : nullptr;
+    const float belowProfile =
+        BelowProfileOver(hud->LeftUpObj, {title, hud->WaveObj, hud->StageProgressObj}, half.y);
     const float titleLane = half.y + Upright(Lane::StageTitle).y;
     const float lower = std::max({0.0f, titleLane - belowProfile, noticeLane - noticeTop});
-    if (hud->m_tStage) Place(hud->m_tStage->node->Parent(), {.top = titleLane - lower});
+    if (title) Place(title, {.top = titleLane - lower});
     Place(hud->WaveObj, {.top = titleLane - lower});
     Place(hud->StageProgressObj, {.top = half.y + Upright(Lane::StageProgress).y - lower});
     // The modes' gauges and counters keep their rows under the title, shown or not, so that none comes up over it.
-    if (hud->m_tStage) {
-        const Ref<Node> title = hud->m_tStage->node->Parent();
+    if (title) {
         for (const Ref<Node>& display :
              {hud->SafeBar, hud->ModeTimeSlider ? hud->ModeTimeSlider->node : nullptr,
               hud->DungeonPartyCountTxt ? hud->DungeonPartyCountTxt->node : nullptr, hud->DestroyModeObj,
