@@ -13,6 +13,13 @@ Ref<LockBtn> LockBtn::Make(Ref<Node> button, std::string contentKey) {
     const Ref<LockBtn> lock = cover.Object()->Add<LockBtn>();
     lock->key = std::move(contentKey);
     Theme::Clickable(cover, CLICK_ON(lock, OnClick));
+    // A caption that hangs below the button's face, as a HUD button's name does, is drawn over the lock, so that the
+    // lock's edge does not cut through its letters.
+    const Ref<Button> owner = button->Get<Button>();
+    const Ref<UiElement> face = UiElement::Of(button);
+    if (owner && owner->label && face && owner->label->node->Parent() == button) {
+        if (owner->label->WorldBox().Min().y < face->WorldBox().Min().y) owner->label->node->MoveToLast();
+    }
     // Shut until the manager finds it open: a content whose lock is not yet checked is not offered.
     if (LockContentManager::Instance) LockContentManager::Instance->Register(lock);
     if (LockContentManager::IsContentOpen(lock->key)) {
