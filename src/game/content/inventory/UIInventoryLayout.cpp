@@ -314,7 +314,8 @@ void UIInventory::PlaceBesideSmithy() {
         stack->SetEnabled(true);
         FitBagHeight(kWindowSize.y);
         const Rect room = UiParts::kFullScreenContent;
-        for (const Ref<Node>& panel : {bagWindow, itemInfoPanel->node}) panel->SetLocalScale(room.height / kWindowSize.y);
+        for (const Ref<Node>& panel : {bagWindow, itemInfoPanel->node})
+            panel->SetLocalScale(room.height / kWindowSize.y);
         bagWindow->SetLocalPosition({kWindowX, room.Center().y, 0});
         itemInfoPanel->node->SetLocalPosition({kRoomX, room.Center().y, 0});
         return;
@@ -386,7 +387,8 @@ void UIInventory::FloatPanelsWhenShort() {
     for (const Ref<Node>& panel : {bagWindow, itemInfoPanel->node}) panel->SetLocalScale(1);
     const float roomY = floats ? std::max(height - kRoomSize.y, 0.0f) / 2 : 0;
     const float bagY = floats ? -std::max(height - kWindowSize.y, 0.0f) / 2 : 0;
-    for (const Ref<Node>& panel : {itemInfoPanel->node, itemAllSellPanel->node}) panel->SetLocalPosition({kRoomX, roomY, 0});
+    for (const Ref<Node>& panel : {itemInfoPanel->node, itemAllSellPanel->node})
+        panel->SetLocalPosition({kRoomX, roomY, 0});
     bagWindow->SetLocalPosition({kWindowX, bagY, 0});
 }
 

@@ -47,12 +47,13 @@ Tables::Dungeon* UIBoss::FloorRow(int tab, int index) {
 }
 
 void UIBoss::KeepClearOfPadlock(Ref<Button> tab, bool locked) {
-    // The padlock hangs over the tab's corner, above the name, which keeps the tab's width either way: a long name,
-    // as Russian's, reads at full size while its boss is locked.
+    // The padlock stands on the tab's top right corner, above the name, which keeps the tab's width either way: a long
+    // name, as Russian's, reads at full size while its boss is locked, and a name of two lines stays under the lock.
     constexpr float kInset = 8;
+    constexpr float kUnderPadlock = 16;
     const Vec2 face = UiElement::Of(tab->node)->Size();
-    tab->label->node->SetLocalPosition({0, locked ? -kInset / 4 : 0, 0});
-    tab->label->SetSize({face.x - kInset, face.y - kInset});
+    tab->label->node->SetLocalPosition({0, 0, 0});
+    tab->label->SetSize({face.x - kInset, face.y - (locked ? kUnderPadlock : kInset)});
 }
 
 int UIBoss::HighestUnlockedTab() {

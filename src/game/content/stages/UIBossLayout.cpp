@@ -24,6 +24,8 @@ constexpr float kSweepRowY = -188;
 constexpr float kEntryRowY = -260;
 constexpr float kTabPadlock = 20;
 constexpr float kTabPadlockInset = 6;
+/// How far the padlock reaches into the tab from its top edge; the name of a locked boss keeps below it.
+constexpr float kTabPadlockRise = 6;
 
 constexpr float kRankingWidth = 528;
 constexpr float kGap = 16;
@@ -96,12 +98,13 @@ void UIBoss::BuildTabs(Ref<Node> pane) {
         // The cover takes the tap, so that a locked tab tells why and does not light up.
         tabLocks.push_back(Theme::LockCover(tab));
         TouchArea::Of(tabLocks.back())->onClick.Set(handlers.at(i));
-        // A boss's name takes two lines and the tab's width: the padlock hangs over the tab's top right corner, as a
-        // badge does.
+        // A boss's name takes two lines and the tab's width: the padlock stands on the tab's top right corner, as a
+        // badge does, reaching into the tab no further than the name leaves free.
         const Ref<Sprite> padlock = tabLocks.back()->Find("Icon")->Get<Sprite>();
         const Vec2 face = UiElement::Of(tab->node)->Size();
         padlock->SetSize(kTabPadlock, kTabPadlock);
-        padlock->node->SetLocalPosition(Vec2(face.x / 2 - kTabPadlockInset, face.y / 2 - kTabPadlockInset));
+        padlock->node->SetLocalPosition(
+            Vec2(face.x / 2 - kTabPadlockInset, (face.y + kTabPadlock) / 2 - kTabPadlockRise));
     }
 }
 
@@ -169,8 +172,9 @@ void UIBoss::Arrange() {
     }
     // Upright: the bosses under the bar, and the ranking as wide as they are, taking the rest of the height. A screen
     // too short for the ranking's least height lets the two be dragged up until its foot shows.
-    panesScroll->StackTwo(bosses, paneHeight, ranking, kLeastRanking, kUprightBar, kGap,
-                          [this](float height) { FitRanking({kPaneWidth, height}); });
+    panesScroll->StackTwo(bosses, paneHeight, ranking, kLeastRanking, kUprightBar, kGap, [this](float height) {
+        FitRanking({kPaneWidth, height});
+    });
 }
 
 void UIBoss::FitRanking(Vec2 size) {

@@ -105,7 +105,8 @@ void UIArena::BuildLobby(Ref<Node> left, Ref<Node> board) {
         Top3PowerTxtList.push_back(Theme::Caption(row, "Power", "", {-56, -40, 112, 28}).Font(kBoardFont));
         Top3PvpPointTxt.push_back(
             Theme::Caption(row, "Point", "", {56, -40, 112, 28}).Font(kBoardFont).Tint(Theme::kTitle));
-        Theme::SecondButton(row, "ChallengeBtn", "UI_Arena_Challenge"_key, {0, -76, 168, 44})->label->SetFontSize(kBoardFont);
+        Theme::SecondButton(row, "ChallengeBtn", "UI_Arena_Challenge"_key, {0, -76, 168, 44})
+            ->label->SetFontSize(kBoardFont);
     }
     for (int k = 0; k < kOtherRows; ++k) {
         const auto row =

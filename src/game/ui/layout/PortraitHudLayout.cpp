@@ -327,8 +327,7 @@ void PortraitHudLayout::PlaceBlocks() {
     LowerMissions(MissionsDropBelowNotice(missions, hud->RollingNoticeObj, _missionsDrop));
     // The stage's displays stay below the profile and the notice.
     const Ref<Node> title = hud->m_tStage ? hud->m_tStage->node->Parent() : nullptr;
-    const float belowProfile =
-        BelowProfileOver(hud->LeftUpObj, {title, hud->WaveObj, hud->StageProgressObj}, half.y);
+    const float belowProfile = BelowProfileOver(hud->LeftUpObj, {title, hud->WaveObj, hud->StageProgressObj}, half.y);
     const float titleLane = half.y + Upright(Lane::StageTitle).y;
     const float lower = std::max({0.0f, titleLane - belowProfile, noticeLane - noticeTop});
     if (title) Place(title, {.top = titleLane - lower});
