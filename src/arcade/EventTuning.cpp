@@ -357,4 +357,65 @@ std::optional<double> ReadCoinBoxChance(const Json& value, std::vector<std::stri
     return Multiplier(*number, 10.0, "config/coinBoxChance", tell);
 }
 
+std::optional<MileageEventTuning> ReadMileageEvent(const Json& value, std::vector<std::string>* problems) {
+    const Told tell(problems);
+    if (!value.IsObject()) return std::nullopt;
+    MileageEventTuning tuning;
+    const auto number = [&](const char* key, auto read) {
+        const Json& node = value[key];
+        const auto got = read(node);
+        if (!node.IsNull() && !got) tell(key, "it is a number");
+        return got;
+    };
+    tuning.rate = number("rate", Tolerant::Double).value_or(0);
+    tuning.startMs = number("start", Tolerant::Int64).value_or(0);
+    tuning.endMs = number("end", Tolerant::Int64).value_or(0);
+    tell.Window(tuning.startMs, tuning.endMs, "end");
+    if (value.Has("products")) {
+        const Json& products = value["products"];
+        std::map<std::string, double> read;
+        if (products.IsObject()) {
+            for (const auto& [key, own] : products.Members()) {
+                // Only a real number within (0, 10] is a rate of the product's own; anything else is the event's.
+                const bool ownRate = own.IsDouble() && own.AsDouble() > 0 && own.AsDouble() <= MileageEventTuning::kMostOwnRate;
+                const bool eventRate = own.IsNumber() && own.AsDouble() == 0;
+                if (!ownRate && !eventRate) {
+                    tell("products/" + std::string(key), "its own rate is a number with a point above 0 up to 10, as 0.5, or 0 "
+                                                         "for the event's");
+                }
+                read[std::string(key)] = ownRate ? own.AsDouble() : 0;
+            }
+        } else if (products.IsArray()) {
+            for (const Json& item : products.Items()) {
+                if (!item.IsNull()) read[item.ToText()] = 0;
+            }
+        } else if (!products.IsNull()) {
+            tell("products", "it is a list of products, or a map of product to its own rate");
+        }
+        tuning.products = std::move(read);
+    }
+    return tuning;
+}
+
+std::optional<GcTuningRead> ReadGcTuning(const Json& value, std::vector<std::string>* problems) {
+    const Told tell(problems);
+    GcTuningRead read;
+    if (value.Has("sliceMs")) {
+        const std::optional<double> slice = Tolerant::Double(value["sliceMs"]);
+        if (!slice) {
+            tell("sliceMs", "it is a number of milliseconds");
+            return std::nullopt;
+        }
+        read.sliceMs = TruncToInt(*slice);
+    }
+    const Json& manual = value["manualMs"];
+    if (const std::optional<double> ms = Tolerant::Double(manual)) {
+        read.manualMs = std::clamp(TruncToInt(*ms), 0, GcTuningRead::kLongestManualMs);
+        if (*read.manualMs != *ms) tell("manualMs", Format("{0} is read as {1}: it is 0 to 12", *ms, *read.manualMs));
+    } else if (!manual.IsNull()) {
+        tell("manualMs", "it is a number of milliseconds");
+    }
+    return read;
+}
+
 }  // namespace vorlane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -100,5 +101,29 @@ std::optional<CoinBoostTuning> ReadCoinBoost(const Json& value, std::vector<std:
 /// `config/coinBoxChance`: the multiplier of the coin box's chance, 1 to 10 to one decimal; none where it is no
 /// number, which leaves it as it was.
 std::optional<double> ReadCoinBoxChance(const Json& value, std::vector<std::string>* problems = nullptr);
+
+/// `config/mileageEvent`: extra mileage on paid purchases in a window, for all products or for those it lists, each
+/// at the event's rate or at one of its own.
+struct MileageEventTuning {
+    static constexpr double kMostOwnRate = 10;
+
+    double rate = 0;  ///< A share: 0.5 for 50 % more.
+    std::int64_t startMs = 0;
+    std::int64_t endMs = 0;
+    /// Product id or key to its own rate, 0 for the event's; none for every product.
+    std::optional<std::map<std::string, double>> products;
+};
+/// None for a value that is not a map: no event.
+std::optional<MileageEventTuning> ReadMileageEvent(const Json& value, std::vector<std::string>* problems = nullptr);
+
+/// `config/gc`: the slices of the game's memory collection. `stop` where a slice it cannot read leaves both as they
+/// were; a slice of 0 or less keeps the one the game has.
+struct GcTuningRead {
+    static constexpr int kLongestManualMs = 12;
+
+    std::optional<int> sliceMs;
+    std::optional<int> manualMs;  ///< 0 to 12.
+};
+std::optional<GcTuningRead> ReadGcTuning(const Json& value, std::vector<std::string>* problems = nullptr);
 
 }  // namespace vorlane

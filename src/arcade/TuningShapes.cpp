@@ -107,6 +107,12 @@ void ReadCoinBoostInto(const Json& value, std::vector<std::string>* problems) {
 void ReadCoinBoxChanceInto(const Json& value, std::vector<std::string>* problems) {
     ReadCoinBoxChance(value, problems);
 }
+void ReadMileageInto(const Json& value, std::vector<std::string>* problems) {
+    ReadMileageEvent(value, problems);
+}
+void ReadGcInto(const Json& value, std::vector<std::string>* problems) {
+    ReadGcTuning(value, problems);
+}
 void ReadUnsocketFreeInto(const Json& value, std::vector<std::string>* problems) {
     ReadUnsocketFree(value, problems);
 }
@@ -127,7 +133,8 @@ constexpr TuningNode kNodes[] = {
      ReaderRules<ReadSpendInto>},
     {"config/debtRewards", "Rewards for repaying an incident's debt", "사고 부채 상환 보상", Map, {},
      ReaderRules<ReadDebtInto>},
-    {"config/mileageEvent", "Extra mileage on paid purchases during a window", "기간 중 유료 구매 마일리지 추가", Map},
+    {"config/mileageEvent", "Extra mileage on paid purchases during a window", "기간 중 유료 구매 마일리지 추가", Map, {},
+     ReaderRules<ReadMileageInto>},
     {"config/shellEvent", "The shell event's window", "조개 이벤트 기간", Map},
     {"config/halloween", "The Halloween decorations", "할로윈 장식", Map},
     {"config/firstDays", "A new player's first days", "신규 플레이어의 첫 며칠", Map},
@@ -170,7 +177,7 @@ constexpr TuningNode kNodes[] = {
     {"config/hellMarketEvents", "The market's events", "마켓 이벤트", Map},
     {"config/hellMarketRewards", "The market's completion rewards", "마켓 완료 보상", Map},
     {"config/pip", "The battle in a small window", "작은 창 전투", Map, {}, ReaderRules<ReadPipInto>},
-    {"config/gc", "Memory collection of the game", "게임 메모리 정리", Any},
+    {"config/gc", "Memory collection of the game", "게임 메모리 정리", Any, {}, ReaderRules<ReadGcInto>},
     {"config/cloud", "Cloud saving's guards", "클라우드 저장 보호", Any},
     {"config/webShop", "The web shop's address", "웹 상점 주소", Any},
     {"config/servers", "The second server: open, minimum version, testers", "두 번째 서버: 개방, 최소 버전, 테스터", Map},

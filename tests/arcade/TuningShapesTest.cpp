@@ -142,6 +142,18 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
         {"config/coinBoxChance", "\"1.5\"", {}},
         {"config/coinBoxChance", "1.25", {"1.25 is read as 1.2"}},
         {"config/coinBoxChance", "\"often\"", {"it is a number, 1 to 10"}},
+        // The mileage event: times as text; a product's own rate only with a point.
+        {"config/mileageEvent",
+         R"({"rate": "0.5", "start": "1772600000000", "end": 1772900000000, "products": {"pid.a": 0.8, "3": 0}})", {}},
+        {"config/mileageEvent", R"({"rate": 0.5, "products": ["pid.a", "pid.b"]})", {}},
+        {"config/mileageEvent", R"({"rate": "half", "products": {"pid.a": 1}})",
+         {"rate: it is a number", "products/pid.a: its own rate is a number with a point"}},
+        {"config/mileageEvent", R"({"rate": 0.5, "start": 1772900000000, "end": 1772600000000})",
+         {"end: it ends before it starts"}},
+        // The memory collection's slices.
+        {"config/gc", R"({"sliceMs": "4", "manualMs": 3})", {}},
+        {"config/gc", R"({"sliceMs": "soon"})", {"sliceMs: it is a number"}},
+        {"config/gc", R"({"manualMs": 40})", {"manualMs: 40 is read as 12"}},
         // The readers moved before them.
         {"config/bossFarm", R"({"durationSec": "600", "rewardMul": 3})", {}},
         {"config/bossFarm", R"({"rewardMul": 10})", {"rewardMul is 10, beyond 1 to 5"}},
@@ -208,6 +220,16 @@ TEST(TuningShapesTest, TheEventReadersGiveWhatTheGameShows) {
     EXPECT_FALSE(boost->rest);
     EXPECT_TRUE(boost->arena);
     EXPECT_EQ(ReadCoinBoxChance(Json(25)), 10);
+
+    const std::optional<MileageEventTuning> mileage =
+        ReadMileageEvent(Json::Parse(R"({"rate": "0.5", "products": {"a": 0.8, "b": 2, "c": 20.5}})").value());
+    ASSERT_TRUE(mileage);
+    EXPECT_EQ(mileage->rate, 0.5);
+    EXPECT_EQ(*mileage->products, (std::map<std::string, double>{{"a", 0.8}, {"b", 0}, {"c", 0}}))
+        << "a whole or too great a rate is the event's";
+    EXPECT_FALSE(ReadMileageEvent(Json(true)));
+    EXPECT_FALSE(ReadGcTuning(Json::Parse(R"({"sliceMs": "x", "manualMs": 3})").value())) << "neither is taken";
+    EXPECT_EQ(ReadGcTuning(Json::Parse(R"({"manualMs": "5.9"})").value())->manualMs, 5);
     EXPECT_FALSE(ReadCoinBoxChance(Json(true)));
     EXPECT_EQ(EventWhole(Json(true)), 0);
 }

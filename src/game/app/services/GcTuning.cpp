@@ -1,6 +1,6 @@
 #include "game/app/services/GcTuning.h"
 
-#include "arcade/Tolerant.h"
+#include "arcade/EventTuning.h"
 #include "base/Json.h"
 #include "base/Numbers.h"
 #include "engine/Scene.h"
@@ -15,7 +15,6 @@ namespace {
 
 constexpr float kFirstDelaySeconds = 10;
 constexpr int kLongestSliceMs = 30;
-constexpr int kLongestManualMs = 12;
 constexpr int kUntargetedFrameRate = 60;
 
 }  // namespace
@@ -35,14 +34,10 @@ void GcTuning::Apply(int ms, std::string_view why) {
 }
 
 void GcTuning::OnChanged(const Json& node) {
-    if (node.Has("sliceMs")) {
-        const std::optional<double> slice = Tolerant::Double(node["sliceMs"]);
-        if (!slice) return;
-        Apply(TruncToInt(*slice), "remote");
-    }
-    if (const std::optional<double> manual = Tolerant::Double(node["manualMs"])) {
-        ManualMs = std::clamp(TruncToInt(*manual), 0, kLongestManualMs);
-    }
+    const std::optional<GcTuningRead> read = ReadGcTuning(node);
+    if (!read) return;
+    if (read->sliceMs) Apply(*read->sliceMs, "remote");
+    if (read->manualMs) ManualMs = *read->manualMs;
 }
 
 bool GcTuning::FrameIsBusy(double elapsed, int targetFrameRate) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "arcade/Tolerant.h"
+#include "arcade/EventTuning.h"
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "engine/Errors.h"
@@ -23,28 +23,8 @@ namespace {
 constexpr const char* kBonusTextKey = "UI_MILEAGE_EVENT_BONUS";
 constexpr const char* kBuiltInBonusFormat = "+{0} [ffd24a]EVENT +{2}%[-] [8bff70]+{1}[-]";
 constexpr int kMileageKey = ToInt(GOODS_TYPE::MILEAGE);
-constexpr double kMaxOwnRate = 10;
 constexpr float kLeftAnchoredMinWidth = 190;
 constexpr float kIconGap = 6;
-
-/// A product's own rate, taken only from a real number in (0, 10]; 0 stands for the event's rate.
-double OwnRate(const Json& value) {
-    if (!value.IsDouble()) return 0;
-    const double rate = value.AsDouble();
-    return rate > 0 && rate <= kMaxOwnRate ? rate : 0;
-}
-
-std::map<std::string, double> ReadProducts(const Json& products) {
-    std::map<std::string, double> read;
-    if (products.IsObject()) {
-        for (const auto& [key, value] : products.Members()) read[std::string(key)] = OwnRate(value);
-    } else if (products.IsArray()) {
-        for (const Json& item : products.Items()) {
-            if (!item.IsNull()) read[item.ToText()] = 0;
-        }
-    }
-    return read;
-}
 
 std::string Thousands(std::int64_t value) {
     return ToText(value, "#,0");
@@ -95,11 +75,11 @@ void MileageEventConfig::EnsureSubscribed() {
 
 void MileageEventConfig::Apply(const Json& node) {
     State next{.loaded = S().loaded, .subscribed = S().subscribed};
-    if (node.IsObject()) {
-        next.rate = Tolerant::Double(node["rate"]).value_or(0);
-        next.startMs = Tolerant::Int64(node["start"]).value_or(0);
-        next.endMs = Tolerant::Int64(node["end"]).value_or(0);
-        if (node.Has("products")) next.products = ReadProducts(node["products"]);
+    if (std::optional<MileageEventTuning> read = ReadMileageEvent(node)) {
+        next.rate = read->rate;
+        next.startMs = read->startMs;
+        next.endMs = read->endMs;
+        next.products = std::move(read->products);
         next.loaded = true;
     }
     S() = std::move(next);
