@@ -418,4 +418,62 @@ std::optional<GcTuningRead> ReadGcTuning(const Json& value, std::vector<std::str
     return read;
 }
 
+bool ReadCloudSwitchOn(const Json& value) {
+    return EqualsIgnoreCase(value.ToText(), "true");
+}
+
+bool ReadStallRealign(const Json& value) {
+    return !EqualsIgnoreCase(value.ToText(), "false");
+}
+
+int ReadStallStopMinutes(const Json& value, std::vector<std::string>* problems) {
+    const Told tell(problems);
+    const std::string text = Trim(value.ToText());
+    if (const std::optional<double> minutes = ParseDouble(text)) {
+        const int taken = std::clamp(TruncToInt(*minutes), 0, CloudGuardTuning::kMostStopMinutes);
+        if (taken != *minutes) tell("stallStopMin", Format("{0} is read as {1}: it is 0 to 720 minutes", text, taken));
+        return taken;
+    }
+    // A number out of range, an infinity or "nan" switches the stop off; anything else is no number at all.
+    double number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    const bool isNumber = end == text.data() + text.size() && !text.empty();
+    if (isNumber && (error == std::errc::result_out_of_range || !std::isfinite(number))) {
+        tell("stallStopMin", Format("{0} is read as 0, never: it is 0 to 720 minutes", text));
+        return 0;
+    }
+    if (!value.IsNull()) tell("stallStopMin", "it is a number of minutes, 0 to 720");
+    return CloudGuardTuning::kDefaultStopMinutes;
+}
+
+CloudGuardTuning ReadCloudGuards(const Json& value, std::vector<std::string>* problems) {
+    const Told tell(problems);
+    const auto switchLike = [&](const char* key) {
+        const Json& node = value[key];
+        const std::string text = ToLower(node.ToText());
+        if (!node.IsNull() && text != "true" && text != "false") tell(key, "it is true or false");
+    };
+    switchLike("s1Atomic");
+    switchLike("stallRealign");
+    return {.s1Atomic = ReadCloudSwitchOn(value["s1Atomic"]),
+            .stallRealign = ReadStallRealign(value["stallRealign"]),
+            .stallStopMin = ReadStallStopMinutes(value["stallStopMin"], problems)};
+}
+
+bool ReadHellMarketDisabled(const Json& value, std::vector<std::string>* problems) {
+    const Told tell(problems);
+    if (value.IsBool()) return value.AsBool();
+    if (value.IsNull()) return true;
+    if (value.IsArray() || value.IsObject()) {
+        tell("config/hellMarketDisabled", "it is true or false: anything else closes the market");
+        return true;
+    }
+    const std::string text = ToLower(Trim(value.ToText()));
+    const bool open = text == "false" || text == "0" || text == "off" || text == "no";
+    if (!open && text != "true" && text != "1" && text != "on" && text != "yes") {
+        tell("config/hellMarketDisabled", "it is true or false: anything else closes the market");
+    }
+    return !open;
+}
+
 }  // namespace vorlane

@@ -126,4 +126,25 @@ struct GcTuningRead {
 };
 std::optional<GcTuningRead> ReadGcTuning(const Json& value, std::vector<std::string>* problems = nullptr);
 
+/// `config/cloud`: the guards of cloud saving. `s1Atomic` is on only as true (or "true" in any case); `stallRealign`
+/// is on unless it says false; `stallStopMin` is how long uploads may stall before the game stops, 0 to 720 minutes,
+/// 0 for never.
+struct CloudGuardTuning {
+    static constexpr int kDefaultStopMinutes = 10;
+    static constexpr int kMostStopMinutes = 720;
+
+    bool s1Atomic = false;
+    bool stallRealign = true;
+    int stallStopMin = kDefaultStopMinutes;
+};
+CloudGuardTuning ReadCloudGuards(const Json& value, std::vector<std::string>* problems = nullptr);
+/// One of the guards, as the game follows each.
+bool ReadCloudSwitchOn(const Json& value);
+bool ReadStallRealign(const Json& value);
+int ReadStallStopMinutes(const Json& value, std::vector<std::string>* problems = nullptr);
+
+/// `config/hellMarketDisabled`: whether the market is closed. Open only for false, or "false", "0", "off" or "no" in
+/// any case; closed for anything else, unset included.
+bool ReadHellMarketDisabled(const Json& value, std::vector<std::string>* problems = nullptr);
+
 }  // namespace vorlane

@@ -113,6 +113,12 @@ void ReadMileageInto(const Json& value, std::vector<std::string>* problems) {
 void ReadGcInto(const Json& value, std::vector<std::string>* problems) {
     ReadGcTuning(value, problems);
 }
+void ReadCloudInto(const Json& value, std::vector<std::string>* problems) {
+    ReadCloudGuards(value, problems);
+}
+void ReadHellMarketDisabledInto(const Json& value, std::vector<std::string>* problems) {
+    ReadHellMarketDisabled(value, problems);
+}
 void ReadUnsocketFreeInto(const Json& value, std::vector<std::string>* problems) {
     ReadUnsocketFree(value, problems);
 }
@@ -173,12 +179,13 @@ constexpr TuningNode kNodes[] = {
     {"config/shopSale", "Sale windows of products", "상품 판매 기간", Map},
     {"config/bmReward", "Bonus rewards of products", "상품 보너스 보상", Any},
     {"config/hellMarketCost", "The market games' costs", "마켓 게임 비용", Map},
-    {"config/hellMarketDisabled", "Whether the market is closed", "마켓 닫힘 여부", Switch},
+    {"config/hellMarketDisabled", "Whether the market is closed", "마켓 닫힘 여부", Any, {},
+     ReaderRules<ReadHellMarketDisabledInto>},
     {"config/hellMarketEvents", "The market's events", "마켓 이벤트", Map},
     {"config/hellMarketRewards", "The market's completion rewards", "마켓 완료 보상", Map},
     {"config/pip", "The battle in a small window", "작은 창 전투", Map, {}, ReaderRules<ReadPipInto>},
     {"config/gc", "Memory collection of the game", "게임 메모리 정리", Any, {}, ReaderRules<ReadGcInto>},
-    {"config/cloud", "Cloud saving's guards", "클라우드 저장 보호", Any},
+    {"config/cloud", "Cloud saving's guards", "클라우드 저장 보호", Map, {}, ReaderRules<ReadCloudInto>},
     {"config/webShop", "The web shop's address", "웹 상점 주소", Any},
     {"config/servers", "The second server: open, minimum version, testers", "두 번째 서버: 개방, 최소 버전, 테스터", Map},
 };

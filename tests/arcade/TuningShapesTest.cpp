@@ -48,7 +48,6 @@ TEST(TuningShapesTest, AValueIsRefusedForWhatItsReaderWouldNotTakeAsMeant) {
         << "the windows that the reader would skip";
     EXPECT_THAT(Problems("config/hotTimeExtra", R"({"startDay":"2026-03-06","endDay":"2026-03-04","allDay":true})"),
                 ElementsAre(HasSubstr("endDay comes before startDay")));
-    EXPECT_THAT(Problems("config/hellMarketDisabled", "\"false\""), ElementsAre(HasSubstr("must be true or false")));
     EXPECT_THAT(Problems("config/arenaRewards", R"({"mode":1})"), ElementsAre("mode must be a text"));
 }
 
@@ -154,6 +153,18 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
         {"config/gc", R"({"sliceMs": "4", "manualMs": 3})", {}},
         {"config/gc", R"({"sliceMs": "soon"})", {"sliceMs: it is a number"}},
         {"config/gc", R"({"manualMs": 40})", {"manualMs: 40 is read as 12"}},
+        // Cloud saving's guards: switches as text; minutes as text, beyond 720 read as 720.
+        {"config/cloud", R"({"s1Atomic": "TRUE", "stallRealign": false, "stallStopMin": "30"})", {}},
+        {"config/cloud", R"({"s1Atomic": "yes", "stallStopMin": 1000})",
+         {"s1Atomic: it is true or false", "stallStopMin: 1000 is read as 720"}},
+        {"config/cloud", R"({"stallStopMin": "soon"})", {"stallStopMin: it is a number of minutes"}},
+        {"config/cloud", "7", {"config/cloud must be a map"}},
+        // The market's switch: its texts, as the market takes them.
+        {"config/hellMarketDisabled", "\"false\"", {}},
+        {"config/hellMarketDisabled", "\"Off\"", {}},
+        {"config/hellMarketDisabled", "1", {}},
+        {"config/hellMarketDisabled", "\"closed\"", {"anything else closes the market"}},
+        {"config/hellMarketDisabled", "[false]", {"anything else closes the market"}},
         // The readers moved before them.
         {"config/bossFarm", R"({"durationSec": "600", "rewardMul": 3})", {}},
         {"config/bossFarm", R"({"rewardMul": 10})", {"rewardMul is 10, beyond 1 to 5"}},
@@ -220,6 +231,13 @@ TEST(TuningShapesTest, TheEventReadersGiveWhatTheGameShows) {
     EXPECT_FALSE(boost->rest);
     EXPECT_TRUE(boost->arena);
     EXPECT_EQ(ReadCoinBoxChance(Json(25)), 10);
+    EXPECT_EQ(ReadStallStopMinutes(Json("1e400")), 0) << "beyond any number: never";
+    EXPECT_EQ(ReadStallStopMinutes(Json()), CloudGuardTuning::kDefaultStopMinutes);
+    EXPECT_EQ(ReadStallStopMinutes(Json(" 45.9 ")), 45);
+    EXPECT_FALSE(ReadCloudSwitchOn(Json(1))) << "on only as true";
+    EXPECT_TRUE(ReadStallRealign(Json("no"))) << "off only as false";
+    EXPECT_TRUE(ReadHellMarketDisabled(Json())) << "closed until the switch says open";
+    EXPECT_FALSE(ReadHellMarketDisabled(Json(" NO ")));
 
     const std::optional<MileageEventTuning> mileage =
         ReadMileageEvent(Json::Parse(R"({"rate": "0.5", "products": {"a": 0.8, "b": 2, "c": 20.5}})").value());

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "arcade/EventTuning.h"
 #include "arcade/Tolerant.h"
 #include "base/RunState.h"
 #include "base/ScopeGuard.h"
@@ -30,8 +31,7 @@ namespace vorlane {
 
 namespace {
 
-constexpr int kDefaultStopMinutes = 10;
-constexpr int STALL_STOP_MIN_MAX = 720;
+constexpr int kDefaultStopMinutes = CloudGuardTuning::kDefaultStopMinutes;
 constexpr int STALL_PROBE_MAX = 5;
 constexpr int STALL_STOP_TRY_MAX = 20;
 constexpr int kStaleSkipsForStop = 2;
@@ -53,21 +53,11 @@ constinit bool _stallRealignOn = true;
 const bool kKept = RunState::Keep(_stallStopMin, _stallRealignOn);
 
 void ApplyStopMinutes(const Json& value) {
-    const std::string text = Trim(value.ToText());
-    if (const std::optional<double> minutes = ParseDouble(text)) {
-        _stallStopMin = Clamp(TruncToInt(*minutes), 0, STALL_STOP_MIN_MAX);
-        return;
-    }
-    // A number out of range, an infinity or "nan" switches the stop off; anything else is no number at all.
-    double number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    const bool isNumber = end == text.data() + text.size() && !text.empty();
-    _stallStopMin =
-        isNumber && (error == std::errc::result_out_of_range || !std::isfinite(number)) ? 0 : kDefaultStopMinutes;
+    _stallStopMin = ReadStallStopMinutes(value);
 }
 
 void ApplyRealign(const Json& value) {
-    _stallRealignOn = !EqualsIgnoreCase(value.ToText(), "false");
+    _stallRealignOn = ReadStallRealign(value);
 }
 
 /// Holds the version that this device has taken, and the client time of the save that it meant to write under it.

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "arcade/EventTuning.h"
 #include "base/Clock.h"
 #include "base/Strings.h"
 #include "engine/Errors.h"
@@ -160,7 +161,8 @@ void CloudSyncManager::FetchGzUploadFlag() {
 }
 
 void CloudSyncManager::FetchS1AtomicFlag() {
-    RemoteDocument::Follow("config/cloud/s1Atomic", [](const Json& value) { S1AtomicEnabled = IsSwitchOn(value); });
+    RemoteDocument::Follow("config/cloud/s1Atomic",
+                           [](const Json& value) { S1AtomicEnabled = ReadCloudSwitchOn(value); });
 }
 
 // ---- Asking for an upload ----

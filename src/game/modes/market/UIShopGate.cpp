@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "arcade/EventTuning.h"
 #include "base/Clock.h"
 #include "base/Json.h"
 #include "base/Numbers.h"
@@ -164,14 +165,7 @@ bool UIShop::HellDataReady() {
 }
 
 void UIShop::ApplySwitch(const Json& value) {
-    bool disabled = true;
-    if (value.IsBool()) {
-        disabled = value.AsBool();
-    } else if (!value.IsNull() && !value.IsArray() && !value.IsObject()) {
-        const std::string text = ToLower(Trim(value.ToText()));
-        disabled = !(text == "false" || text == "0" || text == "off" || text == "no");
-    }
-    HellMarketDisabled = disabled;
+    HellMarketDisabled = ReadHellMarketDisabled(value);
     _hellGateResolved = true;
 }
 
