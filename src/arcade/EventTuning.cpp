@@ -476,4 +476,33 @@ bool ReadHellMarketDisabled(const Json& value, std::vector<std::string>* problem
     return !open;
 }
 
+std::set<int> ReadShopBlock(const Json& value, std::vector<std::string>* problems) {
+    const Told tell(problems);
+    std::set<int> keys;
+    const auto add = [&](std::string_view text) {
+        const std::string_view trimmed = TrimView(text);
+        if (const std::optional<int> key = Whole<int>(trimmed); key && *key > 0) {
+            keys.insert(*key);
+        } else {
+            tell(Format("\"{0}\"", text), "it is not a product's key");
+        }
+    };
+    if (value.IsArray()) {
+        for (const Json& item : value.Items()) {
+            if (!item.IsNull()) add(item.ToText());
+        }
+    } else if (value.IsObject()) {
+        // A flag that does not read as a switch still blocks.
+        for (const auto& [key, flag] : value.Members()) {
+            const std::optional<bool> blocks = Tolerant::Bool(flag);
+            if (!blocks) tell(std::string(key), "it is true or false: anything else blocks it");
+            if (blocks.value_or(true)) add(key);
+        }
+    } else if (!value.IsNull()) {
+        const std::string text = value.ToText();
+        for (const std::string_view piece : SplitViews(text, ',')) add(piece);
+    }
+    return keys;
+}
+
 }  // namespace vorlane

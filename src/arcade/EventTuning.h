@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,5 +147,9 @@ int ReadStallStopMinutes(const Json& value, std::vector<std::string>* problems =
 /// `config/hellMarketDisabled`: whether the market is closed. Open only for false, or "false", "0", "off" or "no" in
 /// any case; closed for anything else, unset included.
 bool ReadHellMarketDisabled(const Json& value, std::vector<std::string>* problems = nullptr);
+
+/// `config/shopBlock`: the products taken off sale, by key: a list of keys, a map of key to a switch (one that does not
+/// read as a switch still blocks), or keys as text with commas between.
+std::set<int> ReadShopBlock(const Json& value, std::vector<std::string>* problems = nullptr);
 
 }  // namespace vorlane

@@ -119,6 +119,9 @@ void ReadCloudInto(const Json& value, std::vector<std::string>* problems) {
 void ReadHellMarketDisabledInto(const Json& value, std::vector<std::string>* problems) {
     ReadHellMarketDisabled(value, problems);
 }
+void ReadShopBlockInto(const Json& value, std::vector<std::string>* problems) {
+    ReadShopBlock(value, problems);
+}
 void ReadUnsocketFreeInto(const Json& value, std::vector<std::string>* problems) {
     ReadUnsocketFree(value, problems);
 }
@@ -174,7 +177,7 @@ constexpr TuningNode kNodes[] = {
     {"config/skillCraft", "Skill crafting", "스킬 제작", Map},
     {"config/unsocketFree", "Free unsocketing", "무료 소켓 해제", Map, {}, ReaderRules<ReadUnsocketFreeInto>},
     {"config/exchangeShop", "The exchange shop's catalogue", "교환 상점 목록", Map},
-    {"config/shopBlock", "Products taken off sale", "판매 중지 상품", List},
+    {"config/shopBlock", "Products taken off sale", "판매 중지 상품", Any, {}, ReaderRules<ReadShopBlockInto>},
     {"config/shopLimit", "Purchase limits of products", "상품 구매 제한", Any},
     {"config/shopSale", "Sale windows of products", "상품 판매 기간", Map},
     {"config/bmReward", "Bonus rewards of products", "상품 보너스 보상", Any},

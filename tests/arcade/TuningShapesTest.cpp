@@ -165,6 +165,12 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
         {"config/hellMarketDisabled", "1", {}},
         {"config/hellMarketDisabled", "\"closed\"", {"anything else closes the market"}},
         {"config/hellMarketDisabled", "[false]", {"anything else closes the market"}},
+        // The products off sale: a list, a map of switches or a text, as the shop takes them.
+        {"config/shopBlock", R"([101, "102", null])", {}},
+        {"config/shopBlock", R"({"101": true, "102": "false", "103": 1})", {}},
+        {"config/shopBlock", "\"101, 102\"", {}},
+        {"config/shopBlock", R"(["x", -3])", {"\"x\": it is not a product", "\"-3\": it is not a product"}},
+        {"config/shopBlock", R"({"101": "soon"})", {"101: it is true or false: anything else blocks it"}},
         // The readers moved before them.
         {"config/bossFarm", R"({"durationSec": "600", "rewardMul": 3})", {}},
         {"config/bossFarm", R"({"rewardMul": 10})", {"rewardMul is 10, beyond 1 to 5"}},
@@ -238,6 +244,9 @@ TEST(TuningShapesTest, TheEventReadersGiveWhatTheGameShows) {
     EXPECT_TRUE(ReadStallRealign(Json("no"))) << "off only as false";
     EXPECT_TRUE(ReadHellMarketDisabled(Json())) << "closed until the switch says open";
     EXPECT_FALSE(ReadHellMarketDisabled(Json(" NO ")));
+    EXPECT_EQ(ReadShopBlock(Json::Parse(R"({"101": "soon", "102": false, "103": "yes"})").value()),
+              (std::set<int>{101, 103}));
+    EXPECT_EQ(ReadShopBlock(Json(" 7 ,8,x")), (std::set<int>{7, 8}));
 
     const std::optional<MileageEventTuning> mileage =
         ReadMileageEvent(Json::Parse(R"({"rate": "0.5", "products": {"a": 0.8, "b": 2, "c": 20.5}})").value());

@@ -1,10 +1,9 @@
 #include "game/content/shop/ShopBlockConfig.h"
 
-#include <charconv>
 #include <exception>
 #include <utility>
 
-#include "arcade/Tolerant.h"
+#include "arcade/EventTuning.h"
 #include "base/Json.h"
 #include "base/Strings.h"
 #include "game/content/cosmetics/CostumeRevealGate.h"
@@ -14,36 +13,6 @@
 
 namespace vorlane {
 namespace {
-
-std::optional<int> ProductKey(std::string_view text) {
-    const std::string_view trimmed = TrimView(text);
-    int key = 0;
-    const auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), key);
-    if (error != std::errc() || end != trimmed.data() + trimmed.size() || key <= 0) return std::nullopt;
-    return key;
-}
-
-void AddKey(std::set<int>& keys, std::string_view text) {
-    if (const std::optional<int> key = ProductKey(text)) keys.insert(*key);
-}
-
-std::set<int> ReadBlocked(const Json& node) {
-    std::set<int> keys;
-    if (node.IsArray()) {
-        for (const Json& item : node.Items()) {
-            if (!item.IsNull()) AddKey(keys, item.ToText());
-        }
-    } else if (node.IsObject()) {
-        // A flag that does not read as a switch still blocks.
-        for (const auto& [key, flag] : node.Members()) {
-            if (Tolerant::Bool(flag).value_or(true)) AddKey(keys, key);
-        }
-    } else if (!node.IsNull()) {
-        const std::string text = node.ToText();
-        for (const std::string_view piece : SplitViews(text, ',')) AddKey(keys, piece);
-    }
-    return keys;
-}
 
 bool subscribed = false;
 [[maybe_unused]] const bool kSubscribedKept = RunState::Keep(subscribed);
@@ -67,7 +36,7 @@ void ShopBlockConfig::EnsureSubscribed() {
 }
 
 void ShopBlockConfig::Apply(const Json& node) {
-    std::set<int> next = ReadBlocked(node);
+    std::set<int> next = ReadShopBlock(node);
     const bool differs = next != Blocked();
     Blocked() = std::move(next);
     Loaded = true;
