@@ -505,4 +505,26 @@ std::set<int> ReadShopBlock(const Json& value, std::vector<std::string>* problem
     return keys;
 }
 
+std::map<int, SaleWindowTuning> ReadShopSale(const Json& value, std::vector<std::string>* problems) {
+    const Told tell(problems);
+    std::map<int, SaleWindowTuning> windows;
+    for (const auto& [keyText, window] : value.Children()) {
+        const std::optional<int> key = Whole<int>(TrimView(keyText));
+        if (!key) {
+            tell(keyText, "it is not a product's key");
+            continue;
+        }
+        const auto moment = [&](const char* name) {
+            const Json& node = window[name];
+            const std::optional<std::int64_t> ms = Whole<std::int64_t>(TrimView(node.ToText()));
+            if (!node.IsNull() && !ms) tell(keyText, Format("{0} is Unix milliseconds, whole", name));
+            return ms.value_or(0);
+        };
+        const SaleWindowTuning read{.start = moment("start"), .end = moment("end")};
+        tell.Window(read.start, read.end, keyText);
+        windows[*key] = read;
+    }
+    return windows;
+}
+
 }  // namespace vorlane

@@ -152,4 +152,12 @@ bool ReadHellMarketDisabled(const Json& value, std::vector<std::string>* problem
 /// read as a switch still blocks), or keys as text with commas between.
 std::set<int> ReadShopBlock(const Json& value, std::vector<std::string>* problems = nullptr);
 
+/// `config/shopSale`: each product's sale window by its key, in Unix milliseconds written whole (as a number or its
+/// text); 0 is no bound. A key or time that is not whole is left out.
+struct SaleWindowTuning {
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+};
+std::map<int, SaleWindowTuning> ReadShopSale(const Json& value, std::vector<std::string>* problems = nullptr);
+
 }  // namespace vorlane

@@ -171,6 +171,11 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
         {"config/shopBlock", "\"101, 102\"", {}},
         {"config/shopBlock", R"(["x", -3])", {"\"x\": it is not a product", "\"-3\": it is not a product"}},
         {"config/shopBlock", R"({"101": "soon"})", {"101: it is true or false: anything else blocks it"}},
+        // Sale windows: whole times, as numbers or their text.
+        {"config/shopSale", R"({"101": {"start": "1772600000000", "end": 1772900000000}, "102": {"end": 0}})", {}},
+        {"config/shopSale", R"({"x": {"start": 1}, "103": {"start": "soon"}})",
+         {"x: it is not a product", "103: start is Unix milliseconds"}},
+        {"config/shopSale", R"({"101": {"start": 1772900000000, "end": 1772600000000}})", {"101: it ends before"}},
         // The readers moved before them.
         {"config/bossFarm", R"({"durationSec": "600", "rewardMul": 3})", {}},
         {"config/bossFarm", R"({"rewardMul": 10})", {"rewardMul is 10, beyond 1 to 5"}},

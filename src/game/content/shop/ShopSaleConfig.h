@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "arcade/EventTuning.h"
 #include "base/Event.h"
 #include "base/RunState.h"
 #include "engine/Component.h"
@@ -16,11 +17,8 @@ class ShopSaleConfig {
 public:
     static constexpr const char* PATH = "config/shopSale";
 
-    struct Period {
-        /// Epoch milliseconds of the trusted clock; 0 is no bound.
-        std::int64_t start = 0;
-        std::int64_t end = 0;
-    };
+    /// Epoch milliseconds of the trusted clock; 0 is no bound.
+    using Period = SaleWindowTuning;
 
     /// Makes sure the ticker runs, then follows the node, once.
     static void Subscribe();

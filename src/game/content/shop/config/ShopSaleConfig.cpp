@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "arcade/EventTuning.h"
 #include "base/Format.h"
 #include "base/Json.h"
 #include "base/Strings.h"
@@ -32,15 +33,6 @@ State& S() {
     static State state;
     [[maybe_unused]] static const bool kept = RunState::Keep(state);
     return state;
-}
-
-template <class T>
-std::optional<T> ParseWhole(std::string_view text) {
-    const std::string_view trimmed = TrimView(text);
-    T value{};
-    const auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
-    if (error != std::errc() || end != trimmed.data() + trimmed.size()) return std::nullopt;
-    return value;
 }
 
 const ShopSaleConfig::Period* PeriodOf(int bmKey) {
@@ -76,13 +68,7 @@ void ShopSaleConfig::Unsubscribe() {
 
 void ShopSaleConfig::Apply(const Json& node) {
     State& s = S();
-    s.periods.clear();
-    for (const auto& [keyText, value] : node.Children()) {
-        const std::optional<int> key = ParseWhole<int>(keyText);
-        if (!key) continue;
-        s.periods[*key] = Period{.start = ParseWhole<std::int64_t>(value["start"].ToText()).value_or(0),
-                                 .end = ParseWhole<std::int64_t>(value["end"].ToText()).value_or(0)};
-    }
+    s.periods = ReadShopSale(node);
     Loaded = true;
     s.hiddenState.clear();
     for (const auto& [product, period] : s.periods) s.hiddenState[product] = IsHidden(product);
