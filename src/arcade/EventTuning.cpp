@@ -527,4 +527,31 @@ std::map<int, SaleWindowTuning> ReadShopSale(const Json& value, std::vector<std:
     return windows;
 }
 
+std::map<int, int> ReadShopLimits(const Json& value, std::vector<std::string>* problems) {
+    const Told tell(problems);
+    std::map<int, int> read;
+    if (!value.IsObject()) {
+        if (!value.IsNull()) tell("config/shopLimit", "it is a map of product key to limit");
+        return read;
+    }
+    for (const auto& [keyText, limitValue] : value.Members()) {
+        const std::optional<int> key = Whole<int>(TrimView(keyText));
+        if (!key || *key <= 0) {
+            tell(std::string(keyText), "it is not a product's key");
+            continue;
+        }
+        if (*key == ShopLimitTuning::kMileageStoneProduct) {
+            tell(std::string(keyText), "the mileage stone's limit is its own");
+            continue;
+        }
+        const std::optional<int> limit = Tolerant::Int(limitValue);
+        if (!limit || *limit < 1 || *limit > ShopLimitTuning::kMostLimit) {
+            tell(std::string(keyText), "a limit is a whole number from 1 to 1000");
+            continue;
+        }
+        read[*key] = *limit;
+    }
+    return read;
+}
+
 }  // namespace vorlane

@@ -160,4 +160,12 @@ struct SaleWindowTuning {
 };
 std::map<int, SaleWindowTuning> ReadShopSale(const Json& value, std::vector<std::string>* problems = nullptr);
 
+/// `config/shopLimit`: purchase limits of products by key, 1 to 1000 (a number or its text), over their table's. The
+/// mileage stone's product keeps its own.
+struct ShopLimitTuning {
+    static constexpr int kMostLimit = 1000;
+    static constexpr int kMileageStoneProduct = 800832;
+};
+std::map<int, int> ReadShopLimits(const Json& value, std::vector<std::string>* problems = nullptr);
+
 }  // namespace vorlane

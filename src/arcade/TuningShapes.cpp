@@ -125,6 +125,9 @@ void ReadShopBlockInto(const Json& value, std::vector<std::string>* problems) {
 void ReadShopSaleInto(const Json& value, std::vector<std::string>* problems) {
     ReadShopSale(value, problems);
 }
+void ReadShopLimitsInto(const Json& value, std::vector<std::string>* problems) {
+    ReadShopLimits(value, problems);
+}
 void ReadUnsocketFreeInto(const Json& value, std::vector<std::string>* problems) {
     ReadUnsocketFree(value, problems);
 }
@@ -181,7 +184,7 @@ constexpr TuningNode kNodes[] = {
     {"config/unsocketFree", "Free unsocketing", "무료 소켓 해제", Map, {}, ReaderRules<ReadUnsocketFreeInto>},
     {"config/exchangeShop", "The exchange shop's catalogue", "교환 상점 목록", Map},
     {"config/shopBlock", "Products taken off sale", "판매 중지 상품", Any, {}, ReaderRules<ReadShopBlockInto>},
-    {"config/shopLimit", "Purchase limits of products", "상품 구매 제한", Any},
+    {"config/shopLimit", "Purchase limits of products", "상품 구매 제한", Any, {}, ReaderRules<ReadShopLimitsInto>},
     {"config/shopSale", "Sale windows of products", "상품 판매 기간", Map, {}, ReaderRules<ReadShopSaleInto>},
     {"config/bmReward", "Bonus rewards of products", "상품 보너스 보상", Any},
     {"config/hellMarketCost", "The market games' costs", "마켓 게임 비용", Map},

@@ -176,6 +176,12 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
         {"config/shopSale", R"({"x": {"start": 1}, "103": {"start": "soon"}})",
          {"x: it is not a product", "103: start is Unix milliseconds"}},
         {"config/shopSale", R"({"101": {"start": 1772900000000, "end": 1772600000000}})", {"101: it ends before"}},
+        // Purchase limits: whole numbers or their text, 1 to 1000.
+        {"config/shopLimit", R"({"101": 5, " 102 ": "10"})", {}},
+        {"config/shopLimit", R"({"101": 0, "102": 1001, "x": 3, "800832": 2})",
+         {"101: a limit is a whole number", "102: a limit is a whole number", "x: it is not a product",
+          "800832: the mileage stone"}},
+        {"config/shopLimit", "[5]", {"it is a map of product key to limit"}},
         // The readers moved before them.
         {"config/bossFarm", R"({"durationSec": "600", "rewardMul": 3})", {}},
         {"config/bossFarm", R"({"rewardMul": 10})", {"rewardMul is 10, beyond 1 to 5"}},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "arcade/EventTuning.h"
 #include "base/RunState.h"
 
 namespace vorlane {
@@ -9,7 +10,7 @@ class Json;
 /// The operators' settings of the mileage-stone product.
 class MileageStoneConfig {
 public:
-    static constexpr int BM_KEY = 800832;
+    static constexpr int BM_KEY = ShopLimitTuning::kMileageStoneProduct;
     static constexpr const char* REWARD_KEY = "BMReward_800832";
     static constexpr int DEFAULT_PRICE = 1000;
     static constexpr int DEFAULT_QTY = 1;

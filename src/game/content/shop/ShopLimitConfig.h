@@ -1,5 +1,6 @@
 #pragma once
 
+#include "arcade/EventTuning.h"
 #include "base/RunState.h"
 
 namespace vorlane {
@@ -10,7 +11,7 @@ class Json;
 class ShopLimitConfig {
 public:
     static constexpr const char* PATH = "config/shopLimit";
-    static constexpr int MAX_LIMIT = 1000;
+    static constexpr int MAX_LIMIT = ShopLimitTuning::kMostLimit;
 
     static void EnsureSubscribed();
     static void Apply(const Json& node);

@@ -1,10 +1,10 @@
 #include "game/content/shop/ShopLimitConfig.h"
 
-#include <charconv>
 #include <exception>
 #include <map>
 #include <utility>
 
+#include "arcade/EventTuning.h"
 #include "arcade/Tolerant.h"
 #include "base/Json.h"
 #include "base/Strings.h"
@@ -35,22 +35,6 @@ State& S() {
     return state;
 }
 
-std::map<int, int> ReadOverrides(const Json& node) {
-    std::map<int, int> read;
-    if (!node.IsObject()) return read;
-    for (const auto& [keyText, value] : node.Members()) {
-        const std::string_view trimmed = TrimView(keyText);
-        int key = 0;
-        const auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), key);
-        if (error != std::errc() || end != trimmed.data() + trimmed.size()) continue;
-        if (key <= 0 || key == MileageStoneConfig::BM_KEY) continue;
-        const std::optional<int> limit = Tolerant::Int(value);
-        if (!limit || *limit < 1 || *limit > ShopLimitConfig::MAX_LIMIT) continue;
-        read[key] = *limit;
-    }
-    return read;
-}
-
 }  // namespace
 
 void ShopLimitConfig::EnsureSubscribed() {
@@ -60,7 +44,7 @@ void ShopLimitConfig::EnsureSubscribed() {
 
 void ShopLimitConfig::Apply(const Json& node) {
     State& s = S();
-    std::map<int, int> next = ReadOverrides(node);
+    std::map<int, int> next = ReadShopLimits(node);
     bool wrote = false;
     for (const auto& [product, limit] : s.overrides) {
         if (next.contains(product)) continue;
