@@ -554,4 +554,132 @@ std::map<int, int> ReadShopLimits(const Json& value, std::vector<std::string>* p
     return read;
 }
 
+HalloweenTuning ReadHalloween(const Json& value, std::vector<std::string>* problems) {
+    const Told tell(problems);
+    // A whole number from a number or a numeric text, fractions cut off; 0 for anything else.
+    const auto millis = [&](const char* key) -> std::int64_t {
+        const Json& node = value[key];
+        if (node.IsInteger()) return node.AsInt64();
+        if (node.IsDouble()) return TruncToInt64(node.AsDouble());
+        if (node.IsText()) {
+            if (const auto number = ParseDouble(node.AsText())) return TruncToInt64(*number);
+        }
+        if (!node.IsNull()) tell(key, "it is a number");
+        return 0;
+    };
+    HalloweenTuning read;
+    const Json& enabled = value["enabled"];
+    const std::string switchText = ToLower(enabled.ToText());
+    read._enabled = switchText == "true";
+    if (!enabled.IsNull() && !read._enabled && switchText != "false") tell("enabled", "it is true or false");
+    read._start = millis("start");
+    read._end = millis("end");
+    tell.Window(read._start, read._end, "end");
+    const std::int64_t perMap = millis("perMap");
+    read._perMap = perMap < 1 ? HalloweenTuning::DEFAULT_PER_MAP
+                              : static_cast<int>(std::min<std::int64_t>(perMap, HalloweenTuning::MAX_PER_MAP));
+    if (value.Has("perMap") && read._perMap != perMap) {
+        tell("perMap", Format("it is read as {0}: 1 to {1}", read._perMap, HalloweenTuning::MAX_PER_MAP));
+    }
+    const std::optional<double> scale = value["scale"].IsNull() ? std::nullopt : ParseDouble(value["scale"].ToText());
+    const bool scaleTaken = scale && *scale > HalloweenTuning::SCALE_LEAST && *scale < HalloweenTuning::SCALE_MOST;
+    read._scale = scaleTaken ? static_cast<float>(*scale) : HalloweenTuning::DEFAULT_SCALE;
+    if (!value["scale"].IsNull() && !scaleTaken) tell("scale", "it is a number above 0.2 and below 5");
+    std::vector<std::string> props;
+    for (const JsonMember& child : value["props"].Children()) {
+        std::string name = child.value.ToText();
+        if (!name.empty()) props.push_back(std::move(name));
+    }
+    if (!props.empty()) read._props = std::move(props);
+    return read;
+}
+
+FirstDaysTuning ReadFirstDays(const Json& value, FirstDaysTuning kept, std::vector<std::string>* problems) {
+    const Told tell(problems);
+    if (!value.IsObject()) return kept;
+    const auto number = [](const Json& node) -> std::optional<double> {
+        if (node.IsNumber()) return node.AsDouble();
+        if (!node.IsText()) return std::nullopt;
+        const std::optional<double> read = Whole<double>(Trim(node.AsText()));
+        return read && std::isfinite(*read) ? read : std::nullopt;
+    };
+    const auto flag = [&](const char* key, bool fallback) {
+        const Json* node = value.Find(key);
+        if (!node) return fallback;
+        if (node->IsBool()) return node->AsBool();
+        const std::string text = ToLower(Trim(node->ToText()));
+        if (text == "true" || text == "1") return true;
+        if (text == "false" || text == "0") return false;
+        tell(key, "it is true or false");
+        return fallback;
+    };
+    const auto real = [&](const char* key, float fallback, float least, float most) {
+        const Json* node = value.Find(key);
+        if (!node) return fallback;
+        const std::optional<double> read = number(*node);
+        if (!read) {
+            tell(key, "it is a number");
+            return fallback;
+        }
+        const float taken = std::clamp(static_cast<float>(*read), least, most);
+        if (taken != *read) tell(key, Format("{0} is read as {1}: it is {2} to {3}", *read, taken, least, most));
+        return taken;
+    };
+    kept.prologueAuto = flag("prologueAuto", kept.prologueAuto);
+    kept.restMulDay1 = real("restMulDay1", kept.restMulDay1, 0, 4);
+    kept.push2h = flag("push2h", kept.push2h);
+    const float hour = real("pushDay2Hour", static_cast<float>(kept.pushDay2Hour), 0, 23);
+    kept.pushDay2Hour = std::clamp(static_cast<int>(std::trunc(hour)), 0, 23);
+    if (kept.pushDay2Hour != hour) tell("pushDay2Hour", "it is a whole hour");
+    if (const Json* chest = value.Find("chestHours")) {
+        std::vector<double> hours;
+        std::string text = chest->ToText();
+        std::ranges::replace(text, ',', ' ');
+        for (const std::string& part : Split(text, ' ', EmptyParts::Skip)) {
+            if (const std::optional<double> read = number(Json(part)); read && *read > 0) {
+                hours.push_back(*read);
+            } else {
+                tell("chestHours", Format("\"{0}\" is not a number of hours above 0", part));
+            }
+        }
+        if (!hours.empty() && hours.size() <= 3) {
+            kept.chestHours = std::move(hours);
+        } else {
+            tell("chestHours", "it is one to three numbers of hours, as \"2, 4, 20\"");
+        }
+    }
+    return kept;
+}
+
+WingCollectionTuning ReadWingCollection(const Json& value, std::vector<std::string>* problems) {
+    const Told tell(problems);
+    WingCollectionTuning read;
+    if (!value.IsObject()) return read;
+    if (const Json& on = value["on"]; !on.IsNull()) {
+        const std::string text = ToLower(Trim(on.ToText()));
+        read.on = on.IsBool() ? on.AsBool() : text == "1" || text == "true";
+        if (!on.IsBool() && text != "1" && text != "true" && text != "0" && text != "false") {
+            tell("on", "it is true or false: anything else is off");
+        }
+    }
+    if (const Json& dia = value["dia"]; !dia.IsNull()) {
+        const std::optional<std::int64_t> amount = Tolerant::Int64(dia);
+        if (!amount || *amount <= 0) {
+            tell("dia", "it is a number of diamonds above 0");
+        } else {
+            read.dia = std::min(*amount, WingCollectionTuning::DIA_MAX);
+            if (read.dia != *amount) tell("dia", Format("{0} is read as {1}", *amount, read.dia));
+        }
+    }
+    if (const Json& end = value["endMs"]; !end.IsNull()) {
+        const std::optional<std::int64_t> ms = Tolerant::Int64(end);
+        if (ms && *ms >= 1 && *ms <= WingCollectionTuning::MAX_UNIX_MS) {
+            read.endMs = *ms;
+        } else {
+            tell("endMs", "it is a time in Unix milliseconds");
+        }
+    }
+    return read;
+}
+
 }  // namespace vorlane

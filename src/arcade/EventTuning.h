@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -167,5 +168,52 @@ struct ShopLimitTuning {
     static constexpr int kMileageStoneProduct = 800832;
 };
 std::map<int, int> ReadShopLimits(const Json& value, std::vector<std::string>* problems = nullptr);
+
+/// `config/halloween`: the seasonal props of the battle maps, replaced whole by each change of the node.
+struct HalloweenTuning {
+    static constexpr int DEFAULT_PER_MAP = 24;
+    static constexpr int MAX_PER_MAP = 40;
+    static constexpr float DEFAULT_SCALE = 1.4f;
+    /// A scale is taken strictly between these.
+    static constexpr float SCALE_LEAST = 0.2f;
+    static constexpr float SCALE_MOST = 5;
+    /// Repeats make a prop more likely.
+    static constexpr std::array<const char*, 10> DEFAULT_PROPS = {
+        "hw_pumpkin_lantern", "hw_pumpkin_lantern", "hw_pumpkin_lantern", "hw_pumpkin_pile", "hw_pumpkin_pile",
+        "hw_tombstone",       "hw_tombstone",       "hw_candles",         "hw_scarecrow",    "hw_dead_tree"};
+
+    bool _enabled = false;
+    std::int64_t _start = 0;  ///< Epoch ms; below 1 there is no start.
+    std::int64_t _end = 0;    ///< Inclusive; below 1 there is no end.
+    int _perMap = DEFAULT_PER_MAP;
+    float _scale = DEFAULT_SCALE;
+    std::vector<std::string> _props = {DEFAULT_PROPS.begin(), DEFAULT_PROPS.end()};
+};
+/// `enabled` is on only as true or "true" in any case; times and counts are numbers or their text, fractions cut off.
+HalloweenTuning ReadHalloween(const Json& value, std::vector<std::string>* problems = nullptr);
+
+/// `config/firstDays`: a new player's first days. A value that is absent or cannot be read keeps the one the game has;
+/// switches are true, false, "1" or "0"; numbers or their text are brought within their bounds.
+struct FirstDaysTuning {
+    bool prologueAuto = false;
+    float restMulDay1 = 2;  ///< 0 to 4.
+    bool push2h = true;
+    int pushDay2Hour = 15;  ///< 0 to 23.
+    std::vector<double> chestHours{2.0, 4.0, 20.0};  ///< One to three, each above 0.
+};
+FirstDaysTuning ReadFirstDays(const Json& value, FirstDaysTuning kept, std::vector<std::string>* problems = nullptr);
+
+/// `config/wingCollection`: the wing collection event, its diamonds and its end.
+struct WingCollectionTuning {
+    static constexpr std::int64_t DIA_DEFAULT = 500000;
+    static constexpr std::int64_t DIA_MAX = 1000000;
+    static constexpr std::int64_t END_DEFAULT = 1798729199000;  ///< 2026-12-31 23:59:59 at UTC+9.
+    static constexpr std::int64_t MAX_UNIX_MS = 253402300799999;  ///< The last millisecond of the year 9999.
+
+    bool on = true;  ///< Off only for false, or a text but "1" or "true".
+    std::int64_t dia = DIA_DEFAULT;  ///< 1 to 1,000,000; none or less for the default.
+    std::int64_t endMs = END_DEFAULT;
+};
+WingCollectionTuning ReadWingCollection(const Json& value, std::vector<std::string>* problems = nullptr);
 
 }  // namespace vorlane

@@ -128,6 +128,15 @@ void ReadShopSaleInto(const Json& value, std::vector<std::string>* problems) {
 void ReadShopLimitsInto(const Json& value, std::vector<std::string>* problems) {
     ReadShopLimits(value, problems);
 }
+void ReadHalloweenInto(const Json& value, std::vector<std::string>* problems) {
+    ReadHalloween(value, problems);
+}
+void ReadFirstDaysInto(const Json& value, std::vector<std::string>* problems) {
+    ReadFirstDays(value, {}, problems);
+}
+void ReadWingCollectionInto(const Json& value, std::vector<std::string>* problems) {
+    ReadWingCollection(value, problems);
+}
 void ReadUnsocketFreeInto(const Json& value, std::vector<std::string>* problems) {
     ReadUnsocketFree(value, problems);
 }
@@ -151,8 +160,8 @@ constexpr TuningNode kNodes[] = {
     {"config/mileageEvent", "Extra mileage on paid purchases during a window", "기간 중 유료 구매 마일리지 추가", Map, {},
      ReaderRules<ReadMileageInto>},
     {"config/shellEvent", "The shell event's window", "조개 이벤트 기간", Map},
-    {"config/halloween", "The Halloween decorations", "할로윈 장식", Map},
-    {"config/firstDays", "A new player's first days", "신규 플레이어의 첫 며칠", Map},
+    {"config/halloween", "The Halloween decorations", "할로윈 장식", Map, {}, ReaderRules<ReadHalloweenInto>},
+    {"config/firstDays", "A new player's first days", "신규 플레이어의 첫 며칠", Map, {}, ReaderRules<ReadFirstDaysInto>},
     {"config/newbieBoost", "The growth boost of new and returning players", "신규·복귀 플레이어 성장 부스트", Map},
     {"config/arena", "Damage scaling in the arena", "아레나 피해 배율", Map},
     {"config/arenaRewards", "The arena's standing rewards by place", "아레나 순위 보상", Map, kArenaRewardFields},
@@ -174,7 +183,8 @@ constexpr TuningNode kNodes[] = {
     {"config/growthPoint", "The talent trees' switch", "특성 트리 스위치", Any},
     {"config/collectionBonus", "The collections' bonus", "컬렉션 보너스", Map},
     {"config/wing", "Whether the arena profile carries the wing", "아레나 프로필 날개 표시", Any},
-    {"config/wingCollection", "The wing collection event", "날개 컬렉션 이벤트", Map},
+    {"config/wingCollection", "The wing collection event", "날개 컬렉션 이벤트", Map, {},
+     ReaderRules<ReadWingCollectionInto>},
     {"config/golden", "Golden gear", "황금 장비", Map, {}, ReaderRules<ReadGoldenInto>},
     {"config/immortal", "The immortal gear's gate", "불멸 장비 개방", Map},
     {"config/mythicOpen", "When mythic crafting opens", "신화 제작 개방", Map},

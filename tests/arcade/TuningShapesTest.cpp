@@ -182,6 +182,20 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
          {"101: a limit is a whole number", "102: a limit is a whole number", "x: it is not a product",
           "800832: the mileage stone"}},
         {"config/shopLimit", "[5]", {"it is a map of product key to limit"}},
+        // The seasonal props: `enabled` as text, numbers as text.
+        {"config/halloween", R"({"enabled": "TRUE", "start": "1772600000000", "perMap": "30", "scale": "1.5",
+             "props": ["hw_candles"]})", {}},
+        {"config/halloween", R"({"enabled": "on", "perMap": 99, "scale": 9})",
+         {"enabled: it is true or false", "perMap: it is read as 40", "scale: it is a number above 0.2"}},
+        // A new player's first days: switches as "1" or "0", numbers and hours as text.
+        {"config/firstDays", R"({"prologueAuto": "1", "restMulDay1": "3", "pushDay2Hour": 20, "chestHours": "1, 3"})",
+         {}},
+        {"config/firstDays", R"({"push2h": "yes", "restMulDay1": 9, "chestHours": "1 2 3 4"})",
+         {"restMulDay1: 9 is read as 4", "push2h: it is true or false", "chestHours: it is one to three"}},
+        // The wing collection: `on` as "1", numbers as text.
+        {"config/wingCollection", R"({"on": "1", "dia": "300000", "endMs": "1798729199000"})", {}},
+        {"config/wingCollection", R"({"on": "yes", "dia": 5000000, "endMs": -1})",
+         {"on: it is true or false", "dia: 5000000 is read as 1000000", "endMs: it is a time"}},
         // The readers moved before them.
         {"config/bossFarm", R"({"durationSec": "600", "rewardMul": 3})", {}},
         {"config/bossFarm", R"({"rewardMul": 10})", {"rewardMul is 10, beyond 1 to 5"}},
@@ -255,6 +269,15 @@ TEST(TuningShapesTest, TheEventReadersGiveWhatTheGameShows) {
     EXPECT_TRUE(ReadStallRealign(Json("no"))) << "off only as false";
     EXPECT_TRUE(ReadHellMarketDisabled(Json())) << "closed until the switch says open";
     EXPECT_FALSE(ReadHellMarketDisabled(Json(" NO ")));
+    const FirstDaysTuning firstDays =
+        ReadFirstDays(Json::Parse(R"({"push2h": "maybe", "pushDay2Hour": "30.5", "chestHours": [1]})").value(),
+                      {.push2h = false});
+    EXPECT_FALSE(firstDays.push2h) << "what it cannot read keeps the value the game has";
+    EXPECT_EQ(firstDays.pushDay2Hour, 23);
+    EXPECT_EQ(firstDays.chestHours, (std::vector<double>{2.0, 4.0, 20.0})) << "a list is not the text of hours";
+    const HalloweenTuning halloween = ReadHalloween(Json::Parse(R"({"enabled": true, "perMap": 0, "props": [""]})").value());
+    EXPECT_EQ(halloween._perMap, HalloweenTuning::DEFAULT_PER_MAP) << "none below 1";
+    EXPECT_EQ(halloween._props.size(), HalloweenTuning::DEFAULT_PROPS.size()) << "no name keeps the props as they are";
     EXPECT_EQ(ReadShopBlock(Json::Parse(R"({"101": "soon", "102": false, "103": "yes"})").value()),
               (std::set<int>{101, 103}));
     EXPECT_EQ(ReadShopBlock(Json(" 7 ,8,x")), (std::set<int>{7, 8}));

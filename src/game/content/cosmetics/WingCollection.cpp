@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "arcade/Tolerant.h"
+#include "arcade/EventTuning.h"
 #include "base/Strings.h"
 #include "engine/Errors.h"
 #include "game/cloudsave/CloudSyncManager.h"
@@ -49,24 +49,6 @@ constexpr std::pair<const char*, const char*> MAIL_TITLE[] = {
     {"it", "Ricompensa per la collezione completa di ali"},
 };
 
-bool ReadOn(const Json& value) {
-    if (value.IsNull()) return true;
-    if (value.IsBool()) return value.AsBool();
-    const std::string text = ToLower(Trim(value.ToText()));
-    return text == "1" || text == "true";
-}
-
-std::int64_t ReadDia(const Json& value) {
-    const std::optional<std::int64_t> dia = Tolerant::Int64(value);
-    if (!dia || *dia <= 0) return WingCollection::DIA_DEFAULT;
-    return std::min(*dia, WingCollection::DIA_MAX);
-}
-
-std::int64_t ReadEnd(const Json& value) {
-    const std::optional<std::int64_t> end = Tolerant::Int64(value);
-    return end && *end >= 1 && *end <= WingCollection::MAX_UNIX_MS ? *end : WingCollection::END_DEFAULT;
-}
-
 /// Appends the title in every language to the reward mail, which is made with one for all.
 void AddTitles(AccountManager& account) {
     const auto mail = FindRecord(account.MailList, &MailInfo::_id, std::string(WingCollection::MAIL_ID));
@@ -84,17 +66,10 @@ void WingCollection::Boot() {
 }
 
 void WingCollection::Apply(const Json& value) {
-    bool on = true;
-    std::int64_t dia = DIA_DEFAULT;
-    std::int64_t end = END_DEFAULT;
-    if (value.IsObject()) {
-        on = ReadOn(value["on"]);
-        dia = ReadDia(value["dia"]);
-        end = ReadEnd(value["endMs"]);
-    }
-    _on = on;
-    _dia = dia;
-    _endMs = end;
+    const WingCollectionTuning read = ReadWingCollection(value);
+    _on = read.on;
+    _dia = read.dia;
+    _endMs = read.endMs;
     _ready = true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "arcade/EventTuning.h"
 #include "base/Json.h"
 #include "base/RunState.h"
 
@@ -19,10 +20,10 @@ public:
     static constexpr const char* FLAG = "Local_Wing3Complete";
     static constexpr const char* MAIL_ID = "wing3_complete";
     static constexpr float RETRY_SEC = 10.0F;
-    static constexpr std::int64_t DIA_DEFAULT = 500000;
-    static constexpr std::int64_t DIA_MAX = 1000000;
-    static constexpr std::int64_t END_DEFAULT = 1798729199000;    ///< 2026-12-31 23:59:59 at UTC+9.
-    static constexpr std::int64_t MAX_UNIX_MS = 253402300799999;  ///< The last millisecond of the year 9999.
+    static constexpr std::int64_t DIA_DEFAULT = WingCollectionTuning::DIA_DEFAULT;
+    static constexpr std::int64_t DIA_MAX = WingCollectionTuning::DIA_MAX;
+    static constexpr std::int64_t END_DEFAULT = WingCollectionTuning::END_DEFAULT;
+    static constexpr std::int64_t MAX_UNIX_MS = WingCollectionTuning::MAX_UNIX_MS;
     static constexpr std::array<int, 3> SET = {80506, 80516, 80526};
 
     /// Follows the event's remote settings for the rest of the run.

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "arcade/EventTuning.h"
 #include "base/RunState.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -19,21 +20,7 @@ class MapManager;
 struct Map;
 
 /// The operator's settings of the seasonal props, replaced whole by each change of the node.
-struct HalloweenDecorSettings {
-    static constexpr int DEFAULT_PER_MAP = 24;
-    static constexpr float DEFAULT_SCALE = 1.4f;
-    /// Repeats make a prop more likely.
-    static constexpr std::array<const char*, 10> DEFAULT_PROPS = {
-        "hw_pumpkin_lantern", "hw_pumpkin_lantern", "hw_pumpkin_lantern", "hw_pumpkin_pile", "hw_pumpkin_pile",
-        "hw_tombstone",       "hw_tombstone",       "hw_candles",         "hw_scarecrow",    "hw_dead_tree"};
-
-    bool _enabled = false;
-    std::int64_t _start = 0;  ///< Epoch ms; below 1 there is no start.
-    std::int64_t _end = 0;    ///< Inclusive; below 1 there is no end.
-    int _perMap = DEFAULT_PER_MAP;
-    float _scale = DEFAULT_SCALE;
-    std::vector<std::string> _props = {DEFAULT_PROPS.begin(), DEFAULT_PROPS.end()};
-};
+using HalloweenDecorSettings = HalloweenTuning;
 
 /// The seasonal props of the battle maps, from `config/halloween`. The same props stand on the same spots along the
 /// edge of a map's walkable area every time it is shown, and only those near the hero exist at once.
@@ -47,7 +34,7 @@ public:
     static constexpr float NEAR_R = 18;
     static constexpr float FAR_R = 24;
     static constexpr int DEFAULT_PER_MAP = HalloweenDecorSettings::DEFAULT_PER_MAP;
-    static constexpr int MAX_PER_MAP = 40;
+    static constexpr int MAX_PER_MAP = HalloweenTuning::MAX_PER_MAP;
     static constexpr float DEFAULT_SCALE = HalloweenDecorSettings::DEFAULT_SCALE;
     static constexpr auto DEFAULT_PROPS = HalloweenDecorSettings::DEFAULT_PROPS;
 

@@ -34,18 +34,6 @@ constexpr float kYawSpread = 35;
 constexpr float kScaleLow = 0.85f;
 constexpr float kScaleSpread = 0.3f;
 constexpr float kNoCameraYaw = 45;
-constexpr float kScaleLeast = 0.2f;
-constexpr float kScaleMost = 5;
-
-/// A whole number from a number or a numeric text, fractions cut off; 0 for anything else.
-std::int64_t Millis(const Json& value) {
-    if (value.IsInteger()) return value.AsInt64();
-    if (value.IsDouble()) return TruncToInt64(value.AsDouble());
-    if (value.IsText()) {
-        if (const auto number = ParseDouble(value.AsText())) return TruncToInt64(*number);
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -79,27 +67,11 @@ std::int32_t HalloweenDecor::StableHash(std::string_view text) {
 }
 
 void HalloweenDecor::OnChanged(const Json& value) {
-    Settings read;
-    const auto store = [&] { settings = read; };
     try {
-        read._enabled = ToLower(value["enabled"].ToText()) == "true";
-        read._start = Millis(value["start"]);
-        read._end = Millis(value["end"]);
-        const std::int64_t perMap = Millis(value["perMap"]);
-        read._perMap = perMap < 1 ? DEFAULT_PER_MAP : static_cast<int>(std::min<std::int64_t>(perMap, MAX_PER_MAP));
-        const std::optional<double> scale =
-            value["scale"].IsNull() ? std::nullopt : ParseDouble(value["scale"].ToText());
-        read._scale = scale && *scale > kScaleLeast && *scale < kScaleMost ? static_cast<float>(*scale) : DEFAULT_SCALE;
-        std::vector<std::string> props;
-        for (const JsonMember& child : value["props"].Children()) {
-            std::string name = child.value.ToText();
-            if (!name.empty()) props.push_back(std::move(name));
-        }
-        if (!props.empty()) read._props = std::move(props);
+        settings = ReadHalloween(value);
     } catch (const std::exception& error) {
         Debug::LogWarning("[HalloweenDecor] config: {0}", error.what());
     }
-    store();
     if (_inst) _inst->Refresh(true);
 }
 
