@@ -1,7 +1,8 @@
 // Loads a server on loopback: many devices stay connected and listen, while new guests sign in and saves are
 // uploaded at fixed rates. Requests go out on schedule whether or not earlier ones are answered (new guests wait for a
-// place once 4,000 wait for their sign-in), and a latency counts from the scheduled moment, so a server that falls
-// behind cannot hide it: what it takes a second is then what it can, and each figure says what share of the offer it
+// place once 4,000 wait for their sign-in; an upload goes from a device that has none under way, as a game sends one at
+// a time, and waits for one once all 2,000 have), and a latency counts from the scheduled moment, so a server that falls
+// behind cannot hide it: an upload that a busy server refused at once counts apart, as refused, with its own latency: what it takes a second is then what it can, and each figure says what share of the offer it
 // is: one near the whole offer shows the offer rather than what the form could take. Three forms run side by side in
 // one run: one node on SQLite, one on PostgreSQL, and three on one PostgreSQL with the devices spread over them, as a
 // balancer would. On the three, a write through one node is timed until a device listening through another hears of it.
@@ -158,6 +159,7 @@ public:
 
     /// Uploads a save, after the one under way if any, as a game does: `done` hears whether the server took it or
     /// refused it as too busy, which a game would try again later.
+    bool Uploading() const { return !uploads.empty(); }
     void Upload(const std::string& payload, std::function<void(bool taken)> done) {
         uploads.push_back({&payload, std::move(done)});
         if (uploads.size() == 1) SendUpload();
@@ -581,6 +583,8 @@ struct Share {
     std::vector<std::shared_ptr<Device>> devices;
     std::optional<Load> signIns;
     std::optional<Load> uploads;
+    /// Where the search for a device with no upload under way begins.
+    size_t nextUploader = 0;
     /// When each server last answered a sign-in and an upload of this thread's.
     std::vector<Steady::time_point> signInEnds;
     std::vector<Steady::time_point> uploadEnds;
@@ -626,15 +630,23 @@ Figures Measure(const char* name, const Servers& servers, double seconds, double
                     },
                     kMostGuestsAtOnce / kLoadThreads);
                 share->uploads.emplace(context, start, kUploadsPerSecond * factor * mix.uploads / kLoadThreads, seconds,
-                                       [&](size_t number, std::function<void(bool)> done) {
-                                           // ConnectDevices put the thread's device i on server i % servers.
-                                           const size_t device = number % share->devices.size();
+                                       [&](size_t, std::function<void(bool)> done) {
+                                           // The next device with no upload under way, as many devices that each
+                                           // save now and then would send them; one of them is free, since no
+                                           // more are under way than there are devices. ConnectDevices put the
+                                           // thread's device i on server i % servers.
+                                           size_t device = share->nextUploader;
+                                           while (share->devices[device]->Uploading()) {
+                                               device = (device + 1) % share->devices.size();
+                                           }
+                                           share->nextUploader = (device + 1) % share->devices.size();
                                            const size_t server = device % servers.size();
                                            share->devices[device]->Upload(payload, [done, share, server](bool taken) {
                                                if (taken) share->uploadEnds[server] = Steady::now();
                                                done(taken);
                                            });
-                                       });
+                                       },
+                                       share->devices.size());
                 while (!failed && (!share->signIns->Finished() || !share->uploads->Finished())) {
                     context.run_one_for(std::chrono::milliseconds(100));
                 }

@@ -242,22 +242,33 @@ public:
     }
 
     void Submit(std::shared_ptr<Peer> peer, std::string text) {
+        // A busy node refuses an upload on the connection's thread, before it decodes its 50 KB or queues it, so that
+        // a flood of them takes none of the backend's time and little of the connections', and what waits for the
+        // backend stays within the bound.
+        const bool busy = Busy();
+        if (busy) {
+            if (const std::optional<int64_t> id = GlanceAtUpload(text)) return Shed(*peer, *id);
+        }
         // Decoded on the connection's thread: the backend's one thread only carries it out.
         const int64_t now = Now();
         const auto message =
             std::make_shared<Incoming>(std::move(text), readsAhead ? &services.accounts : nullptr, now);
-        // Refused here, on the connection's thread, so that a flood of uploads takes none of the backend's time and
-        // what waits for it stays within the bound.
-        if (options.shedUploadsAfter.count() > 0 && message->IsUpload() &&
-            jobs.OldestWait() >= options.shedUploadsAfter) {
-            peer->Reply(ErrorReply(message->id, {ErrorCode::Unavailable, "the server is busy: try again later"}));
-            return;
-        }
+        // An upload that a glance does not tell, as one of several paths under saves/.
+        if (busy && message->IsUpload()) return Shed(*peer, message->id);
         const Action abandon = [peer, id = message->id] { Abandon(*peer, id); };
         std::shared_ptr<const Foreseen> foreseen;
         if (!message->foreseen.Empty()) foreseen = std::shared_ptr<const Foreseen>(message, &message->foreseen);
         jobs.Push(
             {[this, peer, message, now] { Receive(peer, *message, now); }, abandon, abandon, std::move(foreseen)});
+    }
+
+    /// Whether uploads are refused as they arrive: the oldest request waiting for the backend has waited too long.
+    bool Busy() const {
+        return options.shedUploadsAfter.count() > 0 && jobs.OldestWait() >= options.shedUploadsAfter;
+    }
+
+    static void Shed(Peer& peer, int64_t id) {
+        peer.Reply(ErrorReply(id, {ErrorCode::Unavailable, "the server is busy: try again later"}));
     }
 
     void Disconnect(std::shared_ptr<Peer> peer) {

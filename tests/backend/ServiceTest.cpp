@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "backend/ErrorCode.h"
+#include "backend/protocol/Request.h"
 #include "base/Clock.h"
 #include "base/Encoding.h"
 #include "base/Random.h"
@@ -396,6 +397,7 @@ public:
         lock.lock();
         submitting = false;
         answered.wait(lock, [&] { return !reply.IsNull(); });
+        EXPECT_EQ(reply["id"].AsInt64(), next);
         if (!reply.Has("error")) {
             taken = next;
             takenWid = wid;
@@ -468,6 +470,32 @@ TEST_P(ServiceTest, ABusyNodeRefusesUploadsAtOnceAndKeepsEveryOneThatItTook) {
         EXPECT_EQ(stored["wid"].AsText(), device->takenWid);
     }
     EXPECT_GT(taken, 0);
+}
+
+TEST(GlanceTest, TellsAnUploadOfASaveAndNothingElse) {
+    const std::string save = R"("children":{"payload":"GZ:AAAA\"}{","sver":3,"summary":{"a":[1,{"b":"}"}]}})";
+    struct Case {
+        std::string message;
+        std::optional<int64_t> id;
+    };
+    const Case cases[] = {
+        {R"({"op":"db.update","path":"saves/u1",)" + save + R"(,"id":7,"token":"t"})", 7},
+        {R"({ "id" : 8 , "op" : "db.set" , "path" : "/saves/u1/sver/" , "value" : 4 })", 8},
+        {R"({"id":9,"op":"db.swap","path":"saves/u1/sver","expected":3,"value":4})", 9},
+        {R"({"id":1,"op":"db.read","path":"saves/u1"})", std::nullopt},
+        {R"({"id":1,"op":"db.update","path":"",)" + save + "}", std::nullopt},
+        {R"({"id":1,"op":"db.update","path":"saves_prev/u1",)" + save + "}", std::nullopt},
+        {R"({"id":1,"op":"db.set","path":"saves","value":1})", std::nullopt},
+        {R"({"id":1,"op":"db.set","path":"saves/.u","value":1})", std::nullopt},
+        {R"({"id":1,"op":"db.set","path":"sav\u0065s/u1","value":1})", std::nullopt},
+        {R"({"id":"1","op":"db.set","path":"saves/u1","value":1})", std::nullopt},
+        {R"({"op":"db.set","path":"saves/u1","value":1})", std::nullopt},
+        {R"({"id":1,"op":"db.set","path":"saves/u1","value":)", std::nullopt},
+        {R"({"id":1,"op":"db.set","path":"saves/u1","value":"open)", std::nullopt},
+        {std::string(100'000, '['), std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& test : cases) EXPECT_EQ(GlanceAtUpload(test.message), test.id) << test.message.substr(0, 100);
 }
 
 TEST_P(ServiceTest, WrongPasswordsForOneNameHoldOffItsNextSignIns) {

@@ -1,6 +1,8 @@
 #include "backend/protocol/Request.h"
 
 #include <algorithm>
+#include <charconv>
+#include <functional>
 
 #include "backend/Endpoint.h"
 #include "backend/protocol/Refusal.h"
@@ -213,6 +215,141 @@ Request DecodeRequest(std::string_view text, int64_t& id) {
 
 void CheckDocumentPath(const Path& path) {
     if (path.Depth() == 0 || path.Depth() % 2 != 0) throw Refusal::Invalid("the path names no document");
+}
+
+namespace {
+
+/// Reads a JSON message's top level without decoding its values, for GlanceAtUpload.
+class Glance {
+public:
+    explicit Glance(std::string_view text) : text(text) {}
+
+    /// The top level's members, each as its name and its value's text; false where the text cannot be read so.
+    bool Members(const std::function<void(std::string_view name, std::string_view value)>& each) {
+        Space();
+        if (!Take('{')) return false;
+        Space();
+        if (Take('}')) return true;
+        while (true) {
+            Space();
+            std::string_view name;
+            if (!String(name)) return false;
+            Space();
+            if (!Take(':')) return false;
+            Space();
+            const size_t begin = at;
+            if (!SkipValue(0)) return false;
+            each(name, text.substr(begin, at - begin));
+            Space();
+            if (Take('}')) return true;
+            if (!Take(',')) return false;
+        }
+    }
+
+private:
+    static constexpr int kMostDepth = 64;
+
+    bool Take(char wanted) {
+        if (at >= text.size() || text[at] != wanted) return false;
+        ++at;
+        return true;
+    }
+
+    void Space() {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t')) ++at;
+    }
+
+    /// A string without escapes, as a name or a plain value is.
+    bool String(std::string_view& found) {
+        if (!Take('"')) return false;
+        const size_t end = text.find_first_of("\"\\", at);
+        if (end == std::string_view::npos || text[end] != '"') return false;
+        found = text.substr(at, end - at);
+        at = end + 1;
+        return true;
+    }
+
+    /// Any string, escapes and all, as the values are.
+    bool SkipString() {
+        if (!Take('"')) return false;
+        while (true) {
+            const size_t end = text.find_first_of("\"\\", at);
+            if (end == std::string_view::npos) return false;
+            if (text[end] == '"') {
+                at = end + 1;
+                return true;
+            }
+            at = end + 2;
+            if (at > text.size()) return false;
+        }
+    }
+
+    bool SkipValue(int depth) {
+        if (at >= text.size() || depth > kMostDepth) return false;
+        const char first = text[at];
+        if (first == '"') return SkipString();
+        if (first == '{' || first == '[') {
+            const char last = first == '{' ? '}' : ']';
+            ++at;
+            Space();
+            if (Take(last)) return true;
+            while (true) {
+                Space();
+                if (first == '{') {
+                    if (!SkipString()) return false;
+                    Space();
+                    if (!Take(':')) return false;
+                    Space();
+                }
+                if (!SkipValue(depth + 1)) return false;
+                Space();
+                if (Take(last)) return true;
+                if (!Take(',')) return false;
+            }
+        }
+        const size_t end = text.find_first_of(",}] \n\r\t", at);
+        if (end == std::string_view::npos || end == at) return false;
+        at = end;
+        return true;
+    }
+
+    std::string_view text;
+    size_t at = 0;
+};
+
+}  // namespace
+
+std::optional<int64_t> GlanceAtUpload(std::string_view message) {
+    std::optional<int64_t> id;
+    std::string_view op;
+    std::string_view path;
+    bool readable = true;
+    const bool read = Glance(message).Members([&](std::string_view name, std::string_view value) {
+        const auto plain = [&](std::string_view& into) {
+            if (value.size() < 2 || value.front() != '"' || value.back() != '"' ||
+                value.find('\\') != std::string_view::npos) {
+                readable = false;
+                return;
+            }
+            into = value.substr(1, value.size() - 2);
+        };
+        if (name == "op") plain(op);
+        if (name == "path") plain(path);
+        if (name == "id") {
+            int64_t number = 0;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+            if (error != std::errc() || end != value.data() + value.size()) readable = false;
+            id = number;
+        }
+    });
+    if (!read || !readable || !id || (op != "db.set" && op != "db.update" && op != "db.swap")) return std::nullopt;
+    // saves/<uid> and below, its keys as a path's are: none empty and none beginning with a dot or a dollar.
+    while (path.starts_with('/')) path.remove_prefix(1);
+    while (path.ends_with('/')) path.remove_suffix(1);
+    if (!path.starts_with("saves/")) return std::nullopt;
+    const std::string_view below = path.substr(6);
+    if (below.empty() || below.front() == '.' || below.front() == '$' || below.front() == '/') return std::nullopt;
+    return id;
 }
 
 }  // namespace vorlane::backend

@@ -100,6 +100,11 @@ struct Request {
 /// Throws a Refusal for anything malformed. `id` is set as soon as it is known, so that the error can be addressed.
 Request DecodeRequest(std::string_view message, int64_t& id);
 
+/// The id of a message that, read at a glance without decoding its values, writes a device's save (a `db.set`,
+/// `db.update` or `db.swap` of a path under saves/<uid>/): what a busy server refuses before it spends more on it.
+/// Nothing for any other message, or one that a glance cannot read, such as one with escapes in its names.
+std::optional<int64_t> GlanceAtUpload(std::string_view message);
+
 /// Throws a Refusal unless `path` has the form collection/id, any number of times.
 void CheckDocumentPath(const Path& path);
 
