@@ -73,7 +73,7 @@ Ref<MissionSlot> MissionSlot::Make(Ref<Node> list) {
     const Ref<MissionSlot> row = card->node->Add<MissionSlot>();
     row->MissionTitleTxt = Theme::Body(card, "Title", "", {-116, 32, 376, 30}).Left().Lines(1);
     row->MissionNewObj =
-        Theme::Caption(card, "Over", "UI_MISSION_OVER"_key, {0, 32, 128, 24}).Right().Tint(Theme::kGood)->node;
+        Theme::Caption(card, "Over", "UI_MISSION_OVER"_key, {-16, 32, 160, 24}).Right().Tint(Theme::kGood)->node;
 
     const auto bar = Theme::Gauge(card, "Progress", Theme::kGold, {-116, -4, 376, 24});
     row->MissionProgressSlider = bar;
