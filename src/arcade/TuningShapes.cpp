@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "arcade/EventTuning.h"
+#include "arcade/Tolerant.h"
 #include "arcade/TuningReader.h"
 #include "base/DateTime.h"
 #include "base/Format.h"
@@ -137,6 +138,18 @@ void ReadFirstDaysInto(const Json& value, std::vector<std::string>* problems) {
 void ReadWingCollectionInto(const Json& value, std::vector<std::string>* problems) {
     ReadWingCollection(value, problems);
 }
+void ReadCollectionBonusInto(const Json& value, std::vector<std::string>* problems) {
+    ReadCollectionBonus(value, problems);
+}
+void ReadMythicOpenInto(const Json& value, std::vector<std::string>* problems) {
+    ReadMythicOpen(value, problems);
+}
+void ReadReforgeInto(const Json& value, std::vector<std::string>* problems) {
+    ReadReforge(value, problems);
+}
+void ReadSkillCraftInto(const Json& value, std::vector<std::string>* problems) {
+    ReadSkillCraft(value, problems);
+}
 void ReadUnsocketFreeInto(const Json& value, std::vector<std::string>* problems) {
     ReadUnsocketFree(value, problems);
 }
@@ -181,16 +194,17 @@ constexpr TuningNode kNodes[] = {
     {"config/skillReset", "What a skill reset refunds", "스킬 초기화 환급", Map, {}, ReaderRules<ReadSkillResetInto>},
     {"config/statExt", "Stat upgrades beyond the table's top level", "표 최고 레벨 이후 능력치 강화", Any},
     {"config/growthPoint", "The talent trees' switch", "특성 트리 스위치", Any},
-    {"config/collectionBonus", "The collections' bonus", "컬렉션 보너스", Map},
+    {"config/collectionBonus", "The collections' bonus", "컬렉션 보너스", Map, {}, ReaderRules<ReadCollectionBonusInto>},
     {"config/wing", "Whether the arena profile carries the wing", "아레나 프로필 날개 표시", Any},
     {"config/wingCollection", "The wing collection event", "날개 컬렉션 이벤트", Map, {},
      ReaderRules<ReadWingCollectionInto>},
     {"config/golden", "Golden gear", "황금 장비", Map, {}, ReaderRules<ReadGoldenInto>},
     {"config/immortal", "The immortal gear's gate", "불멸 장비 개방", Map},
-    {"config/mythicOpen", "When mythic crafting opens", "신화 제작 개방", Map},
-    {"config/reforge", "The jewel reforge's switch and window", "보석 재련 스위치와 기간", Map},
+    {"config/mythicOpen", "When mythic crafting opens", "신화 제작 개방", Map, {}, ReaderRules<ReadMythicOpenInto>},
+    {"config/reforge", "The jewel reforge's switch and window", "보석 재련 스위치와 기간", Map, {},
+     ReaderRules<ReadReforgeInto>},
     {"config/rateEvent", "The crafting rate event", "제작 확률 이벤트", Any},
-    {"config/skillCraft", "Skill crafting", "스킬 제작", Map},
+    {"config/skillCraft", "Skill crafting", "스킬 제작", Map, {}, ReaderRules<ReadSkillCraftInto>},
     {"config/unsocketFree", "Free unsocketing", "무료 소켓 해제", Map, {}, ReaderRules<ReadUnsocketFreeInto>},
     {"config/exchangeShop", "The exchange shop's catalogue", "교환 상점 목록", Map},
     {"config/shopBlock", "Products taken off sale", "판매 중지 상품", Any, {}, ReaderRules<ReadShopBlockInto>},
@@ -311,6 +325,71 @@ std::optional<double> ReadSkillResetRate(const Json& value, double fallback, std
 std::optional<GoldenTuning> ReadGolden(const Json& value, double fallbackRate, std::vector<std::string>* problems) {
     TuningReader reader(value);
     const GoldenTuning tuning{.enabled = reader.Bool("enabled"), .rate = reader.Double("rate", fallbackRate, 0, 1)};
+    Tell(problems, reader);
+    if (!reader.AllValid()) return std::nullopt;
+    return tuning;
+}
+
+CollectionBonusTuning ReadCollectionBonus(const Json& value, std::vector<std::string>* problems) {
+    CollectionBonusTuning tuning;
+    if (!value.IsObject()) return tuning;
+    TuningReader reader(value);
+    using Bonus = CollectionBonusTuning;
+    tuning = {.on = reader.Bool("on", false),
+              .kKnow = reader.Double("kKnow", Bonus::DEF_KNOW, 0, 1),
+              .kEnh = reader.Double("kEnh", Bonus::DEF_ENH, 0, 1),
+              .kTitle = reader.Double("kTitle", Bonus::DEF_TITLE, 0, 1),
+              .kMem = reader.Double("kMem", Bonus::DEF_MEM, 0, 1),
+              .kTruth = reader.Double("kTruth", Bonus::DEF_TRUTH, 0, 1),
+              .arena = reader.Bool("arena", false),
+              .dmg = reader.Bool("dmg", true),
+              .hp = reader.Bool("hp", true),
+              .cap = reader.Double("cap", Bonus::DEF_CAP, 0, 100)};
+    Tell(problems, reader);
+    return tuning;
+}
+
+MythicOpenTuning ReadMythicOpen(const Json& value, std::vector<std::string>* problems) {
+    TuningReader reader(value);
+    MythicOpenTuning tuning{
+        .maxGrade = reader.Int("maxGradeV2", MythicOpenTuning::BASE_MAX_GRADE, MythicOpenTuning::BASE_MAX_GRADE,
+                               MythicOpenTuning::TOP_MYTHIC_GRADE),
+        .shop = reader.Bool("shopV2"),
+        .shopT8 = reader.Bool("shopT8"),
+        .enchantPick = reader.Bool("enchantPick")};
+    Tell(problems, reader);
+    for (const auto& [grade, rate] : Tolerant::NumberedEntries(value["craftRate"])) {
+        const std::optional<double> percent = rate.IsBool() ? std::nullopt : Tolerant::Double(rate);
+        if (grade >= 1 && grade <= MythicOpenTuning::TOP_ITEM_GRADE && percent && *percent >= 0 && *percent <= 100) {
+            tuning.craftRate[grade] = static_cast<float>(*percent);
+        } else if (problems) {
+            problems->push_back(Format("craftRate {0}: a grade 1 to 11 takes a percent from 0 to 100", grade));
+        }
+    }
+    return tuning;
+}
+
+ReforgeTuning ReadReforge(const Json& value, std::vector<std::string>* problems) {
+    if (!value.IsObject()) return {};
+    TuningReader switches(value);
+    ReforgeTuning next;
+    next._enabled = switches.BoolOrInt("enabled");
+    next._gemMerge = switches.BoolOrInt("gemMerge", true);
+    TuningReader bounds(value);
+    next._startMs = std::max<std::int64_t>(bounds.Int64("start", 0), 0);
+    next._endMs = std::max<std::int64_t>(bounds.Int64("end", 0), 0);
+    next._needCount = std::max(bounds.Int("needCount", 0), 0);
+    Tell(problems, switches);
+    Tell(problems, bounds);
+    return bounds.AllValid() ? next : ReforgeTuning{};
+}
+
+std::optional<SkillCraftTuning> ReadSkillCraft(const Json& value, std::vector<std::string>* problems) {
+    TuningReader reader(value);
+    const SkillCraftTuning tuning{
+        .open = reader.Bool("open", SkillCraftTuning::DEFAULT_OPEN),
+        .maxGrade = reader.Int("maxGrade", SkillCraftTuning::DEFAULT_MAX_GRADE, SkillCraftTuning::MIN_GRADE,
+                               SkillCraftTuning::MAX_GRADE)};
     Tell(problems, reader);
     if (!reader.AllValid()) return std::nullopt;
     return tuning;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -112,5 +113,68 @@ struct UnsocketFreeTuning {
     std::int64_t endMs = 0;
 };
 UnsocketFreeTuning ReadUnsocketFree(const Json& value, std::vector<std::string>* problems = nullptr);
+
+/// `config/collectionBonus`: the collections' bonus to attack and health, in percent per step of each kind.
+struct CollectionBonusTuning {
+    static constexpr double DEF_KNOW = 0.005;
+    static constexpr double DEF_ENH = 0.001;
+    static constexpr double DEF_TITLE = 0.015;
+    static constexpr double DEF_MEM = 0.008;
+    static constexpr double DEF_TRUTH = 0.01;
+    static constexpr double DEF_CAP = 10;
+
+    bool on = false;
+    double kKnow = DEF_KNOW;  ///< Percent per registered knowledge entry, 0 to 1.
+    double kEnh = DEF_ENH;    ///< Percent per enhancement level.
+    double kTitle = DEF_TITLE;
+    double kMem = DEF_MEM;
+    double kTruth = DEF_TRUTH;
+    bool arena = false;    ///< Also in arena battles and ranking snapshots.
+    bool dmg = true;       ///< On attack.
+    bool hp = true;        ///< On maximum health.
+    double cap = DEF_CAP;  ///< Percent, 0 to 100; 0 is no cap.
+};
+/// What is absent or malformed gets its default, and a value beyond its bounds the bound; anything but a map is all
+/// defaults.
+CollectionBonusTuning ReadCollectionBonus(const Json& value, std::vector<std::string>* problems = nullptr);
+
+/// `config/mythicOpen`: how far mythic crafting opens, and its rates by grade.
+struct MythicOpenTuning {
+    static constexpr int BASE_MAX_GRADE = 7;
+    static constexpr int TOP_MYTHIC_GRADE = 9;
+    static constexpr int TOP_ITEM_GRADE = 11;
+
+    int maxGrade = BASE_MAX_GRADE;  ///< 7 to 9.
+    bool shop = false;
+    bool shopT8 = false;
+    bool enchantPick = false;
+    /// Percent by item grade, 1 to 11, each 0 to 100.
+    std::map<int, float> craftRate;
+};
+MythicOpenTuning ReadMythicOpen(const Json& value, std::vector<std::string>* problems = nullptr);
+
+/// `config/reforge`: the jewel reforge's switch, window and count. A window or count that cannot be read leaves
+/// nothing of the node in force; a switch that cannot be read is off.
+struct ReforgeTuning {
+    bool _enabled = false;
+    std::int64_t _startMs = 0;  ///< 0 for none.
+    std::int64_t _endMs = 0;
+    int _needCount = 0;  ///< 0 for the table's.
+    bool _gemMerge = true;
+};
+ReforgeTuning ReadReforge(const Json& value, std::vector<std::string>* problems = nullptr);
+
+/// `config/skillCraft`: whether skill crafting is open, and to which grade; none where any value is malformed, which
+/// leaves both as they were.
+struct SkillCraftTuning {
+    static constexpr bool DEFAULT_OPEN = false;
+    static constexpr int DEFAULT_MAX_GRADE = 5;
+    static constexpr int MIN_GRADE = 2;
+    static constexpr int MAX_GRADE = 9;
+
+    bool open = DEFAULT_OPEN;
+    int maxGrade = DEFAULT_MAX_GRADE;  ///< 2 to 9.
+};
+std::optional<SkillCraftTuning> ReadSkillCraft(const Json& value, std::vector<std::string>* problems = nullptr);
 
 }  // namespace vorlane

@@ -196,6 +196,19 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
         {"config/wingCollection", R"({"on": "1", "dia": "300000", "endMs": "1798729199000"})", {}},
         {"config/wingCollection", R"({"on": "yes", "dia": 5000000, "endMs": -1})",
          {"on: it is true or false", "dia: 5000000 is read as 1000000", "endMs: it is a time"}},
+        // The collections' bonus: switches and numbers as text, within their bounds.
+        {"config/collectionBonus", R"({"on": "true", "kKnow": "0.01", "cap": 20, "arena": "false"})", {}},
+        {"config/collectionBonus", R"({"kEnh": 3, "cap": "lots"})", {"kEnh is 3, beyond 0 to 1", "cap cannot be read"}},
+        // Mythic crafting: a grade within 7 to 9, rates by grade as numbers or their text.
+        {"config/mythicOpen", R"({"maxGradeV2": "8", "shopV2": true, "craftRate": {"8": "2.5", "9": 1}})", {}},
+        {"config/mythicOpen", R"({"maxGradeV2": 12, "craftRate": {"9": 150, "12": 1}})",
+         {"maxGradeV2 is 12, beyond 7 to 9", "craftRate 9: a grade 1 to 11", "craftRate 12: a grade 1 to 11"}},
+        // The jewel reforge: switches as 1 or 0, times as text.
+        {"config/reforge", R"({"enabled": 1, "start": "1772600000000", "end": 1772900000000, "needCount": "3"})", {}},
+        {"config/reforge", R"({"enabled": true, "end": "later"})", {"end cannot be read"}},
+        // Skill crafting: a grade 2 to 9, as a number or its text.
+        {"config/skillCraft", R"({"open": true, "maxGrade": "7"})", {}},
+        {"config/skillCraft", R"({"open": "soon", "maxGrade": 12})", {"open cannot be read", "maxGrade is 12, beyond 2 to 9"}},
         // The readers moved before them.
         {"config/bossFarm", R"({"durationSec": "600", "rewardMul": 3})", {}},
         {"config/bossFarm", R"({"rewardMul": 10})", {"rewardMul is 10, beyond 1 to 5"}},
@@ -269,6 +282,12 @@ TEST(TuningShapesTest, TheEventReadersGiveWhatTheGameShows) {
     EXPECT_TRUE(ReadStallRealign(Json("no"))) << "off only as false";
     EXPECT_TRUE(ReadHellMarketDisabled(Json())) << "closed until the switch says open";
     EXPECT_FALSE(ReadHellMarketDisabled(Json(" NO ")));
+    EXPECT_FALSE(ReadReforge(Json::Parse(R"({"enabled": true, "end": "later"})").value())._enabled)
+        << "a window that cannot be read leaves nothing of the node in force";
+    EXPECT_TRUE(ReadReforge(Json::Parse(R"({"enabled": "on", "gemMerge": 0})").value())._startMs == 0);
+    EXPECT_FALSE(ReadSkillCraft(Json::Parse(R"({"open": true, "maxGrade": "x"})").value())) << "left as it was";
+    EXPECT_EQ(ReadMythicOpen(Json::Parse(R"({"craftRate": {"8": "2.5", "9": true}})").value()).craftRate,
+              (std::map<int, float>{{8, 2.5F}})) << "a switch is no rate";
     const FirstDaysTuning firstDays =
         ReadFirstDays(Json::Parse(R"({"push2h": "maybe", "pushDay2Hour": "30.5", "chestHours": [1]})").value(),
                       {.push2h = false});

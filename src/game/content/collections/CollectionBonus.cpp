@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "arcade/Tolerant.h"
+#include "arcade/TuningShapes.h"
 #include "base/Format.h"
 #include "base/RunState.h"
 #include "engine/Errors.h"
@@ -113,19 +113,6 @@ CollectionBonus::FullCounts CountFull() {
     return full;
 }
 
-double D(const Json& document, std::string_view key, double fallback, double low, double high) {
-    const Json& value = document[key];
-    if (value.IsNull()) return fallback;
-    const std::optional<double> number = Tolerant::Double(value);
-    return number ? std::clamp(*number, low, high) : fallback;
-}
-
-bool Bo(const Json& document, std::string_view key, bool fallback) {
-    const Json& value = document[key];
-    if (value.IsNull()) return fallback;
-    return Tolerant::Bool(value).value_or(fallback);
-}
-
 std::string Shortest(double value) {
     return ToText(value, "R");
 }
@@ -142,20 +129,7 @@ void CollectionBonus::OnStart() {
 }
 
 void CollectionBonus::Apply(const Json& document) {
-    Cfg cfg;
-    if (document.IsObject()) {
-        cfg.on = Bo(document, "on", false);
-        cfg.kKnow = D(document, "kKnow", DEF_KNOW, 0, 1);
-        cfg.kEnh = D(document, "kEnh", DEF_ENH, 0, 1);
-        cfg.kTitle = D(document, "kTitle", DEF_TITLE, 0, 1);
-        cfg.kMem = D(document, "kMem", DEF_MEM, 0, 1);
-        cfg.kTruth = D(document, "kTruth", DEF_TRUTH, 0, 1);
-        cfg.arena = Bo(document, "arena", false);
-        cfg.dmg = Bo(document, "dmg", true);
-        cfg.hp = Bo(document, "hp", true);
-        cfg.cap = D(document, "cap", DEF_CAP, 0, 100);
-    }
-    S().cfg = cfg;
+    S().cfg = ReadCollectionBonus(document);
     S().loaded = true;
     NotifyDataChanged();
 }

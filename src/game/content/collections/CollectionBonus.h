@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "arcade/TuningShapes.h"
 #include "base/Event.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
@@ -19,12 +20,12 @@ class ObjectControl;
 /// before a gain is announced.
 class CollectionBonus : public Component {
 public:
-    static constexpr double DEF_KNOW = 0.005;
-    static constexpr double DEF_ENH = 0.001;
-    static constexpr double DEF_TITLE = 0.015;
-    static constexpr double DEF_MEM = 0.008;
-    static constexpr double DEF_TRUTH = 0.01;
-    static constexpr double DEF_CAP = 10;
+    static constexpr double DEF_KNOW = CollectionBonusTuning::DEF_KNOW;
+    static constexpr double DEF_ENH = CollectionBonusTuning::DEF_ENH;
+    static constexpr double DEF_TITLE = CollectionBonusTuning::DEF_TITLE;
+    static constexpr double DEF_MEM = CollectionBonusTuning::DEF_MEM;
+    static constexpr double DEF_TRUTH = CollectionBonusTuning::DEF_TRUTH;
+    static constexpr double DEF_CAP = CollectionBonusTuning::DEF_CAP;
     static constexpr const char* FB_PATH = "config/collectionBonus";
     /// Real seconds between attempts to follow the document.
     static constexpr float RETRY_SEC = 60;
@@ -32,18 +33,7 @@ public:
     static constexpr float CACHE_SEC = 2;
 
     /// The tuning; a change brings a new record, never an edit of the current one.
-    struct Cfg {
-        bool on = false;
-        double kKnow = DEF_KNOW;  ///< Percent per registered knowledge entry.
-        double kEnh = DEF_ENH;    ///< Percent per enhancement level.
-        double kTitle = DEF_TITLE;
-        double kMem = DEF_MEM;
-        double kTruth = DEF_TRUTH;
-        bool arena = false;    ///< Also in arena battles and ranking snapshots.
-        bool dmg = true;       ///< On attack.
-        bool hp = true;        ///< On maximum health.
-        double cap = DEF_CAP;  ///< Percent; 0 is no cap.
-    };
+    using Cfg = CollectionBonusTuning;
 
     /// The counted progress, and each kind's percent once the cap has scaled it.
     struct Parts {

@@ -5,8 +5,7 @@
 #include <map>
 #include <optional>
 
-#include "arcade/Tolerant.h"
-#include "arcade/TuningReader.h"
+#include "arcade/TuningShapes.h"
 #include "base/RunState.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/UiText.h"
@@ -16,8 +15,6 @@ namespace vorlane {
 
 namespace {
 
-constexpr int kTopMythicGrade = 9;
-constexpr int kTopItemGrade = 11;
 constexpr float kSameRate = 0.000001F;
 
 /// The shop products of grade 8.
@@ -25,13 +22,7 @@ constexpr int T8_KEYS[] = {800994, 800995, 800996, 800997};
 
 using RatesByGrade = std::map<int, float>;
 
-struct Settings {
-    int maxGrade = MythicOpenConfig::BASE_MAX_GRADE;
-    bool shop = false;
-    bool shopT8 = false;
-    bool enchantPick = false;
-    RatesByGrade craftRate;
-};
+using Settings = MythicOpenTuning;
 
 struct State {
     Settings settings;
@@ -42,16 +33,6 @@ State& Current() {
     static State state;
     [[maybe_unused]] static const bool kept = RunState::Keep(state);
     return state;
-}
-
-RatesByGrade ReadRates(const Json& node) {
-    RatesByGrade rates;
-    for (const auto& [grade, value] : Tolerant::NumberedEntries(node)) {
-        if (grade < 1 || grade > kTopItemGrade || value.IsBool()) continue;
-        const std::optional<double> rate = Tolerant::Double(value);
-        if (rate && *rate >= 0 && *rate <= 100) rates[grade] = static_cast<float>(*rate);
-    }
-    return rates;
 }
 
 bool AreSame(const Settings& a, const Settings& b) {
@@ -69,14 +50,7 @@ void MythicOpenConfig::Boot() {
 }
 
 void MythicOpenConfig::Apply(const Json& node) {
-    TuningReader read(node);
-    Settings settings = {
-        .maxGrade = read.Int("maxGradeV2", BASE_MAX_GRADE, BASE_MAX_GRADE, kTopMythicGrade),
-        .shop = read.Bool("shopV2"),
-        .shopT8 = read.Bool("shopT8"),
-        .enchantPick = read.Bool("enchantPick"),
-        .craftRate = ReadRates(node["craftRate"]),
-    };
+    Settings settings = ReadMythicOpen(node);
 
     const bool changed = !Loaded() || !AreSame(settings, Current().settings);
     Current() = {std::move(settings), true};

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "arcade/TuningShapes.h"
 #include "base/Event.h"
 
 namespace vorlane {
@@ -16,7 +17,7 @@ struct BM;
 class MythicOpenConfig {
 public:
     /// Grades up to this one are always open.
-    static constexpr int BASE_MAX_GRADE = 7;
+    static constexpr int BASE_MAX_GRADE = MythicOpenTuning::BASE_MAX_GRADE;
     /// Where the shop lists the mythic products.
     static constexpr int PACKAGE_SIDE_TAB = 1;
     static constexpr int TAB = 7;

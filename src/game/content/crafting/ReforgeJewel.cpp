@@ -4,7 +4,7 @@
 #include <exception>
 #include <limits>
 
-#include "arcade/TuningReader.h"
+#include "arcade/TuningShapes.h"
 #include "base/Format.h"
 #include "base/Json.h"
 #include "base/RunState.h"
@@ -23,13 +23,7 @@
 namespace vorlane {
 namespace {
 
-struct GateState {
-    bool _enabled = false;
-    std::int64_t _startMs = 0;
-    std::int64_t _endMs = 0;
-    int _needCount = 0;
-    bool _gemMerge = true;
-};
+using GateState = ReforgeTuning;
 
 GateState gate;
 bool subscribed = false;
@@ -72,20 +66,7 @@ void ReforgeGate::EnsureSubscribed() {
 }
 
 void ReforgeGate::Apply(const Json& node) {
-    if (!node.IsObject()) {
-        gate = {};
-        return;
-    }
-    TuningReader read(node);
-    GateState next;
-    next._enabled = read.BoolOrInt("enabled");
-    next._gemMerge = read.BoolOrInt("gemMerge", true);
-    TuningReader bounds(node);
-    next._startMs = std::max<std::int64_t>(bounds.Int64("start", 0), 0);
-    next._endMs = std::max<std::int64_t>(bounds.Int64("end", 0), 0);
-    next._needCount = std::max(bounds.Int("needCount", 0), 0);
-    // A window or a count that cannot be read leaves nothing of the node in force.
-    gate = bounds.AllValid() ? next : GateState{};
+    gate = ReadReforge(node);
 }
 
 bool ReforgeGate::Open() {

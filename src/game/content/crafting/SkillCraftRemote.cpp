@@ -1,6 +1,6 @@
 #include "game/content/crafting/SkillCraftRemote.h"
 
-#include "arcade/TuningReader.h"
+#include "arcade/TuningShapes.h"
 #include "game/content/crafting/ProductClass.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/PriceTables.h"
@@ -21,13 +21,11 @@ void SkillCraftRemote::Boot() {
 }
 
 void SkillCraftRemote::Apply(const Json& node) {
-    TuningReader read(node);
-    const bool newOpen = read.Bool("open", DEFAULT_OPEN);
-    const int newMaxGrade = read.Int("maxGrade", DEFAULT_MAX_GRADE, MIN_GRADE, MAX_GRADE);
-    if (!read.AllValid() || (newOpen == open && newMaxGrade == maxGrade)) return;
+    const std::optional<SkillCraftTuning> read = ReadSkillCraft(node);
+    if (!read || (read->open == open && read->maxGrade == maxGrade)) return;
 
-    open = newOpen;
-    maxGrade = newMaxGrade;
+    open = read->open;
+    maxGrade = read->maxGrade;
     ++version;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "arcade/TuningShapes.h"
 #include "base/RunState.h"
 
 namespace vorlane {
@@ -13,10 +14,10 @@ struct ProductionItem;
 /// The remote switch and grade limit of skill crafting, which is closed until the first value arrives.
 class SkillCraftRemote {
 public:
-    static constexpr bool DEFAULT_OPEN = false;
-    static constexpr int DEFAULT_MAX_GRADE = 5;
-    static constexpr int MIN_GRADE = 2;
-    static constexpr int MAX_GRADE = 9;
+    static constexpr bool DEFAULT_OPEN = SkillCraftTuning::DEFAULT_OPEN;
+    static constexpr int DEFAULT_MAX_GRADE = SkillCraftTuning::DEFAULT_MAX_GRADE;
+    static constexpr int MIN_GRADE = SkillCraftTuning::MIN_GRADE;
+    static constexpr int MAX_GRADE = SkillCraftTuning::MAX_GRADE;
 
     /// Follows "config/skillCraft".
     static void Boot();
