@@ -150,6 +150,9 @@ void ReadReforgeInto(const Json& value, std::vector<std::string>* problems) {
 void ReadSkillCraftInto(const Json& value, std::vector<std::string>* problems) {
     ReadSkillCraft(value, problems);
 }
+void ReadSkillCoefficientsInto(const Json& value, std::vector<std::string>* problems) {
+    ReadSkillCoefficients(value, problems);
+}
 void ReadUnsocketFreeInto(const Json& value, std::vector<std::string>* problems) {
     ReadUnsocketFree(value, problems);
 }
@@ -190,7 +193,7 @@ constexpr TuningNode kNodes[] = {
     {"config/tower", "The tower", "탑", Map},
     {"config/world7", "The seventh world's rules", "일곱 번째 월드 규칙", Map},
     {"config/combat", "Combat balance and combat power", "전투 밸런스와 전투력", Map},
-    {"config/skillCoef", "Skills' damage coefficients", "스킬 피해 계수", Any},
+    {"config/skillCoef", "Skills' damage coefficients", "스킬 피해 계수", Any, {}, ReaderRules<ReadSkillCoefficientsInto>},
     {"config/skillReset", "What a skill reset refunds", "스킬 초기화 환급", Map, {}, ReaderRules<ReadSkillResetInto>},
     {"config/statExt", "Stat upgrades beyond the table's top level", "표 최고 레벨 이후 능력치 강화", Any},
     {"config/growthPoint", "The talent trees' switch", "특성 트리 스위치", Any},
@@ -393,6 +396,19 @@ std::optional<SkillCraftTuning> ReadSkillCraft(const Json& value, std::vector<st
     Tell(problems, reader);
     if (!reader.AllValid()) return std::nullopt;
     return tuning;
+}
+
+std::map<int, float> ReadSkillCoefficients(const Json& value, std::vector<std::string>* problems) {
+    std::map<int, float> read;
+    for (const auto& [key, coefficient] : Tolerant::NumberedEntries(value)) {
+        const float taken = coefficient.AsFloat();
+        if (taken > 0 && taken <= kMostSkillCoefficient) {
+            read[key] = taken;
+        } else if (problems) {
+            problems->push_back(Format("skill {0}: a coefficient is a number above 0 up to 1,000,000", key));
+        }
+    }
+    return read;
 }
 
 UnsocketFreeTuning ReadUnsocketFree(const Json& value, std::vector<std::string>* problems) {

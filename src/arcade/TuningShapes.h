@@ -177,4 +177,9 @@ struct SkillCraftTuning {
 };
 std::optional<SkillCraftTuning> ReadSkillCraft(const Json& value, std::vector<std::string>* problems = nullptr);
 
+/// `config/skillCoef`: skills' damage coefficients by skill key, over the table's. A coefficient is a number (not its
+/// text) above 0 up to 1,000,000; any other is left out, which keeps the table's.
+inline constexpr float kMostSkillCoefficient = 1'000'000;
+std::map<int, float> ReadSkillCoefficients(const Json& value, std::vector<std::string>* problems = nullptr);
+
 }  // namespace vorlane

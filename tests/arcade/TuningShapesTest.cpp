@@ -209,6 +209,10 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
         // Skill crafting: a grade 2 to 9, as a number or its text.
         {"config/skillCraft", R"({"open": true, "maxGrade": "7"})", {}},
         {"config/skillCraft", R"({"open": "soon", "maxGrade": 12})", {"open cannot be read", "maxGrade is 12, beyond 2 to 9"}},
+        // Skills' coefficients: numbers only, above 0.
+        {"config/skillCoef", R"({"1001": 2.5, "1002": 3})", {}},
+        {"config/skillCoef", R"({"1001": "2.5", "1002": 0})",
+         {"skill 1001: a coefficient is a number", "skill 1002: a coefficient is a number"}},
         // The readers moved before them.
         {"config/bossFarm", R"({"durationSec": "600", "rewardMul": 3})", {}},
         {"config/bossFarm", R"({"rewardMul": 10})", {"rewardMul is 10, beyond 1 to 5"}},

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "arcade/Tolerant.h"
+#include "arcade/TuningShapes.h"
 #include "base/Json.h"
 #include "base/Numbers.h"
 #include "base/RunState.h"
@@ -53,11 +53,7 @@ void SkillCoefRemote::Boot() {
 
 void SkillCoefRemote::OnChanged(const Json& node) {
     Overrides& state = State();
-    state.wanted.clear();
-    for (const auto& [key, value] : Tolerant::NumberedEntries(node)) {
-        const float coefficient = value.AsFloat();
-        if (coefficient > 0 && coefficient <= MAX_COEF) state.wanted[key] = coefficient;
-    }
+    state.wanted = ReadSkillCoefficients(node);
     state.dirty = true;
 }
 

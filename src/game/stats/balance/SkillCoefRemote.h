@@ -1,5 +1,6 @@
 #pragma once
 
+#include "arcade/TuningShapes.h"
 #include "engine/Component.h"
 
 namespace vorlane {
@@ -10,7 +11,7 @@ class Json;
 class SkillCoefRemote : public Component {
 public:
     static constexpr const char* FB_PATH = "config/skillCoef";
-    static constexpr float MAX_COEF = 1'000'000;
+    static constexpr float MAX_COEF = kMostSkillCoefficient;
 
     static void Boot();
     /// Takes a value of the node. The rows follow on the next frame.
