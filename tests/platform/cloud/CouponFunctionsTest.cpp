@@ -59,6 +59,8 @@ TEST_P(CouponFunctionsTest, EveryOtherCodeGetsItsWord) {
     // Devices can neither read the codes nor mark their own use.
     EXPECT_FALSE(device.Set("coupon_claims/" + uid + "/SPRING2025", Json(true)).Ok());
     EXPECT_FALSE(device.Await([&](auto done) { device.database.Read("coupons/SPRING2025", done); }).Ok());
+    EXPECT_FALSE(device.Await([&](auto done) { device.database.Read("coupon_redemptions/SPRING2025", done); }).Ok())
+        << "who redeemed a code is the operators' to see";
 }
 
 }  // namespace
