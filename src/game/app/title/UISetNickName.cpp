@@ -94,6 +94,9 @@ void UISetNickName::PopupOpen() {
     OfferSuggestion();
 
     SetActiveChildObj(true);
+    // The field takes the keyboard as the window opens, its name selected, so that what the player types replaces it.
+    setNickNameInput->SetFocus(true);
+    setNickNameInput->SelectAll();
     GuideTapHooks::NickOpen(this);
     TweenAlpha::Begin(node, 0, 1);
     if (UICharInfo::Instance) UICharInfo::Instance->HideForNicknamePopup();

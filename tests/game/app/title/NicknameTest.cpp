@@ -66,6 +66,26 @@ TEST_F(NicknameTest, ARefusedNameSaysWhyAndCostsNothing) {
     EXPECT_EQ(NickChangeTicket::Count(), 0);
 }
 
+// The field has the keyboard as the window opens, with the name that it shows selected: what the player types replaces
+// it, with no tap on the field first, and the change goes through.
+TEST_F(NicknameTest, WhatThePlayerTypesAsTheWindowOpensReplacesTheName) {
+    Account().NickName = "Current";
+    Open(UISetNickName::Instance);
+    RunFrames(2);
+    const Ref<TextInput> field = UISetNickName::Instance->setNickNameInput;
+    EXPECT_TRUE(field->HasFocus());
+    player.Type("Tester");
+    EXPECT_EQ(field->Value(), "Tester");
+    player.Tap("ChangeNickNameBtn");
+    RunFrames(10);
+    EXPECT_EQ(Account().NickName, "Tester");
+
+    // Closed, it lets the keyboard go.
+    UISetNickName::Instance->ManagerClosePopup();
+    RunFrames(2);
+    EXPECT_FALSE(field->HasFocus());
+}
+
 // The popup asks for what the claim accepts: 3 to 10 letters or digits, Hangul syllables among them.
 TEST_F(NicknameTest, ANameHasThreeToTenLettersOrDigits) {
     ASSERT_TRUE(NickChangeTicket::CanChange());
