@@ -13,6 +13,7 @@
 #include "game/ui/ContentGate.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/hud/HudLayout.h"
 
 namespace vorlane {
 
@@ -64,6 +65,7 @@ void UiManager::InitShopNotiBadge() {
     if (!ShopNotiButtonObj) ShopNotiButtonObj = node->FindDeep("PayShopNew");
     if (!ShopNotiButtonObj) return;
     _shopNotiGo = UIPayShop::CreateNotiBadge(ShopNotiButtonObj, "ShopNoti");
+    HudLayout::KeepDotUnderLock(ShopNotiButtonObj, _shopNotiGo);
     RefreshShopNoti();
 }
 

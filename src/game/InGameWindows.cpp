@@ -134,11 +134,13 @@ void RegisterSockets() {
         .type = Socket,
         .frame = Frame::RUNE,
         .look = FrameLook{.titleKey = "UI_RUNE_TITLE", .helpTopic = "Rune"},
+        .lock = "OpenEqEnchant1",
     });
     Windows::Register<UIGem>({
         .type = Socket,
         .frame = Frame::GEM,
         .look = FrameLook{.titleKey = "UI_GEM_TITLE", .helpTopic = "Gem"},
+        .lock = "OpenEqEnchant3",
     });
 }
 
@@ -296,7 +298,7 @@ void RegisterScreens() {
     Windows::Register<UIDeathPanel>();
     RegisterSockets();
     Windows::Register<UIRelicManufacturing>(
-        {.type = Manufacturing, .frame = Frame::RELIC_MANUFACTURING, .sharesFrame = true});
+        {.type = Manufacturing, .frame = Frame::RELIC_MANUFACTURING, .sharesFrame = true, .lock = "OpenHallows"});
     Windows::Register<UIPayShop>({
         .type = Shop,
         .frame = Frame::PAY_SHOP,

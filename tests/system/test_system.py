@@ -119,6 +119,7 @@ class Journey(SystemTest):
             self.assertGreater(player.account()["bestStage"], 1010101)
 
             self.assert_raises_power(player, player.upgrade)
+            game.do("guide 17")  # the summon opens after its guide quest
             self.summon(player, "Weapon", "Pull1")
             self.assert_raises_power(player, player.equip_gear)
             self.summon(player, "Mercenary", "Pull1")
@@ -394,7 +395,8 @@ class Kills(SystemTest):
     def test_a_cut_before_any_change_of_a_file_in_play_keeps_what_was_saved(self):
         """The power cut just before each change of any file of PLAY in turn (in the short form, every 50th), until PLAY
         gets through."""
-        self.play(ADVANCE, "run 120")
+        # The summon that PLAY opens waits for its guide quest.
+        self.play(ADVANCE, "run 120", "guide 17")
         template = self.folder.rename(self.root / "template")
 
         def cut_at(count):
@@ -1677,8 +1679,9 @@ class RestoreKills(CloudDevices):
 
     def test_a_restore_cut_off_at_any_step_comes_back_whole(self):
         with self.device("a") as a:
-            a.do(*SIGN_IN, *ENTER, f"grant {GOLD} 70000", f"grant {DIAMOND} {GIFT}", "open UISummonRenewal", "run 1",
-                 "tap Pull10", "run 4", "back", "run 1")
+            # The summon opens after its guide quest.
+            a.do(*SIGN_IN, *ENTER, f"grant {GOLD} 70000", f"grant {DIAMOND} {GIFT}", "guide 17", "open UISummonRenewal",
+                 "run 1", "tap Pull10", "run 4", "back", "run 1")
             played = a.ask("account")
             self.assertGreater(played["items"], 0)
             self.save(a)

@@ -17,9 +17,13 @@ bool ContentGate::IsOpen(std::string_view key) {
     return key.empty() || !Installed().isOpen || Installed().isOpen(key);
 }
 
+std::string ContentGate::LockText(std::string_view key) {
+    return Installed().lockText ? Installed().lockText(key) : std::string();
+}
+
 bool ContentGate::CheckOrToast(std::string_view key) {
     if (IsOpen(key)) return true;
-    const std::string text = Installed().lockText ? Installed().lockText(key) : std::string();
+    const std::string text = LockText(key);
     if (!text.empty() && UISystem::Instance) UISystem::Instance->SetMsg(text);
     return false;
 }

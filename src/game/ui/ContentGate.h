@@ -24,6 +24,8 @@ public:
 
     /// Whether the content is open; one without a key is.
     static bool IsOpen(std::string_view key);
+    /// What the player is told of the content while it is shut, in the player's language; empty where nothing is.
+    static std::string LockText(std::string_view key);
     /// `IsOpen`, and when shut, tells the player what opens it.
     static bool CheckOrToast(std::string_view key);
     static void LayLock(Ref<Node> button, std::string key);

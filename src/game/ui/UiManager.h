@@ -286,6 +286,8 @@ public:
     void SetAdvBuffDesc(const Tables::ADBuffData* buffData);
     /// The HUD's icon of ad buff `index`, in the order above: describes the buff while it runs, else offers the ads.
     void OnClickAdBuffIcon(int index);
+    /// Whether a tap on that ad buff's icon opens the blessings' window: while the buff is not running.
+    static bool AdBuffIconOpensWindow(int index);
 
     Ref<Label> atkTime, moveTime, moneyTime, puristoneTime;
     Ref<Node> AdBuff1Effect, AdBuff2Effect, AdBuff3Effect, AdBuff4Effect;

@@ -125,7 +125,8 @@ std::vector<Ref<UIPopup>> HudRoutes(UiPlayer& player, UiManager& manager) {
     std::vector<Ref<UIPopup>> windows;
     for (const Ref<Node>& button : buttons) {
         const Ref<UIPopup> window = WindowOf(button, entries);
-        if (IsScreen(window) && std::ranges::count(windows, window) == 0) windows.push_back(window);
+        // What an entry opens is a window that a player goes to, kind or none, as the mailbox is.
+        if (window && window->HasLayout() && std::ranges::count(windows, window) == 0) windows.push_back(window);
     }
     return windows;
 }
@@ -284,7 +285,11 @@ void GameCommands::Open(UiPlayer& player, std::string_view className) {
     player.RunUntil(isReady, kPatienceSeconds);
     // As its entry's press: a shut lock refuses, whatever else the entry's tap does.
     const std::string lock = HudEntries::LockOf(popup);
-    if (!ContentGate::CheckOrToast(lock)) throw UiPlayer::Failure("the popup is locked: " + lock);
+    if (!ContentGate::CheckOrToast(lock)) {
+        // As the player reads it in the toast; a lock that says nothing is named by its key.
+        const std::string text = ContentGate::LockText(lock);
+        throw UiPlayer::Failure("the popup is locked: " + (text.empty() ? lock : text));
+    }
     if (const Ref<Button> entry = EntryButton(*manager, className)) {
         entry->onClick.Invoke(entry->node);
     } else {

@@ -305,6 +305,25 @@ TEST_F(GameManagerTest, TheArenaCountsDownAgainstTheOpponentsSquad) {
     EXPECT_FALSE(RunUntil([] { return Ui().timeStart; }, 11));
 }
 
+// A stage's result stands aside over the arena's window while a match is found; the arena's battle begins under it,
+// and the result's countdown, or the player, closes it: the battle goes on, and its clock starts.
+TEST_F(GameManagerTest, AStagesResultThatClosesOverABegunArenaBattleLeavesItToBeFought) {
+    EnterBattle();
+    ASSERT_TRUE(RunUntil([] { return UIStageReward::Instance->IsOpen(); }, 150));
+    Account().ArenaEnemy = std::make_shared<RankerInfo>();
+    Session().SetArenaMode();
+    RunSeconds(0.5);
+    ASSERT_EQ(Session().CurrentGameMode, GAME_MODE::ARENA);
+
+    RunUntil([] { return !UIStageReward::Instance->IsOpen(); }, 10);
+    if (UIStageReward::Instance->IsOpen()) UIStageReward::Instance->OnClickBack();
+    FinishSetUp();
+    EXPECT_FALSE(UIStageReward::Instance->IsOpen());
+    EXPECT_EQ(Session().CurrentGameMode, GAME_MODE::ARENA) << "the arena's battle goes on";
+    EXPECT_TRUE(RunUntil([] { return Ui().timeStart; }, 11));
+    EXPECT_EQ(Session().CurrentGameMode, GAME_MODE::ARENA);
+}
+
 TEST_F(GameManagerTest, AStalledArenaSetUpIsStartedByForce) {
     EnterBattle();
     Session().SetArenaMode();

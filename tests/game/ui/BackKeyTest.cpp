@@ -51,6 +51,7 @@ public:
     }
     void Wait(double seconds) { player.Run(seconds); }
     using ScreenTest::Open;
+    using ScreenTest::PassGuide;
 
     /// Closes every popup as its close button would, the summons too, which closing all of them spares.
     void CloseEverything() {
@@ -75,6 +76,14 @@ struct Layer {
 std::function<void(BackKeyTest&)> Taps(std::vector<std::string> targets) {
     return [targets](BackKeyTest& test) {
         for (const std::string& target : targets) test.Tap(target);
+    };
+}
+
+/// Past the guide, for a screen that one of its quests opens, as the summon, then as `open`.
+std::function<void(BackKeyTest&)> PastTheGuide(std::function<void(BackKeyTest&)> open) {
+    return [open](BackKeyTest& test) {
+        BackKeyTest::PassGuide();
+        open(test);
     };
 }
 
@@ -112,13 +121,13 @@ const std::vector<Layer>& Layers() {
          "List/TitleBar/Close"},
         {"skill elements", Taps({"Skills", "Properties"}), "PropertyPanel/Window/TitleBar/Close",
          "List/TitleBar/Close"},
-        {"summon rates", Taps({"Summon", "Level/Rates"}), "RatesView/Centre/Window/TitleBar/Close", "Level/Rates"},
-        {"a summoned card",
-         [](BackKeyTest& test) {
+        {"summon rates", PastTheGuide(Taps({"Summon", "Level/Rates"})), "RatesView/Centre/Window/TitleBar/Close",
+         "Level/Rates"},
+        {"a summoned card", PastTheGuide([](BackKeyTest& test) {
              Taps({"Summon", "Skip FX OFF", "Pulls/Pull10"})(test);
              test.Wait(4);
              test.Tap("Card1/Item");
-         },
+         }),
          "Panel-ItemInfo/ItemInfo/Close", "Result/Close"},
         {"a monster on the world map", Taps({"Map", "2. Greenhollow Meadow 2", "Unfolded/Cells/View/Grid/Cell"}),
          "MonsterInfo/Close", "TopMenu/BackBtn"},

@@ -23,6 +23,7 @@
 #include "game/stats/power/PowerPreview.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/cells/GetItemSlot.h"
+#include "game/ui/hud/AdBuffEntry.h"
 #include "game/ui/hud/HudOverlayRule.h"
 #include "game/ui/hud/HudTitleBand.h"
 #include "game/ui/popups/UISystem.h"
@@ -599,6 +600,25 @@ TEST_F(HudTest, TheMenuClosesOnATapOutsideAndShowsNoDotWhenNothingWaits) {
 
 // With every entry shown, as late in the game, the menu takes as many more columns as keep its rows within a short
 // screen: no entry lies beyond the window's edge in either orientation.
+// An ad buff's icon opens the blessings while its buff is not running, and describes the running buff otherwise: as an
+// entry it names the blessings only while its tap would open them.
+TEST_F(HudTest, AnAdBuffsIconLeadsToTheBlessingsWhileItsBuffIsNotRunning) {
+    const std::vector<Ref<AdBuffEntry>> icons = Ui().node->GetAllInChildren<AdBuffEntry>();
+    ASSERT_EQ(icons.size(), 4U);
+    const Ref<UIPopup> blessings = UIAdvBuff::Instance;
+    for (const Ref<AdBuffEntry>& icon : icons) EXPECT_EQ(icon->EntryWindow(), blessings) << icon->index;
+
+    GameManager::Instance->isActiveAdvBuff_1 = true;
+    EXPECT_FALSE(icons.front()->EntryWindow());
+    EXPECT_EQ(icons.back()->EntryWindow(), blessings);
+    player.Tap(icons.front()->node->Path());
+    Settle();
+    EXPECT_FALSE(blessings->IsOpen());
+    player.Tap(icons.back()->node->Path());
+    Settle();
+    EXPECT_TRUE(blessings->IsOpen());
+}
+
 TEST_F(HudTest, EveryEntryOfAFullMenuIsInReachInEitherShape) {
     const Ref<Node> grid = Ui().MenuObj->GetInChildren<Grid>()->node;
     for (const Ref<Node>& entry : grid->Children()) entry->SetActive(true);

@@ -4,18 +4,26 @@
 #include <set>
 
 #include "game/content/collections/CollectionPanels.h"
+#include "game/content/crafting/UIManufacturingJewel.h"
+#include "game/content/crafting/UIRelicManufacturing.h"
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/missions/LockContentManager.h"
+#include "game/content/smithy/UIEnchant.h"
+#include "game/content/smithy/UIEnhancement.h"
+#include "game/content/smithy/UIGem.h"
+#include "game/content/smithy/UIRune.h"
 #include "game/foundation/tables/HudTables.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/modes/arcade/UIMiniGameHub.h"
 #include "game/ui/ContentGate.h"
+#include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/Windows.h"
 #include "game/ui/hud/HudEntries.h"
 #include "game/ui/popups/UISystem.h"
 #include "support/BattleTest.h"
 #include "widgets/Label.h"
+#include "widgets/UiElement.h"
 #include "widgets/UiPlayer.h"
 
 namespace vorlane {
@@ -113,8 +121,13 @@ TEST_F(GatedEntriesTest, EveryGatedWindowIsRefusedWithItsLockTextAtEveryEntryUnt
         EXPECT_TRUE(UiPlayer::Sees(text)) << text;
         RunSeconds(3);
     }
-    // The menu's Dungeons, Enhance, Relics and the rest, the Dark Market and the missions.
-    EXPECT_GE(gated.size(), 14U);
+    // The menu's Dungeons, Enhance, Relics and the rest, the Dark Market and the missions, the summon and the shop, and
+    // the windows reached only inside another.
+    EXPECT_GE(gated.size(), 19U);
+    for (const std::string name :
+         {"UISummonRenewal", "UIPayShop", "UIRune", "UIGem", "UIRelicManufacturing", "UIEnchant", "UIJewel"}) {
+        EXPECT_EQ(std::ranges::count(gated, Windows::Find(name)), 1) << name;
+    }
 
     PassGuide();
     LockContentManager::Instance->SetLockBtns();
@@ -125,6 +138,85 @@ TEST_F(GatedEntriesTest, EveryGatedWindowIsRefusedWithItsLockTextAtEveryEntryUnt
         EXPECT_TRUE(window->IsOpen()) << name;
         window->ManagerClosePopup();
         Settle();
+    }
+}
+
+// News of a content that the player cannot open yet would lead nowhere: the red dot of a locked entry stays out of
+// sight above its lock, whatever its feature says, and shows once the lock has gone.
+TEST_F(GatedEntriesTest, ALockedEntryShowsNoRedDotAboveItsLock) {
+    Ui().OnClickMenuPop();
+    const Ref<Node> dots[] = {Ui().CollectionNewObj, Ui().RankingNewObj, Ui().ArenaNewObj};
+    const auto news = [&] {
+        for (const Ref<Node>& dot : dots) SetShown(dot, true);
+        RunFrames(2);
+    };
+    news();
+    Shot("locked-dots");
+    for (const Ref<Node>& dot : dots) {
+        SCOPED_TRACE(dot->Parent()->Name());
+        EXPECT_TRUE(dot->ActiveInHierarchy());
+        EXPECT_FALSE(UiElement::Of(dot)->Enabled());
+    }
+
+    PassGuide();
+    LockContentManager::Instance->SetLockBtns();
+    news();
+    for (const Ref<Node>& dot : dots) EXPECT_TRUE(UiElement::Of(dot)->Enabled()) << dot->Parent()->Name();
+}
+
+// The smithy's tabs and crafting's relic tab lead to windows that no entry of the HUD opens: each carries the lock of
+// its window's content, which a tap answers with the lock's text, until the content opens; then the tab switches.
+TEST_F(GatedEntriesTest, ATabToAShutWindowIsLockedAndSaysWhatOpensIt) {
+    struct Case {
+        Ref<UIPopup> from;
+        const char* tab;
+        Ref<UIPopup> to;
+    };
+    const Case cases[] = {{UIEnhancement::Instance, "RuneTab", UIRune::Instance},
+                          {UIEnhancement::Instance, "GemTab", UIGem::Instance},
+                          {UIEnhancement::Instance, "EnchantTab", UIEnchant::Instance},
+                          {UIManufacturingJewel::Instance, "CraftTabs/Tab1", UIRelicManufacturing::Instance}};
+    const auto openOn = [&](const Case& each) {
+        Ui().CloseAllPopup();
+        Settle();
+        Open(each.from);
+        // A tab by its name, or by its strip's and its own.
+        const std::string_view name = each.tab;
+        const std::size_t slash = name.find('/');
+        Ref<Node> tab = each.from->node->FindDeep(name.substr(0, slash));
+        if (tab && slash != std::string_view::npos) tab = tab->Find(name.substr(slash + 1));
+        EXPECT_TRUE(tab) << each.tab;
+        return tab;
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.tab);
+        const Ref<Node> tab = openOn(each);
+        if (!tab) continue;
+        const Ref<Node> lock = tab->Find("Lock");
+        ASSERT_TRUE(lock && lock->ActiveInHierarchy());
+        player.Tap(lock->Path());
+        Settle();
+        EXPECT_FALSE(each.to->IsOpen());
+        const std::string text = LockContentManager::LockTxt(HudEntries::LockOf(each.to));
+        ASSERT_FALSE(text.empty());
+        EXPECT_TRUE(UiPlayer::Sees(text)) << text;
+        RunSeconds(3);
+        // No way round the lock: the page's own switch refuses as well.
+        UISmithy* smithy = dynamic_cast<UISmithy*>(each.from.Get());
+        if (smithy && each.to == UIRune::Instance) smithy->OnClickRune();
+        EXPECT_FALSE(each.to->IsOpen());
+    }
+
+    PassGuide();
+    LockContentManager::Instance->SetLockBtns();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.tab);
+        const Ref<Node> tab = openOn(each);
+        if (!tab) continue;
+        EXPECT_FALSE(tab->Find("Lock")->ActiveSelf());
+        player.Tap(tab->Path());
+        Settle();
+        EXPECT_TRUE(each.to->IsOpen());
     }
 }
 

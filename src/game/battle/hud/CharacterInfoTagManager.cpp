@@ -220,7 +220,7 @@ Vec2 ClearOfCovers(const Rect& box, std::span<const Rect> covers, const Rect& sc
 
     // The nearest places first: out from under a cover by one of its sides, and on from there past the next one.
     // A bounded search, for a corner crowded with buttons may have no room at all.
-    constexpr std::size_t kMostPlaces = 128;
+    constexpr std::size_t kMostPlaces = 512;
     const auto farther = [](Vec2 a, Vec2 b) { return a.SqrLength() > b.SqrLength(); };
     std::vector<Vec2>& places = search.places;
     std::vector<Vec2>& seen = search.seen;

@@ -1,6 +1,7 @@
 #include "game/content/crafting/UIManufacturingBase.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "game/app/title/TouchManager.h"
 #include "game/content/crafting/CraftBusyGate.h"
@@ -8,12 +9,16 @@
 #include "game/content/crafting/UIManufacturingJewel.h"
 #include "game/content/crafting/UIPartyManufacturing.h"
 #include "game/content/crafting/UIRelicManufacturing.h"
+#include "game/content/missions/LockBtn.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/PriceTables.h"
+#include "game/ui/ContentGate.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/hud/HudEntries.h"
 #include "game/ui/sound/SoundManager.h"
+#include "widgets/UiElement.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -73,11 +78,28 @@ void UIManufacturingBase::OnClickJewelTab() {
 
 void UIManufacturingBase::OnClickRelicTab() {
     if (CraftBusyGate::Block()) return;
+    if (!UiManager::Instance || !UIRelicManufacturing::Instance) return;
+    // Relic crafting waits for the relics' own opening, and says so, as the menu's entry of the relics does.
+    if (!ContentGate::CheckOrToast(HudEntries::LockOf(UIRelicManufacturing::Instance))) return;
     PlayTabSound();
     HideParty();
-    if (!UiManager::Instance || !UIRelicManufacturing::Instance) return;
     UiManager::Instance->CloseAllPopup();
     UiManager::Instance->OpenPopup(UIRelicManufacturing::Instance);
+}
+
+void UIManufacturingBase::LockRelicTab() {
+    const std::string key = HudEntries::LockOf(UIRelicManufacturing::Instance);
+    if (!craftTabs || key.empty() || std::exchange(relicTabLocked, true)) return;
+    const Ref<Node> tab = craftTabs->node->Child(kRelicTab);
+    const Ref<LockBtn> lock = LockBtn::Make(tab, key);
+    // A small padlock in the tab's corner, so that the tab still says what it locks, as the smithy's tabs do.
+    const Ref<UiElement> box = UiElement::Of(tab);
+    const Ref<Node> padlock = lock ? lock->node->Find("Icon") : nullptr;
+    if (!padlock || !box) return;
+    constexpr float kPadlockScale = 0.7f;
+    constexpr float kPadlockInset = 12;
+    padlock->SetLocalScale(kPadlockScale);
+    padlock->SetLocalPosition(Vec2(box->Width() / 2 - kPadlockInset, box->Height() / 2 - kPadlockInset));
 }
 
 void UIManufacturingBase::OnClickColleagueTab() {

@@ -37,6 +37,8 @@ public:
 
     void OnClickJewelTab();
     void OnClickRelicTab();
+    /// Lays the relics' lock over the bar's relic tab while they are shut; once, after every panel has been made.
+    void LockRelicTab();
     void OnClickColleagueTab();
     void OnClickPetTab();
     void OnClickSkillCraftTab();
@@ -114,6 +116,7 @@ protected:
 private:
     RoutineHandle effectRoutine;
     CraftTab ownCraftTab = kJewelTab;
+    bool relicTabLocked = false;
 };
 
 }  // namespace vorlane

@@ -88,6 +88,7 @@ void UIManufacturingJewel::OnCreate() {
 }
 
 void UIManufacturingJewel::OnStart() {
+    LockRelicTab();
     recipeList->SetCellFactory(ManufacturingSlot::Make);
     if (const Ref<ScrollView> view = recipeList->View()) originScrollViewSize = UiElement::Of(view->node)->Size();
     BuildRecipeLists();

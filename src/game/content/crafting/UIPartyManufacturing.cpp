@@ -130,6 +130,7 @@ bool UIPartyManufacturing::IsPanelVisible() {
 // ---- Life ----
 
 void UIPartyManufacturing::OnStart() {
+    LockRelicTab();
     EnsureInit();
     if (!panelVisible) SetActiveChildObj(false);
 }

@@ -21,8 +21,10 @@
 #include "game/foundation/records/ItemRecords.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/stats/balance/EquipSlotMods.h"
+#include "game/ui/ContentGate.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/hud/HudEntries.h"
 #include "game/ui/popups/UIFullPopup.h"
 #include "game/ui/popups/UISystem.h"
 #include "widgets/UiScreen.h"
@@ -140,7 +142,8 @@ void UISmithy::Init(int topTab, int sideTab) {
 // ---- Switching pages ----
 
 bool UISmithy::SwitchTo(Ref<UIPopup> target) {
-    if (!MayOpen()) return false;
+    // A page whose content is still shut says what opens it, as its entry on the menu does.
+    if (!ContentGate::CheckOrToast(HudEntries::LockOf(target)) || !MayOpen()) return false;
     CloseFullPopup();
     CloseOtherSmithy(target);
     UiManager::Instance->OpenPopup(target);
@@ -206,6 +209,23 @@ void UISmithy::SetupSmithyTabExtras() {
     if (std::exchange(_extrasSet, true)) return;
     SetupImmortalCraftTab();
     SetupAwakenTabLock();
+    LockPageTabs();
+}
+
+// The tabs of the pages whose content is still shut carry its lock, as the menu's entries do; a tap on the lock says
+// what opens it. The pages have all been made by the time that the first of them starts.
+void UISmithy::LockPageTabs() {
+    if (!smithyTabs) return;
+    const std::pair<int, Ref<UIPopup>> pages[] = {{kEnhanceTab, UIEnhancement::Instance},
+                                                  {kEnchantTab, UIEnchant::Instance},
+                                                  {kJewelTab, UIJewel::Instance},
+                                                  {kGemTab, UIGem::Instance},
+                                                  {kRuneTab, UIRune::Instance}};
+    for (const auto& [tab, window] : pages) {
+        const std::string key = HudEntries::LockOf(window);
+        if (key.empty() || tab >= smithyTabs->Count()) continue;
+        LockTab(smithyTabs->node->Child(tab), key);
+    }
 }
 
 void UISmithy::SetupImmortalCraftTab() {

@@ -58,6 +58,7 @@ public:
     void RefreshImmortalCraftTab();
     void RefreshImmortalCraftLock();
     void SetupAwakenTabLock();
+    void LockPageTabs();
 
     // Of the three pages with sockets.
     int SelectSocket = -1;
@@ -89,6 +90,8 @@ protected:
     void BuildSmithyTabs(Ref<Node> window, int selected, float y);  // UISmithyLayout.cpp
     /// Closes the page shown and opens `target` in its place. False when popups may not open now.
     static bool SwitchTo(Ref<UIPopup> target);
+    /// Lays the lock of `key` over a tab of the strip, its padlock small in the tab's corner.
+    void LockTab(Ref<Node> tab, std::string key);  // UISmithyLayout.cpp
 
     Ref<TabStrip> smithyTabs;
     int ownTab = 0;

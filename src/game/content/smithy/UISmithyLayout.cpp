@@ -1,6 +1,7 @@
 #include <array>
 
 #include "engine/Node.h"
+#include "game/content/missions/LockBtn.h"
 #include "game/content/smithy/UISmithy.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/layout/PortraitStackLayout.h"
@@ -80,13 +81,23 @@ void UISmithy::FitSmithyTabs() {
     if (!smithyTabs) return;
     // A long name, as Russian's for awakening, takes the room that a short one leaves, and the room of a hidden tab.
     smithyTabs->FitToCaptions(kTabGap);
-    for (const int locked : {kAwakenTab, kCraftTab}) {
-        const Ref<Node> tab = smithyTabs->node->Child(locked);
-        const Ref<Node> padlock = tab->Find("LockBtn/Icon");
-        if (!padlock) continue;
-        const float width = UiElement::Of(tab)->Size().x;
-        padlock->SetLocalPosition(Vec2(width / 2 - kPadlockInset, kTabsHeight / 2 - kPadlockInset));
+    // The awakening's and the immortal craft's own locks, and the content locks of the pages' tabs.
+    for (int index = 0; index < smithyTabs->Count(); ++index) {
+        const Ref<Node> tab = smithyTabs->node->Child(index);
+        for (const char* path : {"LockBtn/Icon", "Lock/Icon"}) {
+            const Ref<Node> padlock = tab->Find(path);
+            if (!padlock) continue;
+            const float width = UiElement::Of(tab)->Size().x;
+            padlock->SetLocalPosition(Vec2(width / 2 - kPadlockInset, kTabsHeight / 2 - kPadlockInset));
+        }
     }
+}
+
+void UISmithy::LockTab(Ref<Node> tab, std::string key) {
+    const Ref<LockBtn> lock = LockBtn::Make(std::move(tab), std::move(key));
+    // A smaller padlock in the corner, as on the awakening's tab, so that the tab still says what it locks.
+    if (const Ref<Node> padlock = lock ? lock->node->Find("Icon") : nullptr) padlock->SetLocalScale(kPadlockScale);
+    FitSmithyTabs();
 }
 
 }  // namespace vorlane

@@ -187,6 +187,7 @@ void UIStageReward::Appear() {
     isStageClear = true;
     next = nullptr;
     openedInRift = InRiftBattle();
+    openedInArena = BattleState::Mode() == GAME_MODE::ARENA;
     // Over a window that the player has open the result sits aside: a tap beside it still reaches that window.
     dimCover->SetEnabled(!WithAnotherWindow());
     guardsEarlyTaps = WithAnotherWindow();
@@ -453,7 +454,7 @@ void UIStageReward::RetryBoss() {
 }
 
 bool UIStageReward::Overtaken() const {
-    return !openedInRift && InRiftBattle();
+    return (!openedInRift && InRiftBattle()) || (!openedInArena && BattleState::Mode() == GAME_MODE::ARENA);
 }
 
 void UIStageReward::StopAndClose() {
@@ -483,7 +484,7 @@ void UIStageReward::PopupClose() {
     cellSequence.Stop();
     rewardGrid->node->DestroyChildren();
     if (overtaken) {
-        // The game has gone on to a rift battle entered over this result, which its end brings back from.
+        // The game has gone on to a rift or arena battle entered over this result, which its end brings back from.
         next = nullptr;
         onClickRetryBoos = false;
         return;

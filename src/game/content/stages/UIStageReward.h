@@ -104,8 +104,8 @@ private:
     void GoToNextFloor();
     void RetryBoss();
     void StopAndClose();
-    /// A rift battle was entered from a window over this result after it opened: the result's battle is over, and
-    /// closing it must leave the new one alone.
+    /// A rift or arena battle was entered from a window over this result after it opened, as an arena match found
+    /// while a stage's result stood aside: the result's battle is over, and closing it must leave the new one alone.
     bool Overtaken() const;
 
     // The rewards that have no cell yet.
@@ -122,6 +122,7 @@ private:
     bool onClickRetryBoos = false;     ///< Closing keeps the boss floor.
     bool guardsEarlyTaps = false;      ///< The buttons are to be guarded as soon as they show.
     bool openedInRift = false;         ///< The result came in a rift battle.
+    bool openedInArena = false;        ///< The result came in an arena battle.
     double earlyTapsGuardedUntil = 0;  ///< In unscaled seconds.
     RoutineHandle countdown;
     RoutineHandle cellSequence;

@@ -8,6 +8,7 @@
 #include "game/foundation/util/GuideProgress.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/hud/AdBuffEntry.h"
 #include "game/ui/hud/HudText.h"
 #include "platform/Preferences.h"
 #include "widgets/Label.h"
@@ -82,14 +83,23 @@ void UiManager::StartAdBuff(std::size_t index, const Tables::ADBuffData* buffDat
     session.ADBuffSet();
 }
 
+bool UiManager::AdBuffIconOpensWindow(int index) {
+    const AdBuff& buff = kAdBuffs.at(static_cast<std::size_t>(index));
+    const bool runs = GameManager::Instance && (*GameManager::Instance).*buff.isOn;
+    return !runs || !UIAdvBuff::Instance || index >= std::ssize(UIAdvBuff::Instance->ADBuffDataList);
+}
+
+Ref<UIPopup> AdBuffEntry::EntryWindow() const {
+    return UiManager::AdBuffIconOpensWindow(index) ? Ref<UIPopup>(UIAdvBuff::Instance) : nullptr;
+}
+
 void UiManager::OnClickAdBuffIcon(int index) {
     const AdBuff& buff = kAdBuffs.at(static_cast<std::size_t>(index));
-    const std::vector<const Tables::ADBuffData*>& offers = UIAdvBuff::Instance->ADBuffDataList;
-    const bool runs = GameManager::Instance && (*GameManager::Instance).*buff.isOn;
-    if (!runs || index >= std::ssize(offers)) {
+    if (AdBuffIconOpensWindow(index)) {
         OpenPopup(UIAdvBuff::Instance);
         return;
     }
+    const std::vector<const Tables::ADBuffData*>& offers = UIAdvBuff::Instance->ADBuffDataList;
 
     // The box hangs from its top edge: just below the icon, whose countdown it would otherwise hide.
     constexpr float kGap = 8;

@@ -67,10 +67,12 @@ void HudLayout::BuildDock() {
         button->face = button->icon = Theme::Icon(button, "Icon", entry->Sprite, {0, 11}, 56);
         // At the theme's smallest size, which the longest caption needs, so that all of them keep one size.
         button->label = Theme::Body(button, "Label", Wording::Key(entry->Text), {0, -28, 88, 24}).Font(16).Lines(1);
-        BindBadge(*entry, Theme::RedDot(button->icon));
+        const Ref<Node> dot = Theme::RedDot(button->icon);
+        BindBadge(*entry, dot);
         if (const auto spot = ParseEnum<HudSpot>(entry->Spot)) MarkSpot(*spot, button);
         if (entry->Hidden) button.Object()->SetActive(false);
         ContentGate::LayLock(button, entry->Lock);
+        KeepDotUnderLock(button, dot);
         HudEntries::Finished(*entry, button);
     }
 }

@@ -11,6 +11,7 @@
 #include "game/ui/ContentGate.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/Windows.h"
+#include "game/ui/hud/AdBuffEntry.h"
 #include "game/ui/hud/HudEntries.h"
 #include "game/ui/hud/HudShapes.h"
 #include "game/ui/hud/HudTitleBand.h"
@@ -19,6 +20,7 @@
 #include "game/ui/layout/Lanes.h"
 #include "widgets/ScreenFit.h"
 #include "widgets/Tween.h"
+#include "widgets/UiElement.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -42,6 +44,20 @@ Ref<Label> FillCompanionIcon(Piece<Button> icon, std::string_view emptySprite) {
     Theme::Icon(icon, "Picture", "", {}, 46).Hidden();
     return Theme::Body(icon, "Level", "", {0, -21, 56, 22}).Font(16).Lines(1).Hidden();
 }
+
+/// A red dot on an entry that its lock covers would lead nowhere: it stays out of sight while the lock shows, whatever
+/// its feature says of it, and shows again once the lock has gone.
+class DotUnderLock : public Component {
+public:
+    Ref<Node> lock;
+
+private:
+    void OnLateFrame() override {
+        const Ref<UiElement> dot = UiElement::Of(node);
+        const bool shut = lock && lock->ActiveSelf();
+        if (dot && dot->Enabled() == shut) dot->SetEnabled(!shut);
+    }
+};
 
 Ref<Node> AddArrowAnchor(Under target) {
     return target.node->AddChild("GuideAnchor");
@@ -131,6 +147,11 @@ void HudLayout::MarkSpot(MenuSpot spot, Under target) const {
     hud->guideMissionArrowMenuPos.at(static_cast<std::size_t>(spot) - 1) = AddArrowAnchor(target);
 }
 
+void HudLayout::KeepDotUnderLock(Ref<Node> entry, Ref<Node> dot) {
+    const Ref<Node> lock = entry && dot ? entry->Find("Lock") : nullptr;
+    if (lock) dot->Add<DotUnderLock>()->lock = lock;
+}
+
 void HudLayout::BindBadge(const Tables::HudEntry& row, Ref<Node> dot) const {
     for (const auto& [key, badge] : kBadges) {
         if (key == row.key) (*hud).*badge = dot;
@@ -206,6 +227,7 @@ void HudLayout::BuildAdBuffs(Ref<Node> block) {
     for (const Offer& offer : offers) {
         // The icon is dull, and the effect shows it in full colour.
         const auto icon = Theme::Icon(row, offer.sprite, offer.sprite, {x, 0}, kIcon).Tint(Color::Hex(0x8088a0));
+        icon->node->Add<AdBuffEntry>()->index = index;
         Theme::Clickable(icon, CLICK_ON(hud, OnClickAdBuffIcon, index++));
         Theme::Icon(icon, "AdMark", "ui_ad", {12, -12}, 20);
         offer.effect = Theme::Icon(icon, "Effect", offer.sprite, {}, kIcon).Hidden();
@@ -284,9 +306,11 @@ void HudLayout::BuildShortcuts(Ref<Node> block) {
             add(entry->Node, entry->Sprite, Wording::Key(entry->Text), window ? Opens(window) : Click{});
         if (entry->Hidden) button.Object()->SetActive(false);
         if (const auto spot = ParseEnum<HudSpot>(entry->Spot)) MarkSpot(*spot, button);
-        BindBadge(*entry, window ? Ref<Node>(Theme::RedDot(button)) : nullptr);
+        const Ref<Node> dot = window ? Ref<Node>(Theme::RedDot(button)) : nullptr;
+        BindBadge(*entry, dot);
         if (entry->Node == "PayShop") hud->ShopNotiButtonObj = button;
         ContentGate::LayLock(button, entry->Lock);
+        KeepDotUnderLock(button, dot);
         HudEntries::Finished(*entry, button);
     }
     // The open menu's catcher of taps beside it covers the whole screen; the button stays above it, so that the tap

@@ -26,6 +26,8 @@ public:
     static int MenuColumns(int entries, Vec2 screen);
     /// The jump of a counter that has just changed.
     static void Pop(Ref<Node> counter);
+    /// Keeps the entry's red dot out of sight while the lock laid over the entry shows.
+    static void KeepDotUnderLock(Ref<Node> entry, Ref<Node> dot);
     /// A skill slot's label is a countdown across its icon, or a quiet caption under an empty slot's plus sign.
     static void PlaceSkillLabel(Label& label, bool hasSkill);
     /// The queue place of a waiting skill, small at the slot's foot so that its icon shows.

@@ -84,6 +84,7 @@ void HudLayout::AddMenuEntry(Ref<Node> grid, const Tables::HudEntry& row) {
     const Ref<Node> dot = window ? Ref<Node>(Theme::RedDot(entry)) : nullptr;
     BindBadge(row, dot);
     ContentGate::LayLock(entry, row.Lock);
+    KeepDotUnderLock(entry, dot);
     BindMenuTap(row, entry);
     HudEntries::Finished(row, entry);
 }

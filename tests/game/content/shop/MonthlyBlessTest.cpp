@@ -48,6 +48,8 @@ TEST_F(MonthlyBlessTest, WithoutThePassTheBlessingsAreDimmedOnceAndSellIt) {
     Bless::Page(1);
     EXPECT_GT(Bless::Scroll()->DragAmount().y, 0.5f);
 
+    // The shop opens after its guide quest.
+    PassGuide();
     gold.btnRoot->Get<Button>()->onClick.Invoke(gold.btnRoot);
     player.Run(0.6);
     EXPECT_TRUE(UIPayShop::Instance->IsOpen()) << "the pass is sold on the shop's event tab";

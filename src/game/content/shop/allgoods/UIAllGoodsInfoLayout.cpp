@@ -32,9 +32,11 @@ void UIAllGoodsInfo::BuildLayout() {
     const Ref<AllGoodsInfoSlot> row = card->node->Add<AllGoodsInfoSlot>();
     const auto iconBack = Theme::Plate(card, "IconBack", {-264, 0, 72, 72});
     row->GoodsIcon = Theme::Icon(iconBack, "Icon", "goods_gold", {}, 60);
-    row->GoodsName = Theme::Body(card, "Name", "", {-40, 20, 360, 28}).Left().Lines(1).Tint(Theme::kTitle);
-    row->GoodsDec = Theme::Caption(card, "Description", "", {-40, -14, 360, 40}).Left().Lines(2).Tint(Theme::kMuted);
-    row->GoodsCountTxt = Theme::Heading(card, "Count", "", {220, 0, 176, 36}).Right().Lines(1);
+    // The count stands on the name's line, so that the description has the card's width: in the longer languages it
+    // takes two lines of it at the theme's size.
+    row->GoodsName = Theme::Body(card, "Name", "", {-48, 20, 344, 28}).Left().Lines(1).Tint(Theme::kTitle);
+    row->GoodsCountTxt = Theme::Heading(card, "Count", "", {220, 20, 176, 32}).Right().Lines(1);
+    row->GoodsDec = Theme::Caption(card, "Description", "", {44, -14, 528, 40}).Left().Lines(2).Tint(Theme::kMuted);
     GoodsInfoSlotObj = card;
 
     node->Add<UprightGrowth>()->Set(window, kWindow, GoodsInfoSlotGrid, listBack, {}, {});

@@ -14,6 +14,7 @@
 #include "game/foundation/util/Utility.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/hud/AdBuffEntry.h"
 #include "game/ui/popups/UISystem.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
@@ -57,6 +58,8 @@ void MonthlyBlessHud::OnStart() {
                 sprite->SetColor(Color::White);
             }
             if (const Ref<Node> mark = icon->Find("AdMark")) mark->Destroy();
+            // A blessing's icon leads to no window of the ad buffs.
+            if (const Ref<AdBuffEntry> entry = icon->Get<AdBuffEntry>()) entry->RemoveFromNode();
             if (const Ref<Button> button = icon->Get<Button>()) {
                 button->onClick.Clear();
                 if (i == GOBLIN_INDEX) button->onClick.Set(CLICK(ShowGoblinDesc));
