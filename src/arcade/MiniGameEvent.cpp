@@ -24,10 +24,23 @@ constexpr double kFlappyCandiesPerUnit = 0.10212765957446808;
 constexpr double kFlappySlack = 1.15;
 constexpr std::int64_t kFlappyLongestMs = 600'000;
 
+/// Where a reading tells what it could not take: the value's place in the document, and the list it adds to.
+struct Tell {
+    std::vector<std::string>* problems = nullptr;
+    std::string where;
+
+    Tell At(std::string_view key) const { return {problems, where.empty() ? std::string(key) : where + "/" + std::string(key)}; }
+    void operator()(std::string_view what) const {
+        if (problems) problems->push_back(where + ": " + std::string(what));
+    }
+};
+
 /// Reader N: the value's text as a signed 64-bit number, else 0.
-std::int64_t Whole(const Json& value) {
+std::int64_t Whole(const Json& value, const Tell& tell = {}) {
     if (value.IsNull()) return 0;
-    return ParseInt64(value.ToText()).value_or(0);
+    const std::optional<std::int64_t> whole = ParseInt64(value.ToText());
+    if (!whole) tell("it is a whole number");
+    return whole.value_or(0);
 }
 
 /// The low 32 bits, as the document's 32-bit fields take them.
@@ -36,36 +49,43 @@ std::int32_t Low32(std::int64_t value) {
 }
 
 /// Reader B: only a text form of "true", in any case.
-bool Flag(const Json& value) {
-    return ToLower(value.ToText()) == "true";
+bool Flag(const Json& value, const Tell& tell = {}) {
+    const std::string text = ToLower(value.ToText());
+    if (!value.IsNull() && text != "true" && text != "false") tell("it is true or false");
+    return text == "true";
 }
 
-std::vector<RankReward> Tiers(const Json& list) {
+std::vector<RankReward> Tiers(const Json& list, const Tell& tell) {
     std::vector<RankReward> tiers;
     for (const JsonMember& child : list.Children()) {
-        tiers.push_back(
-            {Low32(Whole(child.value["from"])), Low32(Whole(child.value["to"])), Low32(Whole(child.value["count"]))});
+        const Tell at = tell.At(child.key);
+        tiers.push_back({Low32(Whole(child.value["from"], at.At("from"))), Low32(Whole(child.value["to"], at.At("to"))),
+                         Low32(Whole(child.value["count"], at.At("count")))});
     }
     return tiers;
 }
 
-GameConfig ParseGame(std::string_view id, const Json& node) {
+GameConfig ParseGame(std::string_view id, const Json& node, const Tell& tell) {
     const bool arcade = IsArcade(id);
     GameConfig game;
-    game.enabled = Flag(node["enabled"]);
-    game.per = std::max(1, Low32(Whole(node.AtPath("perRun/per"))));
-    game.max = Low32(Whole(node.AtPath("perRun/max")));
-    game.dailyCap = node.Has("dailyCap") ? Low32(Whole(node["dailyCap"])) : (arcade ? Unlimited : 0);
-    game.rankKey = Low32(Whole(node["rankKey"]));
-    game.dailyPlays =
-        node.Has("dailyPlays")
-            ? static_cast<std::int32_t>(std::clamp<std::int64_t>(Whole(node["dailyPlays"]), 0, kMostDailyPlays))
-            : (arcade ? kArcadeDailyPlays : kOtherDailyPlays);
+    game.enabled = Flag(node["enabled"], tell.At("enabled"));
+    game.per = std::max(1, Low32(Whole(node.AtPath("perRun/per"), tell.At("perRun/per"))));
+    game.max = Low32(Whole(node.AtPath("perRun/max"), tell.At("perRun/max")));
+    game.dailyCap = node.Has("dailyCap") ? Low32(Whole(node["dailyCap"], tell.At("dailyCap"))) : (arcade ? Unlimited : 0);
+    game.rankKey = Low32(Whole(node["rankKey"], tell.At("rankKey")));
+    if (node.Has("dailyPlays")) {
+        const std::int64_t plays = Whole(node["dailyPlays"], tell.At("dailyPlays"));
+        game.dailyPlays = static_cast<std::int32_t>(std::clamp<std::int64_t>(plays, 0, kMostDailyPlays));
+        if (game.dailyPlays != plays) tell.At("dailyPlays")("it is read as " + std::to_string(game.dailyPlays));
+    } else {
+        game.dailyPlays = arcade ? kArcadeDailyPlays : kOtherDailyPlays;
+    }
     if (arcade) game.dailyRank.clear();
-    if (node.Has("dailyRank")) game.dailyRank = Tiers(node["dailyRank"]);
-    game.rank = Tiers(node["rank"]);
+    if (node.Has("dailyRank")) game.dailyRank = Tiers(node["dailyRank"], tell.At("dailyRank"));
+    game.rank = Tiers(node["rank"], tell.At("rank"));
     for (const JsonMember& child : node["goals"].Children()) {
-        game.goals.push_back({Whole(child.value["total"]), Low32(Whole(child.value["count"]))});
+        const Tell at = tell.At("goals").At(child.key);
+        game.goals.push_back({Whole(child.value["total"], at.At("total")), Low32(Whole(child.value["count"], at.At("count")))});
     }
     const auto byFrom = [](const RankReward& a, const RankReward& b) { return a.from < b.from; };
     std::ranges::stable_sort(game.dailyRank, byFrom);
@@ -106,17 +126,26 @@ std::vector<RankReward> DefaultDailyRank() {
     return {{1, 1, 240}, {2, 2, 150}, {3, 3, 100}, {4, 50, 80}, {51, 100, 45}, {101, 0, 30}};
 }
 
-Config Parse(const Json& document) {
+Config Parse(const Json& document, std::vector<std::string>* problems) {
     Config config;
     if (!document.IsObject()) return config;
-    config.enabled = Flag(document["enabled"]);
+    const Tell tell{problems};
+    config.enabled = Flag(document["enabled"], tell.At("enabled"));
     config.eventId = document["eventId"].ToText();
-    config.start = Whole(document["start"]);
-    config.end = Whole(document["end"]);
-    config.currencyKey = Low32(Whole(document["currencyKey"]));
-    if (document.Has("claimGraceDays")) config.claimGraceDays = Low32(Whole(document["claimGraceDays"]));
+    config.start = Whole(document["start"], tell.At("start"));
+    config.end = Whole(document["end"], tell.At("end"));
+    if (config.start > 0 && config.end > 0 && config.end < config.start) tell.At("end")("it ends before it starts");
+    config.currencyKey = Low32(Whole(document["currencyKey"], tell.At("currencyKey")));
+    if (document.Has("currencyKey") && !AllowedCurrency(config.currencyKey)) {
+        tell.At("currencyKey")("the event pays in 2505 or 2508");
+    }
+    if (document.Has("claimGraceDays")) {
+        config.claimGraceDays = Low32(Whole(document["claimGraceDays"], tell.At("claimGraceDays")));
+    }
     for (const JsonMember& child : document["games"].Children()) {
-        config.games.insert_or_assign(child.key, ParseGame(child.key, child.value));
+        const Tell at = tell.At("games").At(child.key);
+        if (std::ranges::find(AllGames, child.key) == AllGames.end()) at("no such game");
+        config.games.insert_or_assign(child.key, ParseGame(child.key, child.value, at));
     }
     return config;
 }

@@ -55,8 +55,9 @@ struct Config {
     std::map<std::string, GameConfig, std::less<>> games;
 };
 
-/// Reads a document; a null one is the event off. Never throws: a value it cannot take reads as its fallback.
-Config Parse(const Json& document);
+/// Reads a document; a null one is the event off. Never throws: a value it cannot take reads as its fallback, and
+/// `problems`, where given, gets a sentence for each, which the console refuses.
+Config Parse(const Json& document, std::vector<std::string>* problems = nullptr);
 
 bool IsArcade(std::string_view game);
 bool Ticketed(std::string_view game);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "arcade/EventTuning.h"
+#include "arcade/MiniGameEvent.h"
 #include "arcade/Tolerant.h"
 #include "arcade/TuningReader.h"
 #include "base/DateTime.h"
@@ -153,6 +154,9 @@ void ReadSkillCraftInto(const Json& value, std::vector<std::string>* problems) {
 void ReadSkillCoefficientsInto(const Json& value, std::vector<std::string>* problems) {
     ReadSkillCoefficients(value, problems);
 }
+void ReadMiniGamesInto(const Json& value, std::vector<std::string>* problems) {
+    MiniGameEvent::Parse(value, problems);
+}
 void ReadUnsocketFreeInto(const Json& value, std::vector<std::string>* problems) {
     ReadUnsocketFree(value, problems);
 }
@@ -189,7 +193,7 @@ constexpr TuningNode kNodes[] = {
     {"config/chatFilterEnabled", "Whether chat is filtered", "채팅 필터 사용 여부", Any},
     {"config/crystal", "The rift's season", "균열 시즌", Map},
     {"config/crystalShard", "The rift's shards", "균열 조각", Map},
-    {"config/minigames", "The mini-games and their event", "미니게임과 이벤트", Map},
+    {"config/minigames", "The mini-games and their event", "미니게임과 이벤트", Map, {}, ReaderRules<ReadMiniGamesInto>},
     {"config/tower", "The tower", "탑", Map},
     {"config/world7", "The seventh world's rules", "일곱 번째 월드 규칙", Map},
     {"config/combat", "Combat balance and combat power", "전투 밸런스와 전투력", Map},

@@ -213,6 +213,17 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
         {"config/skillCoef", R"({"1001": 2.5, "1002": 3})", {}},
         {"config/skillCoef", R"({"1001": "2.5", "1002": 0})",
          {"skill 1001: a coefficient is a number", "skill 1002: a coefficient is a number"}},
+        // The mini-game event: numbers as their text, `enabled` only as "true" or "false".
+        {"config/minigames",
+         R"({"enabled": "TRUE", "eventId": "e1", "start": "1772600000000", "end": 1772900000000, "currencyKey": 2505,
+             "games": {"treechop": {"enabled": true, "perRun": {"per": "10", "max": 50}, "rank": [{"from": 1,
+             "to": 3, "count": "100"}]}}})",
+         {}},
+        {"config/minigames",
+         R"({"enabled": "yes", "currencyKey": 7, "games": {"chess": {}, "flappy": {"dailyPlays": 5000,
+             "rank": [{"from": "first"}]}}})",
+         {"enabled: it is true or false", "currencyKey: the event pays in 2505 or 2508", "games/chess: no such game",
+          "games/flappy/dailyPlays: it is read as 1000", "games/flappy/rank/0/from: it is a whole number"}},
         // The readers moved before them.
         {"config/bossFarm", R"({"durationSec": "600", "rewardMul": 3})", {}},
         {"config/bossFarm", R"({"rewardMul": 10})", {"rewardMul is 10, beyond 1 to 5"}},
