@@ -400,6 +400,7 @@ RUNS = {"A": "the mode alone", "B": "A, and spending as the README says",
 SITTING_HOURS = (0, 2)  # After START each game day: 19:00 in UTC+9, the rift's growth, and 21:00, its raid.
 LOOK_IN_SECONDS = 600
 STEP_WAIT_SECONDS = 120
+GUIDE_GLANCE_SECONDS = 60
 GUIDE_STEPS_A_LOOK = 8  # Quests that the player follows one after another at a look-in, while each moves on.
 HELD_MATERIALS = ("whetstones", "manuals", "treats", "skill books", "immortal stones")
 
@@ -409,9 +410,13 @@ class GuidePlayer(Player):
 
     def tap_slot(self):
         """The slot shrinks to a small one a while after it changes; a tap on that opens it to its full size."""
-        if self.tap("GuideMissionSlot/SmallSlot/SmallSlotBg"):
-            self.wait(0.5)
-        return self.tap("GuideMissionSlot/FullSlot/MissionSlotBg")
+        for _ in range(6):
+            if self.tap("GuideMissionSlot/FullSlot/MissionSlotBg"):
+                return True
+            # The change of stage covers the screen for a moment and takes the tap: he tries again.
+            self.tap("GuideMissionSlot/SmallSlot/SmallSlotBg")
+            self.wait(2)
+        return False
 
     def follow_guide(self):
         guide = self.game.ask("auto")["guide"]
@@ -450,6 +455,14 @@ class GuidePlayer(Player):
             for _ in range(LEVELS_A_VISIT):
                 if not self.tap(f"Stat{sub}/LevelUp"):
                     break
+            self.close_popups()
+            return
+        if (kind, sub) == (1, 16):  # The world map, by its own button when the slot's arrow only points at it.
+            self.close_popups()
+            if not self.tap_slot() or not self.find("/Panel-Popup/UIWorldMapRenewal/.*"):
+                self.close_popups()
+                self.game.do("open UIWorldMapRenewal")
+            self.wait(1)
             self.close_popups()
             return
         if kind == 11 and 1 <= sub <= 4:
@@ -512,32 +525,40 @@ def play_auto(options, report=print):
                     if day == 0 and sitting == 0:
                         game.do("tap AiModeBtn", 'until "Also run"', "tap Start", 'until "ON · " 5')
                     played = 0
+                    look_at = 0
                     while played < options.awake * 3600:
-                        # Going on to the next stage is the player's own switch, which a defeat turns off: he looks
-                        # in every ten minutes and turns it back on, between the mode's steps.
                         state = game.ask("auto")
                         waited = 0
-                        # He waits for the mode's step under way to end, as a player waits for the screen to calm.
-                        while state["running"] and run != "A" and waited < STEP_WAIT_SECONDS:
+                        looking = played >= look_at
+                        # Going on to the next stage is the player's own switch, which a defeat turns off: he looks
+                        # in every ten minutes and turns it back on, between the mode's steps, waiting for the step
+                        # under way to end as a player waits for the screen to calm.
+                        while looking and state["running"] and run != "A" and waited < STEP_WAIT_SECONDS:
                             game.do("run 10")
                             waited += 10
                             state = game.ask("auto")
                         for item in state["backedOff"]:
                             failures[item["name"]] = max(failures.get(item["name"], 0), item["failures"])
                         if not state["running"]:
-                            if run in "BC":
+                            if looking and run in "BC":
                                 player.spend()
+                            # Who follows the guide glances at its slot every minute, and does a quest that his
+                            # hunting does not do by itself.
                             if run == "C":
                                 for _ in range(GUIDE_STEPS_A_LOOK):
                                     before = game.ask("auto")["guide"]
                                     player.follow_guide()
                                     if game.ask("auto")["guide"] == before:
                                         break
-                            player.advance()
-                        step = min(LOOK_IN_SECONDS, options.awake * 3600 - played) - waited
+                            if looking:
+                                player.advance()
+                        if looking:
+                            look_at = played + LOOK_IN_SECONDS
+                        tick = GUIDE_GLANCE_SECONDS if run == "C" else LOOK_IN_SECONDS
+                        step = min(tick, options.awake * 3600 - played) - waited
                         if step > 0:
                             game.do(f"run {step}")
-                        played += step + waited
+                        played += max(step, 0) + waited
                     # A quest that the last minutes completed, or a step under way, is given the minutes of a pass.
                     state = game.ask("auto")
                     for _ in range(AUTO_SETTLE_MINUTES):
