@@ -465,6 +465,19 @@ class GuidePlayer(Player):
             self.wait(1)
             self.close_popups()
             return
+        if kind == 23:  # Selling: the slot opens the bag; a piece of gear there has its own Sell.
+            self.close_popups()
+            self.tap_slot()
+            self.wait(1)
+            for cell in self.find("/Equipment/List/View/Grid/Cell=.*")[:12]:
+                self.touch(cell)
+                self.wait(0.5)
+                if self.tap(".*", "Sell"):
+                    self.wait(1)
+                    self.tap(".*", "OK|Ok|Yes|Confirm|Sell")
+                    break
+            self.close_popups()
+            return
         if kind == 11 and 1 <= sub <= 4:
             DailyPlayer.climb(self, DUNGEONS[sub - 1])
             return
