@@ -495,9 +495,12 @@ class GuidePlayer(Player):
             return
         # The rest is done where the slot leads: a window to look at, a name to take, a button to press there.
         self.close_popups()
-        self.tap("GuideMissionSlot/FullSlot/MissionSlotBg")
+        self.tap_slot()
         self.wait(2)
-        for button in (r"Take .+", "Sell All", "Enhance", "Open", "Challenge", "Enter.*", "Rampage"):
+        done = self.game.ask("auto")["guide"]
+        # A window to look at is done once it shows.
+        buttons = (r"Take .+", "Rates", "Odds", "Enhance", "Open", "Challenge", "Enter", "Rampage")
+        for button in () if not done or done["complete"] else buttons:
             if self.tap(".*", button):
                 self.wait(2)
                 self.tap(".*", "OK|Ok|Yes|Confirm")
