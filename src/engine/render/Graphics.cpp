@@ -255,8 +255,12 @@ const Target* Device::DrawScreenCameras() {
 
 const Target* Device::HiddenScene() {
     glowing = {};
-    picture.Begin(1, 1, Target::Kind::ColorAndDepth);
-    ClearToBlack(1);
+    // The picture gives up its pixels while the scene is hidden. Once it has, a hidden frame asks nothing of the device
+    // for it: a software device would wake each of its threads for the clear of one pixel, in every frame drawn.
+    if (picture.Width() != 1 || picture.Height() != 1) {
+        picture.Begin(1, 1, Target::Kind::ColorAndDepth);
+        ClearToBlack(1);
+    }
     return &picture;
 }
 
