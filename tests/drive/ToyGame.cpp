@@ -66,7 +66,7 @@ Json GameCommands::Popups(UiPlayer&) {
     return Json::Array();
 }
 
-Json GameCommands::Sweep(UiPlayer&) {
+Json GameCommands::Sweep(UiPlayer&, bool) {
     return Json::Object({{"windows", Json::Array()}, {"problems", Json::Array()}});
 }
 

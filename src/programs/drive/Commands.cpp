@@ -146,9 +146,12 @@ void Widgets(Session&, ScriptLine&) {
     Answer(list);
 }
 
-/// Looks at every window that a player can reach by taps, and fails on what a player would find wrong in them.
-void Sweep(Session& session, ScriptLine&) {
-    const Json found = GameCommands::Sweep(session.player);
+/// Looks at every window that a player can reach by taps, and fails on what a player would find wrong in them; with
+/// `pages`, at each page that their tabs show too.
+void Sweep(Session& session, ScriptLine& line) {
+    const std::string mode = line.AtEnd() ? "" : LastText(line);
+    if (!mode.empty() && mode != "pages") throw std::invalid_argument("sweep takes nothing or pages");
+    const Json found = GameCommands::Sweep(session.player, mode == "pages");
     Answer(found);
     const Json& problems = found["problems"];
     if (problems.Size() > 0) {

@@ -39,8 +39,9 @@ Json Popups(UiPlayer& player);
 
 /// Opens each of the reachable windows in turn and looks at it: `windows`, their class names, and `problems`, one for
 /// each button of theirs that a finger cannot press (`outOfReach`), each text of theirs cut short (`cut`) and each
-/// shown under the theme's 16 units (`font N`), with its `window`, `path` and `text`.
-Json Sweep(UiPlayer& player);
+/// shown under the theme's 16 units (`font N`), with its `window`, `path` and `text`. With `pages`, it also taps each
+/// tab of a window's own strips and looks at the page that the tab shows once its contents have come.
+Json Sweep(UiPlayer& player, bool pages = false);
 
 /// Opens one of those as its button would.
 void Open(UiPlayer& player, std::string_view className);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <variant>
 
 #include "base/Format.h"
@@ -249,9 +250,29 @@ void Inspect(const Ref<UIPopup>& window, Json& problems, const ShownEnglish* eng
     }
 }
 
+/// The tabs of a window's own strips, which switch pages within it.
+std::vector<UiPlayer::Sight> WindowTabs(const Ref<UIPopup>& window) {
+    std::vector<UiPlayer::Sight> tabs;
+    for (UiPlayer::Sight& sight : PressableButtons()) {
+        const Ref<Node> parent = sight.node->Parent();
+        if (parent && parent->Get<TabStrip>() && IsPartOf(sight.node, window)) tabs.push_back(std::move(sight));
+    }
+    return tabs;
+}
+
+/// A problem that several pages of a window show, as a label of its frame, is told once.
+Json WithoutRepeats(const Json& problems) {
+    Json once = Json::Array();
+    std::set<std::string> seen;
+    for (const Json& problem : problems.Items()) {
+        if (seen.insert(problem.Dump()).second) once.Push(problem);
+    }
+    return once;
+}
+
 }  // namespace
 
-Json GameCommands::Sweep(UiPlayer& player) {
+Json GameCommands::Sweep(UiPlayer& player, bool pages) {
     const Ref<UiManager> manager = UiManager::Instance;
     if (!manager) throw UiPlayer::Failure("windows open only in the battle scene");
     const std::vector<Ref<UIPopup>> windows = ReachableWindows(player);
@@ -265,7 +286,17 @@ Json GameCommands::Sweep(UiPlayer& player) {
         Open(player, window->ClassName());
         player.Run(kLookSeconds);
         Inspect(window, problems, english ? &*english : nullptr);
+        if (!pages) continue;
+        // Each page that a tab of the window shows in it, as it stands once its contents have come.
+        const std::vector<Ref<UIPopup>> beside = manager->PopupList;
+        for (const UiPlayer::Sight& tab : WindowTabs(window)) {
+            if (manager->PopupList != beside || !tab.node || !tab.node->ActiveInHierarchy()) break;
+            TapCentre(player, tab);
+            player.Run(kLookSeconds);
+            if (manager->PopupList == beside) Inspect(window, problems, english ? &*english : nullptr);
+        }
     }
+    problems = WithoutRepeats(problems);
     CloseEverything(player, *manager);
     return Json::Object({{"windows", std::move(names)}, {"problems", std::move(problems)}});
 }

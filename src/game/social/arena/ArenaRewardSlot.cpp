@@ -22,6 +22,9 @@ constexpr Color kHighlightText{1, 0.92f, 0.55f, 1};
 constexpr float kHighlightSeconds = 0.7f;
 constexpr float kCell = 72;
 
+/// Upright the board is scaled to the screen's width: its figures are drawn to read there, as on its other tabs.
+constexpr int kBoardFont = 21;
+
 }  // namespace
 
 Ref<ArenaRewardSlot> ArenaRewardSlot::Create(Ref<Node> parent, std::string name, Vec2 position) {
@@ -35,7 +38,8 @@ Ref<ArenaRewardSlot> ArenaRewardSlot::Create(Ref<Node> parent, std::string name,
     for (int i = 0; i < kItemCells; ++i) {
         slot->RewardItemList.push_back(ItemSlot::Create(grid, "Item" + std::to_string(i), {}, kCell));
     }
-    slot->CenterScoreTxt = Theme::Caption(ground, "CenterScore", "", {280, 0, 176, 64}).Tint(Theme::kMuted);
+    slot->CenterScoreTxt =
+        Theme::Caption(ground, "CenterScore", "", {280, 0, 176, 64}).Font(kBoardFont).Tint(Theme::kMuted);
     return slot;
 }
 

@@ -154,11 +154,12 @@ namespace vorlane {
 void UIArena::BuildRecords(Ref<Node> tab) {
     RecordArenaNumTxt = Theme::Body(tab, "RecordArenaNum", "", {-260, 212, 240, 32}).Left();
     RecordSeasonRecordTxt = Theme::Body(tab, "RecordSeasonRecord", "", {0, 212, 240, 32});
-    RecordArenaServerTxt = Theme::Caption(tab, "RecordSeasonEnd", "", {260, 212, 240, 28}).Right().Tint(Theme::kMuted);
+    RecordArenaServerTxt =
+        Theme::Caption(tab, "RecordSeasonEnd", "", {210, 212, 340, 30}).Right().Font(kBoardFont).Tint(Theme::kMuted);
     RecordSeasonScoreTxt = Theme::Body(tab, "RecordSeasonScore", "", {-260, 172, 240, 32}).Left();
     RecordSeasonRankTxt = Theme::Body(tab, "RecordSeasonRank", "", {-96, 172, 96, 32});
     // The points before and after the last battle.
-    MyBeforeRankTxt = Theme::Caption(tab, "MyBeforeRank", "", {40, 172, 72, 28}).Tint(Theme::kMuted);
+    MyBeforeRankTxt = Theme::Caption(tab, "MyBeforeRank", "", {40, 172, 72, 30}).Font(kBoardFont).Tint(Theme::kMuted);
     MyBeforePvpPointTxt = Theme::Body(tab, "MyBeforePoint", "", {120, 172, 96, 32});
     Theme::Body(tab, "Arrow", "▶", {184, 172, 32, 32}).Tint(Theme::kGold);
     MyAfterRankTxt = Theme::Caption(tab, "MyAfterRank", "", {-96, 140, 96, 24}).Hidden();
@@ -200,7 +201,8 @@ void UIArena::BuildRewards(Ref<Node> left, Ref<Node> tab) {
     DailyRewardObj->SetActive(false);
 
     RewardArenaNumTxt = Theme::Body(tab, "RewardArenaNum", "", {-260, 212, 240, 32}).Left();
-    RewardArenaServerTxt = Theme::Caption(tab, "RewardSeasonEnd", "", {260, 212, 240, 28}).Right().Tint(Theme::kMuted);
+    RewardArenaServerTxt =
+        Theme::Caption(tab, "RewardSeasonEnd", "", {210, 212, 340, 30}).Right().Font(kBoardFont).Tint(Theme::kMuted);
     RewardSeasonRankTxt = Theme::Body(tab, "RewardSeasonRank", "", {-200, 172, 360, 32}).Left();
     RewardSeasonScoreTxt = Theme::Body(tab, "RewardSeasonScore", "", {180, 172, 360, 32}).Left();
     RewardSeasonRecordTxt = Theme::Caption(tab, "RewardSeasonRecord", "", {0, 140, 240, 24}).Hidden();
