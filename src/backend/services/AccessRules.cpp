@@ -236,6 +236,11 @@ Json ReadFrom(const Services& services, Area area, const Path& path) {
     return area == Area::Tree ? services.tree.Read(path) : services.documents.Get(path);
 }
 
+/// What a rule compares before and after a write.
+Json ReadToCompare(const Services& services, Area area, const Path& path) {
+    return area == Area::Tree ? services.tree.ReadToCompare(path) : services.documents.Get(path);
+}
+
 void CheckRead(Area area, const Path& path, const Caller& caller) {
     const Match match = FindRule(area, path, caller);
     if (!match.Admits(match.rule->read, caller)) throw Refusal::Denied();
@@ -264,14 +269,14 @@ void WriteChecked(const Services& services, Area area, std::span<const Path> pat
 
         const Path node = path.First(match.depth);
         if (match.rule->accepts && !watched.contains(node.Text())) {
-            watched.emplace(node.Text(), Watched{match.rule, node, ReadFrom(services, area, node)});
+            watched.emplace(node.Text(), Watched{match.rule, node, ReadToCompare(services, area, node)});
         }
     }
 
     write();
 
     for (const auto& [text, entry] : watched) {
-        const Json after = ReadFrom(services, area, entry.node);
+        const Json after = ReadToCompare(services, area, entry.node);
         if (!entry.rule->accepts({services, caller, entry.node, entry.before, after})) throw Refusal::Denied();
     }
 }

@@ -58,6 +58,14 @@ void Assign(Json& node, std::span<const std::string> keys, const Json& value) {
 }  // namespace
 
 Json Tree::Read(const Path& path) const {
+    return ReadNode(path, SIZE_MAX);
+}
+
+Json Tree::ReadToCompare(const Path& path) const {
+    return ReadNode(path, kComparedWhole);
+}
+
+Json Tree::ReadNode(const Path& path, size_t unreadFrom) const {
     const std::string prefix = EntryKey(path);
     Json node;
     store.Scan(KeyRange::WithPrefix(prefix), Store::Direction::Forward,
@@ -66,7 +74,11 @@ Json Tree::Read(const Path& path) const {
                    for (const std::string_view step : SplitViews(key.substr(prefix.size()), '/', EmptyParts::Skip)) {
                        place = &place->Slot(step);
                    }
-                   *place = Json::Parse(text).value();
+                   if (text.size() >= unreadFrom && text.front() == '"') {
+                       *place = std::string(text);
+                   } else {
+                       *place = Json::Parse(text).value();
+                   }
                    return true;
                });
 

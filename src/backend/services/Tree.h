@@ -23,6 +23,11 @@ public:
 
     /// Null when absent. A map's members come in key order, whole numbers first.
     Json Read(const Path& path) const;
+    /// The same, but each text of at least `kComparedWhole` bytes stored in an entry of its own comes as the text
+    /// that the store holds for it, quoted, unread: what the access rules compare before and after a write, which
+    /// tells two of them apart as their values do, without decoding a 50 KB save twice at every upload.
+    Json ReadToCompare(const Path& path) const;
+    static constexpr size_t kComparedWhole = 16 << 10;
     /// The keys of a map, without reading its values.
     std::vector<std::string> ChildKeys(const Path& path) const;
 
@@ -37,6 +42,8 @@ public:
     std::vector<Path> TakeChanges() { return std::exchange(changes, {}); }
 
 private:
+    /// Read, with texts of `unreadFrom` bytes or more as they are stored.
+    Json ReadNode(const Path& path, size_t unreadFrom) const;
     /// An entry above `path`, that is a scalar or a list which the path leads into.
     struct Holder {
         Path path;

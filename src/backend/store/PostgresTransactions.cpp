@@ -14,15 +14,27 @@ namespace vorlane::backend::postgres {
 
 void PostgresStore::Erase(const KeyRange& range) {
     std::vector<std::string> erased;
+    // NoteStored below leaves the map as it is, so these stay where they are until the entries are reset.
+    std::vector<KeyMap<Known>::iterator> places;
     for (auto entry = known.lower_bound(range.from); entry != known.end() && entry->first < range.to; ++entry) {
         erased.push_back(entry->first);
+        places.push_back(entry);
     }
     if (IsStaging() && IsWithinReadRange(range)) {
         for (auto entry = read.lower_bound(range.from); entry != read.end() && entry->first < range.to; ++entry) {
             NoteStored(entry->first);
         }
     }
-    for (const std::string& key : erased) Forget(key);
+    if (depth > 0) {
+        // Each becomes an entry known to be absent where it stands: taken out of the map and put back, every
+        // upload's keys cost the map's tree a walk, a node and its key's copy.
+        for (const auto entry : places) {
+            knownBytes -= static_cast<int64_t>(entry->second.Size());
+            entry->second = Known{};
+        }
+    } else {
+        for (const std::string& key : erased) Forget(key);
+    }
     knownRanges.Forget(range);
     if (runsBehind && ahead && !ahead->told) erasedBehind.push_back(range);
     if (!IsStaging()) {
@@ -41,7 +53,7 @@ void PostgresStore::Erase(const KeyRange& range) {
     }
     SendStagedIfLarge();
     if (depth > 0) {
-        for (std::string& key : erased) Learn(std::move(key), Known{});
+        for (const std::string& key : erased) Vouch(key);
     }
 }
 
