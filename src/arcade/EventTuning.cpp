@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 #include "arcade/Tolerant.h"
 #include "base/DateTime.h"
@@ -327,9 +328,9 @@ std::optional<CoinBoostTuning> ReadCoinBoost(const Json& value, std::vector<std:
             malformed = true;
         }
     }
-    for (auto [key, flag] : {std::pair{"s2", &tuning.s2}, std::pair{"arena", &tuning.arena},
-                             std::pair{"hunt", &tuning.hunt}, std::pair{"rest", &tuning.rest},
-                             std::pair{"hud", &tuning.hud}}) {
+    for (auto [key, flag] :
+         {std::pair{"s2", &tuning.s2}, std::pair{"arena", &tuning.arena}, std::pair{"hunt", &tuning.hunt},
+          std::pair{"rest", &tuning.rest}, std::pair{"hud", &tuning.hud}}) {
         const Json* node = value.Find(key);
         if (!node) continue;
         if (const std::optional<bool> read = Tolerant::Switch(*node)) {
@@ -377,11 +378,13 @@ std::optional<MileageEventTuning> ReadMileageEvent(const Json& value, std::vecto
         if (products.IsObject()) {
             for (const auto& [key, own] : products.Members()) {
                 // Only a real number within (0, 10] is a rate of the product's own; anything else is the event's.
-                const bool ownRate = own.IsDouble() && own.AsDouble() > 0 && own.AsDouble() <= MileageEventTuning::kMostOwnRate;
+                const bool ownRate =
+                    own.IsDouble() && own.AsDouble() > 0 && own.AsDouble() <= MileageEventTuning::kMostOwnRate;
                 const bool eventRate = own.IsNumber() && own.AsDouble() == 0;
                 if (!ownRate && !eventRate) {
-                    tell("products/" + std::string(key), "its own rate is a number with a point above 0 up to 10, as 0.5, or 0 "
-                                                         "for the event's");
+                    tell("products/" + std::string(key),
+                         "its own rate is a number with a point above 0 up to 10, as 0.5, or 0 "
+                         "for the event's");
                 }
                 read[std::string(key)] = ownRate ? own.AsDouble() : 0;
             }
@@ -678,6 +681,76 @@ WingCollectionTuning ReadWingCollection(const Json& value, std::vector<std::stri
         } else {
             tell("endMs", "it is a time in Unix milliseconds");
         }
+    }
+    return read;
+}
+
+ShellEventRead ReadShellEvent(const Json& value, const ShellEventTuning& kept, std::vector<std::string>* problems) {
+    const Told tell(problems);
+    ShellEventRead read{.tuning = kept};
+    ShellEventTuning& t = read.tuning;
+    t._startMs = 0;
+    t._endMs = 0;
+    if (!value.IsObject()) return read;
+    read.isMap = true;
+    const auto time = [&](const char* key) {
+        const Json& node = value[key];
+        const std::optional<std::int64_t> ms = Tolerant::Int64(node);
+        if (!node.IsNull() && !ms) tell(key, "it is a time in Unix milliseconds");
+        return ms.value_or(0);
+    };
+    t._startMs = time("start");
+    t._endMs = time("end");
+    tell.Window(t._startMs, t._endMs, "end");
+    if (const Json& key = value["materialKey"]; !key.IsNull()) {
+        const std::optional<int> wanted = Tolerant::Int(key);
+        if (!wanted) tell("materialKey", "it is a material's key");
+        read.materialKey = wanted.value_or(ShellEventTuning::DEFAULT_MATERIAL_KEY);
+    }
+    // A key of a present sub-object: missing reads as 0, unreadable keeps what was there.
+    const auto field = [&](const Json& object, const std::string& where, std::string_view key, auto& into) {
+        using Field = std::remove_reference_t<decltype(into)>;
+        const Json& node = object[key];
+        if (node.IsNull()) {
+            into = Field{};
+            return;
+        }
+        std::optional<Field> number;
+        if constexpr (std::is_same_v<Field, int>) {
+            number = Tolerant::Int(node);
+        } else {
+            number = Tolerant::Float(node);
+        }
+        if (number) {
+            into = *number;
+        } else {
+            tell(where + "/" + std::string(key), "it is a number");
+        }
+    };
+    if (const Json& battle = value["battle"]; battle.IsObject()) {
+        field(battle, "battle", "tickSec", t._tickSec);
+        field(battle, "battle", "rate", t._rate);
+        field(battle, "battle", "min", t._min);
+        field(battle, "battle", "max", t._max);
+        if (t._tickSec < ShellEventTuning::LEAST_TICK_SEC)
+            tell("battle/tickSec", "it is read as 5: a drop comes at most every 5 s");
+        t._tickSec = std::max(t._tickSec, ShellEventTuning::LEAST_TICK_SEC);
+        if (t._rate < 0 || t._rate > 1) tell("battle/rate", "it is a chance from 0 to 1");
+        t._rate = std::clamp(t._rate, 0.0f, 1.0f);
+        if (t._max < t._min) tell("battle/max", "it is read as min: it is at least min");
+        t._max = std::max(t._max, t._min);
+    }
+    if (const Json& rest = value["rest"]; rest.IsObject()) {
+        field(rest, "rest", "perHour", t._restPerHour);
+        field(rest, "rest", "cap", t._restCap);
+    }
+    if (const Json& quick = value["quick"]; quick.IsObject()) field(quick, "quick", "perRun", t._quickPerRun);
+    if (const Json& roulette = value["roulette"]; roulette.IsObject()) {
+        field(roulette, "roulette", "cost1", t._cost1);
+        field(roulette, "roulette", "cost10", t._cost10);
+        if (t._cost1 < 0 || t._cost10 < 0) tell("roulette", "a cost is 0 or more");
+        t._cost1 = std::max(t._cost1, 0);
+        t._cost10 = std::max(t._cost10, 0);
     }
     return read;
 }

@@ -198,7 +198,7 @@ struct FirstDaysTuning {
     bool prologueAuto = false;
     float restMulDay1 = 2;  ///< 0 to 4.
     bool push2h = true;
-    int pushDay2Hour = 15;  ///< 0 to 23.
+    int pushDay2Hour = 15;                           ///< 0 to 23.
     std::vector<double> chestHours{2.0, 4.0, 20.0};  ///< One to three, each above 0.
 };
 FirstDaysTuning ReadFirstDays(const Json& value, FirstDaysTuning kept, std::vector<std::string>* problems = nullptr);
@@ -207,13 +207,42 @@ FirstDaysTuning ReadFirstDays(const Json& value, FirstDaysTuning kept, std::vect
 struct WingCollectionTuning {
     static constexpr std::int64_t DIA_DEFAULT = 500000;
     static constexpr std::int64_t DIA_MAX = 1000000;
-    static constexpr std::int64_t END_DEFAULT = 1798729199000;  ///< 2026-12-31 23:59:59 at UTC+9.
+    static constexpr std::int64_t END_DEFAULT = 1798729199000;    ///< 2026-12-31 23:59:59 at UTC+9.
     static constexpr std::int64_t MAX_UNIX_MS = 253402300799999;  ///< The last millisecond of the year 9999.
 
-    bool on = true;  ///< Off only for false, or a text but "1" or "true".
+    bool on = true;                  ///< Off only for false, or a text but "1" or "true".
     std::int64_t dia = DIA_DEFAULT;  ///< 1 to 1,000,000; none or less for the default.
     std::int64_t endMs = END_DEFAULT;
 };
 WingCollectionTuning ReadWingCollection(const Json& value, std::vector<std::string>* problems = nullptr);
+
+/// `config/shellEvent`: the shell event's window, its drops in battle, rest and fast battle, and its roulette.
+struct ShellEventTuning {
+    static constexpr int DEFAULT_MATERIAL_KEY = 2500;
+    static constexpr float LEAST_TICK_SEC = 5;
+
+    std::int64_t _startMs = 0;
+    /// Exclusive; below 1 there is no event.
+    std::int64_t _endMs = 0;
+    float _tickSec = 60;
+    float _rate = 0.3f;
+    int _min = 1;
+    int _max = 3;
+    float _restPerHour = 6;
+    int _restCap = 48;
+    int _quickPerRun = 2;
+    int _cost1 = 10;
+    int _cost10 = 90;
+};
+struct ShellEventRead {
+    ShellEventTuning tuning;
+    /// Whether the value was a map; anything else only ends the window.
+    bool isMap = false;
+    /// The material asked for, which the game takes where its table has it.
+    int materialKey = ShellEventTuning::DEFAULT_MATERIAL_KEY;
+};
+/// A key of a sub-object that is present but missing reads as 0, and one that cannot be read keeps `kept`'s.
+ShellEventRead ReadShellEvent(const Json& value, const ShellEventTuning& kept,
+                              std::vector<std::string>* problems = nullptr);
 
 }  // namespace vorlane

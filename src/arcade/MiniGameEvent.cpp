@@ -29,7 +29,9 @@ struct Tell {
     std::vector<std::string>* problems = nullptr;
     std::string where;
 
-    Tell At(std::string_view key) const { return {problems, where.empty() ? std::string(key) : where + "/" + std::string(key)}; }
+    Tell At(std::string_view key) const {
+        return {problems, where.empty() ? std::string(key) : where + "/" + std::string(key)};
+    }
     void operator()(std::string_view what) const {
         if (problems) problems->push_back(where + ": " + std::string(what));
     }
@@ -71,7 +73,8 @@ GameConfig ParseGame(std::string_view id, const Json& node, const Tell& tell) {
     game.enabled = Flag(node["enabled"], tell.At("enabled"));
     game.per = std::max(1, Low32(Whole(node.AtPath("perRun/per"), tell.At("perRun/per"))));
     game.max = Low32(Whole(node.AtPath("perRun/max"), tell.At("perRun/max")));
-    game.dailyCap = node.Has("dailyCap") ? Low32(Whole(node["dailyCap"], tell.At("dailyCap"))) : (arcade ? Unlimited : 0);
+    game.dailyCap =
+        node.Has("dailyCap") ? Low32(Whole(node["dailyCap"], tell.At("dailyCap"))) : (arcade ? Unlimited : 0);
     game.rankKey = Low32(Whole(node["rankKey"], tell.At("rankKey")));
     if (node.Has("dailyPlays")) {
         const std::int64_t plays = Whole(node["dailyPlays"], tell.At("dailyPlays"));
@@ -85,7 +88,8 @@ GameConfig ParseGame(std::string_view id, const Json& node, const Tell& tell) {
     game.rank = Tiers(node["rank"], tell.At("rank"));
     for (const JsonMember& child : node["goals"].Children()) {
         const Tell at = tell.At("goals").At(child.key);
-        game.goals.push_back({Whole(child.value["total"], at.At("total")), Low32(Whole(child.value["count"], at.At("count")))});
+        game.goals.push_back(
+            {Whole(child.value["total"], at.At("total")), Low32(Whole(child.value["count"], at.At("count")))});
     }
     const auto byFrom = [](const RankReward& a, const RankReward& b) { return a.from < b.from; };
     std::ranges::stable_sort(game.dailyRank, byFrom);

@@ -157,6 +157,9 @@ void ReadSkillCoefficientsInto(const Json& value, std::vector<std::string>* prob
 void ReadMiniGamesInto(const Json& value, std::vector<std::string>* problems) {
     MiniGameEvent::Parse(value, problems);
 }
+void ReadShellEventInto(const Json& value, std::vector<std::string>* problems) {
+    ReadShellEvent(value, {}, problems);
+}
 void ReadUnsocketFreeInto(const Json& value, std::vector<std::string>* problems) {
     ReadUnsocketFree(value, problems);
 }
@@ -179,7 +182,7 @@ constexpr TuningNode kNodes[] = {
      ReaderRules<ReadDebtInto>},
     {"config/mileageEvent", "Extra mileage on paid purchases during a window", "기간 중 유료 구매 마일리지 추가", Map, {},
      ReaderRules<ReadMileageInto>},
-    {"config/shellEvent", "The shell event's window", "조개 이벤트 기간", Map},
+    {"config/shellEvent", "The shell event's window", "조개 이벤트 기간", Map, {}, ReaderRules<ReadShellEventInto>},
     {"config/halloween", "The Halloween decorations", "할로윈 장식", Map, {}, ReaderRules<ReadHalloweenInto>},
     {"config/firstDays", "A new player's first days", "신규 플레이어의 첫 며칠", Map, {}, ReaderRules<ReadFirstDaysInto>},
     {"config/newbieBoost", "The growth boost of new and returning players", "신규·복귀 플레이어 성장 부스트", Map},
@@ -393,10 +396,9 @@ ReforgeTuning ReadReforge(const Json& value, std::vector<std::string>* problems)
 
 std::optional<SkillCraftTuning> ReadSkillCraft(const Json& value, std::vector<std::string>* problems) {
     TuningReader reader(value);
-    const SkillCraftTuning tuning{
-        .open = reader.Bool("open", SkillCraftTuning::DEFAULT_OPEN),
-        .maxGrade = reader.Int("maxGrade", SkillCraftTuning::DEFAULT_MAX_GRADE, SkillCraftTuning::MIN_GRADE,
-                               SkillCraftTuning::MAX_GRADE)};
+    const SkillCraftTuning tuning{.open = reader.Bool("open", SkillCraftTuning::DEFAULT_OPEN),
+                                  .maxGrade = reader.Int("maxGrade", SkillCraftTuning::DEFAULT_MAX_GRADE,
+                                                         SkillCraftTuning::MIN_GRADE, SkillCraftTuning::MAX_GRADE)};
     Tell(problems, reader);
     if (!reader.AllValid()) return std::nullopt;
     return tuning;

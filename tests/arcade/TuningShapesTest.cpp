@@ -91,7 +91,8 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
              "cats": {"dia": {"keys": ["g2"], "max": "0", "tiers": {"t1": {"need": "100", "items": {"a": {"key": "2",
              "count": "5"}}}}}}}, "off": {"enabled": "False", "cats": 7}}})",
          {}},
-        {"config/usageRewards", R"({"events": {"e1": {"start": "soon", "cats": {}}}})",
+        {"config/usageRewards",
+         R"({"events": {"e1": {"start": "soon", "cats": {}}}})",
          {"events/e1: start is not a number", "events/e1: an event needs a category"}},
         {"config/usageRewards",
          R"({"events": {"e1": {"cats": {"c": {"keys": ["x2", "g12345678"], "tiers": {"t": {"need": 5, "items":
@@ -115,26 +116,33 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
              {"r": {"key": "2", "count": 100}}}, "inc3": {"enabled": false}})",
          {}},
         {"config/debtRewards", R"({"inc1": {"repaidPct": 150}})", {"inc1: repaidPct is read as 100"}},
-        {"config/debtRewards", R"({"inc1": {"repaidPct": "half"}})",
+        {"config/debtRewards",
+         R"({"inc1": {"repaidPct": "half"}})",
          {"inc1: repaidPct is not a number", "inc1: it rewards nothing"}},
-        {"config/debtRewards", R"({"inc1": {"rewards": [{"key": 2, "count": 0}]}})",
+        {"config/debtRewards",
+         R"({"inc1": {"rewards": [{"key": 2, "count": 0}]}})",
          {"inc1/rewards/0: a reward is an item key", "inc1: it rewards nothing"}},
         // Spend events: amounts as text, a count below 1 read as 1.
         {"config/spendRewards",
          R"({"events": {"s1": {"start": "1772600000000", "hud": "false", "name": {"en": "Spend"}, "tiers": [{"krw":
              "50000", "items": [{"key": 2, "count": "300"}]}]}}})",
          {}},
-        {"config/spendRewards", R"({"events": {"s1": {"tiers": [{"krw": 100, "items": [{"key": 2, "count": 0}]}]}}})",
+        {"config/spendRewards",
+         R"({"events": {"s1": {"tiers": [{"krw": 100, "items": [{"key": 2, "count": 0}]}]}}})",
          {"events/s1/tiers/0/items/0: the count is read as 1"}},
-        {"config/spendRewards", R"({"events": {"s1": {"tiers": [{"krw": 0, "items": [7]}]}}})",
-         {"items/0: a reward is a map", "events/s1/tiers/0: a tier needs an amount", "events/s1: an event needs a tier"}},
+        {"config/spendRewards",
+         R"({"events": {"s1": {"tiers": [{"krw": 0, "items": [7]}]}}})",
+         {"items/0: a reward is a map", "events/s1/tiers/0: a tier needs an amount",
+          "events/s1: an event needs a tier"}},
         // The coin boost: switches as "1" or "0", times as text; a multiplier beyond 5 read as 5.
         {"config/coinBoost",
          R"({"on": "1", "start": "2026-03-04T00:00:00Z", "end": 1772900000000, "mul": "2.5", "arena": 0, "hud": "0"})",
          {}},
-        {"config/coinBoost", R"({"on": true, "start": 1772600000000, "end": 1772900000000, "mul": 7})",
+        {"config/coinBoost",
+         R"({"on": true, "start": 1772600000000, "end": 1772900000000, "mul": 7})",
          {"mul: 7 is read as 5"}},
-        {"config/coinBoost", R"({"on": true, "start": "someday", "end": 1772900000000, "mul": 2})",
+        {"config/coinBoost",
+         R"({"on": true, "start": "someday", "end": 1772900000000, "mul": 2})",
          {"start: it is a time", "an event that is on needs a start before its end"}},
         {"config/coinBoost", R"({"on": "maybe"})", {"on: it is true or false"}},
         {"config/coinBoost", R"({"on": false, "mul": "x"})", {"mul: it is a number"}},
@@ -143,11 +151,14 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
         {"config/coinBoxChance", "\"often\"", {"it is a number, 1 to 10"}},
         // The mileage event: times as text; a product's own rate only with a point.
         {"config/mileageEvent",
-         R"({"rate": "0.5", "start": "1772600000000", "end": 1772900000000, "products": {"pid.a": 0.8, "3": 0}})", {}},
+         R"({"rate": "0.5", "start": "1772600000000", "end": 1772900000000, "products": {"pid.a": 0.8, "3": 0}})",
+         {}},
         {"config/mileageEvent", R"({"rate": 0.5, "products": ["pid.a", "pid.b"]})", {}},
-        {"config/mileageEvent", R"({"rate": "half", "products": {"pid.a": 1}})",
+        {"config/mileageEvent",
+         R"({"rate": "half", "products": {"pid.a": 1}})",
          {"rate: it is a number", "products/pid.a: its own rate is a number with a point"}},
-        {"config/mileageEvent", R"({"rate": 0.5, "start": 1772900000000, "end": 1772600000000})",
+        {"config/mileageEvent",
+         R"({"rate": 0.5, "start": 1772900000000, "end": 1772600000000})",
          {"end: it ends before it starts"}},
         // The memory collection's slices.
         {"config/gc", R"({"sliceMs": "4", "manualMs": 3})", {}},
@@ -155,7 +166,8 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
         {"config/gc", R"({"manualMs": 40})", {"manualMs: 40 is read as 12"}},
         // Cloud saving's guards: switches as text; minutes as text, beyond 720 read as 720.
         {"config/cloud", R"({"s1Atomic": "TRUE", "stallRealign": false, "stallStopMin": "30"})", {}},
-        {"config/cloud", R"({"s1Atomic": "yes", "stallStopMin": 1000})",
+        {"config/cloud",
+         R"({"s1Atomic": "yes", "stallStopMin": 1000})",
          {"s1Atomic: it is true or false", "stallStopMin: 1000 is read as 720"}},
         {"config/cloud", R"({"stallStopMin": "soon"})", {"stallStopMin: it is a number of minutes"}},
         {"config/cloud", "7", {"config/cloud must be a map"}},
@@ -173,45 +185,57 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
         {"config/shopBlock", R"({"101": "soon"})", {"101: it is true or false: anything else blocks it"}},
         // Sale windows: whole times, as numbers or their text.
         {"config/shopSale", R"({"101": {"start": "1772600000000", "end": 1772900000000}, "102": {"end": 0}})", {}},
-        {"config/shopSale", R"({"x": {"start": 1}, "103": {"start": "soon"}})",
+        {"config/shopSale",
+         R"({"x": {"start": 1}, "103": {"start": "soon"}})",
          {"x: it is not a product", "103: start is Unix milliseconds"}},
         {"config/shopSale", R"({"101": {"start": 1772900000000, "end": 1772600000000}})", {"101: it ends before"}},
         // Purchase limits: whole numbers or their text, 1 to 1000.
         {"config/shopLimit", R"({"101": 5, " 102 ": "10"})", {}},
-        {"config/shopLimit", R"({"101": 0, "102": 1001, "x": 3, "800832": 2})",
+        {"config/shopLimit",
+         R"({"101": 0, "102": 1001, "x": 3, "800832": 2})",
          {"101: a limit is a whole number", "102: a limit is a whole number", "x: it is not a product",
           "800832: the mileage stone"}},
         {"config/shopLimit", "[5]", {"it is a map of product key to limit"}},
         // The seasonal props: `enabled` as text, numbers as text.
-        {"config/halloween", R"({"enabled": "TRUE", "start": "1772600000000", "perMap": "30", "scale": "1.5",
-             "props": ["hw_candles"]})", {}},
-        {"config/halloween", R"({"enabled": "on", "perMap": 99, "scale": 9})",
+        {"config/halloween",
+         R"({"enabled": "TRUE", "start": "1772600000000", "perMap": "30", "scale": "1.5",
+             "props": ["hw_candles"]})",
+         {}},
+        {"config/halloween",
+         R"({"enabled": "on", "perMap": 99, "scale": 9})",
          {"enabled: it is true or false", "perMap: it is read as 40", "scale: it is a number above 0.2"}},
         // A new player's first days: switches as "1" or "0", numbers and hours as text.
-        {"config/firstDays", R"({"prologueAuto": "1", "restMulDay1": "3", "pushDay2Hour": 20, "chestHours": "1, 3"})",
+        {"config/firstDays",
+         R"({"prologueAuto": "1", "restMulDay1": "3", "pushDay2Hour": 20, "chestHours": "1, 3"})",
          {}},
-        {"config/firstDays", R"({"push2h": "yes", "restMulDay1": 9, "chestHours": "1 2 3 4"})",
+        {"config/firstDays",
+         R"({"push2h": "yes", "restMulDay1": 9, "chestHours": "1 2 3 4"})",
          {"restMulDay1: 9 is read as 4", "push2h: it is true or false", "chestHours: it is one to three"}},
         // The wing collection: `on` as "1", numbers as text.
         {"config/wingCollection", R"({"on": "1", "dia": "300000", "endMs": "1798729199000"})", {}},
-        {"config/wingCollection", R"({"on": "yes", "dia": 5000000, "endMs": -1})",
+        {"config/wingCollection",
+         R"({"on": "yes", "dia": 5000000, "endMs": -1})",
          {"on: it is true or false", "dia: 5000000 is read as 1000000", "endMs: it is a time"}},
         // The collections' bonus: switches and numbers as text, within their bounds.
         {"config/collectionBonus", R"({"on": "true", "kKnow": "0.01", "cap": 20, "arena": "false"})", {}},
         {"config/collectionBonus", R"({"kEnh": 3, "cap": "lots"})", {"kEnh is 3, beyond 0 to 1", "cap cannot be read"}},
         // Mythic crafting: a grade within 7 to 9, rates by grade as numbers or their text.
         {"config/mythicOpen", R"({"maxGradeV2": "8", "shopV2": true, "craftRate": {"8": "2.5", "9": 1}})", {}},
-        {"config/mythicOpen", R"({"maxGradeV2": 12, "craftRate": {"9": 150, "12": 1}})",
+        {"config/mythicOpen",
+         R"({"maxGradeV2": 12, "craftRate": {"9": 150, "12": 1}})",
          {"maxGradeV2 is 12, beyond 7 to 9", "craftRate 9: a grade 1 to 11", "craftRate 12: a grade 1 to 11"}},
         // The jewel reforge: switches as 1 or 0, times as text.
         {"config/reforge", R"({"enabled": 1, "start": "1772600000000", "end": 1772900000000, "needCount": "3"})", {}},
         {"config/reforge", R"({"enabled": true, "end": "later"})", {"end cannot be read"}},
         // Skill crafting: a grade 2 to 9, as a number or its text.
         {"config/skillCraft", R"({"open": true, "maxGrade": "7"})", {}},
-        {"config/skillCraft", R"({"open": "soon", "maxGrade": 12})", {"open cannot be read", "maxGrade is 12, beyond 2 to 9"}},
+        {"config/skillCraft",
+         R"({"open": "soon", "maxGrade": 12})",
+         {"open cannot be read", "maxGrade is 12, beyond 2 to 9"}},
         // Skills' coefficients: numbers only, above 0.
         {"config/skillCoef", R"({"1001": 2.5, "1002": 3})", {}},
-        {"config/skillCoef", R"({"1001": "2.5", "1002": 0})",
+        {"config/skillCoef",
+         R"({"1001": "2.5", "1002": 0})",
          {"skill 1001: a coefficient is a number", "skill 1002: a coefficient is a number"}},
         // The mini-game event: numbers as their text, `enabled` only as "true" or "false".
         {"config/minigames",
@@ -224,6 +248,15 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
              "rank": [{"from": "first"}]}}})",
          {"enabled: it is true or false", "currencyKey: the event pays in 2505 or 2508", "games/chess: no such game",
           "games/flappy/dailyPlays: it is read as 1000", "games/flappy/rank/0/from: it is a whole number"}},
+        // The shell event: times and numbers as text.
+        {"config/shellEvent",
+         R"({"start": "1772600000000", "end": 1772900000000, "materialKey": "2500", "battle": {"tickSec": "30",
+             "rate": 0.5, "min": 1, "max": "4"}, "roulette": {"cost1": 5, "cost10": 45}})",
+         {}},
+        {"config/shellEvent",
+         R"({"start": "soon", "battle": {"tickSec": 1, "rate": 2, "min": 3, "max": 2}, "roulette": {"cost1": "x"}})",
+         {"start: it is a time", "battle/tickSec: it is read as 5", "battle/rate: it is a chance",
+          "battle/max: it is read as min", "roulette/cost1: it is a number"}},
         // The readers moved before them.
         {"config/bossFarm", R"({"durationSec": "600", "rewardMul": 3})", {}},
         {"config/bossFarm", R"({"rewardMul": 10})", {"rewardMul is 10, beyond 1 to 5"}},
@@ -297,19 +330,28 @@ TEST(TuningShapesTest, TheEventReadersGiveWhatTheGameShows) {
     EXPECT_TRUE(ReadStallRealign(Json("no"))) << "off only as false";
     EXPECT_TRUE(ReadHellMarketDisabled(Json())) << "closed until the switch says open";
     EXPECT_FALSE(ReadHellMarketDisabled(Json(" NO ")));
+    const ShellEventRead shell =
+        ReadShellEvent(Json::Parse(R"({"end": 9, "battle": {"rate": 0.5}, "quick": {"perRun": "x"}})").value(),
+                       {._min = 4, ._quickPerRun = 7});
+    EXPECT_EQ(shell.tuning._min, 0) << "missing in a present sub-object reads as 0";
+    EXPECT_EQ(shell.tuning._tickSec, ShellEventTuning::LEAST_TICK_SEC);
+    EXPECT_EQ(shell.tuning._quickPerRun, 7) << "one that cannot be read keeps what was there";
+    EXPECT_FALSE(ReadShellEvent(Json(3), {._endMs = 5}).isMap);
+    EXPECT_EQ(ReadShellEvent(Json(3), {._endMs = 5}).tuning._endMs, 0) << "anything but a map ends the window";
     EXPECT_FALSE(ReadReforge(Json::Parse(R"({"enabled": true, "end": "later"})").value())._enabled)
         << "a window that cannot be read leaves nothing of the node in force";
     EXPECT_TRUE(ReadReforge(Json::Parse(R"({"enabled": "on", "gemMerge": 0})").value())._startMs == 0);
     EXPECT_FALSE(ReadSkillCraft(Json::Parse(R"({"open": true, "maxGrade": "x"})").value())) << "left as it was";
     EXPECT_EQ(ReadMythicOpen(Json::Parse(R"({"craftRate": {"8": "2.5", "9": true}})").value()).craftRate,
-              (std::map<int, float>{{8, 2.5F}})) << "a switch is no rate";
-    const FirstDaysTuning firstDays =
-        ReadFirstDays(Json::Parse(R"({"push2h": "maybe", "pushDay2Hour": "30.5", "chestHours": [1]})").value(),
-                      {.push2h = false});
+              (std::map<int, float>{{8, 2.5F}}))
+        << "a switch is no rate";
+    const FirstDaysTuning firstDays = ReadFirstDays(
+        Json::Parse(R"({"push2h": "maybe", "pushDay2Hour": "30.5", "chestHours": [1]})").value(), {.push2h = false});
     EXPECT_FALSE(firstDays.push2h) << "what it cannot read keeps the value the game has";
     EXPECT_EQ(firstDays.pushDay2Hour, 23);
     EXPECT_EQ(firstDays.chestHours, (std::vector<double>{2.0, 4.0, 20.0})) << "a list is not the text of hours";
-    const HalloweenTuning halloween = ReadHalloween(Json::Parse(R"({"enabled": true, "perMap": 0, "props": [""]})").value());
+    const HalloweenTuning halloween =
+        ReadHalloween(Json::Parse(R"({"enabled": true, "perMap": 0, "props": [""]})").value());
     EXPECT_EQ(halloween._perMap, HalloweenTuning::DEFAULT_PER_MAP) << "none below 1";
     EXPECT_EQ(halloween._props.size(), HalloweenTuning::DEFAULT_PROPS.size()) << "no name keeps the props as they are";
     EXPECT_EQ(ReadShopBlock(Json::Parse(R"({"101": "soon", "102": false, "103": "yes"})").value()),

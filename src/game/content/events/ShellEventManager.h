@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "arcade/EventTuning.h"
 #include "base/RunState.h"
 #include "game/foundation/util/Singleton.h"
 
@@ -10,30 +11,15 @@ namespace vorlane {
 
 class Json;
 
-/// The tuning of the event, as the operator last set it.
-struct ShellEventTuning {
-    std::int64_t _startMs = 0;
-    /// Exclusive; below 1 there is no event.
-    std::int64_t _endMs = 0;
-    float _tickSec = 60;
-    float _rate = 0.3f;
-    int _min = 1;
-    int _max = 3;
-    float _restPerHour = 6;
-    int _restCap = 48;
-    int _quickPerRun = 2;
-    int _cost1 = 10;
-    int _cost10 = 90;
-};
-
 /// The shell event: a material that monsters drop on a timer during normal battle, and that every rest and fast-battle
 /// reward brings, while the operator's window in `config/shellEvent` runs. The exchange shop takes the shells.
 class ShellEventManager : public SingletonGameObject<ShellEventManager> {
 public:
     static constexpr const char* PATH = "config/shellEvent";
-    static constexpr int DEFAULT_MATERIAL_KEY = 2500;
-    static constexpr float LEAST_TICK_SEC = 5;
+    static constexpr int DEFAULT_MATERIAL_KEY = ShellEventTuning::DEFAULT_MATERIAL_KEY;
+    static constexpr float LEAST_TICK_SEC = ShellEventTuning::LEAST_TICK_SEC;
 
+    /// The tuning of the event, as the operator last set it.
     using Tuning = ShellEventTuning;
 
     static inline int MATERIAL_KEY = DEFAULT_MATERIAL_KEY;

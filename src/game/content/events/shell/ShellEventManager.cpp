@@ -5,7 +5,7 @@
 #include <exception>
 #include <optional>
 
-#include "arcade/Tolerant.h"
+#include "arcade/EventTuning.h"
 #include "base/Format.h"
 #include "base/Json.h"
 #include "base/Random.h"
@@ -21,27 +21,7 @@
 #include "game/ui/popups/UISystem.h"
 
 namespace vorlane {
-namespace {
-
-/// A key of a present sub-object: missing reads as 0, unreadable keeps what was there.
-template <class T, class Read>
-void ReadKey(const Json& object, std::string_view key, T& field, Read read) {
-    const Json& value = object[key];
-    if (value.IsNull()) {
-        field = T{};
-    } else if (const auto number = read(value)) {
-        field = static_cast<T>(*number);
-    }
-}
-
-void ReadInt(const Json& object, std::string_view key, int& field) {
-    ReadKey(object, key, field, Tolerant::Int);
-}
-void ReadFloat(const Json& object, std::string_view key, float& field) {
-    ReadKey(object, key, field, Tolerant::Float);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string ShellEventManager::NameKey() {
     const auto* row = Tables::Material::Get(MATERIAL_KEY);
@@ -64,41 +44,10 @@ bool ShellEventManager::IsActive() {
 }
 
 void ShellEventManager::OnConfig(const Json& value) {
-    Tuning& t = tuning;
-    t._startMs = 0;
-    t._endMs = 0;
-    if (!value.IsObject()) return;
-    // A value that cannot be read ends the reading; what was read stays.
-    try {
-        t._startMs = Tolerant::Int64(value["start"]).value_or(0);
-        t._endMs = Tolerant::Int64(value["end"]).value_or(0);
-        if (const Json& key = value["materialKey"]; !key.IsNull()) {
-            const int wanted = Tolerant::Int(key).value_or(DEFAULT_MATERIAL_KEY);
-            MATERIAL_KEY = Tables::Material::Get(wanted) ? wanted : DEFAULT_MATERIAL_KEY;
-        } else {
-            MATERIAL_KEY = DEFAULT_MATERIAL_KEY;
-        }
-        if (const Json& battle = value["battle"]; battle.IsObject()) {
-            ReadFloat(battle, "tickSec", t._tickSec);
-            ReadFloat(battle, "rate", t._rate);
-            ReadInt(battle, "min", t._min);
-            ReadInt(battle, "max", t._max);
-            t._tickSec = std::max(t._tickSec, LEAST_TICK_SEC);
-            t._rate = std::clamp(t._rate, 0.0f, 1.0f);
-            t._max = std::max(t._max, t._min);
-        }
-        if (const Json& rest = value["rest"]; rest.IsObject()) {
-            ReadFloat(rest, "perHour", t._restPerHour);
-            ReadInt(rest, "cap", t._restCap);
-        }
-        if (const Json& quick = value["quick"]; quick.IsObject()) ReadInt(quick, "perRun", t._quickPerRun);
-        if (const Json& roulette = value["roulette"]; roulette.IsObject()) {
-            ReadInt(roulette, "cost1", t._cost1);
-            ReadInt(roulette, "cost10", t._cost10);
-            t._cost1 = std::max(t._cost1, 0);
-            t._cost10 = std::max(t._cost10, 0);
-        }
-    } catch (const std::exception&) {
+    const ShellEventRead read = ReadShellEvent(value, tuning);
+    tuning = read.tuning;
+    if (read.isMap) {
+        MATERIAL_KEY = Tables::Material::Get(read.materialKey) ? read.materialKey : DEFAULT_MATERIAL_KEY;
     }
 }
 
