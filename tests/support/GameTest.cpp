@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <utility>
+
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Random.h"
@@ -35,12 +37,14 @@ BareGameTest::BareGameTest() {
     GuideNpcTalk::Enabled = false;
     // So would the results of a hot time that pays by itself, as one runs at the clock's start; its own tests let it.
     HotTimeAutoGrant::Enabled = false;
+    SaveTransaction::ChecksChanges = true;
     logListener = Log::AddListener([this](LogLevel level, std::string_view message) {
         if (level >= LogLevel::Error) loggedErrors.emplace_back(message);
     });
 }
 
 BareGameTest::~BareGameTest() {
+    EXPECT_EQ(SaveTransaction::TakeChangesOutside(), 0) << "goods changed outside an action";
     Log::RemoveListener(logListener);
     Files::SetFaultInjector({});
 }
@@ -84,7 +88,10 @@ void BareGameTest::SweepKills(const std::string& name, const std::function<void(
     for (const bool staysBroken : {false, true}) {
         for (int failing = 0;; ++failing) {
             const std::string where = Concat(name, staysBroken ? ", broken from " : ", failing ", failing);
-            prepare();
+            {
+                const SaveTransaction::Outside setup("test setup");
+                prepare();
+            }
             Store().SaveAll();
             const std::vector<std::int64_t> before = state();
 
@@ -96,8 +103,8 @@ void BareGameTest::SweepKills(const std::string& name, const std::function<void(
             });
             {
                 // What the step pays and what it buys must all be in its action.
-                SaveTransaction::ChecksChanges = true;
-                const ScopeGuard unchecked([] { SaveTransaction::ChecksChanges = false; });
+                const bool checked = std::exchange(SaveTransaction::ChecksChanges, true);
+                const ScopeGuard restore([checked] { SaveTransaction::ChecksChanges = checked; });
                 SaveTransaction::TakeChangesOutside();
                 step();
             }

@@ -7,6 +7,7 @@
 
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "support/EngineTest.h"
 #include "support/TestTables.h"
 
@@ -35,6 +36,14 @@ protected:
 
     /// Puts the player past the guide's whole chain, as one who has played long: every content with its rows opens.
     static void PassGuide();
+
+    /// Gives the account what the test needs before the action that it tests. Outside it, goods that change with no
+    /// action open fail the test, as a kill could keep half of such a change.
+    template <class Give>
+    static void AsSetup(Give&& give) {
+        const SaveTransaction::Outside setup("test setup");
+        give();
+    }
 
     /// Lets time pass without running frames.
     void PassTime(TimeSpan span);

@@ -154,6 +154,8 @@ bool MarkReceived(const std::vector<int>& rowKeys) {
 
 void UnlockCombinations(NetworkManager::CollectionMap& collection, COLLECTION_TYPE kind, const std::vector<int>& keys,
                         const NetworkManager::Callback& success) {
+    // The unlock and the goods that the reply pays for it land together.
+    const auto whole = SaveTransaction::Scope();
     std::vector<int> unlocked;
     for (const int key : keys) {
         if (NetworkManager::Instance()->OfflineUnlockCombination(collection, key)) unlocked.push_back(key);
@@ -190,6 +192,7 @@ void NetworkManager::InitCollection(const Callback& success) {
 }
 
 void NetworkManager::CollectionSlotUpdate(int type, int collectionListKey, const Callback& success) {
+    const auto whole = SaveTransaction::Scope();
     const auto thing = static_cast<Thing>(type);
     const Knowledge* row = VisibleRowOf(thing, collectionListKey);
     if (!row) return;
@@ -208,6 +211,8 @@ void NetworkManager::SyncOwnedToCollection() {
 }
 
 void NetworkManager::GetCollectionKnewledgeReward(const std::vector<int>& keys, const Callback& success) {
+    // The mark and the rewards that the reply grants land together.
+    const auto whole = SaveTransaction::Scope();
     const bool changed = MarkReceived(keys);
     if (changed) Account().CalculateCollectionRetentionOption(COLLECTION_TYPE::KNOWLEDGE, keys);
     Store().SaveCollection();
@@ -240,6 +245,7 @@ void NetworkManager::UnLockCollectionTruth(const std::vector<int>& keys, const C
 }
 
 void NetworkManager::UnLockCollectionTitle(const std::vector<int>& keys, const Callback& success) {
+    const auto whole = SaveTransaction::Scope();
     AccountManager& account = Account();
     for (const int key : keys) {
         FindOrAppendRecord(account.collectionTitleList, &CollectionData::tbKey, key)->slotSate = kReceived;
@@ -250,6 +256,7 @@ void NetworkManager::UnLockCollectionTitle(const std::vector<int>& keys, const C
 }
 
 void NetworkManager::GetCollectionStatusReward(int mainType, int subType, int slotIndex, const Callback& success) {
+    const auto whole = SaveTransaction::Scope();
     if (subType >= 1) {
         AccountManager& account = Account();
         auto& status = mainType == kMemoryStatus ? account.memoryCollectionStatus : account.knowledgeCollectionStatus;
@@ -262,6 +269,7 @@ void NetworkManager::GetCollectionStatusReward(int mainType, int subType, int sl
 }
 
 void NetworkManager::CollectionEnhance(int collectionKey, int /*subType*/, const Callback& success) {
+    const auto whole = SaveTransaction::Scope();
     const std::int64_t powerBefore = ActionViews::RecalculateTeamPower();
     Reply(success);
     Account().CalculateCollectionRetentionOption(COLLECTION_TYPE::ENHANCEMENT, {collectionKey});

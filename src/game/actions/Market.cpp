@@ -49,6 +49,7 @@ void NetworkManager::InitHellMarket(const Callback& success) {
 }
 
 void NetworkManager::OpenBingSlot(const std::vector<int>& indexes, const Callback& success) {
+    const auto whole = SaveTransaction::Scope();
     if (indexes == std::vector{kRenewBoard}) {
         RenewBingoBoard(Account());
     } else {
@@ -60,6 +61,8 @@ void NetworkManager::OpenBingSlot(const std::vector<int>& indexes, const Callbac
 
 void NetworkManager::GetBingoRewardItem(int lineType, int slotIndex, int rewardKey, int rewardCount,
                                         const Callback& success) {
+    // The line's prize, its claimed mark and what the reply pays land together.
+    const auto whole = SaveTransaction::Scope();
     if (rewardKey > 0) GameManager::GetRewardNoSendServer({rewardKey}, {rewardCount});
     if (lineType >= 0 && lineType < std::ssize(kBingoClaims) && slotIndex >= 0) {
         GrowTo(Account().*kBingoClaims[lineType].marks, slotIndex) = kClaimed;
@@ -69,6 +72,7 @@ void NetworkManager::GetBingoRewardItem(int lineType, int slotIndex, int rewardK
 }
 
 void NetworkManager::GetRouletteGameReward(const std::vector<std::string>& rewardKeys, const Callback& success) {
+    const auto whole = SaveTransaction::Scope();
     for (const std::string& key : rewardKeys) {
         const Tables::Reward* reward = Tables::Reward::Get(key);
         if (reward) GameManager::GetRewardNoSendServer(reward->ItemKey, reward->ItemQty);
@@ -78,6 +82,7 @@ void NetworkManager::GetRouletteGameReward(const std::vector<std::string>& rewar
 }
 
 void NetworkManager::GetDiceGameReward(const std::vector<int>& diceRewardIndex, const Callback& success) {
+    const auto whole = SaveTransaction::Scope();
     if (!diceRewardIndex.empty()) Account().diceGameCurrentPostionIndex = diceRewardIndex.back();
     Store().SaveHellMarket();
     Reply(success);

@@ -46,9 +46,11 @@ TEST_F(RewardsTest, EveryKindOfRewardIsGrantedAndSurvivesAKill) {
     const int piece = FirstKey<Tables::Piece>();
 
     // An unknown key, a negative count and a missing count spoil nothing around them.
-    GameManager::GetReward(
-        {kGold, 99, kMaterial, kSpins, ticket->key, kMercenary, kPet, kWeapon, kBox, jewel, piece, kGold, kGold},
-        {500, 1, 7, 3, 2, 1, 1, 4, 5, 6, 8, -100}, "test");
+    AsSetup([&] {
+        GameManager::GetReward(
+            {kGold, 99, kMaterial, kSpins, ticket->key, kMercenary, kPet, kWeapon, kBox, jewel, piece, kGold, kGold},
+            {500, 1, 7, 3, 2, 1, 1, 4, 5, 6, 8, -100}, "test");
+    });
     KillAndReload();
 
     EXPECT_EQ(Account().Gold, gold + 500);
@@ -66,8 +68,8 @@ TEST_F(RewardsTest, EveryKindOfRewardIsGrantedAndSurvivesAKill) {
 }
 
 TEST_F(RewardsTest, CountsStopAtTheLimit) {
-    GameManager::GetReward({kMaterial, kBox}, {kMost - 50, kMost}, "test");
-    GameManager::GetReward({kMaterial, kMaterial, kBox}, {100, 1, kMost}, "test");
+    AsSetup([&] { GameManager::GetReward({kMaterial, kBox}, {kMost - 50, kMost}, "test"); });
+    AsSetup([&] { GameManager::GetReward({kMaterial, kMaterial, kBox}, {100, 1, kMost}, "test"); });
 
     EXPECT_EQ(MaterialCount(), kMost);
     EXPECT_EQ(GameManager::CurUseItemCount(kBox), kMost);
@@ -79,7 +81,7 @@ TEST_F(RewardsTest, ASecondCopyOfACostumeBecomesDiamonds) {
     const int costume = Tables::CostumeItem::data().at(1).key;
     const std::int64_t diamonds = Account().Dia;
 
-    GameManager::GetRewardNoSendServer({costume, costume}, {1, 1});
+    AsSetup([&] { GameManager::GetRewardNoSendServer({costume, costume}, {1, 1}); });
 
     EXPECT_TRUE(FindRecord(Account().CostumeList, &InvenCostume::key, costume)->isGet);
     EXPECT_EQ(Account().Dia, diamonds + Tables::Define::Int("Costume_Dup_Reward_Dia", 300));
@@ -90,11 +92,11 @@ TEST_F(RewardsTest, ABatchSavesItsGoodsOnlyWhenItIsFlushed) {
     Store().SaveGoods();
     const std::int64_t saved = LocalDataManager::LoadLong(LocalDataManager::KEY_DIA);
 
-    GameManager::GetRewardNoSendServer({kDiamonds}, {10}, false);
-    GameManager::GetRewardNoSendServer({kDiamonds}, {5}, false);
+    AsSetup([&] { GameManager::GetRewardNoSendServer({kDiamonds}, {10}, false); });
+    AsSetup([&] { GameManager::GetRewardNoSendServer({kDiamonds}, {5}, false); });
     EXPECT_EQ(LocalDataManager::LoadLong(LocalDataManager::KEY_DIA), saved);
 
-    GameManager::GetRewardNoSendServer({}, {}, true);
+    AsSetup([&] { GameManager::GetRewardNoSendServer({}, {}, true); });
     EXPECT_EQ(LocalDataManager::LoadLong(LocalDataManager::KEY_DIA), saved + 15);
 }
 
@@ -152,8 +154,8 @@ TEST_F(RewardsOutsideBattleTest, EquipmentIsMailedWhileThereIsNoBag) {
     const std::int64_t diamonds = Account().Dia;
     const std::size_t mails = Account().MailList.size();
 
-    GameManager::GrantRewardOrMail({kDiamonds}, {10}, "first", "Purchase");
-    GameManager::GrantRewardOrMail({kDiamonds, kWeapon}, {10, 1}, "second", "Purchase");
+    AsSetup([&] { GameManager::GrantRewardOrMail({kDiamonds}, {10}, "first", "Purchase"); });
+    AsSetup([&] { GameManager::GrantRewardOrMail({kDiamonds, kWeapon}, {10, 1}, "second", "Purchase"); });
 
     EXPECT_EQ(Account().Dia, diamonds + 10);
     EXPECT_EQ(Account().MailList.size(), mails + 1);

@@ -41,7 +41,7 @@ TEST_F(AccountLoadTest, ARestartRestoresEverythingWithWornItemsLinkedToTheirStac
     LoadAccount();
     AccountManager& before = Account();
     before.Gold = 18'000'000'000'000'000'000U;
-    before.AddGoods(GOODS_TYPE::DIA, 70);
+    AsSetup([&] { before.AddGoods(GOODS_TYPE::DIA, 70); });
     before.AddExp(150);
     before.SetBestStage(1010102);
     before.GameStage = 1010103;

@@ -98,6 +98,8 @@ TEST_F(AccountTest, AResumeAddsTheAbsenceToUnclaimedRest) {
 // ---- Holdings ----
 
 TEST_F(AccountTest, BalancesNeitherGoBelowZeroNorWrap) {
+    // The balances themselves are tested here, with no action around them.
+    const SaveTransaction::Outside setup("test setup");
     for (const int key : {1, 2, 3, 4, 6, 7, 8}) {
         account.AddGoods(key, 300);
         account.AddGoods(key, -120);
@@ -116,8 +118,10 @@ TEST_F(AccountTest, BalancesNeitherGoBelowZeroNorWrap) {
 TEST_F(AccountTest, AGainThatADebtTakesIsHeardAsWhatReachedTheBalance) {
     // The debt's filter runs before the balance moves, so the ledger logs only what was left of the gain.
     ASSERT_TRUE(ClawbackDebt::SetAll({{"g8", 30}}));
-    account.AddGoods(GOODS_TYPE::MILEAGE, 50);
-    account.AddGoods(GOODS_TYPE::MILEAGE, 10);
+    AsSetup([&] {
+        account.AddGoods(GOODS_TYPE::MILEAGE, 50);
+        account.AddGoods(GOODS_TYPE::MILEAGE, 10);
+    });
     EXPECT_EQ(account.Mileage, 30);
     EXPECT_EQ(ClawbackDebt::Get("g8"), 0);
 

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <utility>
+
 #include "base/Format.h"
 #include "base/ScopeGuard.h"
 #include "game/actions/NetworkManager.h"
@@ -108,8 +110,8 @@ protected:
         });
         {
             // What the action pays and what it buys must all be in its action.
-            SaveTransaction::ChecksChanges = true;
-            const ScopeGuard unchecked([] { SaveTransaction::ChecksChanges = false; });
+            const bool checked = std::exchange(SaveTransaction::ChecksChanges, true);
+            const ScopeGuard restore([checked] { SaveTransaction::ChecksChanges = checked; });
             SaveTransaction::TakeChangesOutside();
             action.run();
         }
@@ -126,7 +128,10 @@ TEST_F(ActionFaultSweepTest, AKillAtOnceFindsAllOfItBeforeOrAllOfItAfter) {
         for (const bool staysBroken : {false, true}) {
             int failing = 0;
             for (;; ++failing) {
-                if (action.prepare) action.prepare();
+                if (action.prepare) {
+                    const SaveTransaction::Outside setup("test setup");
+                    action.prepare();
+                }
                 Store().SaveAll();
                 const std::vector<std::int64_t> before = action.state();
                 const int failuresBefore = LocalDataManager::SaveFailCount();
@@ -161,7 +166,10 @@ TEST_F(ActionFaultSweepTest, TheNextSaveOnAHealthyDiskKeepsAllOfIt) {
     for (const Action& action : Actions()) {
         for (const bool staysBroken : {false, true}) {
             for (int failing = 0;; ++failing) {
-                if (action.prepare) action.prepare();
+                if (action.prepare) {
+                    const SaveTransaction::Outside setup("test setup");
+                    action.prepare();
+                }
                 Store().SaveAll();
                 const bool reached = RunFailingAt(action, failing, staysBroken);
                 const std::vector<std::int64_t> after = action.state();
@@ -217,8 +225,8 @@ TEST_F(ActionFaultSweepTest, AServerMailsClaimIsPaidOnceWhereverItIsCut) {
                 return index == failing || (staysBroken && index > failing) ? FileError::DiskFull : FileError::None;
             });
             {
-                SaveTransaction::ChecksChanges = true;
-                const ScopeGuard unchecked([] { SaveTransaction::ChecksChanges = false; });
+                const bool checked = std::exchange(SaveTransaction::ChecksChanges, true);
+                const ScopeGuard restore([checked] { SaveTransaction::ChecksChanges = checked; });
                 const auto whole = SaveTransaction::Scope();
                 NetworkManager::Instance()->MailProcess(
                     id, false, [] { GameManager::GetRewardNoSendServer({2}, {kDiamonds}, true); });

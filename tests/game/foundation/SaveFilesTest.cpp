@@ -298,7 +298,7 @@ TEST_F(SaveFilesTest, NothingIsWrittenBehindTheFullWipeOrInheritedByTheNextAccou
 
 TEST_F(SaveFilesTest, LogoutForgetsTheAccountAndKeepsTheSettings) {
     Preferences::SetInt("LANGUAGE", 23);
-    Account().AddGoods(GOODS_TYPE::GOLD, 5);
+    AsSetup([&] { Account().AddGoods(GOODS_TYPE::GOLD, 5); });
     Account().AddLocalRewardMail("gift", "Gift", {1}, {1});
     Store().SaveAll();
     const std::string userId = Account().UserID;

@@ -327,7 +327,7 @@ protected:
         const Tables::InGamePrice* price = SkillGrowth::LevelPrice(skill);
         ASSERT_TRUE(price);
         for (const int key : price->demandItemKey) Account().AddMaterial(Tables::Material::Get(key), 1000);
-        Account().AddGoods(GOODS_TYPE::GOLD, 100'000'000);
+        AsSetup([&] { Account().AddGoods(GOODS_TYPE::GOLD, 100'000'000); });
     }
 
     void JoinTheMage() {
@@ -351,7 +351,7 @@ TEST_F(PowerFollowsPlayTest, EveryChangeShowsThePowerThatAFreshStartComputes) {
          [] { Account().AddExp(static_cast<int>(Tables::Exp::Get(Account().Level + 3)->NeedExp - Account().Exp)); }},
         {"stat upgrade",
          [this] {
-             Account().AddGoods(GOODS_TYPE::GOLD, 100'000'000);
+             AsSetup([&] { Account().AddGoods(GOODS_TYPE::GOLD, 100'000'000); });
              Open(UIUpgrade::Instance);
              player.Tap("x10");
              player.Tap("Stat1/LevelUp");

@@ -35,7 +35,7 @@ public:
         JoinCompanion(kArcher);
         EnterBattle();
         FinishSetUp();
-        GameManager::GetReward({kSword, kDiamond}, {2, 1000}, "");
+        AsSetup([&] { GameManager::GetReward({kSword, kDiamond}, {2, 1000}, ""); });
         Session().SetGameSpeed(0);
         Ui().CloseAllPopup();
         Settle();

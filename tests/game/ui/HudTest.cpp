@@ -270,8 +270,8 @@ TEST_F(HudTest, UnderTheSleepScreenTheAmountsAndTheFeedShowOnWakingWhatTheyWould
     RunSeconds(3.2);
     ASSERT_TRUE(Feed().empty());
     Ui().OnClickSleepModeOn();
-    Account().AddGoods(1, 12'345);
-    Account().AddGoods(2, 7);
+    AsSetup([&] { Account().AddGoods(1, 12'345); });
+    AsSetup([&] { Account().AddGoods(2, 7); });
     Ui().SetAddGoodsUI(Tables::Goods::Get(2), 99);
     RunSeconds(3.5);
     for (int count = 1; count <= 3; ++count) Ui().SetAddGoodsUI(Tables::Goods::Get(2), count);
@@ -1006,8 +1006,8 @@ TEST_F(HudTest, EveryButtonIsReachableInBothOrientations) {
     player.Tap("Auto");
     Ui().OnClickADGold(&Tables::ADBuffData::data().at(2));
     Ui().SetNotice("Double drops all weekend in every dungeon!");
-    Account().AddGoods(GOODS_TYPE::GOLD, 12'345'678);
-    Account().AddGoods(GOODS_TYPE::DIA, 4'200);
+    AsSetup([&] { Account().AddGoods(GOODS_TYPE::GOLD, 12'345'678); });
+    AsSetup([&] { Account().AddGoods(GOODS_TYPE::DIA, 4'200); });
     RunSeconds(6);
     ExpectButtonsReachable("landscape");
     const Vec3 skillsAt = Ui().RightDownObj->Position();

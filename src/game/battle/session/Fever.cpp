@@ -9,6 +9,7 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/AccountViews.h"
 #include "game/foundation/account/RecordLists.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/Define.h"
 #include "game/foundation/tables/UnitTables.h"
 #include "game/foundation/util/Debug.h"
@@ -67,7 +68,10 @@ void AccountManager::AddFever(float amount) {
 
 void AccountManager::StartFever(float baseStones) {
     GameManager& session = *GameManager::Instance;
-    AddGoods(GOODS_TYPE::PURIFIED_STONE, FeverStones(session, baseStones));
+    {
+        const SaveTransaction::Outside fever("fever");
+        AddGoods(GOODS_TYPE::PURIFIED_STONE, FeverStones(session, baseStones));
+    }
 
     // From here on the gauge's full value is the fever's length, and the gauge runs down.
     const double length = session.GetUpgradeStatValue(UPGRADE_TYPE::PURIFIED_TIME, session.MaxFever);

@@ -12,6 +12,7 @@
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/CollectionCellData.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/CollectionTables.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/Debug.h"
@@ -261,6 +262,8 @@ void UICollectionStatus::OnClickTopTab(Ref<Node> tabButton) {
 void UICollectionStatus::OnClickGetAllRewardButton() {
     if (isNetworking) return;
     isNetworking = true;
+    // The tiers' marks and the goods that they pay land together.
+    const auto whole = SaveTransaction::Scope();
     std::map<int, std::int64_t> won;
     std::vector<int> wonOrder;
     for (const Ref<CollectionStatusSlot>& block : slotList) {

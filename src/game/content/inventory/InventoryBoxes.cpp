@@ -15,6 +15,7 @@
 #include "game/foundation/records/ItemRules.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveDeferral.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/ProgressTables.h"
 #include "game/ui/SetShown.h"
@@ -74,6 +75,8 @@ void UIInventory::OpenItemBox(const Tables::UseItem* box, int n) {
     const auto deferred = SaveDeferral::Scope();
     if (isNetworking || !box || n < 1 || GameManager::CurUseItemCount(box->key) < n) return;
     if (!IsBoxGradeOpen(box)) return UISystem::Toast("UI_Box_GradeLocked");
+    // The boxes spent and what they held land together.
+    const auto whole = SaveTransaction::Scope();
 
     if (ExpCoupon::IsCoupon(box)) {
         if (ExpCoupon::Use(box, n) == 0) return;

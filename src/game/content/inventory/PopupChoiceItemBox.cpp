@@ -8,6 +8,7 @@
 #include "game/content/inventory/BoxOpening.h"
 #include "game/content/inventory/ChoiceBoxEffectText.h"
 #include "game/content/inventory/UIInventory.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
@@ -113,6 +114,8 @@ void PopupChoiceItemBox::OnClickChoiceBtn() {
     bag.OnClickCloseChoiceItemBoxPanel();
     if (GameManager::CurUseItemCount(ItemBoxTb->key) < UseCount) return;
 
+    // The boxes spent and the pick that they pay land together.
+    const auto whole = SaveTransaction::Scope();
     BoxOpening::Amounts rewards;
     for (const auto& [key, count] : ChoiceSlot->RewardItemDic) rewards[key] = std::int64_t{count} * UseCount;
     BoxOpening::GrantAndList(rewards, "선택 상자");

@@ -118,6 +118,8 @@ void Deliver(const Tables::BM& product, int units, const std::string& transactio
 }  // namespace
 
 void NetworkManager::BuyPaidProduct(int bmTbKey, const std::string& bmReceipt, const Callback& success, int qty) {
+    // A product bought with goods is charged in the reply, which lands with what it bought.
+    const auto paid = SaveTransaction::Scope();
     const std::string transactionId = GrantedTransactions::IdOf(bmReceipt);
     if (GrantedTransactions::Contains(transactionId)) return Reply(success);
 

@@ -154,6 +154,7 @@ void BingoRewardSlot::OnClickBingoCompleteReward() {
         if (board) board->OpenItemInfoPanel(rewardItemKey);
         return;
     }
+    const auto whole = SaveTransaction::Scope();
     NetworkManager::Instance()->GetBingoRewardItem(bingoLine, LineNumber(), rewardItemKey, rewardItemCount);
     SetIsGet(true);
     if (UIItemResultPopup::Instance) UIItemResultPopup::Instance->AddItem(rewardItemKey, rewardItemCount);
@@ -211,6 +212,9 @@ void CompleteBingoCountRewardSlot::OnClickReward() {
     if (!Enabled() || !board || achiveCount <= 0 || rewardItemKey <= 0 || board->completeBingoCount() < achiveCount) {
         return;
     }
+    // The goal's prize and the lines that it spends land together: a kill between them kept the prize with the lines
+    // still there to claim it again.
+    const auto whole = SaveTransaction::Scope();
     NetworkManager::Instance()->GetBingoRewardItem(kGoalKind, node->SiblingIndex(), rewardItemKey, rewardItemCount);
     if (const Ref<UIRewardEventPanel> panel = ResultPanel()) {
         panel->SetText(UiText::Get("UI_HellMarket_Bingo_Reward", "빙고 보상", "Bingo Reward"));

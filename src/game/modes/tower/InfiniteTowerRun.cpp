@@ -17,6 +17,7 @@
 #include "game/battle/field/MonsterManager.h"
 #include "game/battle/hud/UIBossTag.h"
 #include "game/battle/session/GameManager.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/StageTables.h"
 #include "game/foundation/tables/UnitTables.h"
 #include "game/foundation/util/Debug.h"
@@ -414,10 +415,14 @@ void InfiniteTowerRun::OnLateFrame() {
 
 void InfiniteTowerRun::FloorCleared() {
     if (_phase != Phase::Fighting) return;
-    const bool best = InfiniteTowerSave::RecordClear(_floor);
-    ++_clearedThisRun;
-    if (_clearedThisRun == 1) InfiniteTowerSave::ConsumeEntry();
-    if (best) InfiniteTowerRewards::GrantNow(_floor);
+    {
+        // The floor's record, the entry that the run spends and the floor's reward land together.
+        const auto whole = SaveTransaction::Scope();
+        const bool best = InfiniteTowerSave::RecordClear(_floor);
+        ++_clearedThisRun;
+        if (_clearedThisRun == 1) InfiniteTowerSave::ConsumeEntry();
+        if (best) InfiniteTowerRewards::GrantNow(_floor);
+    }
 
     if (_floor >= InfiniteTower::MAX_FLOOR) {
         EndWith(static_cast<int>(Reason::Top));

@@ -181,8 +181,13 @@ void UiManager::SetDungeonReward(const Tables::Reward* reward, const OrderedMap<
         keys.push_back(key);
         counts.push_back(count);
     }
-    GameManager::GetRewardNoSendServer(keys, counts);
-    const int exp = GrantExperience(reward ? reward->Exp : 0, expMul);
+    int exp = 0;
+    {
+        // A clear's drops and its experience land together with what the clear itself recorded.
+        const auto whole = SaveTransaction::Scope();
+        GameManager::GetRewardNoSendServer(keys, counts);
+        exp = GrantExperience(reward ? reward->Exp : 0, expMul);
+    }
 
     for (const auto& [key, count] : items) QueueForResult(key, count);
     UIStageReward::Instance->SetRewardExp(exp);

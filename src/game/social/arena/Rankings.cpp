@@ -75,6 +75,8 @@ int SeasonNumber(std::string_view season) {
 }
 
 void PayArenaBattle(bool isWin) {
+    // The coins and a first win's prize land together, before the result goes to the board.
+    const auto whole = SaveTransaction::Scope();
     Errors::Guard("arena coins", [isWin] {
         const int coins = CoinBoost::ArenaCoin(isWin, isWin ? kArenaWinCoins : kArenaLossCoins);
         GameManager::GetRewardNoSendServer({ToInt(GOODS_TYPE::DUNGEON_COIN)}, {coins});

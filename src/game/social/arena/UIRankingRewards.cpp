@@ -9,6 +9,7 @@
 #include "game/app/server/ServerContext.h"
 #include "game/battle/session/GameManager.h"
 #include "game/foundation/clock/ServerClock.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/Debug.h"
 #include "game/foundation/util/UiText.h"
@@ -148,6 +149,8 @@ void UIRanking::ReceiveRankingReward(const std::string& key) {
         Debug::LogError("[Ranking] {0} is null", key);
         return;
     }
+    // The reward lands whole with the board's taken mark, which the claim set in the same action.
+    const auto whole = SaveTransaction::Scope();
     // Each line is rolled once: what the popup lists is exactly what is granted.
     std::vector<int> keys, counts;
     for (std::size_t i = 0; i < row->ItemKey.size(); ++i) {

@@ -11,6 +11,7 @@
 #include "game/content/cosmetics/Appearance.h"
 #include "game/content/stages/RestHuntBonus.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/util/UiText.h"
 #include "game/social/guild/GuildManager.h"
 #include "game/social/guild/UIGuild.h"
@@ -309,10 +310,14 @@ void GuildManager::Create(const std::string& name, const std::string& notice, bo
         return;
     }
     const std::int64_t cost = CreateCost;
-    account->AddGoods(GOODS_TYPE::DIA, -cost);
     const std::string reqId = NewReqId();
-    AddPending(reqId, "create", cost, "", false);
-    CommitLocal("guild_create");
+    {
+        // The payment and the record of the request that it waits on land together, before the server hears of it.
+        const auto whole = SaveTransaction::Scope();
+        account->AddGoods(GOODS_TYPE::DIA, -cost);
+        AddPending(reqId, "create", cost, "", false);
+        CommitLocal("guild_create");
+    }
     _inFlight.insert(reqId);
 
     Json payload = Json::Object({{"name", name},
@@ -360,12 +365,16 @@ void GuildManager::CallDiaSpend(std::string function, Json payload, std::string 
                 return;
             }
             if (word == "ok" && outcome.accepted && !outcome.accepted(result)) word = "error";
-            if (word != "ok" && cost > 0) {
-                if (AccountManager* account = AccountManager::Existing().Get())
-                    account->AddGoods(GOODS_TYPE::DIA, cost);
+            {
+                // A refund and the end of the request that it settles land together.
+                const auto whole = SaveTransaction::Scope();
+                if (word != "ok" && cost > 0) {
+                    if (AccountManager* account = AccountManager::Existing().Get())
+                        account->AddGoods(GOODS_TYPE::DIA, cost);
+                }
+                self->RemovePending(reqId, false);
+                CommitLocal(word == "ok" ? outcome.okReason : outcome.refundReason);
             }
-            self->RemovePending(reqId, false);
-            CommitLocal(word == "ok" ? outcome.okReason : outcome.refundReason);
             if (word == "ok" && outcome.applied) outcome.applied(*self, result);
             self->Changed();
             if (done) done(word);
@@ -387,10 +396,13 @@ void GuildManager::Rename(const std::string& name, WordDone done) {
         if (done) done("dia");
         return;
     }
-    if (cost > 0) account->AddGoods(GOODS_TYPE::DIA, -cost);
     const std::string reqId = NewReqId();
-    AddPending(reqId, "rename", cost, "", false);
-    CommitLocal("guild_rename");
+    {
+        const auto whole = SaveTransaction::Scope();
+        if (cost > 0) account->AddGoods(GOODS_TYPE::DIA, -cost);
+        AddPending(reqId, "rename", cost, "", false);
+        CommitLocal("guild_rename");
+    }
     _inFlight.insert(reqId);
     DiaSpendOutcome outcome;
     outcome.accepted = [](const Json& result) { return ToBool(Get(result, "renamed")); };
@@ -407,14 +419,17 @@ void GuildManager::Donate(const std::string& type, AnswerDone done, std::int64_t
         if (done) done("afford", nullptr);
         return;
     }
-    if (cost > 0) {
-        if (AccountManager* account = AccountManager::Existing().Get()) account->AddGoods(GoodsOf(type), -cost);
-        // Spending gold counts towards its mission at once; the count waits for the server's word here.
-        if (type == "gold") QuestUseGold(-cost);
-    }
     const std::string reqId = NewReqId();
-    AddPending(reqId, "donate", cost, type, false);
-    CommitLocal("guild_donate");
+    {
+        const auto whole = SaveTransaction::Scope();
+        if (cost > 0) {
+            if (AccountManager* account = AccountManager::Existing().Get()) account->AddGoods(GoodsOf(type), -cost);
+            // Spending gold counts towards its mission at once; the count waits for the server's word here.
+            if (type == "gold") QuestUseGold(-cost);
+        }
+        AddPending(reqId, "donate", cost, type, false);
+        CommitLocal("guild_donate");
+    }
     _inFlight.insert(reqId);
     CallDonate(Json::Object({{"type", type}, {"reqId", reqId}}), reqId, type, cost, std::move(done), 1);
 }
@@ -442,12 +457,16 @@ void GuildManager::CallDonate(Json payload, std::string reqId, std::string type,
                 if (done) done("pending", nullptr);
                 return;
             }
-            if (word != "ok" && cost > 0) {
-                if (AccountManager* account = AccountManager::Existing().Get()) account->AddGoods(GoodsOf(type), cost);
+            {
+                const auto whole = SaveTransaction::Scope();
+                if (word != "ok" && cost > 0) {
+                    if (AccountManager* account = AccountManager::Existing().Get())
+                        account->AddGoods(GoodsOf(type), cost);
+                }
+                if (word == "ok" && type == "gold") QuestUseGold(cost);
+                self->RemovePending(reqId, false);
+                CommitLocal(word == "ok" ? "guild_donate_ok" : "guild_donate_refund");
             }
-            if (word == "ok" && type == "gold") QuestUseGold(cost);
-            self->RemovePending(reqId, false);
-            CommitLocal(word == "ok" ? "guild_donate_ok" : "guild_donate_refund");
             Json result = answer;
             if (word == "ok") {
                 self->Coin += ToLong(Get(result, "coin"), 0);

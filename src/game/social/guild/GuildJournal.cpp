@@ -11,6 +11,7 @@
 #include "game/cloudsave/CloudSyncManager.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/social/guild/GuildManager.h"
 #include "platform/Preferences.h"
 
@@ -108,6 +109,7 @@ void GuildManager::ReconcilePending(const Json& ops) {
             continue;
         }
         if (!hasVerdict) continue;
+        const auto whole = SaveTransaction::Scope();
         if (verdict == "ok") {
             if (op.kind == "donate" && op.arg == "gold") QuestUseGold(op.cost);
             RemovePending(op.reqId, false);
@@ -142,7 +144,8 @@ void GuildManager::CommitLocal(const std::string& reason) {
         }
     } catch (const std::exception&) {
     }
-    SaveCritical(reason);
+    // The cloud copy follows what it copies onto the disk.
+    SaveTransaction::AfterLanding([reason] { SaveCritical(reason); });
 }
 
 void GuildManager::SaveCritical(const std::string& reason) {

@@ -132,7 +132,7 @@ TEST_F(NicknameTest, TheThirdChangeTakesATicket) {
     EXPECT_EQ(UISetNickName::Instance->ChangeCostTxt->Text(), "[FF5A5A]0[-]/1");
     Shot("nickname");
 
-    GameManager::GetRewardNoSendServer({NickChangeTicket::TICKET_KEY}, {1}, "test");
+    AsSetup([&] { GameManager::GetRewardNoSendServer({NickChangeTicket::TICKET_KEY}, {1}, "test"); });
     Rename("Third");
     EXPECT_EQ(Account().NickName, "Third");
     EXPECT_EQ(NickChangeTicket::Have(), 0);

@@ -205,8 +205,10 @@ TEST_F(CodexTest, TheDetailsOfEveryKindOpenForWhatThePlayerHasMet) {
     using Kind = COLLECTION_DIFFERENT_TYPES;
     const auto keyOf = [](Kind kind) { return FirstRowOf(ToInt(kind)).Knowledg_List_key; };
     // Equipment and skills show once held; monsters, relics and stages whenever they are listed.
-    GameManager::GetRewardNoSendServer(
-        {keyOf(Kind::ITEM), keyOf(Kind::MERCENARY), keyOf(Kind::PET), keyOf(Kind::SKILL)}, {1, 1, 1, 1}, true);
+    AsSetup([&] {
+        GameManager::GetRewardNoSendServer(
+            {keyOf(Kind::ITEM), keyOf(Kind::MERCENARY), keyOf(Kind::PET), keyOf(Kind::SKILL)}, {1, 1, 1, 1}, true);
+    });
     OpenCodex();
     struct Case {
         Kind kind;

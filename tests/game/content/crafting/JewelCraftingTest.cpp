@@ -89,6 +89,24 @@ TEST_F(JewelCraftingTest, ABatchPaysForEveryAttemptAndAddsOnlyTheSuccesses) {
     Shot("crafting_batch");
 }
 
+TEST_F(JewelCraftingTest, AKillAtAnyMomentKeepsACraftWithTheRubiesAndGoldItCost) {
+    Recipe(kRubyRecipe).ProductionProbability = 100;
+    const std::int64_t cost = Recipe(kRubyRecipe).ProductionGoodsCost;
+    OpenOn(kJewelTab, kRubyRecipe);
+    const auto state = [] {
+        return std::vector<std::int64_t>{static_cast<std::int64_t>(Account().Gold), Jewels(kRuby),
+                                         Jewels(kUncommonRuby)};
+    };
+    SweepKills(
+        "a jewel's craft",
+        [&] {
+            Grant(5 - Jewels(kRuby), 2 * cost);
+            OpenOn(kJewelTab, kRubyRecipe);
+            Panel().manufacturingCount = 1;
+        },
+        [] { Panel().OnClickManufaturing(); }, state);
+}
+
 TEST_F(JewelCraftingTest, AShortCountIsLoweredWithANoticeAndNothingIsSpentWithoutMaterials) {
     Recipe(kRubyRecipe).ProductionProbability = 100;
     Grant(15, 1'000'000'000);

@@ -54,6 +54,20 @@ protected:
         relic->Count = count;
         relic->EnhancementCount = level;
     }
+    /// What is held of each of the recipe's materials.
+    static std::vector<std::int64_t> MaterialsHeld() {
+        std::vector<std::int64_t> held;
+        for (const int key : Recipe().MaterialKey) {
+            if (key > 99999) {
+                const auto piece = FindRecord(Account().PieceList, &InvenPiece::PieceKey, key);
+                held.push_back(piece ? piece->Count : 0);
+            } else {
+                const auto material = FindRecord(Account().MaterialList, &InvenMaterial::MaterialKey, key);
+                held.push_back(material ? material->Count : 0);
+            }
+        }
+        return held;
+    }
     void OpenEnhancementOn(int key) {
         Open(UIRelicEnhancement::Instance);
         Enhancing().selectKey = key;
@@ -79,6 +93,41 @@ TEST_F(RelicTest, ABatchOfRelicsPaysForEveryAttemptAndIsFiledInTheCollection) {
     EXPECT_FALSE(Crafting().isManufacturing);
     player.Run(3);
     Shot("relic_crafted");
+}
+
+TEST_F(RelicTest, AKillAtAnyMomentKeepsACraftOrAnEnhancementWithAllThatItCost) {
+    Recipe().ProductionProbability = 100;
+    Open(UIRelicManufacturing::Instance);
+    player.Run(0.2);
+    const auto crafted = [] {
+        std::vector<std::int64_t> state = MaterialsHeld();
+        state.push_back(static_cast<std::int64_t>(Account().Gold));
+        state.push_back(Owned(kLantern) ? Owned(kLantern)->Count : 0);
+        return state;
+    };
+    SweepKills(
+        "a relic's craft",
+        [] {
+            std::erase_if(Account().RelicList, [](const auto& relic) { return relic->RelicKey == kLantern; });
+            if (MaterialsHeld() == std::vector<std::int64_t>(Recipe().MaterialKey.size(), 0)) GiveMaterials(1);
+            Account().Gold = Recipe().ProductionGoodsCost;
+            Crafting().manufacturingCount = 1;
+        },
+        [] { Crafting().OnClickManufaturing(); }, crafted);
+
+    OpenEnhancementOn(kCup);
+    const auto enhanced = [] {
+        const auto cup = Owned(kCup);
+        return std::vector<std::int64_t>{Account().Dia, cup ? cup->Count : 0, cup ? cup->EnhancementCount : -1};
+    };
+    SweepKills(
+        "a relic's enhancement",
+        [this] {
+            GiveRelic(kCup, 5);
+            Account().Dia = 1'000'000;
+            OpenEnhancementOn(kCup);
+        },
+        [] { Enhancing().OnClickEnhancement(); }, enhanced);
 }
 
 TEST_F(RelicTest, AFailedBatchIsChargedAndAShortCountIsLowered) {

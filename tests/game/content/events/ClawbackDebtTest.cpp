@@ -23,7 +23,7 @@ TEST_F(ClawbackDebtTest, GainsRepayTheDebtFirstAndTheEmptyTableLeavesNoKey) {
     // Through the account, as every gain goes.
     ASSERT_TRUE(ClawbackDebt::SetAll({{"g3", 100}}));
     const std::int64_t before = Account().PurifiedStone;
-    Account().AddGoods(3, 130);
+    AsSetup([&] { Account().AddGoods(3, 130); });
     EXPECT_EQ(Account().PurifiedStone, before + 30);
     EXPECT_EQ(ClawbackDebt::Get("g3"), 0);
 }

@@ -175,7 +175,7 @@ TEST_F(EventRewardPanelsTest, TheCostumeSetShowsWhatIsOwnedAndItsRewardWaitsForA
     ServerClock::Anchor(Clock::UnixMs(), "test");
     ASSERT_TRUE(HellMarketRewards::CompleteVisible());
     const auto set = HellMarketRewards::CompleteSet();
-    GameManager::GetRewardNoSendServer({set[0], set[1]}, {1, 1}, true);
+    AsSetup([&] { GameManager::GetRewardNoSendServer({set[0], set[1]}, {1, 1}, true); });
     OpsTab(2)->OnClick();
     player.Run(0.2);
     UIOpsRewardPanel& panel = Panel(2);

@@ -75,9 +75,9 @@ TEST_F(OpsOrderTest, ADeductionTakesWhatIsHeldAndLeavesADebtThatGainsRepay) {
     EXPECT_EQ(state->inc[1].id, "q2");
     EXPECT_EQ(state->toast, 2);
 
-    Account().AddGoods(2, 250);
+    AsSetup([&] { Account().AddGoods(2, 250); });
     EXPECT_EQ(Account().Dia, 0);
-    Account().AddGoods(2, 70);
+    AsSetup([&] { Account().AddGoods(2, 70); });
     EXPECT_EQ(Account().Dia, 20);
 
     const auto views = OpsOrder::Incidents();
@@ -281,7 +281,7 @@ TEST_F(OpsOrderTest, TheBriefingNamesFourKindsDiamondsFirstAndTheWatchRemembersO
     const std::string key = DebtClearedNotice::OpenKey(Account().UserID);
     DebtClearedNotice::Check();
     EXPECT_EQ(Preferences::GetString(key), "inc1");
-    Account().AddGoods(2, 60);
+    AsSetup([&] { Account().AddGoods(2, 60); });
     DebtClearedNotice::Check();
     EXPECT_EQ(Preferences::GetString(key), "") << "the cleared incident leaves the list, once";
 }

@@ -32,7 +32,7 @@ protected:
 TEST_F(UsageCounterTest, SpendingCountsWhatWasHeldInEveryOpenWindow) {
     OpenWindows({"spring", "daily-2"});
     Account().Dia = 300;
-    Account().AddGoods(2, -500);
+    AsSetup([&] { Account().AddGoods(2, -500); });
     EXPECT_EQ(Counted("spring", "g2"), 300);
     EXPECT_EQ(Counted("daily-2", "g2"), 300);
 

@@ -149,10 +149,10 @@ TEST_F(SummonTest, APriceTurnsRedOrWhiteAsTheDiamondsHeldCrossIt) {
     EXPECT_FALSE(payable());
 
     // The battle goes on behind the popup, and its drops arrive while the prices are on show.
-    Account().AddGoods(GOODS_TYPE::DIA, 1);
+    AsSetup([&] { Account().AddGoods(GOODS_TYPE::DIA, 1); });
     player.Run(0.1);
     EXPECT_TRUE(payable());
-    Account().AddGoods(GOODS_TYPE::DIA, -1);
+    AsSetup([&] { Account().AddGoods(GOODS_TYPE::DIA, -1); });
     player.Run(0.1);
     EXPECT_FALSE(payable());
 }

@@ -335,7 +335,7 @@ TEST_F(UICharInfoTest, ANewPlayerSeesTheDefaultsChosenAndKeepsThemBesideANewChoi
 }
 
 TEST_F(UICharInfoTest, ALevelUpShowsWhatItGainsAndTheUpgradePanelTheNewCap) {
-    Account().AddGoods(GOODS_TYPE::GOLD, 1'000'000);
+    AsSetup([&] { Account().AddGoods(GOODS_TYPE::GOLD, 1'000'000); });
     Account().AddMaterial(Tables::Material::Get(kTrainingScroll), 50);
     Tap("Colleague");
     TapCell(CardOf(kArcher));
@@ -469,7 +469,7 @@ TEST_F(UICharInfoTest, TheOpenCompanionPageFollowsARepeatThatTheServerTakesOff) 
 }
 
 TEST_F(UICharInfoTest, HoldingLevelsUpToTheCapAndClosingCommits) {
-    Account().AddGoods(GOODS_TYPE::GOLD, 1'000'000);
+    AsSetup([&] { Account().AddGoods(GOODS_TYPE::GOLD, 1'000'000); });
     Account().AddMaterial(Tables::Material::Get(kTrainingScroll), 500);
     Account().GetMerInfo(kArcher)->PieceCount = 3;
     Store().SaveAll();
@@ -506,10 +506,10 @@ TEST_F(UnmadeCharInfoTest, MaterialsThatComeInLightTheCompanionsThatCanGrowNow) 
     // session's grant, which adds to the account itself.
     const std::pair<std::string_view, std::function<void()>> roads[] = {
         {"action", [] { NetworkManager::Instance()->AddMaterial({kTrainingScroll}, {500}, "drop", {}); }},
-        {"reward", [] { GameManager::GetRewardNoSendServer({kTrainingScroll}, {500}, true); }},
+        {"reward", [] { AsSetup([] { GameManager::GetRewardNoSendServer({kTrainingScroll}, {500}, true); }); }},
         {"account", [] { Account().AddMaterial(Tables::Material::Get(kTrainingScroll), 500); }},
     };
-    Account().AddGoods(GOODS_TYPE::GOLD, 1'000'000);
+    AsSetup([&] { Account().AddGoods(GOODS_TYPE::GOLD, 1'000'000); });
     ASSERT_FALSE(Info().IsBuilt());
     for (const bool made : {false, true}) {
         if (made) {
@@ -569,8 +569,8 @@ TEST_F(UnmadeCharInfoTest, AClosedPopupThatWasNeverOpenedMakesNoWidgetsForWhatRe
 
 TEST_F(UICharInfoTest, ACompanionThatComesInShowsAtOnceThatItCanGrow) {
     constexpr int kHealer = 101003;
-    Account().AddGoods(GOODS_TYPE::GOLD, 1'000'000'000);
-    Account().AddGoods(GOODS_TYPE::DIA, 100'000);
+    AsSetup([&] { Account().AddGoods(GOODS_TYPE::GOLD, 1'000'000'000); });
+    AsSetup([&] { Account().AddGoods(GOODS_TYPE::DIA, 100'000); });
     for (const Tables::Material& row : Tables::Material::data()) Account().AddMaterial(&row, 100'000);
     const auto owned = [] {
         std::set<int> keys;
@@ -582,7 +582,7 @@ TEST_F(UICharInfoTest, ACompanionThatComesInShowsAtOnceThatItCanGrow) {
     ASSERT_FALSE(CardOf(kHealer)->NewIconObj->ActiveSelf());
 
     // A reward, such as a box's or a mail's.
-    GameManager::GetRewardNoSendServer({kHealer}, {1}, true);
+    AsSetup([&] { GameManager::GetRewardNoSendServer({kHealer}, {1}, true); });
     EXPECT_TRUE(CardOf(kHealer)->NewIconObj->ActiveSelf());
 
     const std::set<int> before = owned();
@@ -626,7 +626,9 @@ TEST_F(UICharInfoTest, AnAwakeningTakesPiecesStonesAndGoodsAndNoLevel) {
         mercenary->PieceCount = c.pieces;
         if (const auto stones = UIInventory::GetMaterial(Companion::kAwakeStoneKey)) stones->Count = 0;
         if (c.stones > 0) Account().AddMaterial(Tables::Material::Get(Companion::kAwakeStoneKey), c.stones);
-        Account().AddGoods(goods, (c.hasGoods ? price.demandGoodsQty : 0) - std::int64_t(Growth::Balance(goods)));
+        AsSetup([&] {
+            Account().AddGoods(goods, (c.hasGoods ? price.demandGoodsQty : 0) - std::int64_t(Growth::Balance(goods)));
+        });
 
         Info().SetColleagueDetailInfo(mercenary, true);
         // The button follows the pieces and stones; the goods are tested on the tap.
@@ -704,7 +706,7 @@ TEST_F(UICharInfoTest, AnEmptyGearCellLeadsToTheBagOrSaysThatNothingFits) {
 }
 
 TEST_F(UICharInfoTest, ARefusedLevelUpSpendsNothing) {
-    Account().AddGoods(GOODS_TYPE::GOLD, 1000);
+    AsSetup([&] { Account().AddGoods(GOODS_TYPE::GOLD, 1000); });
     const std::uint64_t gold = Account().Gold;
     Info().SetColleagueDetailInfo(Account().Mercenary, false);
     Info().PressLevelUpBtnPress();

@@ -40,7 +40,7 @@ protected:
     }
     static void OpenWith(std::int64_t gold) {
         Account().Gold = 0;
-        Account().AddGoods(GOODS_TYPE::GOLD, gold);
+        AsSetup([&] { Account().AddGoods(GOODS_TYPE::GOLD, gold); });
         Open(UIUpgrade::Instance);
     }
     static void OpenTalentsAtLevel(int level) {
@@ -191,7 +191,7 @@ TEST_F(UpgradeTest, EveryRowStopsAtItsMaximumAndTheStartingTuningRaisesSome) {
     EXPECT_EQ(StatExtConfig::EffMaxLv(&elite), 750);
 
     OpenWith(4'000'000'000'000'000);
-    Account().AddGoods(GOODS_TYPE::PURIFIED_STONE, 4'000'000'000'000'000);
+    AsSetup([&] { Account().AddGoods(GOODS_TYPE::PURIFIED_STONE, 4'000'000'000'000'000); });
     player.Tap("x10");
     for (const Tables::StatReinforce& row : Tables::StatReinforce::data()) {
         const int top = StatExtConfig::EffMaxLv(&row);

@@ -44,7 +44,9 @@ protected:
     }
 
     static UIInventory& Bag() { return *UIInventory::Instance; }
-    static void Give(int key, int count = 1) { GameManager::GetReward({key}, {count}, ""); }
+    static void Give(int key, int count = 1) {
+        AsSetup([&] { GameManager::GetReward({key}, {count}, ""); });
+    }
     static int Copies(int key) { return UIInventory::GetItem(key) ? UIInventory::GetItem(key)->Count : 0; }
     static std::string LastToast() { return UISystem::Instance->MsgTxt->PlainText(); }
 

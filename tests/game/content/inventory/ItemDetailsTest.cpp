@@ -315,7 +315,7 @@ TEST_F(ItemDetailsTest, TheLookButtonSwitchesTheLookBackAndForth) {
         return row.Part != WingCostume::PART_WING && row.Part != MountCostume::PART_MOUNT;
     });
     ASSERT_NE(body, Tables::CostumeItem::data().end());
-    GameManager::GetReward({body->key}, {1}, "");
+    AsSetup([&] { GameManager::GetReward({body->key}, {1}, ""); });
     popup->SetInfo(std::make_shared<InvenCostume>(body->key, 0, true), ITEM_POPUP_TYPE::INVENTORY);
     EXPECT_THAT(Shown(), HasSubstr("Apply Look"));
 

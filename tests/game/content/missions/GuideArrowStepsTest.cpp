@@ -110,7 +110,7 @@ TEST_F(GuideArrowStepsTest, NoStepsOutsideNormalStagePlay) {
 TEST_F(GuideArrowStepsTest, TheSellingQuestPointsAtTheLowestUnwornStack) {
     Tables::GuideQuest& row = *Tables::GuideQuest::Get(2);
     row.GuideQuestType = {ToInt(GUIDE_MISSION_TYPE::SELL_ITEM), 1};
-    for (const int key : {10105, 10003, 10002}) GameManager::GetReward({key}, {1}, "");
+    for (const int key : {10105, 10003, 10002}) AsSetup([&] { GameManager::GetReward({key}, {1}, ""); });
     Open(UIInventory::Instance);
     EXPECT_EQ(Guide().GetSellGuideTargetItemKey(), 10002);
 }

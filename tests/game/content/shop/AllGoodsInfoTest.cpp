@@ -51,21 +51,21 @@ TEST_F(AllGoodsInfoTest, ListsTheListedGoodsInTableOrderThenTheTickets) {
 }
 
 TEST_F(AllGoodsInfoTest, ADebtShowsInRedOnceTheBalanceChangesWhileOpen) {
-    Account().AddGoods(GOODS_TYPE::DIA, -static_cast<std::int64_t>(Account().Dia));
-    Account().AddGoods(GOODS_TYPE::MILEAGE, 40);
+    AsSetup([&] { Account().AddGoods(GOODS_TYPE::DIA, -static_cast<std::int64_t>(Account().Dia)); });
+    AsSetup([&] { Account().AddGoods(GOODS_TYPE::MILEAGE, 40); });
     ASSERT_TRUE(ClawbackDebt::Add(ClawbackDebt::DIA, 300));
     Open(UIAllGoodsInfo::Instance);
     EXPECT_EQ(Count(GoodsRow(GOODS_TYPE::DIA)), "0") << "the opening shows plain counts";
     EXPECT_EQ(Count(GoodsRow(GOODS_TYPE::MILEAGE)), "40");
 
     // A gain repays the debt first, so the balance stays at 0 and the rest of the debt shows.
-    Account().AddGoods(GOODS_TYPE::DIA, 1);
+    AsSetup([&] { Account().AddGoods(GOODS_TYPE::DIA, 1); });
     EXPECT_EQ(Count(GoodsRow(GOODS_TYPE::DIA)), "[ff5a5a]-299[-]");
     EXPECT_EQ(Count(GoodsRow(GOODS_TYPE::MILEAGE)), "40") << "another currency's row keeps its count";
 
-    Account().AddGoods(GOODS_TYPE::MILEAGE, 5);
+    AsSetup([&] { Account().AddGoods(GOODS_TYPE::MILEAGE, 5); });
     EXPECT_EQ(Count(GoodsRow(GOODS_TYPE::MILEAGE)), "45");
-    Account().AddGoods(GOODS_TYPE::GOLD, 1'500'000);
+    AsSetup([&] { Account().AddGoods(GOODS_TYPE::GOLD, 1'500'000); });
     EXPECT_EQ(Count(GoodsRow(GOODS_TYPE::GOLD)), Format("{0:#,0}", Account().Gold));
 }
 

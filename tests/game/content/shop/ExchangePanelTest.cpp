@@ -48,7 +48,9 @@ protected:
         Post(std::string(R"({"enabled": true, "products": )") + std::string(products) + "}");
     }
 
-    static void Grant(int key, int count) { GameManager::GetRewardNoSendServer({key}, {count}); }
+    static void Grant(int key, int count) {
+        AsSetup([&] { GameManager::GetRewardNoSendServer({key}, {count}); });
+    }
     static std::string Toast() { return UISystem::Instance->MsgTxt->PlainText(); }
     Ref<ExchangeSlot> Cell(const std::string& id) const {
         for (const auto& cell : shop->_slots)
@@ -129,7 +131,7 @@ TEST_F(ExchangePanelTest, BalancesThatChangeElsewhereShowWhileThePaneIsOpen) {
 
     // Shells drop in battle and diamonds arrive by a grant, while nothing of the shop changes.
     Grant(kShell, 85);
-    Account().AddGoods(2, 1234);
+    AsSetup([&] { Account().AddGoods(2, 1234); });
     player.Run(0.6);
     EXPECT_NE(shop->haveTxt->PlainText().find("125"), std::string::npos) << shop->haveTxt->PlainText();
     EXPECT_NE(shop->haveTxt->PlainText().find(Format("{0:#,0}", Account().Dia)), std::string::npos)
@@ -139,7 +141,7 @@ TEST_F(ExchangePanelTest, BalancesThatChangeElsewhereShowWhileThePaneIsOpen) {
 
 TEST_F(ExchangePanelTest, ACatalogueChangeWhileTheQuestionIsOpenSpendsNothing) {
     Grant(kShell, 1000);
-    Account().AddGoods(GOODS_TYPE::DIA, 1000);
+    AsSetup([&] { Account().AddGoods(GOODS_TYPE::DIA, 1000); });
     const std::int64_t dia = Account().Dia;
     const struct {
         const char* name;

@@ -84,7 +84,7 @@ TEST_F(PurchaseTest, DiamondsAreChargedAfterTheGrantForTheUnitsGranted) {
 }
 
 TEST_F(PurchaseTest, TheMileageChargeIsLoggedAsAMileagePurchase) {
-    Account().AddGoods(GOODS_TYPE::MILEAGE, 12);
+    AsSetup([&] { Account().AddGoods(GOODS_TYPE::MILEAGE, 12); });
     Buy(kMileagePack, 2);
     EXPECT_EQ(Account().Mileage, 2);
     const Json ledger = *Json::Parse(*Files::Read(MileageLogger::LocalPath()));

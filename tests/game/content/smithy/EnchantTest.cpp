@@ -26,8 +26,8 @@ protected:
         Ui().CloseAllPopup();
         Settle();
         Give(kStone, 1000);
-        Account().AddGoods(GOODS_TYPE::GOLD, 1'000'000'000);
-        Account().AddGoods(GOODS_TYPE::DIA, 1'000'000);
+        AsSetup([&] { Account().AddGoods(GOODS_TYPE::GOLD, 1'000'000'000); });
+        AsSetup([&] { Account().AddGoods(GOODS_TYPE::DIA, 1'000'000); });
         Open(UIEnchant::Instance);
     }
 

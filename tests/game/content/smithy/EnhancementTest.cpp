@@ -28,8 +28,8 @@ protected:
         Ui().CloseAllPopup();
         Settle();
         Give(kWhetstone, 1000);
-        Account().AddGoods(GOODS_TYPE::GOLD, 1'000'000'000);
-        Account().AddGoods(GOODS_TYPE::PURIFIED_STONE, 1'000'000'000);
+        AsSetup([&] { Account().AddGoods(GOODS_TYPE::GOLD, 1'000'000'000); });
+        AsSetup([&] { Account().AddGoods(GOODS_TYPE::PURIFIED_STONE, 1'000'000'000); });
         Open(UIEnhancement::Instance);
     }
 
@@ -126,7 +126,7 @@ TEST_F(EnhancementTest, APriceInAnyGoodsIsShownAndMustBeHeld) {
     Price().demandGoodsQty = 600;
     Price().demandPieceType = ToInt(GOODS_TYPE::PURIFIED_STONE);
     Price().demandPieceQty = 600;
-    Account().AddGoods(GOODS_TYPE::PURIFIED_STONE, 1000 - Account().PurifiedStone);
+    AsSetup([&] { Account().AddGoods(GOODS_TYPE::PURIFIED_STONE, 1000 - Account().PurifiedStone); });
     Reshow();
     EXPECT_EQ(Page().EnhanceCostTxt->Text(), "[FF0000]600[-]");
     EXPECT_TRUE(refused());  // Each part alone is covered, but not both.
@@ -193,7 +193,7 @@ TEST_F(EnhancementTest, AnEffectShowsForAGameSecondAndAWrongIndexDoesNothing) {
 
 TEST_F(EnhancementTest, FiveAwakeningsLeadToTheImmortalCraftWhoseWeaponRaisesSkillsUnworn) {
     ImmortalGate::Apply(Json::Parse(R"({"enabled": true})").value());
-    Account().AddGoods(GOODS_TYPE::DIA, ImmortalPromote::CostDia());
+    AsSetup([&] { Account().AddGoods(GOODS_TYPE::DIA, ImmortalPromote::CostDia()); });
     const int immortal = ImmortalPromote::TargetKey(kMythicSword);
     ASSERT_GT(immortal, 0);
     // One worn copy stays; five awakenings take five copies each, and the craft five more of six.

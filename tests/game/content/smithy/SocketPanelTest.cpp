@@ -35,9 +35,11 @@ protected:
         NetworkManager::Instance()->RenewalEquipItem(Sword());
         Ui().CloseAllPopup();
         Settle();
-        GameManager::GetReward({kRuby, kBigRuby, kSapphire, kFuryGem, kRuinRune}, {2, 1, 1, 1, 1}, "");
-        Account().AddGoods(GOODS_TYPE::PURIFIED_STONE, 1'000'000);
-        Account().AddGoods(GOODS_TYPE::GOLD, 1'000'000);
+        AsSetup([&] {
+            GameManager::GetReward({kRuby, kBigRuby, kSapphire, kFuryGem, kRuinRune}, {2, 1, 1, 1, 1}, "");
+        });
+        AsSetup([&] { Account().AddGoods(GOODS_TYPE::PURIFIED_STONE, 1'000'000); });
+        AsSetup([&] { Account().AddGoods(GOODS_TYPE::GOLD, 1'000'000); });
     }
 
     static double Attack() {
@@ -104,7 +106,7 @@ TEST_F(SocketPanelTest, AKillAtAnyMomentKeepsAStoneInOrOutWithWhatItCost) {
     };
     const auto emptied = [] {
         Sword()->SocketList.at(0) = kEmptySlot;
-        GameManager::GetReward({kRuby, kBigRuby}, {2 - Stones(kRuby), 1 - Stones(kBigRuby)}, "");
+        AsSetup([&] { GameManager::GetReward({kRuby, kBigRuby}, {2 - Stones(kRuby), 1 - Stones(kBigRuby)}, ""); });
     };
     SweepKills(
         "a stone put in",
@@ -195,7 +197,7 @@ TEST_F(SocketPanelTest, TakingAllOutChecksAndChargesEachCurrencyAlone) {
     EXPECT_EQ(Account().PurifiedStone, stones);
     EXPECT_EQ(LastToast(), UiManager::GetText("UI_NOT_ENOUGH_COST"));
 
-    Account().AddGoods(GOODS_TYPE::DIA, clearBig);
+    AsSetup([&] { Account().AddGoods(GOODS_TYPE::DIA, clearBig); });
     page.OnClickAllUnequipJewel();
     page.OnClickUnEquipJewel();
     EXPECT_THAT(Sword()->SocketList, ::testing::Each(::testing::Le(kEmptySlot)));

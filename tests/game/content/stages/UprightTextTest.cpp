@@ -180,7 +180,7 @@ protected:
         Session().SetGameSpeed(0);
         for (const auto& [key, count] :
              std::vector<std::pair<int, int>>{{1, 100'000'000}, {10001, 12}, {10103, 1}, {101002, 4}}) {
-            GameManager::GetReward({key}, {count}, "");
+            AsSetup([&] { GameManager::GetReward({key}, {count}, ""); });
         }
         RunSeconds(1);
         Ui().CloseAllPopup();

@@ -189,7 +189,7 @@ TEST_F(AiRoutineTest, APreparedAccountGetsEveryTaskDoneAndBuysNothing) {
         }
     }
     ASSERT_TRUE(box);
-    GameManager::GetReward({box->key}, {1}, "test");
+    AsSetup([&] { GameManager::GetReward({box->key}, {1}, "test"); });
     const auto boxesHeld = [&] {
         int held = 0;
         for (const auto& item : account.UseItemList) held += item && item->UseItemKey == box->key ? item->Count : 0;
@@ -323,12 +323,12 @@ TEST_F(AiRoutineTest, ABoxThatDropsWhileTheBoxesOpenIsTheNextVisitsWork) {
     };
     constexpr int kCoupon = 680003;
     ASSERT_TRUE(ExpCoupon::IsCoupon(Tables::UseItem::Get(kCoupon)));
-    GameManager::GetReward({kCoupon}, {1}, "test");
+    AsSetup([&] { GameManager::GetReward({kCoupon}, {1}, "test"); });
     ASSERT_TRUE(AiDailyMode::Dot(Ui().BagNewObj));
     EXPECT_FALSE(AiDailyMode::BoxesPending()) << "a coupon alone";
 
     constexpr int kGoldBox = 690050;
-    GameManager::GetReward({kGoldBox}, {3}, "test");
+    AsSetup([&] { GameManager::GetReward({kGoldBox}, {3}, "test"); });
     ASSERT_TRUE(AiDailyMode::BoxesPending());
     std::erase_if(Runner()._work, [](const AiDailyMode::Work& item) { return item.name != "보상 상자"; });
     AiDailyMode::Run();
@@ -340,7 +340,7 @@ TEST_F(AiRoutineTest, ABoxThatDropsWhileTheBoxesOpenIsTheNextVisitsWork) {
             opening = opening || bag->_openAllRunning;
             if (opening && !bag->_openAllRunning && !dropped) {
                 EXPECT_EQ(held(kGoldBox), 0) << "all opened";
-                GameManager::GetReward({kGoldBox}, {1}, "test");
+                AsSetup([&] { GameManager::GetReward({kGoldBox}, {1}, "test"); });
                 dropped = true;
             }
             return dropped && !AiDailyMode::Running;

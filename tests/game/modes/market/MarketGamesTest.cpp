@@ -314,6 +314,60 @@ TEST_F(MarketTest, AKillAtAnyMomentKeepsAThrowOrALapClaimWithWhatItCostAndPaid) 
     SweepKills("a lap's claim", ready, [] { Dice().OnClickLapReward(); }, state);
 }
 
+// The wheel and the bingo board pay as the dice do: a kill keeps a play with all that it cost and paid, or none of it.
+TEST_F(MarketTest, AKillAtAnyMomentKeepsASpinABoxOrABingoClaimWithWhatItCostAndPaid) {
+    const auto state = [] {
+        const AccountManager& account = Account();
+        std::int64_t materials = 0;
+        for (const auto& stack : account.MaterialList) materials += stack->Count;
+        return std::vector<std::int64_t>{account.DungeonCoin,
+                                         account.Dia,
+                                         static_cast<std::int64_t>(account.Gold),
+                                         materials,
+                                         account.SpinRouletteCount,
+                                         account.rouletteTotalWins,
+                                         account.rouletteBoxClaimed,
+                                         account.completeBingoCount,
+                                         account.WLineRewardList.at(2)};
+    };
+    OpenTab(0);
+    const auto still = [this] {
+        Account().DungeonCoin = 100000;
+        if (UIShop::Instance->rewardPanel->IsOpen()) UIShop::Instance->rewardPanel->ManagerClosePopup();
+        if (Roulette().isSpinning) {
+            CloseMarket();
+            OpenTab(0);
+        }
+    };
+    SweepKills(
+        "a spin", still, [] { Roulette().OnClickOne(); }, state);
+    SweepKills(
+        "a costume box",
+        [&] {
+            still();
+            Account().SpinRouletteCount = UIRoultteGame::CostumeBoxNeed();
+        },
+        [] { Roulette().OnClickOpenCostumeBox(); }, state);
+
+    CloseMarket();
+    OpenTab(3);
+    const auto lineDone = [] {
+        if (UIShop::Instance->rewardPanel->IsOpen()) UIShop::Instance->rewardPanel->ManagerClosePopup();
+        for (const int cell : {12, 13, 14, 15, 16, 17}) Bingo().bingoSlotDic[cell / 6][cell % 6]->SetIsCheck(true);
+        Account().WLineRewardList.at(2) = 0;
+        Bingo().bingoWidthLineReward[2]->SetIsGet(false);
+    };
+    SweepKills(
+        "a bingo line", lineDone, [] { Bingo().bingoWidthLineReward[2]->OnClickBingoCompleteReward(); }, state);
+    SweepKills(
+        "a bingo goal",
+        [&] {
+            lineDone();
+            Account().completeBingoCount = 5;
+        },
+        [] { Bingo().completeBingoCountRewardSlots[0]->OnClickReward(); }, state);
+}
+
 TEST_F(MarketTest, ALapClaimSpendsItsGoalAndTheRestStays) {
     OpenTab(1);
     Account().diceGameLapCount = 7;

@@ -123,6 +123,8 @@ TEST_F(MarketCostTest, PayingTakesNoMoreThanIsHeldAndAMaterialStackIsSaved) {
     EXPECT_FALSE(HellGameCost::CanPay("dice", -1));
 
     Account().DungeonCoin = 1200;
+    // As the games pay, in their play's action.
+    const auto play = SaveTransaction::Scope();
     EXPECT_TRUE(HellGameCost::Pay("bingo", 1000));
     EXPECT_EQ(Account().DungeonCoin, 200);
     EXPECT_FALSE(HellGameCost::Pay("bingo", 1000));
@@ -207,7 +209,10 @@ TEST_F(MarketRewardsTest, QuantitiesShowShortFromAHundredMillionAndHugeGoodsBypa
     EXPECT_EQ(HellMarketRewards::QtyText(99999999), "x 99,999,999");
     EXPECT_EQ(HellMarketRewards::QtyText(123456789), "x " + Utility::ToPowerString(std::int64_t{123456789}));
     const std::int64_t before = Account().Dia;
-    HellMarketRewards::Grant({2, 0, 2}, {5000000000, 5, -1});
+    {
+        const auto play = SaveTransaction::Scope();
+        HellMarketRewards::Grant({2, 0, 2}, {5000000000, 5, -1});
+    }
     EXPECT_EQ(Account().Dia, before + 5000000000);
 }
 

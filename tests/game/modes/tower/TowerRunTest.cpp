@@ -239,7 +239,7 @@ TEST_F(TowerRunTest, AFloorClearedAsANewBestQueuesItsToast) {
     Configure(kEasy);
     Preferences::SetInt(InfiniteTowerSave::KEY_REWARDED, 29);
     Preferences::SetInt(InfiniteTowerSave::KEY_BEST, 30);
-    ASSERT_TRUE(InfiniteTowerRewards::GrantNow(30));
+    AsSetup([] { ASSERT_TRUE(InfiniteTowerRewards::GrantNow(30)); });
     EXPECT_EQ(InfiniteTowerRewards::Rewarded(), 30);
     ASSERT_EQ(InfiniteTowerRewards::Toasts.size(), 1U);
     EXPECT_EQ(InfiniteTowerRewards::Toasts.front().head, "[ffc81e][b]Floor 30 cleared![/b][-]");

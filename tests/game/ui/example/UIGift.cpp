@@ -4,6 +4,7 @@
 
 #include "base/Format.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
@@ -49,6 +50,7 @@ void UIGift::OnClickClaim() {
         gift->claimed = true;
         paid.push_back(gift);
     }
+    const auto whole = SaveTransaction::Scope();
     for (const auto& gift : paid) AccountManager::Instance()->AddGoods(gift->goodsKey, gift->count);
     ShowTab(kNewTab);
 }

@@ -23,6 +23,7 @@
 #include "game/foundation/records/ProgressRecords.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveFailGuard.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/tables/ProgressTables.h"
@@ -307,6 +308,8 @@ void FirstDays::Tick() {
 void FirstDays::ClaimAll() {
     try {
         if (!GameManager::Instance || !AccountManager::Existing()) return;
+        // The record of what was claimed and the goods that it pays land together.
+        const auto whole = SaveTransaction::Scope();
         Data& data = D();
         std::vector<int> keys;
         std::vector<int> counts;

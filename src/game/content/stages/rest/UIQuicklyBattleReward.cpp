@@ -12,6 +12,7 @@
 #include "game/content/stages/World7Stone.h"
 #include "game/content/stages/rest/IdleRewards.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/Define.h"
 #include "game/modes/rift/CrystalShardManager.h"
 #include "game/ui/SetShown.h"
@@ -109,11 +110,14 @@ void UIQuicklyBattleReward::OnAdWatched() {
 
 void UIQuicklyBattleReward::GetReward() {
     if (UsesLeft() < 1 || std::exchange(isNetworking, true)) return;
+    // The use spent and the rewards that it buys land together.
+    const auto whole = SaveTransaction::Scope();
     NetworkManager::Instance()->FastBattleReward(Bind(&UIQuicklyBattleReward::OnUseSpent));
 }
 
 void UIQuicklyBattleReward::OnUseSpent() {
     const ScopeGuard done([this] { isNetworking = false; });
+    const auto whole = SaveTransaction::Scope();
     OnClickRewardButton();
     GrantEventRewards();
     for (const auto& [key, count] : percentageDic) IdleRewards::AddToResult(key, count);

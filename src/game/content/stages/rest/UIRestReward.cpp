@@ -18,6 +18,7 @@
 #include "game/content/stages/World7Stone.h"
 #include "game/content/stages/rest/IdleRewards.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/Define.h"
 #include "game/foundation/util/Debug.h"
 #include "game/modes/rift/CrystalShardManager.h"
@@ -259,6 +260,9 @@ void UIRestReward::OnClickRewardButton() {
     isInitOpenPopup = false;
     SetRewardButtonsInteractable(false);
 
+    // The rest's rewards and the end of the rest that they pay for land together: a kill between them kept the
+    // rewards with the rest still owed, or the rest spent without them.
+    const auto whole = SaveTransaction::Scope();
     if (isDouble) {
         IdleRewards::Scale(percentageDic, 2);
         RestHuntBonus::ScaleUncapped(2);
