@@ -18,6 +18,7 @@
 #include "game/content/hero/UIUpgrade.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/records/ItemRecords.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/stats/balance/BalanceParams.h"
 #include "game/stats/balance/ZrBalanceConfig.h"
@@ -380,6 +381,42 @@ TEST_F(PowerFollowsPlayTest, EveryChangeShowsThePowerThatAFreshStartComputes) {
     }
     EXPECT_TRUE(Account().IsEquipMer(kMage));
     EXPECT_EQ(Account().GetSkillInfo(skill)->level, 2);
+}
+
+// Stones put in one by one, in the player's order, and one taken out again, add up to what a start that enters the
+// same stones in their worn order finds, and so does the power shown.
+TEST_F(PowerFollowsPlayTest, SocketedStonesAddUpAsAStartAddsThem) {
+    constexpr int kBig = 990701, kSmall = 990702, kTiny = 990703;
+    const std::pair<int, float> values[] = {{kBig, 16'777'216.0f}, {kSmall, 1.0f}, {kTiny, 0.75f}};
+    for (const auto& [key, value] : values) {
+        Tables::BuffData& buff = Tables::BuffData::data().Put(key + 100);
+        buff.valueType = 0;
+        buff.referenceStat = {ToInt(BUFF_STAT::ATTACK)};
+        buff.coefficientMax = {value};
+        Tables::Jewel& jewel = Tables::Jewel::data().Put(key);
+        jewel.UseType = 1;
+        jewel.JewelryBuff = buff.key;
+    }
+    const auto worn = std::make_shared<InvenItem>();
+    worn->SocketList = {kBig, kSmall, kSmall, kTiny, kSmall};
+    PlayerControl& hero = *PlayerControl::Instance;
+    const auto attack = [&hero] {
+        const Buff::EquipItemBuff* entry = hero.JewelBuffList.Find(BUFF_STAT::ATTACK);
+        return entry ? entry->constantValue : 0.0;
+    };
+
+    hero.JewelBuffList.clear();
+    for (int socket = 0; socket < std::ssize(worn->SocketList); ++socket) hero.AddJewelBuff(worn, socket);
+    const double atAStart = attack();
+    const std::int64_t startPower = GameManager::CalculateTeamPower();
+
+    hero.JewelBuffList.clear();
+    for (const int socket : {1, 2, 4, 3}) hero.AddJewelBuff(worn, socket);
+    hero.AddJewelBuff(worn, 3);
+    hero.RemoveJewelBuff(kTiny);
+    hero.AddJewelBuff(worn, 0);
+    EXPECT_EQ(attack(), atAStart);
+    EXPECT_EQ(GameManager::CalculateTeamPower(), startPower);
 }
 
 // An item's holding effect counts while a copy is held: a sale takes it away at once, as a restart would.

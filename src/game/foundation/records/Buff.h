@@ -30,10 +30,13 @@ struct Buff {
         float offset = 0;
     };
 
-    /// What equipment options add to one stat.
+    /// What equipment options add to one stat. Stones come and go one at a time, in the order the player puts them in,
+    /// while a start enters them all in the order they are worn: the sums are kept in double precision, in which the
+    /// single-precision values of a few dozen stones add up exactly in either order, so that the power shown does not
+    /// change with a restart.
     struct EquipItemBuff {
-        float constantValue = 0;
-        float percentageValue = 0;
+        double constantValue = 0;
+        double percentageValue = 0;
     };
 
     std::vector<std::shared_ptr<State>> states;
