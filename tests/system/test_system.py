@@ -729,6 +729,22 @@ class LostFiles(SystemTest):
         self.assertEqual(account["items"], saved["items"])
         self.assert_kept(account, saved)
 
+    def test_offline_the_notice_tells_and_the_game_goes_on_until_a_start_online_offers_the_cloud_save(self):
+        saved = self.saved_and_uploaded()
+        self.ruin_items()
+        with Game(self.folder) as game:
+            game.do("offline", "enter", f'until "{self.NOTICE}"')
+            texts = [widget["text"] for widget in game.ask("widgets")]
+            self.assertTrue(any("offline" in text for text in texts), texts)
+            self.assertNotIn("Restore from Server", texts, "a restore that cannot reach the cloud was offered")
+            gold = game.ask("account")["gold"]
+            game.do("grant 1 1000", "run 5")
+            self.assertGreaterEqual(game.ask("account")["gold"], gold + 1000, "the game did not go on")
+        with Game(self.folder) as game:
+            game.do("enter", f'until "{self.NOTICE}"', 'tap "Restore from Server"', "enter")
+            account = game.ask("account")
+        self.assertEqual(account["items"], saved["items"])
+
     def test_playing_on_after_the_notice_keeps_the_rest_and_asks_no_more(self):
         saved = self.saved_and_uploaded()
         self.ruin_items()

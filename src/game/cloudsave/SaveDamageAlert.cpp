@@ -3,6 +3,7 @@
 #include "base/RunState.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
+#include "game/app/title/AuthHelper.h"
 #include "game/cloudsave/CloudSyncManager.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveDamage.h"
@@ -12,6 +13,7 @@
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UIChoicePopup.h"
 #include "game/ui/popups/UISystem.h"
+#include "platform/Device.h"
 
 namespace vorlane {
 
@@ -32,6 +34,12 @@ Routine OpenWhenSettled() {
     const std::string title = UiText::Get("UI_SaveDamage_Title", "저장 데이터 안내", "Save Data Notice");
     const std::string restore = UiText::Get("UI_SaveDamage_Restore", "서버 데이터로 복원", "Restore from Server");
     const std::string playOn = UiText::Get("UI_SaveDamage_Continue", "계속하기", "Continue");
+    if (!SaveDamageAlert::CanRestore()) {
+        // No cloud save can be reached: a restore would only restart into the same damage. The player is told, and
+        // plays on with what is here; the damage stands, so the next start online offers the cloud save again.
+        UISystem::Instance->OpenInformationPopup("UI_SaveDamage_Title", "UI_SaveDamage_Offline");
+        co_return;
+    }
     if (SaveDamage::Any()) {
         UISystem::Instance->OpenChoicePopup(
             title,
@@ -57,6 +65,10 @@ Routine OpenWhenSettled() {
 void SaveDamageAlert::RaiseIfNeeded() {
     if ((!SaveDamage::Any() && SaveDamage::OlderCopies().empty()) || std::exchange(shown, true)) return;
     StartGlobal(OpenWhenSettled());
+}
+
+bool SaveDamageAlert::CanRestore() {
+    return Device::IsOnline() && AuthHelper::IsLoggedIn();
 }
 
 void SaveDamageAlert::RestoreFromServer() {
