@@ -1731,6 +1731,69 @@ class RestoreKills(CloudDevices):
                 self.assertFalse(journal.exists(), at)
 
 
+class MailClaimKills(CloudDevices):
+    """Two server mails claimed together on a device against a shared server, cut by the power before each change of a
+    file that the claim makes, one cut after another on one prepared device: each mail's diamonds are on the device
+    once, or the mail is there to claim again, and the server hears of a claim only when its diamonds are kept."""
+
+    virtual_clock = True
+    DIAMONDS = 77777
+    # Far more than the claim's changes of files; the sweep ends at the first claim that gets through uncut.
+    MOST_CUTS = 80
+
+    def mail_status(self, uid, mail):
+        try:
+            return (operator_document(self.server, f"mailbox/{uid}/mails/{mail}") or {}).get("status", 0)
+        except urllib.error.HTTPError:
+            return None
+
+    def mails_paid(self, diamonds):
+        return (diamonds + self.DIAMONDS // 2) // self.DIAMONDS
+
+    def test_a_claim_cut_at_any_change_of_a_file_pays_each_mail_once(self):
+        with self.device("a") as a:
+            a.do(*SIGN_IN, *ENTER)
+            self.save(a)
+        (uid,) = operator_get(self.server, "sessions")
+        cuts = 0
+        for count in range(1, self.MOST_CUTS + 1):
+            mails = [f"gift{count}a", f"gift{count}b"]
+            at = f"cut before change {count}"
+            with self.device("a") as a:
+                a.do(*ENTER)
+                for mail in mails:
+                    a.do(f'set docs/mailbox/$uid/mails/{mail} {{"title": "UI_MAIL", "items": [{{"key": {DIAMOND}, '
+                         f'"count": {self.DIAMONDS}}}]}}')
+                a.do("open UIMail", "run 2")
+                before = a.ask("account")["diamonds"]
+                a.cut(count)
+                a.do("tap ClaimAll", "run 3")
+                try:
+                    gained = a.ask("account")["diamonds"] - before
+                    cut = False
+                except Failure:
+                    self.assertEqual(a.process.returncode, -signal.SIGKILL, at)
+                    cut = True
+            if not cut:
+                self.assertEqual(self.mails_paid(gained), 2, at)
+                break
+            cuts += 1
+            reported = [mail for mail in mails if self.mail_status(uid, mail) == 1]
+            with self.device("a") as a:
+                a.do(*ENTER)
+                # In whole mails: the battle's own few diamonds of the last seconds may go with the cut.
+                kept = self.mails_paid(a.ask("account")["diamonds"] - before)
+                # A claim that the server heard of was kept on the disk; one that the disk lost is there to claim.
+                self.assertGreaterEqual(kept, len(reported), f"{at}: the server heard of a claim that the disk lost")
+                self.assertEqual(kept + self.mails_paid(self.claim_all(a)), 2, f"{at}: mails paid")
+                # The claims that the disk kept reach the server, if they had not before the cut.
+                deadline = time.monotonic() + ANSWER
+                while any(self.mail_status(uid, mail) != 1 for mail in mails):
+                    self.assertLess(time.monotonic(), deadline, f"{at}: a kept claim never reached the server")
+                    a.do("open UIMail", "run 1", "back", "run 1")
+        self.assertGreater(cuts, 2, "the claim changed too few files to be cut")
+
+
 class ArenaDevices(CloudDevices):
     """Devices that fight in the arena against one server."""
 
