@@ -147,7 +147,6 @@ void HotTimeExtra::FillBuffInfo(const Ref<Node>& slot, const std::string& ampm) 
         const Ref<Node> child = slot ? slot->Find("BuffInfo") : Ref<Node>();
         const Ref<Label> label = child ? child->Get<Label>() : Ref<Label>();
         if (!label || !UiManager::Instance) return;
-        label->SetMaxLines(1);
         const std::string first = Format("Ui_Event_HotTime_Reward_Buff_{0}_1", ampm);
         const std::string second = Format("Ui_Event_HotTime_Reward_Buff_{0}_2", ampm);
         label->SetText(UiManager::GetText(first) + " · " + UiManager::GetText(second));

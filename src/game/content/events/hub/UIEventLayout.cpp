@@ -41,6 +41,8 @@ constexpr float kRowWidth = EventRewardRows::kRowWidth;
 
 constexpr Vec2 kHotTimeRow{kInner - 16, 135};
 constexpr Vec2 kHotTimeCell{104, 127};
+/// The hot times' smaller texts: upright the hub is drawn about a tenth smaller, which leaves them at 16 or more.
+constexpr int kHotTimeFont = 18;
 
 constexpr Vec2 kDayCell{144, 188};
 constexpr Vec2 kStepCell{236, 264};
@@ -90,12 +92,13 @@ Ref<HotTimeEventSlot> HotTimeRow(Under rows, int index) {
     row->index = index;
     const float left = -kHotTimeRow.x / 2 + 24;
     Theme::Heading(card, "EventTimeText", index == 0 ? "Ui_Event_HotTime_AM"_key : "Ui_Event_HotTime_PM"_key,
-                   {left + 160, 40, 320, 32})
+                   {left + 160, 46, 320, 32})
         .Left()
         .Lines(1);
-    row->eventTime = Theme::Body(card, "EventTime", "", {left + 160, 10, 320, 28}).Left().Lines(1).Tint(Theme::kTitle);
-    Theme::Body(card, "BuffText", "Ui_Event_HotTime_Buff"_key, {left + 160, -22, 320, 26}).Left().Lines(1);
-    Theme::Body(card, "BuffInfo", "", {left + 160, -50, 320, 26}).Left().Lines(1).Tint(Theme::kGood);
+    row->eventTime = Theme::Body(card, "EventTime", "", {left + 160, 16, 320, 28}).Left().Lines(1).Tint(Theme::kTitle);
+    Theme::Body(card, "BuffText", "Ui_Event_HotTime_Buff"_key, {left + 160, -12, 320, 24}).Left().Lines(1);
+    // What the hour gives takes two lines where it must, as in Russian, at a size that reads upright too.
+    Theme::Body(card, "BuffInfo", "", {left + 160, -45, 320, 42}).Left().Font(kHotTimeFont).Lines(2).Tint(Theme::kGood);
     const auto grid = Theme::Cells(card, "Grid", {176, 0}, kHotTimeCell);
     grid->node->SetLocalPosition(Vec2{176, 0});
     row->SlotGrid = grid;
@@ -244,7 +247,7 @@ Ref<SpecialAttendanceSlot> SpecialAttendanceSlot::Make(Ref<Node> grid, int index
 Ref<HotTimeRewardItemSlot> HotTimeEventSlot::MakeCell(Ref<Node> grid, int index) {
     const auto card = Theme::Inset(grid, "Reward" + std::to_string(index + 1), {{}, kHotTimeCell - Vec2(8, 8)});
     const Ref<HotTimeRewardItemSlot> cell = card->node->Add<HotTimeRewardItemSlot>();
-    cell->slotTitle = Theme::Body(card, "SlotTitle", "", {0, 44, kHotTimeCell.x - 16, 26}).Lines(1);
+    cell->slotTitle = Theme::Body(card, "SlotTitle", "", {0, 44, kHotTimeCell.x - 8, 26}).Font(kHotTimeFont).Lines(1);
     cell->itemSlot = ItemSlot::Create(card, "ItemSlot", {0, -10}, 80);
     cell->checkMark = Theme::Icon(card, "CheckMark", "ui_check", {0, -10}, 64).Hidden();
     cell->notiImg = Theme::RedDot(card);
