@@ -37,6 +37,11 @@ Ref<ArenaRewardSlot> ArenaRewardSlot::Create(Ref<Node> parent, std::string name,
     slot->RewardItemGrid = grid;
     for (int i = 0; i < kItemCells; ++i) {
         slot->RewardItemList.push_back(ItemSlot::Create(grid, "Item" + std::to_string(i), {}, kCell));
+        // The count may reach over the cell's edge into the gap beside it, at the board's size.
+        if (const Ref<Label> count = slot->RewardItemList.back()->CountTxt) {
+            count->SetFontSize(kBoardFont);
+            count->SetWidth(kCell + 8);
+        }
     }
     slot->CenterScoreTxt =
         Theme::Caption(ground, "CenterScore", "", {280, 0, 176, 64}).Font(kBoardFont).Tint(Theme::kMuted);

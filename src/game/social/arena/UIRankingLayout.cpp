@@ -1,6 +1,7 @@
 #include <array>
 #include <string>
 
+#include "game/content/crafting/UprightListPane.h"
 #include "game/content/hero/CharProfileSlot.h"
 #include "game/social/arena/UIRanking.h"
 #include "game/ui/UiParts.h"
@@ -102,9 +103,12 @@ void UIRanking::BuildLayout() {
                        CLICK(OnClickRankingReward));
     Theme::PlainButton(left, "Refresh", "UI_Ranking_Refresh"_key, {188, -272, 112, 64}, CLICK(OnClickRank));
 
-    Theme::Inset(right, "ListBack", {0, kListY, kRightSize.x - 24, kListHeight});
+    const auto listBack = Theme::Inset(right, "ListBack", {0, kListY, kRightSize.x - 24, kListHeight});
     RankReuseGrid = Theme::RecyclingList(right, "RankList", {0, kListY, kRightSize.x - 32, kListHeight - 8},
                                          {kRightSize.x - 32, RankingSlot::kSize.y + 8});
+    // Upright the list's pane stands under the places' and gives up height at its foot, so that its last rows are
+    // on the screen rather than beyond its bottom edge.
+    UprightListPane::Make(right, listBack, RankReuseGrid, kLeftSize.y);
     RankReuseGrid->SetCellFactory(RankingSlot::Make);
     RankReuseScrollView = RankReuseGrid->node->GetInParents<ScrollView>();
     listEmptyTxt = UiParts::EmptyNote(right, "ListEmpty", "UI_Ranking_NoRankers"_key, {0, 0, 560, 64});
