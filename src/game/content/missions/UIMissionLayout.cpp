@@ -50,8 +50,9 @@ void UIMission::BuildLayout() {
         GuideMissionArrowList.push_back(UiParts::GuideArrow(tabs->Tab(tab)));
     }
 
-    missionTypeText = Theme::Heading(window, "Category", "", {-236, 168, 160, 40}).Left().Lines(1);
-    missionDeco = Theme::Caption(window, "Description", "", {80, 168, 472, 48}).Left().Lines(2);
+    // The heading and the description keep a gap between them, however long the heading's name.
+    missionTypeText = Theme::Heading(window, "Category", "", {-240, 168, 152, 40}).Left().Lines(1);
+    missionDeco = Theme::Caption(window, "Description", "", {86, 168, 460, 48}).Left().Lines(2);
 
     const auto listBack = Theme::Inset(window, "ListBack", {kList.center, Vec2(kList.size) + Vec2(8, 8)});
     GridTrans = Theme::List(window, "Missions", kList, kRow);

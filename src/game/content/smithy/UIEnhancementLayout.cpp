@@ -67,8 +67,8 @@ void UIEnhancement::BuildLayout() {
     // The material and the price.
     const auto costs = Theme::Card(window, "Costs", {kRightX, -112, kRowWidth, 168});
     EnhanceMaterialItem = ItemSlot::Create(costs, "EnhanceMaterialItem", {-156, 28}, 80);
-    EnhanceMaterialNameTxt = Theme::Body(costs, "EnhanceMaterialNameTxt", "", {36, 44, 280, 30}).Left().Font(18);
-    EnhanceMaterialCountTxt = Theme::Body(costs, "CountTxt", "", {36, 12, 280, 30}).Left().Font(18);
+    EnhanceMaterialNameTxt = Theme::Body(costs, "EnhanceMaterialNameTxt", "", {40, 44, 272, 30}).Left().Font(18);
+    EnhanceMaterialCountTxt = Theme::Body(costs, "CountTxt", "", {40, 12, 272, 30}).Left().Font(18);
     EnhanceRateTitleTxt = Theme::Body(costs, "EnhanceRateTitleTxt", "UI_ENHANCEMENT_RATE"_key, {-96, -48, 200, 30})
                               .Left()
                               .Font(18)
@@ -93,7 +93,7 @@ void UIEnhancement::BuildLayout() {
     awakenTabObj = FindDeepTrimSmithy(window, "EnhancementMaxTab");
     craftTabObj = FindDeepTrimSmithy(window, "ImmortalCraftTab");
     Theme::IconButton(window, "DetailBtn", "ui_help", {kItemX + 80, 220}, 40, CLICK(OnClickDetailInfo));
-    Theme::IconButton(costs, "MaterialDetailBtn", "ui_help", {-104, 60}, 32, CLICK(OnClickDetailInfoMaterial));
+    Theme::IconButton(costs, "MaterialDetailBtn", "ui_help", {-124, 62}, 32, CLICK(OnClickDetailInfoMaterial));
     Theme::IconButton(costs, "CostDetailBtn", "ui_help", {196, -40}, 28, CLICK(OnClickDetailInfoCost));
 
     // The wearer's portrait, kept hidden, and the effects over the target and the material.

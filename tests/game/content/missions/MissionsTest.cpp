@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "base/Format.h"
 #include "game/content/missions/InGameMissionSlot.h"
 #include "game/content/missions/MissionRules.h"
 #include "game/content/missions/MissionSlot.h"
@@ -7,10 +8,15 @@
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/records/ProgressRecords.h"
 #include "game/foundation/tables/ProgressTables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/UiManager.h"
+#include "platform/Preferences.h"
 #include "support/BattleTest.h"
+#include "support/UiTest.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
+#include "widgets/UiPlayer.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 namespace {
@@ -148,6 +154,41 @@ TEST_F(MissionsTest, DailiesStartOverAtMidnightWhileTheGamePlays) {
     EXPECT_GE(Record(kWeeklyKills)->count, 10);
     EXPECT_TRUE(Row(kDailyKills)->MissionIngBtnObj->ActiveSelf());
     EXPECT_FALSE(Row(kDailyKills)->isRewardGet());
+}
+
+/// Where a label's text is drawn, in pixels, as a player sees it.
+Rect PrintedOf(const Ref<Label>& label) {
+    for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+        if (sight.node == label->node && sight.printed) return *sight.printed;
+    }
+    ADD_FAILURE() << label->node->Name() << " is not in sight";
+    return {};
+}
+
+TEST_F(MissionsTest, EachTabsHeadingStandsClearOfItsDescriptionInEveryLanguageAndBothShapes) {
+    using enum SystemLanguage;
+    Open(UIMission::Instance);
+    for (const SystemLanguage language :
+         {English, Korean, Japanese, ChineseSimplified, ChineseTraditional, German, Spanish, French, Indonesian,
+          Vietnamese, Thai, Portuguese, Turkish, Russian, Hindi, Italian}) {
+        Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+        for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+            Resize(width, height);
+            for (const auto tab : {&UIMission::OnClickTab1, &UIMission::OnClickTab2, &UIMission::OnClickTab4,
+                                   &UIMission::OnClickTab5}) {
+                (Missions().*tab)();
+                RunFrames(1);
+                const Rect heading = PrintedOf(Missions().missionTypeText);
+                const Rect description = PrintedOf(Missions().missionDeco);
+                const std::string where = Format("{0} {1}x{2} \"{3}\"", static_cast<int>(language), width, height,
+                                                 Missions().missionTypeText->Text());
+                // A word's width apart at the least, or the two read as one line.
+                EXPECT_GE(description.Min().x - heading.Max().x, 8 * UiScreen::PixelsPerUnit()) << where;
+                EXPECT_GE(ShownFontSize(*Missions().missionTypeText), kSmallestShownFont) << where;
+            }
+        }
+    }
+    Resize(1280, 720);
 }
 
 }  // namespace

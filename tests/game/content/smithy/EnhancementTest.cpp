@@ -10,8 +10,12 @@
 #include "game/foundation/records/ItemRules.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/UiString.h"
+#include "game/foundation/util/Utility.h"
+#include "platform/Preferences.h"
+#include "support/UiTest.h"
 #include "widgets/Sprite.h"
 #include "widgets/UiEffect.h"
+#include "widgets/UiPlayer.h"
 
 namespace vorlane {
 namespace {
@@ -65,6 +69,37 @@ TEST_F(EnhancementTest, FailureAndSuccessCostTheSameAndOnlySuccessRaisesTheLevel
 
     KillAndReload();
     EXPECT_EQ(Sword()->EnhanceCount, 1);
+}
+
+TEST_F(EnhancementTest, TheMaterialsHelpButtonLeavesItsNameAndCountInSightInEveryLanguageAndBothShapes) {
+    using enum SystemLanguage;
+    const Ref<Node> help = Page().node->FindDeep("MaterialDetailBtn");
+    ASSERT_TRUE(help);
+    const auto sightOf = [](const Ref<Node>& node) -> std::optional<UiPlayer::Sight> {
+        for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+            if (sight.node == node) return sight;
+        }
+        return std::nullopt;
+    };
+    for (const SystemLanguage language :
+         {English, Korean, Japanese, ChineseSimplified, ChineseTraditional, German, Spanish, French, Indonesian,
+          Vietnamese, Thai, Portuguese, Turkish, Russian, Hindi, Italian}) {
+        Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+        for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+            Resize(width, height);
+            Reshow();
+            RunFrames(1);
+            const std::optional<UiPlayer::Sight> button = sightOf(help);
+            ASSERT_TRUE(button && button->isButton) << "the help button is in sight";
+            for (const Ref<Label>& text : {Page().EnhanceMaterialNameTxt, Page().EnhanceMaterialCountTxt}) {
+                const std::optional<UiPlayer::Sight> label = sightOf(text->node);
+                ASSERT_TRUE(label && label->printed) << text->node->Name();
+                EXPECT_FALSE(label->printed->Overlaps(button->rect))
+                    << static_cast<int>(language) << " " << width << "x" << height << " \"" << label->text << "\"";
+            }
+        }
+    }
+    Resize(1280, 720);
 }
 
 TEST_F(EnhancementTest, AKillAtAnyMomentKeepsAnEnhancementOrAnAwakeningWithAllThatItCost) {
