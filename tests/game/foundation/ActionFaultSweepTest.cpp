@@ -89,6 +89,8 @@ protected:
                  return std::vector<std::int64_t>{Preferences::GetInt("PLAY_DAY"),
                                                   Account().GetTicketCount(ToInt(TICKET_TYPE::DUNGEON), 0)};
              }},
+            {"an arena battle's pay", [] { NetworkManager::Instance()->SetArenaResult(true, {}); },
+             [] { return std::vector<std::int64_t>{Account().DungeonCoin, Account().Dia}; }},
             {"an expedition's claim", [] { NetworkManager::Instance()->ClearDispatch(1, 1); },
              [] {
                  const AccountManager& account = Account();

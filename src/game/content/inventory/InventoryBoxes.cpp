@@ -72,11 +72,13 @@ void UIInventory::OnClickUseItemBox() {
 }
 
 void UIInventory::OpenItemBox(const Tables::UseItem* box, int n) {
+    // The boxes spent and what they held land together. The action is the outer scope, so that the inventory saves
+    // held back until the end of the opening are written in it: held beyond it, a kill between the two kept the
+    // boxes with what they held.
+    const auto whole = SaveTransaction::Scope();
     const auto deferred = SaveDeferral::Scope();
     if (isNetworking || !box || n < 1 || GameManager::CurUseItemCount(box->key) < n) return;
     if (!IsBoxGradeOpen(box)) return UISystem::Toast("UI_Box_GradeLocked");
-    // The boxes spent and what they held land together.
-    const auto whole = SaveTransaction::Scope();
 
     if (ExpCoupon::IsCoupon(box)) {
         if (ExpCoupon::Use(box, n) == 0) return;

@@ -116,6 +116,25 @@ TEST_F(BagBoxesTest, TotalsBeyond32BitsArePaidInFull) {
     EXPECT_THAT(Account().UseItemList, IsEmpty());
 }
 
+TEST_F(BagBoxesTest, AKillAtAnyMomentKeepsAnOpenedBoxWithWhatItHeld) {
+    const auto* fixed = NewBox(ITEMBOX_TYPE::ALL, REFERENCE_TABLE::GOODS, {1, 2}, {1000, 5}, 0);
+    const auto* choice = NewBox(ITEMBOX_TYPE::CHOICE, REFERENCE_TABLE::GOODS, {2}, {7}, 0);
+    const auto state = [fixed, choice] {
+        return std::vector<std::int64_t>{static_cast<std::int64_t>(Account().Gold), Account().Dia, Held(fixed),
+                                         Held(choice)};
+    };
+    SweepKills(
+        "a box", [fixed] { Give(fixed->key, 1 - Held(fixed)); }, [fixed] { Bag().OpenItemBox(fixed, 1); }, state);
+    SweepKills(
+        "a choice box's pick",
+        [choice] {
+            Give(choice->key, 1 - Held(choice));
+            Bag().OpenItemBox(choice, 1);
+            Bag().PopupChoiceItemBox->OnClickMaxBtn();
+        },
+        [] { Bag().PopupChoiceItemBox->OnClickChoiceBtn(); }, state);
+}
+
 // A material or jewel of a grade that is not open stays out of the bag, as a random box drops it, and the result
 // shows only what the bag took.
 TEST_F(BagBoxesTest, AFixedBoxGivesAndShowsOnlyTheOpenGrades) {
