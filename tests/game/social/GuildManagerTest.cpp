@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "game/actions/NetworkManager.h"
 #include "game/content/missions/ContentUnlocks.h"
 #include "game/social/guild/GuildDailyNoti.h"
 #include "game/social/guild/GuildManager.h"
@@ -73,6 +76,21 @@ TEST_F(GuildManagerTest, FoundingAndRenamingChargeDiamondsOnceAndARefusedRenameG
     EXPECT_EQ(Account().Dia, beforeRename - Guild().RenameCost);
     EXPECT_TRUE(Guild().Pending().empty());
     EXPECT_TRUE(RunUntil([] { return Guild().Info && Guild().Info->name == "Wardens"; }, 60));
+}
+
+// A donation pays on the device and records the request that waits for the server's word in one action: a kill keeps
+// both, which the next touch settles, or neither.
+TEST_F(GuildManagerTest, AKillAtAnyMomentOfADonationKeepsItsGoldWithItsRequestOrNeither) {
+    ASSERT_EQ(Found("Keepers"), "ok");
+    // Signed in, as the game is once it has started: its saves are whole ones.
+    NetworkManager::Instance()->offlineLoginCompleted = true;
+    const auto state = [] {
+        const std::string requests = Preferences::GetString(Guild().PendingKey());
+        return std::vector<std::int64_t>{static_cast<std::int64_t>(Account().Gold),
+                                         static_cast<std::int64_t>(std::ranges::count(requests, '\n'))};
+    };
+    SweepKills(
+        "a donation", [] { Account().Gold = 100'000'000; }, [] { Guild().Donate("gold", {}); }, state);
 }
 
 TEST_F(GuildManagerTest, TheServerTurnsAnOlderBuildAwayAndTheDiamondsStay) {
