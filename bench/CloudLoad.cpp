@@ -158,9 +158,9 @@ public:
     }
 
     /// Uploads a save, after the one under way if any, as a game does: `done` hears whether the server took it or
-    /// refused it as too busy, which a game would try again later.
+    /// refused it as too busy, which a game would try again later, and how long after it went out.
     bool Uploading() const { return !uploads.empty(); }
-    void Upload(const std::string& payload, std::function<void(bool taken)> done) {
+    void Upload(const std::string& payload, std::function<void(bool taken, double sentMs)> done) {
         uploads.push_back({&payload, std::move(done)});
         if (uploads.size() == 1) SendUpload();
     }
@@ -181,10 +181,12 @@ public:
 private:
     struct Waiting {
         const std::string* payload;
-        std::function<void(bool taken)> done;
+        std::function<void(bool taken, double sentMs)> done;
+        Steady::time_point sent;
     };
 
     void SendUpload() {
+        uploads.front().sent = Steady::now();
         const int64_t sending = version + 1;
         const std::string wid = SecureRandom::Hex(16);
         const Json save = Json::Object({{"payload", wid + *uploads.front().payload},
@@ -207,10 +209,11 @@ private:
     }
 
     void FinishUpload(bool taken) {
-        const std::function<void(bool)> done = std::move(uploads.front().done);
+        const std::function<void(bool, double)> done = std::move(uploads.front().done);
+        const double sentMs = std::chrono::duration<double, std::milli>(Steady::now() - uploads.front().sent).count();
         uploads.pop_front();
         if (!uploads.empty()) SendUpload();
-        done(taken);
+        done(taken, sentMs);
     }
 
     /// `busy` hears a refusal as unavailable, which only a busy server's upload may meet.
@@ -585,6 +588,9 @@ struct Share {
     std::optional<Load> uploads;
     /// Where the search for a device with no upload under way begins.
     size_t nextUploader = 0;
+    /// How long after it went out each upload was answered, taken or refused.
+    std::vector<double> takenSinceSent;
+    std::vector<double> refusedSinceSent;
     /// When each server last answered a sign-in and an upload of this thread's.
     std::vector<Steady::time_point> signInEnds;
     std::vector<Steady::time_point> uploadEnds;
@@ -641,10 +647,13 @@ Figures Measure(const char* name, const Servers& servers, double seconds, double
                                            }
                                            share->nextUploader = (device + 1) % share->devices.size();
                                            const size_t server = device % servers.size();
-                                           share->devices[device]->Upload(payload, [done, share, server](bool taken) {
-                                               if (taken) share->uploadEnds[server] = Steady::now();
-                                               done(taken);
-                                           });
+                                           share->devices[device]->Upload(
+                                               payload, [done, share, server](bool taken, double sentMs) {
+                                                   if (taken) share->uploadEnds[server] = Steady::now();
+                                                   (taken ? share->takenSinceSent : share->refusedSinceSent)
+                                                       .push_back(sentMs);
+                                                   done(taken);
+                                               });
                                        },
                                        share->devices.size());
                 while (!failed && (!share->signIns->Finished() || !share->uploads->Finished())) {
@@ -671,6 +680,17 @@ Figures Measure(const char* name, const Servers& servers, double seconds, double
         uploads.push_back(&*share->uploads);
     }
     const Figures figures{Load::Report("sign-ins", signIns), Load::Report("uploads", uploads)};
+    // Counted from the scheduled moment, an upload also waits for a device with none under way; from when it went
+    // out, what the server took and what it refused.
+    for (const auto& [what, times] : {std::pair("taken", &Share::takenSinceSent),
+                                      std::pair("refused", &Share::refusedSinceSent)}) {
+        std::vector<double> all;
+        for (const auto& share : shares) all.insert(all.end(), (*share.*times).begin(), (*share.*times).end());
+        if (all.empty()) continue;
+        std::ranges::sort(all);
+        std::printf("            %s, from when it went out: median %.1f ms, 99%% %.1f ms\n", what, all[all.size() / 2],
+                    all[all.size() * 99 / 100]);
+    }
     // The form's figures count until its last answer, so that the node that ends last bounds them all: each server
     // gets its share of the sign-ins and uploads, as a balancer that spreads them evenly would give it.
     if (servers.size() > 1) {
