@@ -755,4 +755,28 @@ ShellEventRead ReadShellEvent(const Json& value, const ShellEventTuning& kept, s
     return read;
 }
 
+bool ReadChatFilterOn(const Json& value, std::vector<std::string>* problems) {
+    const Told tell(problems);
+    if (value.IsNull()) return true;
+    if (value.IsBool()) return value.AsBool();
+    const std::string text = ToLower(Trim(value.ToText()));
+    const bool off = text == "false" || text == "0" || text == "off" || text == "no";
+    if (!off && text != "true" && text != "1" && text != "on" && text != "yes") {
+        tell("config/chatFilterEnabled", "it is true or false: anything else keeps the filter on");
+    }
+    return !off;
+}
+
+bool ReadRankingAllVisible(const Json& value, std::vector<std::string>* problems) {
+    const Told tell(problems);
+    if (!value.IsNull() && !value.IsBool()) tell("visible", "it is true or false: anything else hides it");
+    return value.IsBool() && value.AsBool();
+}
+
+bool ReadGrowthPointOpen(const Json& value, std::vector<std::string>* problems) {
+    const Told tell(problems);
+    if (!value.IsNull() && !value.IsBool()) tell("enabled", "it is true or false: anything else opens them");
+    return value.AsBool(true);
+}
+
 }  // namespace vorlane

@@ -245,4 +245,12 @@ struct ShellEventRead {
 ShellEventRead ReadShellEvent(const Json& value, const ShellEventTuning& kept,
                               std::vector<std::string>* problems = nullptr);
 
+/// `config/chatFilterEnabled`: whether chat is filtered. Off only for false, or "false", "0", "off" or "no" in any
+/// case; on for anything else, unset included.
+bool ReadChatFilterOn(const Json& value, std::vector<std::string>* problems = nullptr);
+/// `config/rankingAll/visible`: whether the rankings show both servers. Only a boolean true shows them.
+bool ReadRankingAllVisible(const Json& value, std::vector<std::string>* problems = nullptr);
+/// `config/growthPoint/enabled`: whether the talent trees are open. Only a boolean false closes them.
+bool ReadGrowthPointOpen(const Json& value, std::vector<std::string>* problems = nullptr);
+
 }  // namespace vorlane

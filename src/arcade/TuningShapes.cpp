@@ -160,6 +160,15 @@ void ReadMiniGamesInto(const Json& value, std::vector<std::string>* problems) {
 void ReadShellEventInto(const Json& value, std::vector<std::string>* problems) {
     ReadShellEvent(value, {}, problems);
 }
+void ReadChatFilterInto(const Json& value, std::vector<std::string>* problems) {
+    ReadChatFilterOn(value, problems);
+}
+void ReadRankingAllInto(const Json& value, std::vector<std::string>* problems) {
+    ReadRankingAllVisible(value["visible"], problems);
+}
+void ReadGrowthPointInto(const Json& value, std::vector<std::string>* problems) {
+    ReadGrowthPointOpen(value["enabled"], problems);
+}
 void ReadUnsocketFreeInto(const Json& value, std::vector<std::string>* problems) {
     ReadUnsocketFree(value, problems);
 }
@@ -190,10 +199,12 @@ constexpr TuningNode kNodes[] = {
     {"config/arenaRewards", "The arena's standing rewards by place", "아레나 순위 보상", Map, kArenaRewardFields},
     {"config/arenaDaily", "The arena's daily reward", "아레나 일일 보상", Map},
     {"config/arenaFirstWin", "The reward of the day's first arena win", "아레나 일일 첫 승리 보상", Map},
-    {"config/rankingAll", "Whether the rankings show both servers", "두 서버 통합 랭킹 표시 여부", Any},
+    {"config/rankingAll", "Whether the rankings show both servers", "두 서버 통합 랭킹 표시 여부", Map, {},
+     ReaderRules<ReadRankingAllInto>},
     {"config/rankingWeekly", "The weekly ranking's bands and rewards", "주간 랭킹 구간과 보상", Map},
     {"config/guild", "Guild tuning and its minimum version", "길드 설정과 최소 버전", Map},
-    {"config/chatFilterEnabled", "Whether chat is filtered", "채팅 필터 사용 여부", Any},
+    {"config/chatFilterEnabled", "Whether chat is filtered", "채팅 필터 사용 여부", Any, {},
+     ReaderRules<ReadChatFilterInto>},
     {"config/crystal", "The rift's season", "균열 시즌", Map},
     {"config/crystalShard", "The rift's shards", "균열 조각", Map},
     {"config/minigames", "The mini-games and their event", "미니게임과 이벤트", Map, {}, ReaderRules<ReadMiniGamesInto>},
@@ -203,7 +214,7 @@ constexpr TuningNode kNodes[] = {
     {"config/skillCoef", "Skills' damage coefficients", "스킬 피해 계수", Any, {}, ReaderRules<ReadSkillCoefficientsInto>},
     {"config/skillReset", "What a skill reset refunds", "스킬 초기화 환급", Map, {}, ReaderRules<ReadSkillResetInto>},
     {"config/statExt", "Stat upgrades beyond the table's top level", "표 최고 레벨 이후 능력치 강화", Any},
-    {"config/growthPoint", "The talent trees' switch", "특성 트리 스위치", Any},
+    {"config/growthPoint", "The talent trees' switch", "특성 트리 스위치", Map, {}, ReaderRules<ReadGrowthPointInto>},
     {"config/collectionBonus", "The collections' bonus", "컬렉션 보너스", Map, {}, ReaderRules<ReadCollectionBonusInto>},
     {"config/wing", "Whether the arena profile carries the wing", "아레나 프로필 날개 표시", Any},
     {"config/wingCollection", "The wing collection event", "날개 컬렉션 이벤트", Map, {},

@@ -257,6 +257,13 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
          R"({"start": "soon", "battle": {"tickSec": 1, "rate": 2, "min": 3, "max": 2}, "roulette": {"cost1": "x"}})",
          {"start: it is a time", "battle/tickSec: it is read as 5", "battle/rate: it is a chance",
           "battle/max: it is read as min", "roulette/cost1: it is a number"}},
+        // Switches, each as its feature reads it.
+        {"config/chatFilterEnabled", "\"off\"", {}},
+        {"config/chatFilterEnabled", "\"maybe\"", {"anything else keeps the filter on"}},
+        {"config/rankingAll", R"({"visible": true})", {}},
+        {"config/rankingAll", R"({"visible": "true"})", {"visible: it is true or false: anything else hides it"}},
+        {"config/growthPoint", R"({"enabled": false})", {}},
+        {"config/growthPoint", R"({"enabled": 0})", {"enabled: it is true or false: anything else opens them"}},
         // The readers moved before them.
         {"config/bossFarm", R"({"durationSec": "600", "rewardMul": 3})", {}},
         {"config/bossFarm", R"({"rewardMul": 10})", {"rewardMul is 10, beyond 1 to 5"}},
@@ -330,6 +337,10 @@ TEST(TuningShapesTest, TheEventReadersGiveWhatTheGameShows) {
     EXPECT_TRUE(ReadStallRealign(Json("no"))) << "off only as false";
     EXPECT_TRUE(ReadHellMarketDisabled(Json())) << "closed until the switch says open";
     EXPECT_FALSE(ReadHellMarketDisabled(Json(" NO ")));
+    EXPECT_TRUE(ReadChatFilterOn(Json())) << "filtered until it is switched off";
+    EXPECT_FALSE(ReadChatFilterOn(Json("No")));
+    EXPECT_FALSE(ReadRankingAllVisible(Json(1))) << "only a boolean true shows both servers";
+    EXPECT_TRUE(ReadGrowthPointOpen(Json("false"))) << "only a boolean false closes the trees";
     const ShellEventRead shell =
         ReadShellEvent(Json::Parse(R"({"end": 9, "battle": {"rate": 0.5}, "quick": {"perRun": "x"}})").value(),
                        {._min = 4, ._quickPerRun = 7});

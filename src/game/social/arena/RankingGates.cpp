@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "arcade/EventTuning.h"
 #include "base/Format.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
@@ -38,7 +39,7 @@ void RankingAllGate::Refresh(std::function<void()> onDone) {
         _reading = false;
         if (read.Ok()) {
             // Only a boolean true opens it: "true" or 1 written by hand does not.
-            Visible = read.value.IsBool() && read.value.AsBool();
+            Visible = ReadRankingAllVisible(read.value);
             _readAt = Time::RealSinceStart();
         }
         if (!Visible) RankingManager::AllMode = false;

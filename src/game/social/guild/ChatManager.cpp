@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "arcade/EventTuning.h"
 #include "base/Strings.h"
 #include "base/Unicode.h"
 #include "engine/Errors.h"
@@ -129,14 +130,7 @@ void ChatManager::SubscribeCloudChat() {
 void ChatManager::OnFilterChanged(const CloudResult& result) {
     if (!result.Ok()) return;
     const Json& value = result.value;
-    if (value.IsNull()) {
-        Utility::ChatFilterEnabled = true;
-    } else if (value.IsBool()) {
-        Utility::ChatFilterEnabled = value.AsBool();
-    } else {
-        const std::string text = ToLower(Trim(value.ToText()));
-        Utility::ChatFilterEnabled = !(text == "false" || text == "0" || text == "off" || text == "no");
-    }
+    Utility::ChatFilterEnabled = ReadChatFilterOn(value);
 }
 
 void ChatManager::MarkChatDesynced() {

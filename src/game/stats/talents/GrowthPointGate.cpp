@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "arcade/EventTuning.h"
 #include "base/RunState.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/hero/UIUpgrade.h"
@@ -17,7 +18,7 @@ const bool kKept = RunState::Keep(_reading);
 
 void OnAnswer(const CloudResult& answer) {
     _reading = false;
-    const bool open = answer.value.AsBool(true);
+    const bool open = ReadGrowthPointOpen(answer.value);
     if (std::exchange(GrowthPointGate::Open, open) == open) return;
 
     GrowthPointEffects::MarkDirty();
