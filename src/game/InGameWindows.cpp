@@ -103,12 +103,14 @@ void RegisterCollections() {
         .guide = {Guide::COLLECTION},
     });
     Windows::Register<UICollectionTitle>(panel);
-    Windows::Register<UICollection_Enhance>(panel);
+    Windows::Register<UICollection_Enhance>(
+        {.frame = Frame::COLLECTION, .toastLanes = ToastLanes{Lane::ToastOverWindow, Lane::ToastFoot}});
     Windows::Register<UICollection_Memory>(panel);
     // The truths are paid in flashback orbs, where the rest of the collection pays in memory pieces.
     Windows::Register<UICollection_Truth>({.frame = Frame::COLLECTION, .goods = kGold | kFlashbackOrbs});
     Windows::Register<UICollectionStatus>(panel);
-    Windows::Register<UICollectionRetentionEffect>(panel);
+    Windows::Register<UICollectionRetentionEffect>(
+        {.frame = Frame::COLLECTION, .toastLanes = ToastLanes{Lane::ToastCorner, Lane::ToastMiddleLow}});
 }
 
 /// The jewel and relic crafting share one frame, which closes the one of them that shows.
@@ -119,6 +121,7 @@ void RegisterCrafting() {
         .look = FrameLook{.titleKey = "UI_MANUFACTURING_TITLE", .helpTopic = "ProductionItem"},
         .sharesFrame = true,
         .guide = {Guide::FACTORY},
+        .toastLanes = ToastLanes{Lane::ToastLowMiddle, Lane::ToastLow},
     });
     Windows::Register<UIPartyManufacturing>();
     Windows::Register<UIRelicEnhancement>({
@@ -126,6 +129,7 @@ void RegisterCrafting() {
         .frame = Frame::RELIC_ENHANCEMENT,
         .look = FrameLook{.titleKey = "UI_Hallows_TITLE", .helpTopic = "Hallows"},
         .guide = {Guide::RELIC},
+        .toastLanes = ToastLanes{Lane::ToastOverWindow, Lane::ToastLow},
     });
 }
 
@@ -135,12 +139,14 @@ void RegisterSockets() {
         .frame = Frame::RUNE,
         .look = FrameLook{.titleKey = "UI_RUNE_TITLE", .helpTopic = "Rune"},
         .lock = "OpenEqEnchant1",
+        .toastLanes = ToastLanes{Lane::ToastLowLeft, Lane::ToastMiddleLow},
     });
     Windows::Register<UIGem>({
         .type = Socket,
         .frame = Frame::GEM,
         .look = FrameLook{.titleKey = "UI_GEM_TITLE", .helpTopic = "Gem"},
         .lock = "OpenEqEnchant3",
+        .toastLanes = ToastLanes{Lane::ToastLowLeft, Lane::ToastMiddleLow},
     });
 }
 
@@ -150,6 +156,7 @@ void RegisterScreens() {
         .type = StatUp_Normal,
         .hidesMenuAlone = AloneHidesMenu,
         .guide = {Guide::UPGRADE},
+        .toastLanes = ToastLanes{Lane::ToastCorner, Lane::ToastOverWindow},
         .answers = Answers<UIUpgrade>([](UIUpgrade& upgrade, Call call) {
             if (call == Call::ItemsFedIn) upgrade.CheckUpgradeAbleInChild();
         }),
@@ -168,12 +175,14 @@ void RegisterScreens() {
                           .music = SOUND_BGM::NO_2},
         .stagesOnly = true,
         .guide = {Guide::SUMMON},
+        .toastLanes = ToastLanes{Lane::ToastOverWindow, Lane::ToastMiddleLow},
     });
     Windows::Register<UIInventory>({
         .type = Bag,
         .hidesMenuAlone = AloneHidesMenu,
         .guide = {Guide::EQUIPMENT, Guide::BAG},
         .arrowSpots = {Spot::BAG},
+        .toastLanes = ToastLanes{Lane::ToastOverWindow, Lane::ToastMiddleLow},
         .answers = Answers<UIInventory>([](UIInventory& inventory, Call call) {
             if (call != Call::LevelUp) return;
             // A new level may let the hero wear more.
@@ -182,24 +191,28 @@ void RegisterScreens() {
         }),
     });
     Windows::Register<UIAdvBuff>({.type = Advertisement, .guide = {Guide::ADV_BUFF}, .arrowSpots = {Spot::ADV_BUFF}});
-    Windows::Register<UISkill>({.type = Skill, .guide = {Guide::SKILL}});
+    Windows::Register<UISkill>(
+        {.type = Skill, .guide = {Guide::SKILL}, .toastLanes = ToastLanes{Lane::ToastAboveFoot, Lane::ToastMiddleLow}});
     Windows::Register<UIDungeon>({
         .type = Dungoen,
         .frame = Frame::DUNGEON,
         .look = FrameLook{.titleKey = "Ui_Dungeon_List", .helpTopic = "Dungeon"},
         .guide = {Guide::DUNGEON},
+        .toastLanes = ToastLanes{Lane::ToastLowRight, Lane::ToastUnderBar},
     });
     Windows::Register<UIWorldMapRenewal>({
         .type = WorldMap,
         .frame = Frame::WORLDMAP,
         .look = FrameLook{.titleKey = "UI_WORLD_MAP", .helpTopic = "WorldMap"},
         .guide = {Guide::WORLDMAP},
+        .toastLanes = ToastLanes{Lane::ToastLowLeft, Lane::ToastHigh},
     });
     Windows::Register<UICharInfo>({
         .type = Character,
         .hidesMenuAlone = [] { return !UICharInfo::Instance->isColleageBtn; },
         .guide = {Guide::CHARACTER, Guide::COLLEGUEAGUE},
         .arrowSpots = {Spot::PROFILEIMG},
+        .toastLanes = ToastLanes{Lane::ToastCorner, Lane::ToastOverWindow},
         .answers = Answers<UICharInfo>([](UICharInfo& info, Call call) {
             switch (call) {
                 // An open character window shows the level and power beside the HUD's: it follows them.
@@ -231,6 +244,7 @@ void RegisterScreens() {
     Windows::Register<UIPassTickey>({
         .type = PassTicket,
         .guide = {Guide::PASSTICKET},
+        .toastLanes = ToastLanes{Lane::ToastLowLeft, Lane::ToastOverWindow},
         .answers = Answers<UIPassTickey>([](UIPassTickey& pass, Call call) {
             if (call == Call::LevelGoodsRenewed) pass.DataUpdate(PassTicketTab::Level);
         }),
@@ -242,20 +256,27 @@ void RegisterScreens() {
                           .helpTopic = "ReinforcementEquipment",
                           .effects = {Effect::NO_4, Effect::NO_20, Effect::NO_30}},
         .guide = {Guide::ENHANCEMENT},
+        .toastLanes = ToastLanes{Lane::ToastLowLeft, Lane::ToastMiddleLow},
     });
-    Windows::Register<UIRanking>({.type = Ranking, .onlineOnly = true, .guide = {Guide::RANKING}});
-    Windows::Register<UIDispatch>({.type = Dispatch, .guide = {Guide::DISPATCH}});
+    Windows::Register<UIRanking>({.type = Ranking,
+                                  .onlineOnly = true,
+                                  .guide = {Guide::RANKING},
+                                  .toastLanes = ToastLanes{Lane::ToastLowRight, Lane::ToastOverWindow}});
+    Windows::Register<UIDispatch>(
+        {.type = Dispatch, .guide = {Guide::DISPATCH}, .toastLanes = ToastLanes{Lane::ToastLeft, Lane::ToastLow}});
     Windows::Register<UIEnchant>({
         .type = Enchant,
         .frame = Frame::ENCHANT,
         .look = FrameLook{.titleKey = "UI_ENCHANT_TITLE", .helpTopic = "Enchant", .effects = {Effect::NO_14}},
         .guide = {Guide::ENCHANT},
+        .toastLanes = ToastLanes{Lane::ToastLowLeft, Lane::ToastMiddleLow},
     });
     Windows::Register<UIJewel>({
         .type = Socket,
         .frame = Frame::JEWEL,
         .look = FrameLook{.titleKey = "UI_JEWEL_TITLE", .helpTopic = "Socket", .effects = {Effect::NO_25}},
         .guide = {Guide::JEWEL},
+        .toastLanes = ToastLanes{Lane::ToastLeft, Lane::ToastMiddleLow},
     });
     Windows::Register<UIArena>({
         .type = Arena,
@@ -265,18 +286,21 @@ void RegisterScreens() {
                 .titleKey = "UI_Arena_Reward_Information1", .helpTopic = "Arena", .goods = kUsual | kDungeonCoins},
         .onlineOnly = true,
         .guide = {Guide::ARENA},
+        .toastLanes = ToastLanes{Lane::ToastLowLeft, Lane::ToastOverWindow},
     });
     Windows::Register<UIBoss>({
         .type = Boss,
         .frame = Frame::BOSS,
         .look = FrameLook{.titleKey = "UI_Challengeboss_TITLE2", .helpTopic = "ChallengeBoss"},
         .guide = {Guide::BOSS},
+        .toastLanes = ToastLanes{Lane::ToastRight, Lane::ToastMiddleLow},
     });
     Windows::Register<UICrystal>({
         .type = Crystal,
         .frame = Frame::CRYSTAL,
         .look = FrameLook{.titleKey = "UiMsg_Crystal_040", .fixedHelp = CrystalManager::HelpText},
         .lock = std::string(ContentUnlocks::CRYSTAL),
+        .toastLanes = ToastLanes{Lane::ToastLowRight, Lane::ToastOverWindow},
     });
     RegisterCrafting();
     Windows::Register<UIQuicklyBattleReward>({.type = QuicklyBattleReward, .guide = {Guide::FAST_BATTLE}});
@@ -297,12 +321,16 @@ void RegisterScreens() {
     Windows::Register<UIChapterGoal>();
     Windows::Register<UIDeathPanel>();
     RegisterSockets();
-    Windows::Register<UIRelicManufacturing>(
-        {.type = Manufacturing, .frame = Frame::RELIC_MANUFACTURING, .sharesFrame = true, .lock = "OpenHallows"});
+    Windows::Register<UIRelicManufacturing>({.type = Manufacturing,
+                                             .frame = Frame::RELIC_MANUFACTURING,
+                                             .sharesFrame = true,
+                                             .lock = "OpenHallows",
+                                             .toastLanes = ToastLanes{Lane::ToastOverWindow, Lane::ToastHigh}});
     Windows::Register<UIPayShop>({
         .type = Shop,
         .frame = Frame::PAY_SHOP,
         .look = FrameLook{.titleKey = "UI_SHOP", .helpTopic = "PaidStore", .goods = kUsual | kMileage},
+        .toastLanes = ToastLanes{Lane::ToastOverWindow, Lane::ToastLowLeft},
     });
     Windows::Register<TimedOfferPopup>();
     Windows::Register<UIBmAdPopup>({.offeredAtStart = true});
@@ -320,7 +348,8 @@ void RegisterScreens() {
     Windows::Register<UIRankerInfo>({.overlay = true});
     Windows::Register<UIArenaResult>();
     Windows::Register<UIGuild>({.type = Guild, .lock = std::string(ContentUnlocks::GUILD)});
-    Windows::Register<UIMiniGameHub>({.coversBattle = true});
+    Windows::Register<UIMiniGameHub>(
+        {.coversBattle = true, .toastLanes = ToastLanes{Lane::ToastLowLeft, Lane::ToastOverWindow}});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/foundation/records/GuideEnums.h"
 #include "game/foundation/records/ScreenEnums.h"
 #include "game/ui/UIPopup.h"
+#include "game/ui/layout/Lanes.h"
 
 namespace vorlane {
 
@@ -52,6 +53,12 @@ enum class WindowCall {
 };
 
 /// What the rest of the game asks of a window, given once where the window is registered.
+/// The lanes of a toast over a window, in each orientation.
+struct ToastLanes {
+    Lane wide = Lane::ToastOverWindow;
+    Lane tall = Lane::ToastOverWindow;
+};
+
 struct WindowTraits {
     POPUP_TYPE type = POPUP_TYPE::None;
     /// The full-screen frame that the window opens under, whose back button closes it.
@@ -87,6 +94,9 @@ struct WindowTraits {
     std::vector<GUIDE_MISSION_ARROWPOS_INGAME> arrowSpots;
     /// The content that gates it, for a window that no entry of the HUD opens: one reached only from inside another.
     std::string lock;
+    /// The lanes that a toast takes over it, wide and tall, where the lane for a window (or for a dialog, over an
+    /// overlay) would hide its title, a button or words.
+    std::optional<ToastLanes> toastLanes;
     /// Answers the calls that concern it (`Windows::Call`); a window that answers none leaves it empty.
     std::function<void(UIPopup& window, WindowCall call)> answers;
 };

@@ -15,7 +15,7 @@ namespace vorlane {
 namespace {
 
 // A lane that a band is anchored in has a row in both tables, at the same edge, and no lane has two rows in a table:
-// a band cannot lie at one edge in one orientation and at another in the other.
+// a band cannot lie at one edge in one orientation and at another in the other. A toast's lane may lie in one alone.
 TEST(LanesTest, EachTableNamesALaneOnceAndTheBandsKeepTheirEdgeInBoth) {
     for (const bool portrait : {false, true}) {
         std::set<Lane> seen;
@@ -25,6 +25,7 @@ TEST(LanesTest, EachTableNamesALaneOnceAndTheBandsKeepTheirEdgeInBoth) {
         }
     }
     for (const LanePlace& wide : Lanes::Landscape()) {
+        if (wide.lane >= Lane::Toast && wide.lane <= Lane::TowerReward) continue;
         const std::optional<LanePlace> tall = Lanes::Find(wide.lane, true);
         ASSERT_TRUE(tall) << wide.name << " has no upright row";
         EXPECT_EQ(tall->edge, wide.edge) << wide.name;

@@ -23,6 +23,18 @@ constexpr LanePlace kLandscape[] = {
     {Fever, "Fever", Pivot::Bottom, {0, 0}},
     {Feed, "Feed", Pivot::BottomLeft, {0, 0}},
     {Toast, "Toast", Pivot::Center, {0, 152}},
+    // Under the full-screen windows' panes and beside the menu, which lies at the right.
+    {ToastOverMenu, "ToastOverMenu", Pivot::Bottom, {-176, 16}, 0, 446},
+    {ToastOverWindow, "ToastOverWindow", Pivot::Bottom, {-176, 16}, 0, 446},
+    // Under a dialog's buttons.
+    {ToastOverDialog, "ToastOverDialog", Pivot::Bottom, {0, 16}, 0, 640},
+    {ToastLowLeft, "ToastLowLeft", Pivot::Bottom, {-400, 132}, 0, 446},
+    {ToastLowMiddle, "ToastLowMiddle", Pivot::Bottom, {-240, 92}, 0, 446},
+    {ToastLowRight, "ToastLowRight", Pivot::Bottom, {392, 44}, 0, 446},
+    {ToastRight, "ToastRight", Pivot::Bottom, {352, 88}, 0, 446},
+    {ToastLeft, "ToastLeft", Pivot::Bottom, {-376, 232}, 0, 446},
+    {ToastCorner, "ToastCorner", Pivot::Bottom, {-464, 16}, 0, 240},
+    {ToastAboveFoot, "ToastAboveFoot", Pivot::Bottom, {-144, 96}, 0, 320},
     {TowerReward, "TowerReward", Pivot::Center, {0, 292}},
 };
 
@@ -41,6 +53,16 @@ constexpr LanePlace kPortrait[] = {
     {Fever, "Fever", Pivot::Bottom, {-288, 66}, -0.5F},
     {Feed, "Feed", Pivot::BottomLeft, {0, 208}},
     {Toast, "Toast", Pivot::Center, {0, 152}},
+    // Under the menu's rows and the windows' panes.
+    {ToastOverMenu, "ToastOverMenu", Pivot::Bottom, {-112, 16}, 0, 446},
+    {ToastOverWindow, "ToastOverWindow", Pivot::Bottom, {-112, 16}, 0, 446},
+    {ToastOverDialog, "ToastOverDialog", Pivot::Bottom, {0, 16}, 0, 640},
+    {ToastLowLeft, "ToastLowLeft", Pivot::Bottom, {-184, 328}, 0, 320},
+    {ToastHigh, "ToastHigh", Pivot::Bottom, {112, 924}, 0, 446, 0.39F},
+    {ToastUnderBar, "ToastUnderBar", Pivot::Top, {0, -126}, 0, 446},
+    {ToastMiddleLow, "ToastMiddleLow", Pivot::Bottom, {72, 340}, 0, 446, 1},
+    {ToastLow, "ToastLow", Pivot::Bottom, {112, 268}, 0, 446, 0.25F},
+    {ToastFoot, "ToastFoot", Pivot::Bottom, {0, 92}, 0, 446},
     {TowerReward, "TowerReward", Pivot::Center, {0, 292}},
     {SkillBar, "SkillBar", Pivot::BottomRight, {-8, 150}},
     {RollingNotice, "RollingNotice", Pivot::Top, {0, -200}},
@@ -73,8 +95,9 @@ LanePlace Lanes::Of(Lane lane) {
 
 Vec2 Lanes::Offset(Lane lane) {
     const LanePlace place = Of(lane);
-    const float extraWidth = UiScreen::IsPortrait() ? UiScreen::Size().x - UiScreen::kDesignSize.y : 0;
-    return place.offset + Vec2(place.widthShare * extraWidth, 0);
+    const bool portrait = UiScreen::IsPortrait();
+    const Vec2 extra = portrait ? UiScreen::Size() - Vec2(UiScreen::kDesignSize.y, UiScreen::kDesignSize.x) : Vec2();
+    return place.offset + Vec2(place.widthShare * extra.x, place.heightShare * extra.y);
 }
 
 void LaneAnchor::Apply() {

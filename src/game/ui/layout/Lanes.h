@@ -25,9 +25,26 @@ enum class Lane {
     Dock,       ///< The row of the hero's windows, in the bottom left corner.
     Fever,      ///< The fever's orb, beside the dock.
     Feed,       ///< The feed of gains and the buffs, over the dock.
-    // The toasts, placed by their centre or top from the middle of the screen.
-    Toast,        ///< A message of the system (`UISystem::Toast`): its centre.
-    TowerReward,  ///< The tower's reward panel: its top edge.
+    // The toasts: the edge of the toast that faces the lane's edge lies at the lane's place (`ToastPlace`).
+    Toast,            ///< A message of the system (`UISystem::Toast`) over the bare battle.
+    ToastOverMenu,    ///< A message over the open menu.
+    ToastOverWindow,  ///< A message over a window whose registration names no other lane.
+    ToastOverDialog,  ///< A message over a dialog: a question, a result, a notice, the information box.
+    // Where a window's registration puts a toast over it (`ToastLanes`). A lane that one orientation alone places has
+    // a row in its table only.
+    ToastLowLeft,    ///< Low at the left, over the bare part of a list or a picture.
+    ToastLowMiddle,  ///< Low, left of the middle, between two panes' buttons.
+    ToastLowRight,   ///< Low at the right, beside a window's foot.
+    ToastRight,      ///< At the right, above a window's foot.
+    ToastLeft,       ///< At the left, under the middle.
+    ToastCorner,     ///< Narrow, in the bottom left corner.
+    ToastAboveFoot,  ///< Narrow, left of the middle, above a window's foot.
+    ToastHigh,       ///< High, under the tabs of a tall window.
+    ToastUnderBar,   ///< Just under the full-screen windows' bar, above the cards of a tall screen.
+    ToastMiddleLow,  ///< Under the middle of a tall window, between its panes.
+    ToastLow,        ///< Low in a tall window, above its foot.
+    ToastFoot,       ///< In a tall window's foot.
+    TowerReward,     ///< The tower's reward panel: its top edge, from the middle of the screen.
     // Where the upright layout (PortraitHudLayout) lines up the blocks that it moves: an edge of the block's bounds.
     SkillBar,       ///< The skills and the battle's buttons: right and bottom edges.
     RollingNotice,  ///< The rolling notice: its top edge, at most.
@@ -47,6 +64,11 @@ struct LanePlace {
     /// On a tall screen, further along x by this share of how much wider than 720 units it is: -0.5 keeps a block
     /// anchored at the middle as far from the left edge as it is on a screen 720 units wide.
     float widthShare = 0;
+    /// For a toast, the widest it may be there: a wider one takes more lines. None where 0.
+    float width = 0;
+    /// On a tall screen, further along y by this share of how much taller than 1280 units it is, as the windows'
+    /// panes that the lane lies between grow.
+    float heightShare = 0;
 };
 
 class Lanes {
@@ -59,7 +81,7 @@ public:
     static std::optional<LanePlace> Find(Lane lane, bool portrait);
     /// The lane's place in the orientation shown; a lane without a row there lies at its edge.
     static LanePlace Of(Lane lane);
-    /// The lane's offset in the orientation shown, its share of the extra width taken.
+    /// The lane's offset in the orientation shown, its shares of the extra width and height taken.
     static Vec2 Offset(Lane lane);
 };
 

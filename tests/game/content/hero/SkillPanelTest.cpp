@@ -128,10 +128,8 @@ TEST_F(SkillPanelTest, TheLevelCapToastLeavesTheSkillWindowsWordsAndButtonsInSig
         ASSERT_TRUE(UiElement::Of(toast)->IsVisible());
         EXPECT_TRUE(player.Sees(UiManager::GetText("UI_COLLEAGUE_CURRENT_LEVEL_FULL")));
         const Rect box = UiElement::Of(toast)->WorldBox();
-        for (const ToastPlace::Shown& shown : ToastPlace::Collect(toast)) {
-            if (shown.kind == ToastPlace::Kind::Window || shown.kind == ToastPlace::Kind::Frame) continue;
-            EXPECT_FALSE(box.Overlaps(shown.box))
-                << "kind " << static_cast<int>(shown.kind) << " at " << shown.box.x << ", " << shown.box.y;
+        for (const Rect& read : ToastPlace::ReadOnScreen()) {
+            EXPECT_FALSE(box.Overlaps(read)) << "at " << read.x << ", " << read.y;
         }
         player.Run(3);
     }

@@ -1,0 +1,108 @@
+#include <string>
+#include <vector>
+
+#include "base/Format.h"
+#include "game/ui/UiManager.h"
+#include "game/ui/Windows.h"
+#include "game/ui/popups/ToastPlace.h"
+#include "game/ui/popups/UISystem.h"
+#include "support/BattleTest.h"
+#include "widgets/Label.h"
+#include "widgets/UiElement.h"
+#include "widgets/UiScreen.h"
+
+namespace vorlane {
+namespace {
+
+/// A new player's battle with every window's gate open.
+class ToastLanesTest : public BareBattleTest {
+protected:
+    ToastLanesTest() {
+        EnterBattle();
+        FinishSetUp();
+        PassGuide();
+        Settle();
+    }
+
+    static UISystem& System() { return *UISystem::Instance; }
+
+    /// Raises a toast over what is open and checks that it hides none of its title bars, buttons and words.
+    static void ExpectAToastClearOfWhatIsOpen(const std::string& what, const std::string& message) {
+        System().SetMsg(message);
+        RunFrames(2);
+        Shot(Concat("toast-over-", what));
+        const Ref<UiElement> toast = UiElement::Of(System().SysmsgBGObj);
+        ASSERT_TRUE(toast->IsVisible()) << what;
+        const Rect box = toast->WorldBox();
+        EXPECT_EQ(UiScreen::Box().Intersection(box), box) << what;
+        for (const Rect& read : ToastPlace::ReadOnScreen()) {
+            EXPECT_FALSE(read.Overlaps(box))
+                << what << ": the toast at " << box.x << "," << box.y << " " << box.width << "x" << box.height
+                << " hides " << read.x << "," << read.y << " " << read.width << "x" << read.height;
+        }
+    }
+};
+
+// Over the open menu and over each window, as it opens, in both orientations and on a taller screen, the lane that
+// the toast takes leaves every title bar, button and word in sight.
+TEST_F(ToastLanesTest, TheLaneOverTheMenuAndEachWindowHidesNothingOfIt) {
+    const std::string message = "Not enough materials to craft this.";
+    int windows = 0;
+    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}, {720, 1600}}) {
+        Resize(width, height);
+        Ui().CloseAllPopup();
+        Settle();
+        Ui().OnClickMenuPop();
+        RunSeconds(0.5);
+        ExpectAToastClearOfWhatIsOpen(Concat("menu-", width, "x", height), message);
+        Ui().OnClickMenuClose();
+        for (const Ref<UIPopup>& window : Windows::All()) {
+            Open(window);
+            // The shops wait for their goods from the server, which no test battle has.
+            if (!window->IsOpen()) continue;
+            ++windows;
+            RunSeconds(0.3);
+            ExpectAToastClearOfWhatIsOpen(Concat(window->ClassName(), "-", width, "x", height), message);
+            Ui().CloseAllPopup();
+            Settle();
+        }
+    }
+    EXPECT_GE(windows, 3 * 55);
+}
+
+// A lane that a window names has a row in the table of the orientation that it is named for.
+TEST_F(ToastLanesTest, EveryLaneThatAWindowNamesLiesInItsOrientationsTable) {
+    for (const Ref<UIPopup>& window : Windows::All()) {
+        const WindowTraits* traits = Windows::TraitsOf(window);
+        if (!traits || !traits->toastLanes) continue;
+        EXPECT_TRUE(Lanes::Find(traits->toastLanes->wide, false)) << window->ClassName();
+        EXPECT_TRUE(Lanes::Find(traits->toastLanes->tall, true)) << window->ClassName();
+    }
+}
+
+// A toast wider than its lane takes more lines, and stays within the lane's width; over the bare battle again it takes
+// its own width back.
+TEST_F(ToastLanesTest, AToastWiderThanItsLaneTakesMoreLines) {
+    const std::string message = "The network is slow. Please try again in a moment, or check the connection.";
+    System().SetMsg(message);
+    RunFrames(2);
+    const Ref<UiElement> toast = UiElement::Of(System().SysmsgBGObj);
+    const float ownWidth = toast->WorldBox().width;
+    ASSERT_EQ(System().MsgTxt->LineCount(), 1);
+
+    const Ref<UIPopup> window = Windows::Find("UICharInfo");
+    Open(window);
+    ASSERT_EQ(ToastPlace::LaneOver(), Lane::ToastCorner);
+    ExpectAToastClearOfWhatIsOpen("a-long-one", message);
+    EXPECT_LE(toast->WorldBox().width, Lanes::Of(Lane::ToastCorner).width);
+    EXPECT_GT(System().MsgTxt->LineCount(), 1);
+
+    Ui().CloseAllPopup();
+    Settle();
+    System().SetMsg(message);
+    RunFrames(2);
+    EXPECT_EQ(toast->WorldBox().width, ownWidth);
+}
+
+}  // namespace
+}  // namespace vorlane
