@@ -58,6 +58,7 @@
 #include "game/ui/popups/UIItemSmallResultPopup.h"
 #include "game/ui/popups/UISystemMsg.h"
 #include "game/ui/popups/UISystemPopup.h"
+#include "widgets/Panel.h"
 
 namespace vorlane {
 namespace {
@@ -183,6 +184,12 @@ void RegisterScreens() {
         .guide = {Guide::EQUIPMENT, Guide::BAG},
         .arrowSpots = {Spot::BAG},
         .toastLanes = ToastLanes{Lane::ToastOverWindow, Lane::ToastMiddleLow},
+        // The panel of choices for selling or breaking up many at once lies over the bag: a refusal lies within it.
+        .toastLanesNow = []() -> std::optional<ToastLanes> {
+            const Ref<UIInventory> bag = UIInventory::Instance;
+            const bool choosing = bag && bag->itemAllSellPanel && bag->itemAllSellPanel->IsVisible();
+            return choosing ? std::optional(ToastLanes{Lane::ToastOverPanel, Lane::ToastOverPanel}) : std::nullopt;
+        },
         .answers = Answers<UIInventory>([](UIInventory& inventory, Call call) {
             if (call != Call::LevelUp) return;
             // A new level may let the hero wear more.
@@ -212,7 +219,13 @@ void RegisterScreens() {
         .hidesMenuAlone = [] { return !UICharInfo::Instance->isColleageBtn; },
         .guide = {Guide::CHARACTER, Guide::COLLEGUEAGUE},
         .arrowSpots = {Spot::PROFILEIMG},
-        .toastLanes = ToastLanes{Lane::ToastCorner, Lane::ToastOverWindow},
+        .toastLanes = ToastLanes{Lane::ToastCorner, Lane::ToastFoot},
+        // The profile page leaves the right of its window bare, where the character page shows the stats.
+        .toastLanesNow = []() -> std::optional<ToastLanes> {
+            const Ref<UICharInfo> info = UICharInfo::Instance;
+            const bool profile = info && info->CharSettingObj && info->CharSettingObj->ActiveInHierarchy();
+            return profile ? std::optional(ToastLanes{Lane::ToastMiddleRight, Lane::ToastFoot}) : std::nullopt;
+        },
         .answers = Answers<UICharInfo>([](UICharInfo& info, Call call) {
             switch (call) {
                 // An open character window shows the level and power beside the HUD's: it follows them.

@@ -97,6 +97,8 @@ struct WindowTraits {
     /// The lanes that a toast takes over it, wide and tall, where the lane for a window (or for a dialog, over an
     /// overlay) would hide its title, a button or words.
     std::optional<ToastLanes> toastLanes;
+    /// Where what the window shows now takes other lanes, as a panel of its own over it does: those lanes, else none.
+    std::function<std::optional<ToastLanes>()> toastLanesNow;
     /// Answers the calls that concern it (`Windows::Call`); a window that answers none leaves it empty.
     std::function<void(UIPopup& window, WindowCall call)> answers;
 };

@@ -23,8 +23,9 @@ constexpr LanePlace kLandscape[] = {
     {Fever, "Fever", Pivot::Bottom, {0, 0}},
     {Feed, "Feed", Pivot::BottomLeft, {0, 0}},
     {Toast, "Toast", Pivot::Center, {0, 152}},
-    // Under the full-screen windows' panes and beside the menu, which lies at the right.
-    {ToastOverMenu, "ToastOverMenu", Pivot::Bottom, {-176, 16}, 0, 446},
+    // Left of the menu, which lies at the right, under the skills' buffs and clear of the dock and the feed.
+    {ToastOverMenu, "ToastOverMenu", Pivot::Center, {-112, 170}, 0, 290},
+    // Under the full-screen windows' panes.
     {ToastOverWindow, "ToastOverWindow", Pivot::Bottom, {-176, 16}, 0, 446},
     // Under a dialog's buttons.
     {ToastOverDialog, "ToastOverDialog", Pivot::Bottom, {0, 16}, 0, 640},
@@ -35,6 +36,8 @@ constexpr LanePlace kLandscape[] = {
     {ToastLeft, "ToastLeft", Pivot::Bottom, {-376, 232}, 0, 446},
     {ToastCorner, "ToastCorner", Pivot::Bottom, {-464, 16}, 0, 240},
     {ToastAboveFoot, "ToastAboveFoot", Pivot::Bottom, {-144, 96}, 0, 320},
+    {ToastOverPanel, "ToastOverPanel", Pivot::Center, {-268, -202}, 0, 446},
+    {ToastMiddleRight, "ToastMiddleRight", Pivot::Center, {199, 54}, 0, 446},
     {TowerReward, "TowerReward", Pivot::Center, {0, 292}},
 };
 
@@ -53,8 +56,9 @@ constexpr LanePlace kPortrait[] = {
     {Fever, "Fever", Pivot::Bottom, {-288, 66}, -0.5F},
     {Feed, "Feed", Pivot::BottomLeft, {0, 208}},
     {Toast, "Toast", Pivot::Center, {0, 152}},
-    // Under the menu's rows and the windows' panes.
-    {ToastOverMenu, "ToastOverMenu", Pivot::Bottom, {-112, 16}, 0, 446},
+    // Under the menu, beside the feed and above the chat.
+    {ToastOverMenu, "ToastOverMenu", Pivot::Center, {65, -105}, 0, 446},
+    // Under the windows' panes.
     {ToastOverWindow, "ToastOverWindow", Pivot::Bottom, {-112, 16}, 0, 446},
     {ToastOverDialog, "ToastOverDialog", Pivot::Bottom, {0, 16}, 0, 640},
     {ToastLowLeft, "ToastLowLeft", Pivot::Bottom, {-184, 328}, 0, 320},
@@ -63,6 +67,7 @@ constexpr LanePlace kPortrait[] = {
     {ToastMiddleLow, "ToastMiddleLow", Pivot::Bottom, {72, 340}, 0, 446, 1},
     {ToastLow, "ToastLow", Pivot::Bottom, {112, 268}, 0, 446, 0.25F},
     {ToastFoot, "ToastFoot", Pivot::Bottom, {0, 92}, 0, 446},
+    {ToastOverPanel, "ToastOverPanel", Pivot::Center, {0, 60}, 0, 668},
     {TowerReward, "TowerReward", Pivot::Center, {0, 292}},
     {SkillBar, "SkillBar", Pivot::BottomRight, {-8, 150}},
     {RollingNotice, "RollingNotice", Pivot::Top, {0, -200}},

@@ -32,19 +32,21 @@ enum class Lane {
     ToastOverDialog,  ///< A message over a dialog: a question, a result, a notice, the information box.
     // Where a window's registration puts a toast over it (`ToastLanes`). A lane that one orientation alone places has
     // a row in its table only.
-    ToastLowLeft,    ///< Low at the left, over the bare part of a list or a picture.
-    ToastLowMiddle,  ///< Low, left of the middle, between two panes' buttons.
-    ToastLowRight,   ///< Low at the right, beside a window's foot.
-    ToastRight,      ///< At the right, above a window's foot.
-    ToastLeft,       ///< At the left, under the middle.
-    ToastCorner,     ///< Narrow, in the bottom left corner.
-    ToastAboveFoot,  ///< Narrow, left of the middle, above a window's foot.
-    ToastHigh,       ///< High, under the tabs of a tall window.
-    ToastUnderBar,   ///< Just under the full-screen windows' bar, above the cards of a tall screen.
-    ToastMiddleLow,  ///< Under the middle of a tall window, between its panes.
-    ToastLow,        ///< Low in a tall window, above its foot.
-    ToastFoot,       ///< In a tall window's foot.
-    TowerReward,     ///< The tower's reward panel: its top edge, from the middle of the screen.
+    ToastLowLeft,      ///< Low at the left, over the bare part of a list or a picture.
+    ToastLowMiddle,    ///< Low, left of the middle, between two panes' buttons.
+    ToastLowRight,     ///< Low at the right, beside a window's foot.
+    ToastRight,        ///< At the right, above a window's foot.
+    ToastLeft,         ///< At the left, under the middle.
+    ToastCorner,       ///< Narrow, in the bottom left corner.
+    ToastAboveFoot,    ///< Narrow, left of the middle, above a window's foot.
+    ToastOverPanel,    ///< Within the bag's panel of choices, between its buttons and its foot, over its hint.
+    ToastMiddleRight,  ///< Right of the middle, over a window's bare side.
+    ToastHigh,         ///< High, under the tabs of a tall window.
+    ToastUnderBar,     ///< Just under the full-screen windows' bar, above the cards of a tall screen.
+    ToastMiddleLow,    ///< Under the middle of a tall window, between its panes.
+    ToastLow,          ///< Low in a tall window, above its foot.
+    ToastFoot,         ///< In a tall window's foot.
+    TowerReward,       ///< The tower's reward panel: its top edge, from the middle of the screen.
     // Where the upright layout (PortraitHudLayout) lines up the blocks that it moves: an edge of the block's bounds.
     SkillBar,       ///< The skills and the battle's buttons: right and bottom edges.
     RollingNotice,  ///< The rolling notice: its top edge, at most.

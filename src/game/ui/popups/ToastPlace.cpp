@@ -134,7 +134,11 @@ Lane ToastPlace::LaneOver(Lane bare) {
             break;
         }
     }
-    if (front && front->toastLanes) return UiScreen::IsPortrait() ? front->toastLanes->tall : front->toastLanes->wide;
+    std::optional<ToastLanes> lanes = front ? front->toastLanes : std::nullopt;
+    if (front && front->toastLanesNow) {
+        if (const std::optional<ToastLanes> now = front->toastLanesNow()) lanes = now;
+    }
+    if (lanes) return UiScreen::IsPortrait() ? lanes->tall : lanes->wide;
     if (windowOpen) return Lane::ToastOverWindow;
     if (hud->MenuObj && hud->MenuObj->ActiveInHierarchy()) return Lane::ToastOverMenu;
     return bare;
