@@ -140,14 +140,14 @@ void RegisterSockets() {
         .frame = Frame::RUNE,
         .look = FrameLook{.titleKey = "UI_RUNE_TITLE", .helpTopic = "Rune"},
         .lock = "OpenEqEnchant1",
-        .toastLanes = ToastLanes{Lane::ToastLowLeft, Lane::ToastMiddleLow},
+        .toastLanes = ToastLanes{Lane::ToastLowLeft, Lane::ToastUpper},
     });
     Windows::Register<UIGem>({
         .type = Socket,
         .frame = Frame::GEM,
         .look = FrameLook{.titleKey = "UI_GEM_TITLE", .helpTopic = "Gem"},
         .lock = "OpenEqEnchant3",
-        .toastLanes = ToastLanes{Lane::ToastLowLeft, Lane::ToastMiddleLow},
+        .toastLanes = ToastLanes{Lane::ToastLowLeft, Lane::ToastUpper},
     });
 }
 
@@ -183,7 +183,7 @@ void RegisterScreens() {
         .hidesMenuAlone = AloneHidesMenu,
         .guide = {Guide::EQUIPMENT, Guide::BAG},
         .arrowSpots = {Spot::BAG},
-        .toastLanes = ToastLanes{Lane::ToastOverWindow, Lane::ToastMiddleLow},
+        .toastLanes = ToastLanes{Lane::ToastOverWindow, Lane::ToastUpperNarrow},
         // The panel of choices for selling or breaking up many at once lies over the bag: a refusal lies within it.
         .toastLanesNow = []() -> std::optional<ToastLanes> {
             const Ref<UIInventory> bag = UIInventory::Instance;
@@ -269,7 +269,7 @@ void RegisterScreens() {
                           .helpTopic = "ReinforcementEquipment",
                           .effects = {Effect::NO_4, Effect::NO_20, Effect::NO_30}},
         .guide = {Guide::ENHANCEMENT},
-        .toastLanes = ToastLanes{Lane::ToastLowLeft, Lane::ToastMiddleLow},
+        .toastLanes = ToastLanes{Lane::ToastLowLeft, Lane::ToastUpper},
     });
     Windows::Register<UIRanking>({.type = Ranking,
                                   .onlineOnly = true,
@@ -282,14 +282,14 @@ void RegisterScreens() {
         .frame = Frame::ENCHANT,
         .look = FrameLook{.titleKey = "UI_ENCHANT_TITLE", .helpTopic = "Enchant", .effects = {Effect::NO_14}},
         .guide = {Guide::ENCHANT},
-        .toastLanes = ToastLanes{Lane::ToastLowLeft, Lane::ToastMiddleLow},
+        .toastLanes = ToastLanes{Lane::ToastLowLeft, Lane::ToastUpper},
     });
     Windows::Register<UIJewel>({
         .type = Socket,
         .frame = Frame::JEWEL,
         .look = FrameLook{.titleKey = "UI_JEWEL_TITLE", .helpTopic = "Socket", .effects = {Effect::NO_25}},
         .guide = {Guide::JEWEL},
-        .toastLanes = ToastLanes{Lane::ToastLeft, Lane::ToastMiddleLow},
+        .toastLanes = ToastLanes{Lane::ToastLeft, Lane::ToastUpper},
     });
     Windows::Register<UIArena>({
         .type = Arena,

@@ -26,6 +26,14 @@ protected:
 
     static UISystem& System() { return *UISystem::Instance; }
 
+    /// Closes every window, the summons too, which closing all leaves open.
+    static void CloseAll() {
+        Ui().CloseAllPopup();
+        Settle();
+        for (const Ref<UIPopup>& popup : std::vector(Ui().PopupList)) Ui().ClosePopup(popup);
+        Settle();
+    }
+
     /// Raises a toast over what is open and checks that it hides none of its title bars, buttons and words.
     static void ExpectAToastClearOfWhatIsOpen(const std::string& what, const std::string& message) {
         System().SetMsg(message);
@@ -50,8 +58,7 @@ TEST_F(ToastLanesTest, TheLaneOverTheMenuAndEachWindowHidesNothingOfIt) {
     int windows = 0;
     for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}, {720, 1600}}) {
         Resize(width, height);
-        Ui().CloseAllPopup();
-        Settle();
+        CloseAll();
         Ui().OnClickMenuPop();
         RunSeconds(0.5);
         ExpectAToastClearOfWhatIsOpen(Concat("menu-", width, "x", height), message);
@@ -63,8 +70,7 @@ TEST_F(ToastLanesTest, TheLaneOverTheMenuAndEachWindowHidesNothingOfIt) {
             ++windows;
             RunSeconds(0.3);
             ExpectAToastClearOfWhatIsOpen(Concat(window->ClassName(), "-", width, "x", height), message);
-            Ui().CloseAllPopup();
-            Settle();
+            CloseAll();
         }
     }
     EXPECT_GE(windows, 3 * 55);

@@ -23,8 +23,8 @@ constexpr LanePlace kLandscape[] = {
     {Fever, "Fever", Pivot::Bottom, {0, 0}},
     {Feed, "Feed", Pivot::BottomLeft, {0, 0}},
     {Toast, "Toast", Pivot::Center, {0, 152}},
-    // Left of the menu, which lies at the right, under the skills' buffs and clear of the dock and the feed.
-    {ToastOverMenu, "ToastOverMenu", Pivot::Center, {-112, 170}, 0, 290},
+    // Left of the menu, which lies at the right, between the feed and the menu, above the dock.
+    {ToastOverMenu, "ToastOverMenu", Pivot::Center, {-215, -60}, 0, 270},
     // Under the full-screen windows' panes.
     {ToastOverWindow, "ToastOverWindow", Pivot::Bottom, {-176, 16}, 0, 446},
     // Under a dialog's buttons.
@@ -37,7 +37,7 @@ constexpr LanePlace kLandscape[] = {
     {ToastCorner, "ToastCorner", Pivot::Bottom, {-464, 16}, 0, 240},
     {ToastAboveFoot, "ToastAboveFoot", Pivot::Bottom, {-144, 96}, 0, 320},
     {ToastOverPanel, "ToastOverPanel", Pivot::Center, {-268, -202}, 0, 446},
-    {ToastMiddleRight, "ToastMiddleRight", Pivot::Center, {199, 54}, 0, 446},
+    {ToastMiddleRight, "ToastMiddleRight", Pivot::Center, {343, 152}, 0, 446},
     {TowerReward, "TowerReward", Pivot::Center, {0, 292}},
 };
 
@@ -66,6 +66,8 @@ constexpr LanePlace kPortrait[] = {
     {ToastUnderBar, "ToastUnderBar", Pivot::Top, {0, -126}, 0, 446},
     {ToastMiddleLow, "ToastMiddleLow", Pivot::Bottom, {72, 340}, 0, 446, 1},
     {ToastLow, "ToastLow", Pivot::Bottom, {112, 268}, 0, 446, 0.25F},
+    {ToastUpper, "ToastUpper", Pivot::Bottom, {96, 836}, 0, 446, 0.94F},
+    {ToastUpperNarrow, "ToastUpperNarrow", Pivot::Bottom, {76, 776}, 0, 320, 0.5F},
     {ToastFoot, "ToastFoot", Pivot::Bottom, {0, 92}, 0, 446},
     {ToastOverPanel, "ToastOverPanel", Pivot::Center, {0, 60}, 0, 668},
     {TowerReward, "TowerReward", Pivot::Center, {0, 292}},

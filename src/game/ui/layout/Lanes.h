@@ -40,10 +40,12 @@ enum class Lane {
     ToastCorner,       ///< Narrow, in the bottom left corner.
     ToastAboveFoot,    ///< Narrow, left of the middle, above a window's foot.
     ToastOverPanel,    ///< Within the bag's panel of choices, between its buttons and its foot, over its hint.
-    ToastMiddleRight,  ///< Right of the middle, over a window's bare side.
+    ToastMiddleRight,  ///< High at the right, over a window's bare side, under the missions.
     ToastHigh,         ///< High, under the tabs of a tall window.
     ToastUnderBar,     ///< Just under the full-screen windows' bar, above the cards of a tall screen.
     ToastMiddleLow,    ///< Under the middle of a tall window, between its panes.
+    ToastUpper,        ///< Over the middle of a tall window, between the smithy's panes.
+    ToastUpperNarrow,  ///< Narrow, over the middle of a tall window, between the bag's panes.
     ToastLow,          ///< Low in a tall window, above its foot.
     ToastFoot,         ///< In a tall window's foot.
     TowerReward,       ///< The tower's reward panel: its top edge, from the middle of the screen.
