@@ -5,6 +5,7 @@ import itertools
 import json
 import pathlib
 import re
+import sys
 import tempfile
 from datetime import datetime, timedelta
 
@@ -594,6 +595,10 @@ def play_auto(options, report=print):
                    "backedOff": [item["name"] for item in state["backedOff"]],
                    "guideLeft": state["guideClaimable"], "on": state["on"]}
             days.append(row)
+            # Why a task failed, in its own words, beside the table.
+            reasons = [line for line in done if ":" in line]
+            if reasons:
+                print(f"day {day + 1}: " + "; ".join(reasons), file=sys.stderr, flush=True)
             report(f"| {day + 1} | {stage_name(account['bestStage'])} | {account['level']} | {account['power']:,} "
                    f"| {account['guide']} | {account['contentsOpen']} | {account['gold']:,} "
                    f"| {account['diamonds']:,} | {', '.join(f'{n} {c:,}' for n, c in row['materials'].items() if c)} "

@@ -98,5 +98,25 @@ TEST_F(RankingMenuBadgeTest, TheModeClaimsEachPayingBoardWhenItsCheckAnswersLate
     TakeLoggedErrors();
 }
 
+// A board whose tab the strip does not show (the fourth dungeon's) marks nothing: its reward could not be claimed,
+// and the menu's mark would stand for good, with the automated mode's task failing on it all day.
+TEST_F(RankingMenuBadgeTest, ABoardWithoutAShownTabMarksNothing) {
+    ASSERT_TRUE(RunUntil(Marked, 60));
+    Open(UIRanking::Instance);
+    Claim();
+    UIRanking::Instance->OnClickTopBtn2();
+    Claim();
+    Ui().ClosePopup(UIRanking::Instance);
+    ASSERT_FALSE(UIRanking::Instance->TabShown(6));
+    // The player alone on that board, first.
+    RankingManager& rankings = *RankingManager::Instance;
+    Cloud::Client().OperatorSetDocument(
+        "leaderboards/" + rankings.SeasonedBoardId("world_DUNGEON_4") + "/scores/" + rankings.ScoreKey(),
+        Json::Parse(R"({"score": 10, "tie": 1})").value());
+    RunSeconds(UIRanking::kRefreshSec + 5);
+    EXPECT_FALSE(Marked());
+    TakeLoggedErrors();
+}
+
 }  // namespace
 }  // namespace vorlane

@@ -95,6 +95,8 @@ public:
     /// Asks every board that a tab claims on whether a reward waits, so that the menu's ranking entry is marked
     /// without the screen open.
     void CheckMenuRewards();
+    /// Whether the tab stands in the strip for a player to choose.
+    bool TabShown(int tab) const;
     /// Keeps a board's last answer and marks the menu's entry while any board has a reward waiting.
     void SetMenuReward(RANKING_TYPE board, bool waiting);
 

@@ -178,11 +178,22 @@ void UIRanking::CheckMenuRewards() {
         if (tab == ARENA_TAB || tab == ALL_TAB) continue;
         const RANKING_TYPE board = BoardOfTab(tab);
         if (NetworkManager::RankTypeOf(BoardName(board)) == 0) continue;
+        // The mark leads to a claim: a board whose tab the strip does not show would mark the menu for good.
+        if (!TabShown(tab)) {
+            SetMenuReward(board, false);
+            continue;
+        }
         NetworkManager::Instance()->CheckRankingReward(
             "world", BoardName(board), Bind([this, generation, snapshot, board](bool receivable, int /*percent*/) {
                 if (generation == _menuGen && snapshot.StillCurrent()) SetMenuReward(board, receivable);
             }));
     }
+}
+
+bool UIRanking::TabShown(int tab) const {
+    if (tab < 0 || tab >= static_cast<int>(TopBtnList.size()) || !TopBtnList[tab]) return false;
+    const Ref<Node> button = TopBtnList[tab]->Parent();
+    return button && button->ActiveSelf();
 }
 
 void UIRanking::SetMenuReward(RANKING_TYPE board, bool waiting) {
