@@ -713,6 +713,37 @@ TEST_F(HudTest, NoTwoHudButtonsOverlapWhicheverShortcutsShow) {
     }
 }
 
+// The market's and the mini-games' shortcuts name them in a word or two that their caption holds at the theme's least
+// size, in every language, lying and upright.
+TEST_F(HudTest, TheMarketsAndTheMiniGamesCaptionsReadAtFullSizeInEveryLanguage) {
+    using enum SystemLanguage;
+    const Ref<Node> corner = Ui().RightUpObj;
+    for (const char* gate : {"HellShopGate", "MiniGameGate"}) {
+        for (const Ref<Component>& part : corner->Find(gate)->GetAll<Component>()) part->SetEnabled(false);
+    }
+    const Ref<Node> row = corner->Find("Shortcuts");
+    for (const SystemLanguage language :
+         {English, Korean, Japanese, ChineseSimplified, ChineseTraditional, German, Spanish, French, Indonesian,
+          Vietnamese, Thai, Portuguese, Turkish, Russian, Hindi, Italian}) {
+        Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+        for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+            Resize(width, height);
+            for (const char* name : {"HellShop", "MiniGame"}) {
+                const Ref<Node> button = row->Find(name);
+                button->SetActive(false);
+                button->SetActive(true);  // Its caption reads its text again.
+                RunFrames(1);
+                const Ref<Label> caption = button->Find<Label>("Label");
+                const std::string where = Format("{0} {1}x{2} {3} \"{4}\"", static_cast<int>(language), width,
+                                                 height, name, caption->Text());
+                EXPECT_GE(ShownFontSize(*caption), kSmallestShownFont) << where;
+                EXPECT_FALSE(caption->IsCut()) << where;
+            }
+        }
+    }
+    Resize(1280, 720);
+}
+
 // The dock's button calls the bag by the title of the window that it opens, in either language.
 TEST_F(HudTest, TheEquipmentButtonNamesTheWindowThatItOpens) {
     for (const bool korean : {false, true}) {
