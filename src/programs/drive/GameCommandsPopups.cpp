@@ -226,7 +226,9 @@ Ref<Component> WindowOfNode(const Ref<Node>& node) {
 /// What a player would find wrong in the windows on the screen, as they stand once `window` has opened: in it, and in
 /// what it opened beside it or what came over it. What another window lies over is not seen, so only that one counts.
 /// With `english`, in a language of another script, a label that shows English is one too.
-void Inspect(const Ref<UIPopup>& window, Json& problems, const ShownEnglish* english) {
+/// With `ownLayers`, a button that a layer of the same window lies over, as a tab's page may open a text window over
+/// the rest, is left alone: the layer is what that page shows.
+void Inspect(const Ref<UIPopup>& window, Json& problems, const ShownEnglish* english, bool ownLayers = false) {
     const auto report = [&](const UiPlayer::Sight& sight, std::string_view problem) {
         Json found = Json::Object({{"window", window->ClassName()},
                                    {"path", sight.node->Path()},
@@ -240,7 +242,7 @@ void Inspect(const Ref<UIPopup>& window, Json& problems, const ShownEnglish* eng
         if (!owner) continue;
         const Ref<Component> over = sight.coveredBy ? WindowOfNode(sight.coveredBy) : nullptr;
         if (over && over != owner) continue;
-        if (sight.outOfReach) report(sight, "outOfReach");
+        if (sight.outOfReach && !(ownLayers && over == owner)) report(sight, "outOfReach");
         if (sight.cut) report(sight, "cut");
         if (sight.font && *sight.font < kLeastFont - kFontTolerance) report(sight, Format("font {0:0.0}", *sight.font));
         if (english && !sight.isButton && !sight.covered) {
@@ -293,7 +295,7 @@ Json GameCommands::Sweep(UiPlayer& player, bool pages) {
             if (manager->PopupList != beside || !tab.node || !tab.node->ActiveInHierarchy()) break;
             TapCentre(player, tab);
             player.Run(kLookSeconds);
-            if (manager->PopupList == beside) Inspect(window, problems, english ? &*english : nullptr);
+            if (manager->PopupList == beside) Inspect(window, problems, english ? &*english : nullptr, true);
         }
     }
     problems = WithoutRepeats(problems);

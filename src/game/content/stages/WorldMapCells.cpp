@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/content/stages/WorldMapCells.h"
 
 #include "base/Format.h"
@@ -47,10 +49,27 @@ int ThingKeyOf(const WorldStageRewardCellData& cell) {
 
 // ---- WorldMapFlag ----
 
+namespace {
+
+// Room for a long name at a size that still reads when an upright screen narrows the map; a longer one, as some
+// Russian names are, widens its own plate, up to the widest that stays clear of the flags beside it.
+constexpr float kPlateWidth = 216;
+constexpr float kWidestPlate = 248;
+constexpr float kPlateInset = 8;
+constexpr int kFont = 17;
+
+}  // namespace
+
+void WorldMapFlag::FitPlate() {
+    const float needed = chapterName->Measure(chapterName->PlainText()).x + kPlateInset;
+    const float width = std::clamp(needed, kPlateWidth, kWidestPlate);
+    if (const Ref<UiElement> plate = UiElement::Of(chapterName->node->Parent())) plate->SetWidth(width);
+    chapterName->SetWidth(width - kPlateInset);
+    chapterNum->SetWidth(width - kPlateInset);
+    if (const Ref<Node> edge = arrow ? arrow->Find("Edge") : Ref<Node>()) UiElement::Of(edge)->SetWidth(width + 4);
+}
+
 Ref<WorldMapFlag> WorldMapFlag::Make(Ref<Node> root, Vec2 position) {
-    // Room for a long name at a size that still reads when an upright screen narrows the map.
-    constexpr float kPlateWidth = 216;
-    constexpr int kFont = 17;
     const auto area = Theme::Area(root, Format("Flag{0}", root->ChildCount() + 1), {position, Vec2(kPlateWidth, 112)});
     const Ref<WorldMapFlag> flag = area->node->Add<WorldMapFlag>();
     Theme::Clickable(area, CLICK_ON(flag, OnClickFlag));
@@ -79,6 +98,7 @@ void WorldMapFlag::Rebind(int world) {
 void WorldMapFlag::Set() {
     chapterNum->SetText(Format(UiManager::GetText("Chapter"), chapter));
     chapterName->SetText(UiManager::GetText(Format("ZONE_NAME_{0}_{1}", dfficulty, chapter)));
+    FitPlate();
 
     const Tables::Stage* frontier = Tables::Stage::Get(AccountManager::Instance()->GetNextStage());
     pennant->grayscale = frontier && chapter > frontier->Chapter;

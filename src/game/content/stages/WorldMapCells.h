@@ -37,6 +37,8 @@ private:
 
     Ref<Label> chapterNum;
     Ref<Label> chapterName;
+    /// Widens the plate for a name that needs it, and narrows it back for one that does not.
+    void FitPlate();
     Ref<Sprite> pennant;
     bool _hiddenByCount = false;
 };
