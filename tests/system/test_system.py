@@ -819,7 +819,7 @@ class Monkey(SystemTest):
         """An odd seed taps past the whole guide, where every feature that it opens is open."""
         actions = 5000 if SOAK else 600
         with Game(seed=seed) as game:
-            game.do("enter", f"grant {GOLD} 100000000", "grant 2 1000000", *(["guide 300"] if seed % 2 else []))
+            game.do("enter", f"grant {GOLD} 100000000", "grant 2 1000000", *(["guide 800"] if seed % 2 else []))
             # A thousand at a time, each answered before the next: the hang limit is for a block, which the long form's
             # 5,000 actions in one exceeded under the sanitizers at a load of 110 (30 minutes) without hanging.
             for done in range(0, actions, 1000):

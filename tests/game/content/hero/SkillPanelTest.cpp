@@ -49,7 +49,7 @@ protected:
         Account().joinDictionary[1] = {kIceLance, kCleave, 0, 0, 0, 0};
         JoinCompanion(kArcher);
         // Far enough into the guide for every slot of a set to be open.
-        Account().GuideQuestList = {std::make_shared<GuideQuestInfo>(GuideQuestInfo{591, 0, 0})};
+        Account().GuideQuestList = {std::make_shared<GuideQuestInfo>(GuideQuestInfo{641, 0, 0})};
         EnterBattle();
         Session().SetGameSpeed(0);
         Open(UISkill::Instance);
