@@ -3,13 +3,17 @@
 #include <string>
 #include <tuple>
 
+#include "base/Format.h"
 #include "game/content/shop/BMManager.h"
+#include "game/content/shop/BMSlotTypes.h"
 #include "game/content/shop/TimedOfferPopup.h"
 #include "game/content/shop/TimedOffers.h"
 #include "game/content/shop/UIGrowthPackList.h"
 #include "game/foundation/records/ProgressRecords.h"
 #include "game/foundation/tables/PriceTables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/UiManager.h"
+#include "platform/Preferences.h"
 #include "platform/store/StandInStore.h"
 #include "support/UiTest.h"
 #include "widgets/Button.h"
@@ -79,6 +83,28 @@ TEST_F(TimedOfferScreensTest, TheHudShowsARunningOfferWithItsTimeAndTheGrowthPac
     Account().BoughtProductDic[800976] = std::make_shared<BMProductInfo>(BMProductInfo{.BuyCount = 1});
     TO::Changed()();
     EXPECT_FALSE(Icon("starter")->ActiveSelf());
+}
+
+TEST_F(TimedOfferScreensTest, TheShopsCardTellsAnOffersTimeLeftInOneLineInEveryLanguage) {
+    using enum SystemLanguage;
+    Start("starter");
+    const auto card = BMSlotBase::Create(InGameUi::PopupLayer, BMSlotType::Width, "Wide").As<BMWidthTypeSlot>();
+    for (const SystemLanguage language :
+         {English, Korean, Japanese, ChineseSimplified, ChineseTraditional, German, Spanish, French, Indonesian,
+          Vietnamese, Thai, Portuguese, Turkish, Russian, Hindi, Italian}) {
+        Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+        card->SetBMSlotInfo(800976);
+        RunFrames(2);
+        const Label& line = *card->BMDescriptionTxt;
+        const std::string where = Format("{0} \"{1}\"", static_cast<int>(language), line.PlainText());
+        ASSERT_NE(line.PlainText().find(TO::RemainLabel(TO::Get("starter"))), std::string::npos) << where;
+        EXPECT_EQ(line.LineCount(), 1) << where;
+        EXPECT_FALSE(line.IsCut()) << where;
+        EXPECT_GE(ShownFontSize(line), kSmallestShownFont) << where;
+    }
+    // A card that shows a product with no time keeps its description's lines.
+    card->SetBMSlotInfo(800101);
+    EXPECT_EQ(card->BMDescriptionTxt->MaxLines(), 0);
 }
 
 TEST_F(TimedOfferScreensTest, ThePopupShowsTheOfferAndClosesWithinASecondOfItsEnd) {

@@ -220,6 +220,9 @@ void BMWidthTypeSlot::SetBMSlotInfo(int key) {
     if (BMDescriptionTxt)
         BMDescriptionTxt->SetText(BMRewardRemote::SlotDesc(key, Utility::GetText(BmTables->BM_Description_Text)));
     _offer = TimedOffers::OfferOf(key);
+    // A timed offer's line says how long it has left in one line, smaller if it must: broken, it would leave the
+    // last unit of the time alone on a line of its own.
+    if (BMDescriptionTxt) BMDescriptionTxt->SetMaxLines(_offer ? 1 : 0);
     if (_offer) {
         _nextTick = 0;
         RefreshCountdown();
