@@ -97,10 +97,11 @@ public:
     }
     void Serve(WebRequest, std::function<void(WebResponse)> done) override { done({}); }
 
-    /// Answers the request that has waited longest, once there is one.
-    bool AnswerNext() {
+    /// Answers the request that has waited longest, once at least `held` (one or more) wait: a test that answered each
+    /// as it came could keep up with a server that reads slowly, and never see the backend full.
+    bool AnswerNextOnceHolding(size_t held) {
         std::unique_lock lock(mutex);
-        if (!arrived.wait_for(lock, std::chrono::seconds(30), [this] { return !waiting.empty(); })) return false;
+        if (!arrived.wait_for(lock, std::chrono::seconds(30), [&] { return waiting.size() >= held; })) return false;
         const auto [peer, id] = std::move(waiting.front());
         waiting.pop_front();
         lock.unlock();
@@ -169,7 +170,13 @@ TEST(ServerTest, RequestsBeyondWhatTheBackendHoldsWaitInTheSocketsAndAreAllAnswe
     for (const auto& device : devices) {
         for (int request = 1; request <= kEach; ++request) device->Send(Json::Object({{"id", request}}).Dump());
     }
-    for (int answered = 0; answered < kDevices * kEach; ++answered) ASSERT_TRUE(endpoint.AnswerNext());
+    // Each answer waits until the server has filled the backend again, so that it is seen full however slowly it
+    // reads, and that it never holds more.
+    constexpr int kAll = kDevices * kEach;
+    for (int answered = 0; answered < kAll; ++answered) {
+        ASSERT_TRUE(endpoint.AnswerNextOnceHolding(std::min(kMostOpen, static_cast<size_t>(kAll - answered))))
+            << answered << " answered, " << endpoint.Most() << " held at most";
+    }
     for (const auto& device : devices) {
         for (int request = 1; request <= kEach; ++request) {
             EXPECT_EQ(Json::Parse(device->Frame()).value()["id"].AsInt(), request);
