@@ -201,7 +201,8 @@ void UISetNickName::OnRenamed(const std::string& oldNick, const std::string& nic
     UiManager::Instance->SetPlayerRankPower();
     if (UICharInfo::Instance) UICharInfo::Instance->ShowNickname(nick);
     UiManager::Instance->ClosePopup(this);
-    UISystem::Instance->SetMsg(Format(UiManager::GetText("UI_Nickname_Not_Message5"), oldNick, nick));
+    UISystem::Instance->SetMsg(
+        Format(UiManager::GetText("UI_Nickname_Not_Message5"), UiText::Nickname(oldNick), UiText::Nickname(nick)));
     CountGuideMission(GUIDE_MISSION_TYPE::CLICK_BUTTON, ToInt(GUIDEMISSION_CLIICKBUTTON::NICKNAME));
 
     const Ref<PlayerControl> hero = PlayerControl::Instance;

@@ -9,6 +9,7 @@
 #include "game/app/title/LinkReward.h"
 #include "game/app/title/UISetNickName.h"
 #include "game/battle/session/GameManager.h"
+#include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
 #include "game/social/arena/RankingManager.h"
 #include "game/ui/UiManager.h"
@@ -176,6 +177,19 @@ TEST_F(NicknameTest, TheOfferedNameIsTakenInOneTapInEveryLanguage) {
         EXPECT_EQ(NickChangeTicket::Count(), 1) << "one of the free changes";
     }
     EXPECT_GE(stems.size(), 12U) << "each language its own word";
+}
+
+// The message that tells of the change names a new guest's stored name as the rest of the game shows it, in the
+// player's language, not as it is stored.
+TEST_F(NicknameTest, TheChangesMessageNamesTheGuestsNameInThePlayersLanguage) {
+    Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(SystemLanguage::Thai));
+    Account().NickName = "모험가";
+    Open(UISetNickName::Instance);
+    player.Tap("SuggestNickNameBtn");
+    RunFrames(10);
+    ASSERT_NE(Account().NickName, "모험가");
+    EXPECT_TRUE(UiPlayer::Sees(UiText::Nickname("모험가")));
+    EXPECT_FALSE(UiPlayer::Sees("모험가"));
 }
 
 // Digits fill what the stem leaves, and a long stem is cut to leave them room.
