@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "backend/Endpoint.h"
 #include "backend/services/Services.h"
 #include "backend/store/Store.h"
@@ -32,13 +34,17 @@ protected:
         listeners.Add(peer, id, Area::Tree, Path(path), services.tree.Read(Path(path)), childrenOnly);
     }
 
-    /// One step of a batch: the writes and what Publish gives.
+    /// One step of a batch: the writes and what Publish gives. The places of one step go in the order of their
+    /// listeners: the devices' order among themselves is where their peers happen to lie in memory, and means nothing.
     void Write(const std::string& path, const std::string& value) {
         services.tree.Write(Path(path), Json::Parse(value).value());
+        const size_t before = places.size();
         listeners.Publish(services, [this](const std::shared_ptr<Peer>& peer, int64_t listener, bool childrenOnly,
                                            std::shared_ptr<const Listeners::Round> round) {
             places.push_back({peer.get(), listener, childrenOnly, std::move(round)});
         });
+        std::stable_sort(places.begin() + static_cast<std::ptrdiff_t>(before), places.end(),
+                         [](const Place& one, const Place& other) { return one.listener < other.listener; });
     }
 
     /// A step that removes the child to make room for newer ones, as a chat drops its oldest line.
