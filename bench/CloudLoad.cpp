@@ -1,11 +1,12 @@
 // Loads a server on loopback: many devices stay connected and listen, while new guests sign in and saves are
 // uploaded at fixed rates. Requests go out on schedule whether or not earlier ones are answered (new guests wait for a
 // place once 4,000 wait for their sign-in; an upload goes from a device that has none under way, as a game sends one at
-// a time, and waits for one once all 2,000 have), and a latency counts from the scheduled moment, so a server that falls
-// behind cannot hide it: an upload that a busy server refused at once counts apart, as refused, with its own latency: what it takes a second is then what it can, and each figure says what share of the offer it
-// is: one near the whole offer shows the offer rather than what the form could take. Three forms run side by side in
-// one run: one node on SQLite, one on PostgreSQL, and three on one PostgreSQL with the devices spread over them, as a
-// balancer would. On the three, a write through one node is timed until a device listening through another hears of it.
+// a time, and waits for one once all 2,000 have), and a latency counts from the scheduled moment, so a server that
+// falls behind cannot hide it: an upload that a busy server refused at once counts apart, as refused, with its own
+// latency: what it takes a second is then what it can, and each figure says what share of the offer it is: one near the
+// whole offer shows the offer rather than what the form could take. Three forms run side by side in one run: one node
+// on SQLite, one on PostgreSQL, and three on one PostgreSQL with the devices spread over them, as a balancer would. On
+// the three, a write through one node is timed until a device listening through another hears of it.
 //
 //     CloudLoad [SECONDS [RATE_FACTOR [FORMS [nosync] [shared] [signins|uploads] [rounds=N]]]]
 //
@@ -635,27 +636,26 @@ Figures Measure(const char* name, const Servers& servers, double seconds, double
                         });
                     },
                     kMostGuestsAtOnce / kLoadThreads);
-                share->uploads.emplace(context, start, kUploadsPerSecond * factor * mix.uploads / kLoadThreads, seconds,
-                                       [&](size_t, std::function<void(bool)> done) {
-                                           // The next device with no upload under way, as many devices that each
-                                           // save now and then would send them; one of them is free, since no
-                                           // more are under way than there are devices. ConnectDevices put the
-                                           // thread's device i on server i % servers.
-                                           size_t device = share->nextUploader;
-                                           while (share->devices[device]->Uploading()) {
-                                               device = (device + 1) % share->devices.size();
-                                           }
-                                           share->nextUploader = (device + 1) % share->devices.size();
-                                           const size_t server = device % servers.size();
-                                           share->devices[device]->Upload(
-                                               payload, [done, share, server](bool taken, double sentMs) {
-                                                   if (taken) share->uploadEnds[server] = Steady::now();
-                                                   (taken ? share->takenSinceSent : share->refusedSinceSent)
-                                                       .push_back(sentMs);
-                                                   done(taken);
-                                               });
-                                       },
-                                       share->devices.size());
+                share->uploads.emplace(
+                    context, start, kUploadsPerSecond * factor * mix.uploads / kLoadThreads, seconds,
+                    [&](size_t, std::function<void(bool)> done) {
+                        // The next device with no upload under way, as many devices that each
+                        // save now and then would send them; one of them is free, since no
+                        // more are under way than there are devices. ConnectDevices put the
+                        // thread's device i on server i % servers.
+                        size_t device = share->nextUploader;
+                        while (share->devices[device]->Uploading()) {
+                            device = (device + 1) % share->devices.size();
+                        }
+                        share->nextUploader = (device + 1) % share->devices.size();
+                        const size_t server = device % servers.size();
+                        share->devices[device]->Upload(payload, [done, share, server](bool taken, double sentMs) {
+                            if (taken) share->uploadEnds[server] = Steady::now();
+                            (taken ? share->takenSinceSent : share->refusedSinceSent).push_back(sentMs);
+                            done(taken);
+                        });
+                    },
+                    share->devices.size());
                 while (!failed && (!share->signIns->Finished() || !share->uploads->Finished())) {
                     context.run_one_for(std::chrono::milliseconds(100));
                 }
@@ -682,8 +682,8 @@ Figures Measure(const char* name, const Servers& servers, double seconds, double
     const Figures figures{Load::Report("sign-ins", signIns), Load::Report("uploads", uploads)};
     // Counted from the scheduled moment, an upload also waits for a device with none under way; from when it went
     // out, what the server took and what it refused.
-    for (const auto& [what, times] : {std::pair("taken", &Share::takenSinceSent),
-                                      std::pair("refused", &Share::refusedSinceSent)}) {
+    for (const auto& [what, times] :
+         {std::pair("taken", &Share::takenSinceSent), std::pair("refused", &Share::refusedSinceSent)}) {
         std::vector<double> all;
         for (const auto& share : shares) all.insert(all.end(), (*share.*times).begin(), (*share.*times).end());
         if (all.empty()) continue;

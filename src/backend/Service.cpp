@@ -183,9 +183,8 @@ public:
             case Operation::Set:
             case Operation::Swap: return underSaves(request.path);
             case Operation::Update:
-                return !request.writes.empty() && std::ranges::all_of(request.writes, [&](const Write& write) {
-                    return underSaves(write.path);
-                });
+                return !request.writes.empty() &&
+                       std::ranges::all_of(request.writes, [&](const Write& write) { return underSaves(write.path); });
             default: return false;
         }
     }
@@ -263,9 +262,7 @@ public:
     }
 
     /// Whether uploads are refused as they arrive: the oldest request waiting for the backend has waited too long.
-    bool Busy() const {
-        return options.shedUploadsAfter.count() > 0 && jobs.OldestWait() >= options.shedUploadsAfter;
-    }
+    bool Busy() const { return options.shedUploadsAfter.count() > 0 && jobs.OldestWait() >= options.shedUploadsAfter; }
 
     static void Shed(Peer& peer, int64_t id) {
         peer.Reply(ErrorReply(id, {ErrorCode::Unavailable, "the server is busy: try again later"}));

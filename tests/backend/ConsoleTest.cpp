@@ -397,8 +397,8 @@ TEST_P(ConsoleTest, TheClocksMovesAreInTheHistoryFromBothRoadsAndNoneIsUndone) {
     Service service(Options({.settableClock = std::make_shared<SettableClock>(start)}));
     const Browser mina = SignedIn(service, "mina", "mina's secret");
     EXPECT_EQ(Post(service, mina, "/console/clock", {{"back", "/console/status"}, {"advance", "3600"}}).status, 303);
-    EXPECT_EQ(
-        Serve(service, {"PUT", "/clock.json", "Bearer the token", R"({"now": "2026-03-05T00:00:00Z"})"}).status, 200);
+    EXPECT_EQ(Serve(service, {"PUT", "/clock.json", "Bearer the token", R"({"now": "2026-03-05T00:00:00Z"})"}).status,
+              200);
     const Browser oskar = SignedIn(service, "oskar", "oskar's secret");
     EXPECT_EQ(Post(service, oskar, "/console/clock", {{"back", "/console/status"}, {"advance", "60"}}).status, 403)
         << "an admin's";
@@ -480,10 +480,10 @@ TEST_P(ConsoleTest, AServerMailGoesToEveryoneOrToTheServerThatItNames) {
     std::smatch found;
     ASSERT_TRUE(std::regex_search(calendar, found, std::regex(R"re(title="mail (g_op_[0-9a-f_]+) \(s2\)")re")))
         << calendar;
-    EXPECT_EQ(Json::Parse(Serve(service, {"GET", "/docs/global_mails/" + found[1].str() + ".json", "Bearer the token"})
-                              .body)
-                  .value()["server"],
-              Json(2));
+    EXPECT_EQ(
+        Json::Parse(Serve(service, {"GET", "/docs/global_mails/" + found[1].str() + ".json", "Bearer the token"}).body)
+            .value()["server"],
+        Json(2));
     const std::regex both(R"re(title="mail g_op_[0-9a-f_]+")re");
     EXPECT_EQ(std::distance(std::sregex_iterator(calendar.begin(), calendar.end(), both), std::sregex_iterator()), 1)
         << "the other is for both";
@@ -524,12 +524,9 @@ TEST_P(ConsoleTest, UsageAndSpendEventsHaveFormsThatTheGamesReaderJudgesAndTheCa
     EXPECT_EQ(read[0].cats[0].tiers.size(), 2u);
 
     const auto spend = [&](const std::string& tiers, bool hud) {
-        std::vector<std::pair<std::string, std::string>> fields = {{"back", "/console/live"},
-                                                                   {"id", "spend1"},
-                                                                   {"name_en", "Big spender"},
-                                                                   {"start", "2026-03-04"},
-                                                                   {"end", "2026-03-10"},
-                                                                   {"tiers", tiers}};
+        std::vector<std::pair<std::string, std::string>> fields = {{"back", "/console/live"},  {"id", "spend1"},
+                                                                   {"name_en", "Big spender"}, {"start", "2026-03-04"},
+                                                                   {"end", "2026-03-10"},      {"tiers", tiers}};
         if (hud) fields.emplace_back("hud", "1");
         return Post(service, oskar, "/console/live/spend", fields);
     };
@@ -546,9 +543,10 @@ TEST_P(ConsoleTest, UsageAndSpendEventsHaveFormsThatTheGamesReaderJudgesAndTheCa
     EXPECT_THAT(page, HasSubstr("50000→2×300"));
     EXPECT_THAT(Get(service, oskar, "/console/history").body, HasSubstr("db/config/usageRewards/events/spring"));
 
-    EXPECT_EQ(Post(service, oskar, "/console/live/usage", {{"back", "/console/live"}, {"id", "spring"}, {"remove", "1"}})
-                  .status,
-              303);
+    EXPECT_EQ(
+        Post(service, oskar, "/console/live/usage", {{"back", "/console/live"}, {"id", "spring"}, {"remove", "1"}})
+            .status,
+        303);
     EXPECT_TRUE(Read(service, "config/usageRewards/events/spring").IsNull());
 }
 

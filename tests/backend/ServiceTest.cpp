@@ -392,7 +392,8 @@ public:
         lock.unlock();
         service.Submit(
             shared_from_this(),
-            Json::Object({{"id", next}, {"op", "db.update"}, {"token", token}, {"path", "saves/" + uid}, {"children", save}})
+            Json::Object(
+                {{"id", next}, {"op", "db.update"}, {"token", token}, {"path", "saves/" + uid}, {"children", save}})
                 .Dump());
         lock.lock();
         submitting = false;
@@ -436,8 +437,7 @@ TEST_P(ServiceTest, ABusyNodeRefusesUploadsAtOnceAndKeepsEveryOneThatItTook) {
     std::vector<std::shared_ptr<Uploader>> devices;
     for (int device = 0; device < kDevices; ++device) {
         const Json guest = Ask(service, R"({"id":1,"op":"auth.anonymous"})")["value"];
-        devices.push_back(
-            std::make_shared<Uploader>(service, guest["token"].AsText(), guest["user"]["uid"].AsText()));
+        devices.push_back(std::make_shared<Uploader>(service, guest["token"].AsText(), guest["user"]["uid"].AsText()));
     }
     int refused = 0;
     // Bounded: a machine so quick that nothing waited long enough to be refused still checks what was taken.
@@ -461,11 +461,10 @@ TEST_P(ServiceTest, ABusyNodeRefusesUploadsAtOnceAndKeepsEveryOneThatItTook) {
         // Refused while it was submitted, not after a wait for the backend.
         EXPECT_EQ(device->refusedAtOnce, device->refused);
         // The last upload that the server took is the save that it keeps.
-        const Json stored = Ask(service, Json::Object({{"id", 9},
-                                                       {"op", "db.read"},
-                                                       {"token", device->token},
-                                                       {"path", "saves/" + device->uid}})
-                                             .Dump())["value"];
+        const Json stored =
+            Ask(service,
+                Json::Object({{"id", 9}, {"op", "db.read"}, {"token", device->token}, {"path", "saves/" + device->uid}})
+                    .Dump())["value"];
         EXPECT_EQ(stored["sver"].AsInt64(), device->taken);
         EXPECT_EQ(stored["wid"].AsText(), device->takenWid);
     }

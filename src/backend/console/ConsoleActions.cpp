@@ -107,7 +107,6 @@ std::string NewId(const std::string& prefix, int64_t now) {
     return prefix + std::to_string(now) + "_" + SecureRandom::Hex(3);
 }
 
-
 /// The last moment of a local day given as "2026-03-04", which the events count as theirs; none for an empty field.
 std::optional<int64_t> DayEndOf(const Console::Visit& visit, const std::string& name) {
     const std::optional<int64_t> day = DayOf(visit, name);
@@ -275,7 +274,8 @@ void Console::ActOnLive(const Visit& visit, std::string_view action) {
         const int64_t end = last ? *last + kDayMs : start + kMailLifeMs;
         if (end <= start) throw Refusal::Invalid("the mail's last day comes before its first");
         const std::string server = Field(visit, "server");
-        if (!server.empty() && server != "1" && server != "2") throw Refusal::Invalid("a server mail goes to 1, 2 or both");
+        if (!server.empty() && server != "1" && server != "2")
+            throw Refusal::Invalid("a server mail goes to 1, 2 or both");
         const std::string mailId = NewId("g_op_", visit.now);
         Json mail = Json::Object(
             {{"_id", mailId},
@@ -338,7 +338,8 @@ void Console::ActOnLive(const Visit& visit, std::string_view action) {
             for (const std::string& key : Split(Field(visit, "keys"), ',', EmptyParts::Skip)) keys.Push(Trim(key));
             Json tiers = Json::Object();
             for (size_t i = 0; i < lines.size(); ++i) {
-                tiers.Set(Format("t{0}", i + 1), Json::Object({{"need", lines[i].need}, {"items", RewardList(lines[i])}}));
+                tiers.Set(Format("t{0}", i + 1),
+                          Json::Object({{"need", lines[i].need}, {"items", RewardList(lines[i])}}));
             }
             Json cat = Json::Object({{"name", names}, {"keys", keys}, {"tiers", tiers}});
             if (const int64_t most = Count(visit, "max"); most > 0) cat.Set("max", most);

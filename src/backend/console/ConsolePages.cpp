@@ -117,8 +117,8 @@ std::vector<Scheduled> Schedule(const Services& services) {
         const Json& fields = mail["fields"];
         std::string what = "mail " + mail["id"].AsText("");
         if (fields["server"].IsNumber()) what += Format(" (s{0})", fields["server"].AsInt64());
-        all.push_back({what, MomentOf(fields["startAt"]).value_or(0),
-                       MomentOf(fields["expireAt"]).value_or(INT64_MAX)});
+        all.push_back(
+            {what, MomentOf(fields["startAt"]).value_or(0), MomentOf(fields["expireAt"]).value_or(INT64_MAX)});
     }
     return all;
 }
@@ -440,8 +440,9 @@ std::string Console::LivePage(const Visit& visit) {
 
     body += EventSection(visit, services, true) + EventSection(visit, services, false);
     body += "<p class=\"dim\" id=\"attendance\">" +
-            Escape(Text(visit, "Attendance and play-time rewards come with the game's tables: no server node "
-                               "schedules them.")) +
+            Escape(Text(visit,
+                        "Attendance and play-time rewards come with the game's tables: no server node "
+                        "schedules them.")) +
             "</p>";
 
     body += "<h2>" + Escape(Text(visit, "Coupons")) + "</h2>";
@@ -456,10 +457,10 @@ std::string Console::LivePage(const Visit& visit) {
     const Json coupons = services.tree.Read(Path("coupons"));
     for (const JsonMember& coupon : coupons.Members()) {
         const int64_t uses = services.tree.Read(Path("coupon_uses") / coupon.key).AsInt64();
-        body += "<tr>" + Cell(coupon.key) + Cell(Brief(coupon.value, 120)) +
-                Format("<td><a href=\"{0}\">{1}</a></td>", Escape(Href("/console/coupon", {{"code", coupon.key}})),
-                       uses) +
-                "</tr>";
+        body +=
+            "<tr>" + Cell(coupon.key) + Cell(Brief(coupon.value, 120)) +
+            Format("<td><a href=\"{0}\">{1}</a></td>", Escape(Href("/console/coupon", {{"code", coupon.key}})), uses) +
+            "</tr>";
     }
     body += "</table>";
 
@@ -532,10 +533,9 @@ std::string Console::CouponPage(const Visit& visit) {
     }
     std::ranges::sort(all, std::greater<>(), &Redemption::at);
     const int64_t uses = services.tree.Read(Path("coupon_uses") / code).AsInt64();
-    std::string body = Format("<p><code>{0}</code> · {1} {2}</p>", Escape(code), Escape(Text(visit, "Redemptions")),
-                              uses) +
-                       ValueBlock(coupon) + "<table id=\"redemptions\">" +
-                       Heads(visit, {"When", "Player", "Character"});
+    std::string body =
+        Format("<p><code>{0}</code> · {1} {2}</p>", Escape(code), Escape(Text(visit, "Redemptions")), uses) +
+        ValueBlock(coupon) + "<table id=\"redemptions\">" + Heads(visit, {"When", "Player", "Character"});
     for (size_t i = 0; i < all.size() && i < kHistoryShown; ++i) {
         const Redemption& one = all[i];
         const Json profile = services.documents.Get(Path("user_profiles") / one.cid);

@@ -134,7 +134,9 @@ std::string RecordFixed(Services& services, const std::string& who, const std::s
 }
 
 std::string RecordClockMove(Services& services, const std::string& who, int64_t from, int64_t to) {
-    const auto shown = [](int64_t at) { return Json(DateTime::FromUnixMs(at).ToString("yyyy-MM-dd HH:mm:ss") + " UTC"); };
+    const auto shown = [](int64_t at) {
+        return Json(DateTime::FromUnixMs(at).ToString("yyyy-MM-dd HH:mm:ss") + " UTC");
+    };
     return RecordFixed(services, who, "clock", shown(from), shown(to), from, "server clock");
 }
 

@@ -53,7 +53,8 @@ Json GuideState() {
 int ContentsOpen() {
     int open = 0;
     for (const Tables::Manager& row : Tables::Manager::data()) {
-        const bool late = std::ranges::find(ContentUnlocks::ALL, std::string_view(row.key)) != ContentUnlocks::ALL.end();
+        const bool late =
+            std::ranges::find(ContentUnlocks::ALL, std::string_view(row.key)) != ContentUnlocks::ALL.end();
         open += late ? ContentUnlocks::IsOpen(row.key) : LockContentManager::IsContentOpen(row.key);
     }
     return open;

@@ -89,8 +89,7 @@ TEST_F(GuildManagerTest, AKillAtAnyMomentOfADonationKeepsItsGoldWithItsRequestOr
         return std::vector<std::int64_t>{static_cast<std::int64_t>(Account().Gold),
                                          static_cast<std::int64_t>(std::ranges::count(requests, '\n'))};
     };
-    SweepKills(
-        "a donation", [] { Account().Gold = 100'000'000; }, [] { Guild().Donate("gold", {}); }, state);
+    SweepKills("a donation", [] { Account().Gold = 100'000'000; }, [] { Guild().Donate("gold", {}); }, state);
 }
 
 TEST_F(GuildManagerTest, TheServerTurnsAnOlderBuildAwayAndTheDiamondsStay) {

@@ -734,8 +734,8 @@ TEST_F(HudTest, TheMarketsAndTheMiniGamesCaptionsReadAtFullSizeInEveryLanguage) 
                 button->SetActive(true);  // Its caption reads its text again.
                 RunFrames(1);
                 const Ref<Label> caption = button->Find<Label>("Label");
-                const std::string where = Format("{0} {1}x{2} {3} \"{4}\"", static_cast<int>(language), width,
-                                                 height, name, caption->Text());
+                const std::string where =
+                    Format("{0} {1}x{2} {3} \"{4}\"", static_cast<int>(language), width, height, name, caption->Text());
                 EXPECT_GE(ShownFontSize(*caption), kSmallestShownFont) << where;
                 EXPECT_FALSE(caption->IsCut()) << where;
             }

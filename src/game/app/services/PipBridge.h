@@ -75,8 +75,8 @@ private:
     double _nextGate = 0;
     double _nextSettle = 0;
     bool _lastParamsAuto = false;
-    bool _forceResend = false;  ///< The device did not take the last parameters.
-    int _appliedInterval = 1;  ///< The remote interval that the small window took as it opened.
+    bool _forceResend = false;             ///< The device did not take the last parameters.
+    int _appliedInterval = 1;              ///< The remote interval that the small window took as it opened.
     std::optional<bool> _savedAudioPause;  ///< Set while this bridge keeps the sound paused.
     bool _sleepSeenInPip = false;
     bool _resumeGuard = false;  ///< From a pause until the clock has been checked again: that span is real rest.

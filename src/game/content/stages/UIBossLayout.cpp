@@ -172,9 +172,8 @@ void UIBoss::Arrange() {
     }
     // Upright: the bosses under the bar, and the ranking as wide as they are, taking the rest of the height. A screen
     // too short for the ranking's least height lets the two be dragged up until its foot shows.
-    panesScroll->StackTwo(bosses, paneHeight, ranking, kLeastRanking, kUprightBar, kGap, [this](float height) {
-        FitRanking({kPaneWidth, height});
-    });
+    panesScroll->StackTwo(bosses, paneHeight, ranking, kLeastRanking, kUprightBar, kGap,
+                          [this](float height) { FitRanking({kPaneWidth, height}); });
 }
 
 void UIBoss::FitRanking(Vec2 size) {

@@ -174,8 +174,8 @@ TEST_F(MissionsTest, EachTabsHeadingStandsClearOfItsDescriptionInEveryLanguageAn
         Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
         for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
             Resize(width, height);
-            for (const auto tab : {&UIMission::OnClickTab1, &UIMission::OnClickTab2, &UIMission::OnClickTab4,
-                                   &UIMission::OnClickTab5}) {
+            for (const auto tab :
+                 {&UIMission::OnClickTab1, &UIMission::OnClickTab2, &UIMission::OnClickTab4, &UIMission::OnClickTab5}) {
                 (Missions().*tab)();
                 RunFrames(1);
                 const Rect heading = PrintedOf(Missions().missionTypeText);

@@ -35,9 +35,8 @@ protected:
         NetworkManager::Instance()->RenewalEquipItem(Sword());
         Ui().CloseAllPopup();
         Settle();
-        AsSetup([&] {
-            GameManager::GetReward({kRuby, kBigRuby, kSapphire, kFuryGem, kRuinRune}, {2, 1, 1, 1, 1}, "");
-        });
+        AsSetup(
+            [&] { GameManager::GetReward({kRuby, kBigRuby, kSapphire, kFuryGem, kRuinRune}, {2, 1, 1, 1, 1}, ""); });
         AsSetup([&] { Account().AddGoods(GOODS_TYPE::PURIFIED_STONE, 1'000'000); });
         AsSetup([&] { Account().AddGoods(GOODS_TYPE::GOLD, 1'000'000); });
     }

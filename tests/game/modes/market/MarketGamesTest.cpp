@@ -339,8 +339,7 @@ TEST_F(MarketTest, AKillAtAnyMomentKeepsASpinABoxOrABingoClaimWithWhatItCostAndP
             OpenTab(0);
         }
     };
-    SweepKills(
-        "a spin", still, [] { Roulette().OnClickOne(); }, state);
+    SweepKills("a spin", still, [] { Roulette().OnClickOne(); }, state);
     SweepKills(
         "a costume box",
         [&] {
@@ -357,8 +356,7 @@ TEST_F(MarketTest, AKillAtAnyMomentKeepsASpinABoxOrABingoClaimWithWhatItCostAndP
         Account().WLineRewardList.at(2) = 0;
         Bingo().bingoWidthLineReward[2]->SetIsGet(false);
     };
-    SweepKills(
-        "a bingo line", lineDone, [] { Bingo().bingoWidthLineReward[2]->OnClickBingoCompleteReward(); }, state);
+    SweepKills("a bingo line", lineDone, [] { Bingo().bingoWidthLineReward[2]->OnClickBingoCompleteReward(); }, state);
     SweepKills(
         "a bingo goal",
         [&] {

@@ -235,8 +235,7 @@ TEST_P(CrystalRaidCutOffTest, ARaidThatAStagesClosingResultCutsOffCostsNothing) 
     EXPECT_EQ(Rift().CurrentBattle, Kind::None);
     EXPECT_EQ(Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID), tickets) << "a raid never fought costs no ticket";
     EXPECT_TRUE(Rift().PendingEntryToken.empty());
-    EXPECT_EQ(PlayersHits(), 0)
-        << "no hit reached the server";
+    EXPECT_EQ(PlayersHits(), 0) << "no hit reached the server";
     EXPECT_EQ(Preferences::GetInt(CrystalManager::PREF_RUN_PENDING), 0);
 }
 

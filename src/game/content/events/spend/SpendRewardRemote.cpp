@@ -5,8 +5,8 @@
 #include <cmath>
 #include <optional>
 
-#include "base/Clock.h"
 #include "arcade/EventTuning.h"
+#include "base/Clock.h"
 #include "base/Json.h"
 #include "base/Numbers.h"
 #include "base/RunState.h"
