@@ -163,7 +163,7 @@ void GrowthBoostHud::Step() {
     Show(_icon, _grid, shown);
     if (!shown) return;
     if (_x2) _x2->SetText("x" + MulText(GrowthBoost::PersonalMul()));
-    if (_label) _label->SetText(RemainText(ms));
+    if (_label) TimedOfferHud::ShowRemain(_label, static_cast<double>(ms) / 1000);
 }
 
 bool GrowthBoostHud::MakeIcon() {

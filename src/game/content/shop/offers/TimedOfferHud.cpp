@@ -1,12 +1,15 @@
 // The HUD's timed offers: one icon with a countdown for each running offer, and one for all the growth packs.
 
 #include <algorithm>
+#include <cmath>
 
+#include "base/Format.h"
 #include "engine/Errors.h"
 #include "engine/Time.h"
 #include "game/content/shop/GrowthPackRecord.h"
 #include "game/content/shop/TimedOfferPopup.h"
 #include "game/content/shop/UIGrowthPackList.h"
+#include "game/foundation/util/UiText.h"
 #include "game/ui/sound/SoundManager.h"
 #include "widgets/Atlas.h"
 #include "widgets/Button.h"
@@ -118,6 +121,15 @@ void TimedOfferHud::FitLabels() {
     }
 }
 
+void TimedOfferHud::ShowRemain(const Ref<Label>& label, double seconds) {
+    label->SetText(TimedOffers::RemainLabelSec(seconds));
+    constexpr double kDay = 86'400;
+    if (seconds < kDay || label->FinalFontSize() >= label->FontSize()) return;
+    // The offer's window still tells the days and the hours.
+    const auto days = static_cast<long long>(std::floor(seconds / kDay));
+    label->SetText(Format(UiText::Get("UI_Bless_MPass_Days", "{0}일", "{0}d"), days));
+}
+
 void TimedOfferHud::OnEnable() {
     const Ref<TimedOfferHud> self(this);
     TimedOffers::Changed().Remove(_changed);
@@ -156,12 +168,16 @@ void TimedOfferHud::Refresh() {
         const TimedOffers::Offer* offer = TimedOffers::Get(offerIds[i]);
         const bool shown = offer && offer->growthDays <= 0 && TimedOffers::IsActive(offer);
         show(icons[i], shown);
-        if (shown && i < labels.size() && labels[i])
-            labels[i]->SetText(offer->hours > 0 ? TimedOffers::RemainLabel(offer) : std::string());
+        if (shown && i < labels.size() && labels[i]) {
+            if (offer->hours > 0)
+                ShowRemain(labels[i], TimedOffers::RemainSec(offer));
+            else
+                labels[i]->SetText(std::string());
+        }
     }
     const bool bundle = TimedOffers::GrowthBundleActive();
     show(_bundleIcon, bundle);
-    if (bundle && _bundleLabel) _bundleLabel->SetText(TimedOffers::RemainLabelSec(TimedOffers::GrowthBundleRemain()));
+    if (bundle && _bundleLabel) ShowRemain(_bundleLabel, TimedOffers::GrowthBundleRemain());
     if (changed && grid) grid->Reposition();
 }
 
