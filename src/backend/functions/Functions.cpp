@@ -89,15 +89,6 @@ std::string BoardText(const Json& value) {
     return text;
 }
 
-std::string ClaimedNickname(const Services& services, const std::string& cid) {
-    const Json claimed = services.tree.Read(CharacterPath(cid) / "nickname");
-    if (claimed.IsText() && !claimed.AsText().empty()) return claimed.AsText();
-    // Claims made before the characters' records held them are on the profile, where only a claim can put them.
-    const Json profile = services.documents.Get(ProfilePath(cid));
-    if (profile["nickname"].IsText() && !profile["nickname"].AsText().empty()) return profile["nickname"].AsText();
-    return kDefaultNickname;
-}
-
 std::string ClaimedNickname(const Call& call) {
     return ClaimedNickname(call.services, call.cid);
 }

@@ -26,8 +26,6 @@ void RequireServer2Character(const Call& call);
 
 /// A text of the call's as a board shows it: cut to 64 bytes, and empty for what is not a text.
 std::string BoardText(const Json& value);
-/// The name that the character claimed, which no call can change; the name everybody starts with while it has none.
-std::string ClaimedNickname(const Services& services, const std::string& cid);
 /// The caller's character's claimed name.
 std::string ClaimedNickname(const Call& call);
 

@@ -85,15 +85,6 @@ bool OffTheArena(const Change& change) {
                                 [](const std::string& key) { return key.find("arena") != std::string::npos; });
 }
 
-/// The name a character shows on a board: the one it claimed, or the one everybody starts with.
-std::string ClaimedName(const Services& services, const std::string& cid) {
-    const Json claimed = services.tree.Read(CharacterPath(cid) / "nickname");
-    if (claimed.IsText() && !claimed.AsText().empty()) return claimed.AsText();
-    const Json profile = services.documents.Get(ProfilePath(cid));
-    if (profile["nickname"].IsText() && !profile["nickname"].AsText().empty()) return profile["nickname"].AsText();
-    return kDefaultNickname;
-}
-
 /// The most that the character's last accepted save lets a board of that kind ("POWER" of "world_POWER_2026Q1")
 /// hold: its summary's power, level or best stage; none for the boards that the summary does not tell of.
 std::optional<int64_t> SupportedScore(const Services& services, const std::string& cid, const std::string& board) {
@@ -116,7 +107,7 @@ bool AcceptsBoardEntry(const Change& change) {
     if (!change.after.IsObject()) return false;
     const auto keys = change.node.Keys();
     const std::string& cid = keys.back();
-    if (change.after["nickname"].AsText("") != ClaimedName(change.services, cid)) return false;
+    if (change.after["nickname"].AsText("") != ClaimedNickname(change.services, cid)) return false;
     const Json& score = change.after["score"];
     if (score.IsNull() || score == change.before["score"]) return true;
     if (!score.IsNumber() || !std::isfinite(score.AsDouble()) || score.AsDouble() < 0) return false;

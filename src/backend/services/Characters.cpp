@@ -34,6 +34,15 @@ Path ProfilePath(const std::string& cid) {
     return Path("user_profiles") / cid;
 }
 
+std::string ClaimedNickname(const Services& services, const std::string& cid) {
+    const Json claimed = services.tree.Read(CharacterPath(cid) / "nickname");
+    if (claimed.IsText() && !claimed.AsText().empty()) return claimed.AsText();
+    // Claims made before the characters' records held them are on the profile, where only a claim can put them.
+    const Json profile = services.documents.Get(ProfilePath(cid));
+    if (profile["nickname"].IsText() && !profile["nickname"].AsText().empty()) return profile["nickname"].AsText();
+    return kDefaultNickname;
+}
+
 Path NicknamePath(const std::string& nickname) {
     return Path("nicknames") / LookAlikeKey(nickname);
 }

@@ -31,6 +31,8 @@ void ReleaseNickname(Tree& tree, const std::string& uid, const std::string& nick
 inline constexpr char kActiveState[] = "active";
 /// What every player is called who has no name of his own.
 inline constexpr char kDefaultNickname[] = "모험가";
+/// The name that the character claimed, which no call can change; the name everybody starts with while it has none.
+std::string ClaimedNickname(const Services& services, const std::string& cid);
 
 /// A switch as an operator may write it: true, a number other than 0, or the text "true".
 bool IsSwitchedOn(const Json& value);
