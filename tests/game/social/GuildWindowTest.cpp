@@ -13,6 +13,7 @@
 #include "game/ui/popups/UISystem.h"
 #include "platform/Preferences.h"
 #include "support/GameTest.h"
+#include "support/Languages.h"
 #include "support/UiTest.h"
 #include "widgets/Button.h"
 #include "widgets/Grid.h"
@@ -446,9 +447,7 @@ protected:
 
 TEST_F(GuildWindowShown, TheBrowseTabFollowsTheLastTabAndEveryCaptionFitsTheStripInEachLanguage) {
     using enum SystemLanguage;
-    for (const SystemLanguage language :
-         {English, Korean, Japanese, ChineseSimplified, ChineseTraditional, German, Spanish, French, Indonesian,
-          Vietnamese, Thai, Portuguese, Turkish, Russian, Hindi, Italian}) {
+    for (const SystemLanguage language : kGameLanguages) {
         Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
         for (const int count : {6, 5}) {
             // A master's six tabs, and a plain member's five, with the browse tab in the slot after them.
@@ -483,9 +482,7 @@ TEST_F(GuildWindowShown, TheBrowseTabFollowsTheLastTabAndEveryCaptionFitsTheStri
 
 TEST_F(GuildWindowShown, TheBuffTablesColumnsStandSideBySideUnderItsNotesInEachLanguage) {
     using enum SystemLanguage;
-    for (const SystemLanguage language :
-         {English, Korean, Japanese, ChineseSimplified, ChineseTraditional, German, Spanish, French, Indonesian,
-          Vietnamese, Thai, Portuguese, Turkish, Russian, Hindi, Italian}) {
+    for (const SystemLanguage language : kGameLanguages) {
         Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
         Popup().ShowBuffTable();
         ASSERT_TRUE(Popup().buffTableObj->ActiveInHierarchy());
@@ -672,9 +669,7 @@ TEST_F(GuildWindowShown, TheHomePagesTextsKeepClearOfItsButtonsInEachLanguageLyi
     };
     for (const bool upright : {false, true}) {
         Resize(upright ? 720 : 1280, upright ? 1600 : 720);
-        for (const SystemLanguage language :
-             {English, Korean, Japanese, ChineseSimplified, ChineseTraditional, German, Spanish, French, Indonesian,
-              Vietnamese, Thai, Portuguese, Turkish, Russian, Hindi, Italian}) {
+        for (const SystemLanguage language : kGameLanguages) {
             Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
             Popup().ShowTab(UIGuild::TAB_HOME);
             Popup().packageBtn->SetActive(true);

@@ -32,6 +32,7 @@
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "support/BattleTest.h"
+#include "support/Languages.h"
 #include "widgets/Button.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
@@ -722,9 +723,7 @@ TEST_F(HudTest, TheMarketsAndTheMiniGamesCaptionsReadAtFullSizeInEveryLanguage) 
         for (const Ref<Component>& part : corner->Find(gate)->GetAll<Component>()) part->SetEnabled(false);
     }
     const Ref<Node> row = corner->Find("Shortcuts");
-    for (const SystemLanguage language :
-         {English, Korean, Japanese, ChineseSimplified, ChineseTraditional, German, Spanish, French, Indonesian,
-          Vietnamese, Thai, Portuguese, Turkish, Russian, Hindi, Italian}) {
+    for (const SystemLanguage language : kGameLanguages) {
         Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
         for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
             Resize(width, height);

@@ -15,6 +15,7 @@
 #include "game/ui/UiManager.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
+#include "support/Languages.h"
 #include "support/UiTest.h"
 #include "widgets/TextInput.h"
 
@@ -142,24 +143,8 @@ TEST_F(NicknameTest, TheThirdChangeTakesATicket) {
 
 // A player who would rather not choose takes the offered name in one tap, in his own language, as a free change.
 TEST_F(NicknameTest, TheOfferedNameIsTakenInOneTapInEveryLanguage) {
-    const SystemLanguage languages[] = {SystemLanguage::English,
-                                        SystemLanguage::Korean,
-                                        SystemLanguage::Japanese,
-                                        SystemLanguage::ChineseSimplified,
-                                        SystemLanguage::ChineseTraditional,
-                                        SystemLanguage::German,
-                                        SystemLanguage::Spanish,
-                                        SystemLanguage::French,
-                                        SystemLanguage::Italian,
-                                        SystemLanguage::Portuguese,
-                                        SystemLanguage::Russian,
-                                        SystemLanguage::Turkish,
-                                        SystemLanguage::Vietnamese,
-                                        SystemLanguage::Indonesian,
-                                        SystemLanguage::Thai,
-                                        SystemLanguage::Hindi};
     std::set<std::string> stems;
-    for (const SystemLanguage language : languages) {
+    for (const SystemLanguage language : kGameLanguages) {
         Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
         Preferences::SetInt(NickChangeTicket::COUNT_KEY, 0);
         Open(UISetNickName::Instance);

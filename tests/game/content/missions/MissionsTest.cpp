@@ -12,6 +12,7 @@
 #include "game/ui/UiManager.h"
 #include "platform/Preferences.h"
 #include "support/BattleTest.h"
+#include "support/Languages.h"
 #include "support/UiTest.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
@@ -168,9 +169,7 @@ Rect PrintedOf(const Ref<Label>& label) {
 TEST_F(MissionsTest, EachTabsHeadingStandsClearOfItsDescriptionInEveryLanguageAndBothShapes) {
     using enum SystemLanguage;
     Open(UIMission::Instance);
-    for (const SystemLanguage language :
-         {English, Korean, Japanese, ChineseSimplified, ChineseTraditional, German, Spanish, French, Indonesian,
-          Vietnamese, Thai, Portuguese, Turkish, Russian, Hindi, Italian}) {
+    for (const SystemLanguage language : kGameLanguages) {
         Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
         for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
             Resize(width, height);

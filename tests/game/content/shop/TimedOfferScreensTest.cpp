@@ -15,6 +15,7 @@
 #include "game/ui/UiManager.h"
 #include "platform/Preferences.h"
 #include "platform/store/StandInStore.h"
+#include "support/Languages.h"
 #include "support/UiTest.h"
 #include "widgets/Button.h"
 #include "widgets/Grid.h"
@@ -89,9 +90,7 @@ TEST_F(TimedOfferScreensTest, TheShopsCardTellsAnOffersTimeLeftInOneLineInEveryL
     using enum SystemLanguage;
     Start("starter");
     const auto card = BMSlotBase::Create(InGameUi::PopupLayer, BMSlotType::Width, "Wide").As<BMWidthTypeSlot>();
-    for (const SystemLanguage language :
-         {English, Korean, Japanese, ChineseSimplified, ChineseTraditional, German, Spanish, French, Indonesian,
-          Vietnamese, Thai, Portuguese, Turkish, Russian, Hindi, Italian}) {
+    for (const SystemLanguage language : kGameLanguages) {
         Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
         card->SetBMSlotInfo(800976);
         RunFrames(2);

@@ -12,6 +12,7 @@
 #include "game/foundation/util/UiString.h"
 #include "game/foundation/util/Utility.h"
 #include "platform/Preferences.h"
+#include "support/Languages.h"
 #include "support/UiTest.h"
 #include "widgets/Sprite.h"
 #include "widgets/UiEffect.h"
@@ -81,9 +82,7 @@ TEST_F(EnhancementTest, TheMaterialsHelpButtonLeavesItsNameAndCountInSightInEver
         }
         return std::nullopt;
     };
-    for (const SystemLanguage language :
-         {English, Korean, Japanese, ChineseSimplified, ChineseTraditional, German, Spanish, French, Indonesian,
-          Vietnamese, Thai, Portuguese, Turkish, Russian, Hindi, Italian}) {
+    for (const SystemLanguage language : kGameLanguages) {
         Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
         for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
             Resize(width, height);
