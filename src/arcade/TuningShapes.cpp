@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arcade/ArenaTuning.h"
 #include "arcade/EventTuning.h"
 #include "arcade/MiniGameEvent.h"
 #include "arcade/Tolerant.h"
@@ -169,6 +170,18 @@ void ReadRankingAllInto(const Json& value, std::vector<std::string>* problems) {
 void ReadGrowthPointInto(const Json& value, std::vector<std::string>* problems) {
     ReadGrowthPointOpen(value["enabled"], problems);
 }
+void ReadArenaInto(const Json& value, std::vector<std::string>* problems) {
+    ReadArena(value, problems);
+}
+void ReadArenaRewardsInto(const Json& value, std::vector<std::string>* problems) {
+    ReadArenaRewards(value, problems);
+}
+void ReadArenaDailyInto(const Json& value, std::vector<std::string>* problems) {
+    ReadArenaDaily(value, problems);
+}
+void ReadArenaFirstWinInto(const Json& value, std::vector<std::string>* problems) {
+    ReadArenaFirstWin(value, problems);
+}
 void ReadUnsocketFreeInto(const Json& value, std::vector<std::string>* problems) {
     ReadUnsocketFree(value, problems);
 }
@@ -195,10 +208,13 @@ constexpr TuningNode kNodes[] = {
     {"config/halloween", "The Halloween decorations", "할로윈 장식", Map, {}, ReaderRules<ReadHalloweenInto>},
     {"config/firstDays", "A new player's first days", "신규 플레이어의 첫 며칠", Map, {}, ReaderRules<ReadFirstDaysInto>},
     {"config/newbieBoost", "The growth boost of new and returning players", "신규·복귀 플레이어 성장 부스트", Map},
-    {"config/arena", "Damage scaling in the arena", "아레나 피해 배율", Map},
-    {"config/arenaRewards", "The arena's standing rewards by place", "아레나 순위 보상", Map, kArenaRewardFields},
-    {"config/arenaDaily", "The arena's daily reward", "아레나 일일 보상", Map},
-    {"config/arenaFirstWin", "The reward of the day's first arena win", "아레나 일일 첫 승리 보상", Map},
+    {"config/arena", "The arena: damage scaling, its battles' rules and the day's challenges of one opponent",
+     "아레나: 피해 배율, 전투 규칙, 같은 상대 하루 도전 횟수", Map, {}, ReaderRules<ReadArenaInto>},
+    {"config/arenaRewards", "The arena's standing rewards by place", "아레나 순위 보상", Map, kArenaRewardFields,
+     ReaderRules<ReadArenaRewardsInto>},
+    {"config/arenaDaily", "The arena's daily reward", "아레나 일일 보상", Map, {}, ReaderRules<ReadArenaDailyInto>},
+    {"config/arenaFirstWin", "The reward of the day's first arena win", "아레나 일일 첫 승리 보상", Map, {},
+     ReaderRules<ReadArenaFirstWinInto>},
     {"config/rankingAll", "Whether the rankings show both servers", "두 서버 통합 랭킹 표시 여부", Map, {},
      ReaderRules<ReadRankingAllInto>},
     {"config/rankingWeekly", "The weekly ranking's bands and rewards", "주간 랭킹 구간과 보상", Map},

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "arcade/ArenaTuning.h"
 #include "arcade/EventTuning.h"
 
 namespace vorlane {
@@ -264,6 +265,45 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
         {"config/rankingAll", R"({"visible": "true"})", {"visible: it is true or false: anything else hides it"}},
         {"config/growthPoint", R"({"enabled": false})", {}},
         {"config/growthPoint", R"({"enabled": 0})", {"enabled: it is true or false: anything else opens them"}},
+        // The arena: scales and flow rules as the battle takes them; the challenge limit as a number or its text.
+        {"config/arena",
+         R"({"damageScale": "0.5", "damageScaleV2": 0.4, "zrSkillScale": 2, "mercSkillDmg": "true", "qa": {"damageScale":
+             "2", "uids": {"u1": 1}}, "flow": {"regen": 0, "guildBuff": "1", "defFloorAuto": 0.2}, "challengeLimit": "5"})",
+         {}},
+        {"config/arena",
+         R"({"damageScale": 20, "damageScaleV2": "0.4", "petAutoScale": 0, "mercSkillDmg": "maybe", "flow": {"regen":
+             "yes", "resistCap": 1, "defFloorSkill": "0.4"}, "challengeLimit": 0})",
+         {"damageScale: it is a number above 0 up to 10", "damageScaleV2: it is a number above 0 up to 10",
+          "mercSkillDmg: it is true or false", "petAutoScale: it is a number above 0 up to 100",
+          "flow/regen: it is true or false", "flow/defFloorSkill: it is a number from 0.01 to 1",
+          "flow/resistCap: it is a number from 0 to 0.99", "challengeLimit: it is a whole number of 1 or more"}},
+        {"config/arena",
+         R"({"challengeLimit": 500, "flow": 3})",
+         {"flow: it is a map", "challengeLimit: 500 is read as 100"}},
+        // The standing rewards: places as numbers, items' keys and counts as their text too.
+        {"config/arenaRewards",
+         R"({"mode": "Daily", "ranks": [{"from": 1, "to": 3, "items": [{"key": "2", "count": "500"}]}]})",
+         {}},
+        {"config/arenaRewards",
+         R"({"mode": "often", "ranks": [{"from": "1", "to": 3, "items": [{"key": 2, "count": 0}]}, {"from": 5,
+             "to": 4, "items": [{"key": 2, "count": 1}]}]})",
+         {"mode: it is \"weekly\" or \"daily\"", "ranks/0/from: it is a place", "ranks/0/items/0: a reward is",
+          "ranks/0: its places run", "ranks/0: it pays nothing", "ranks/1: its places run"}},
+        {"config/arenaRewards", R"({"mode": "weekly"})", {"ranks: it is a list of tiers: without one"}},
+        // The daily reward: switches only as true or false, as the server takes them.
+        {"config/arenaDaily",
+         R"({"enabled": true, "weeklySeasonPayout": false, "minRanked": 20, "ranks": [{"from": 1, "to": 10,
+             "items": [{"key": 2, "count": 50}]}]})",
+         {}},
+        {"config/arenaDaily",
+         R"({"enabled": "true", "weeklySeasonPayout": 0, "minRanked": "20", "ranks": {}})",
+         {"enabled: it is true or false: anything else leaves it off", "weeklySeasonPayout: it is true or false",
+          "minRanked: it is a number of players", "ranks: it is a list of tiers"}},
+        // The day's first win: its switch in any letter case, items by key as numbers or their text.
+        {"config/arenaFirstWin", R"({"enabled": "FALSE", "items": {"2": "500", "3": 10}})", {}},
+        {"config/arenaFirstWin",
+         R"({"enabled": "no", "items": {"x": 5, "2": 0}})",
+         {"enabled: it is true or false", "items/x: a reward is", "items/2: a reward is"}},
         // The readers moved before them.
         {"config/bossFarm", R"({"durationSec": "600", "rewardMul": 3})", {}},
         {"config/bossFarm", R"({"rewardMul": 10})", {"rewardMul is 10, beyond 1 to 5"}},
@@ -380,6 +420,43 @@ TEST(TuningShapesTest, TheEventReadersGiveWhatTheGameShows) {
     EXPECT_EQ(ReadGcTuning(Json::Parse(R"({"manualMs": "5.9"})").value())->manualMs, 5);
     EXPECT_FALSE(ReadCoinBoxChance(Json(true)));
     EXPECT_EQ(EventWhole(Json(true)), 0);
+}
+
+TEST(TuningShapesTest, TheArenaReadersGiveWhatTheGameAndTheServerUse) {
+    const ArenaTuning arena = ReadArena(Json::Parse(R"({"damageScale": "0.5", "damageScaleV2": "0.4", "zrAutoScale":
+        "3", "qa": {"uids": {"a": "1", "b": 0, "c": "true"}}, "flow": {"regen": "0", "resistCap": 2},
+        "challengeLimit": "7.9"})")
+                                            .value());
+    EXPECT_EQ(arena.scale, 0.5F);
+    EXPECT_FALSE(arena.scaleV2) << "the second scale only as a number";
+    EXPECT_EQ(arena.hero.attack, 1) << "a source's scale only as a number";
+    EXPECT_EQ(arena.qaUids, (std::set<std::string>{"a", "c"}));
+    EXPECT_FALSE(arena.flow.regen);
+    EXPECT_EQ(arena.flow.resistCap, ArenaFlowTuning::RESIST_CAP) << "beyond its bounds: the default";
+    EXPECT_EQ(arena.challengeLimit, 7);
+    EXPECT_EQ(ReadArena(Json("x")).challengeLimit, ArenaTuning::DEFAULT_CHALLENGE_LIMIT);
+
+    const ArenaRewardsTuning standing = ReadArenaRewards(Json::Parse(R"({"mode": "daily"})").value());
+    EXPECT_FALSE(standing.daily) << "without tiers the standing weekly table pays";
+    ASSERT_NE(ArenaTierItems(standing.ranks, 2), nullptr);
+    EXPECT_EQ(ArenaTierItems(standing.ranks, 2)->front().count, 700);
+    const ArenaRewardsTuning rewards = ReadArenaRewards(Json::Parse(R"({"mode": "DAILY", "ranks": [{"from": 1, "to":
+        2, "items": [{"key": "7", "count": 0}]}, {"from": 1, "to": 5, "items": [{"key": 7, "count": "3"}]}]})")
+                                                            .value());
+    EXPECT_TRUE(rewards.daily);
+    EXPECT_THAT(*ArenaTierItems(rewards.ranks, 2), IsEmpty()) << "the first tier a place falls in pays, or nothing";
+    EXPECT_EQ(ArenaTierItems(rewards.ranks, 4)->front().count, 3);
+    EXPECT_EQ(ArenaTierItems(rewards.ranks, 6), nullptr);
+
+    const ArenaDailyTuning daily = ReadArenaDaily(Json::Parse(R"({"enabled": "true", "minRanked": 4.6})").value());
+    EXPECT_FALSE(daily.enabled) << "on only as true";
+    EXPECT_EQ(daily.minRanked, 4);
+    EXPECT_EQ(ArenaTierItems(daily.ranks, 1)->front().count, 100) << "the standing daily tiers";
+
+    const ArenaFirstWinTuning off = ReadArenaFirstWin(Json::Parse(R"({"enabled": "False"})").value());
+    EXPECT_EQ(off.enabled, false);
+    EXPECT_EQ(ArenaFirstWinItems(off).front().count, 1000) << "no items: the standing diamonds";
+    EXPECT_FALSE(ReadArenaFirstWin(Json::Parse(R"({"enabled": "soon"})").value()).enabled) << "kept as it was";
 }
 
 TEST(TuningShapesTest, TheHotTimeReaderGivesTheDaysAndWindowsThatItTakes) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arcade/ArenaTuning.h"
 #include "backend/functions/SavedGame.h"
 #include "backend/protocol/Values.h"
 #include "base/DateTime.h"
@@ -19,7 +20,6 @@ constexpr std::int64_t kWeekMs = 7 * kDayMs;
 /// Boards are paid ten minutes after their week ends, once late results are in.
 constexpr std::int64_t kPayoutDelayMs = 600'000;
 constexpr std::int64_t kChallengeDayOffsetMs = 9 * 3'600'000;
-constexpr int kDefaultChallengeLimit = 3;
 constexpr double kEloScale = 400;
 constexpr double kEloFactor = 32;
 constexpr int kDiamond = 2;
@@ -36,29 +36,10 @@ Json StandingTable() {
                                                 Tier(51, 100, 200), Tier(101, 1'000'000, 100)})}});
 }
 
-/// The items of the tier that a 1-based rank falls in; null when none.
-Json ItemsFor(const Json& table, std::int64_t place) {
-    for (const Json& tier : table["ranks"].Items()) {
-        if (place >= WholeOf(tier["from"]) && place <= WholeOf(tier["to"])) return tier["items"];
-    }
-    return {};
-}
-
-/// Mail lines from the table's items, without keys or counts below 1.
-Json MailLines(const Json& items) {
-    Json lines = Json::Array();
-    for (const Json& item : items.Items()) {
-        const std::int64_t key = TuningWhole(item["key"]);
-        const std::int64_t count = TuningWhole(item["count"]);
-        if (key >= 1 && count >= 1) lines.Push(Json::Object({{"key", std::to_string(key)}, {"count", count}}));
-    }
-    return lines;
-}
-
 void PayBoard(Services& services, int server, const std::string& season, const std::string& mailId,
               const std::string& title, std::int64_t now) {
     const Path scores = Scores(server, std::string(kBoard) + "_" + season);
-    const Json table = RewardTable(services);
+    const ArenaRewardsTuning table = ReadArenaRewards(services.tree.Read(Path("config/arenaRewards")));
     const std::int64_t npcs = services.documents.Count(Path("arena_npcs"), {});
     Query page{.orderBy = "score", .descending = true, .limit = kPage};
     std::int64_t players = 0;
@@ -71,7 +52,7 @@ void PayBoard(Services& services, int server, const std::string& season, const s
             const std::int64_t npcsAbove = services.documents.Count(
                 Path("arena_npcs"), {.filters = {{"score", Query::Comparison::GreaterOrEqual, score}}});
             ++players;
-            const Json lines = MailLines(ItemsFor(table, players + std::min(npcs, npcsAbove)));
+            const Json lines = MailLines(ArenaTierItems(table.ranks, players + std::min(npcs, npcsAbove)));
             const Path mail = Path("mailbox") / cid / "mails" / mailId;
             if (lines.Size() == 0 || !services.documents.Get(mail).IsNull() || !IsPlainKey(cid)) continue;
             SendRewardMail(services, cid, mailId, title, lines, now);
@@ -143,9 +124,17 @@ std::string ChallengeDay(std::int64_t utcMs) {
     return DateTime::FromUnixMs(utcMs + kChallengeDayOffsetMs).ToString("yyyyMMdd");
 }
 
+Json MailLines(const std::vector<ArenaRewardLine>* items) {
+    Json lines = Json::Array();
+    if (!items) return lines;
+    for (const auto& [key, count] : *items) {
+        lines.Push(Json::Object({{"key", std::to_string(key)}, {"count", count}}));
+    }
+    return lines;
+}
+
 int ChallengeLimit(const Services& services) {
-    const std::int64_t limit = TuningWhole(services.tree.Read(Path("config/arena/challengeLimit")));
-    return limit >= 1 ? static_cast<int>(std::min<std::int64_t>(limit, 100)) : kDefaultChallengeLimit;
+    return ReadArena(services.tree.Read(Path("config/arena"))).challengeLimit;
 }
 
 Json RewardTable(const Services& services) {
@@ -156,13 +145,13 @@ Json RewardTable(const Services& services) {
 void PayEndedSeasons(Services& services, std::int64_t now) {
     const std::int64_t due = now - kPayoutDelayMs;
     const std::string ended = WeekSeason(due - kWeekMs);
-    const bool daily = ToLower(RewardTable(services)["mode"].ToText()) == "daily";
+    const bool daily = ReadArenaRewards(services.tree.Read(Path("config/arenaRewards"))).daily;
     const std::string yesterday = DateTime::FromUnixMs(due - kDayMs).ToString("yyyyMMdd");
     for (const int server : {1, 2}) {
         const Path paid = Path("arena_payouts") / std::to_string(server);
         // The operator may trade the week's payout for the daily reward.
-        const Json weekly = services.tree.Read(Path("config/arenaDaily/weeklySeasonPayout"));
-        if (services.tree.Read(paid / ended).IsNull() && !(weekly.IsBool() && !weekly.AsBool())) {
+        const bool weeklyOff = ReadArenaDaily(services.tree.Read(Path("config/arenaDaily"))).weeklyOff;
+        if (services.tree.Read(paid / ended).IsNull() && !weeklyOff) {
             services.tree.Write(paid / ended, now);
             PayBoard(services, server, ended, "arena_week_" + ended, "UI_Arena_WeeklyReward_Title", now);
         }

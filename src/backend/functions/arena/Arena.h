@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "arcade/ArenaTuning.h"
 #include "backend/protocol/Path.h"
 #include "backend/services/Services.h"
 #include "base/Json.h"
@@ -43,6 +45,9 @@ std::int64_t RankOf(const Services& services, int server, std::int64_t utcMs, st
 /// The day of the challenge limit, in UTC+9.
 std::string ChallengeDay(std::int64_t utcMs);
 int ChallengeLimit(const Services& services);
+
+/// Mail lines of a tier's items, keys as text; none for no tier.
+Json MailLines(const std::vector<ArenaRewardLine>* items);
 
 /// The operator's reward tiers, or the standing ones: {mode, ranks: [{from, to, items}]}.
 Json RewardTable(const Services& services);

@@ -1,6 +1,7 @@
 // The arena's daily reward: the server looks the rank up on this week's board, lets each character take one reward a
 // UTC day for it, and sends it by mail. The call says only whether to look or to take.
 
+#include "arcade/ArenaTuning.h"
 #include "backend/functions/Functions.h"
 #include "backend/functions/SavedGame.h"
 #include "backend/functions/arena/Arena.h"
@@ -11,39 +12,12 @@ namespace vorlane::backend {
 namespace {
 
 constexpr std::int64_t kDayMs = 86'400'000;
-constexpr int kDefaultMinRanked = 10;
-constexpr int kDiamond = 2;
-
-Json Tier(int from, int to, int diamonds) {
-    return Json::Object(
-        {{"from", from}, {"to", to}, {"items", Json::Array({Json::Object({{"key", kDiamond}, {"count", diamonds}})})}});
-}
-
-/// The operator's daily tiers, or the standing ones.
-Json DailyTiers(const Json& config) {
-    if (config["ranks"].IsArray()) return config["ranks"];
-    return Json::Array({Tier(1, 1, 100), Tier(2, 3, 70), Tier(4, 10, 50), Tier(11, 100, 30), Tier(101, 1'000'000, 10)});
-}
-
-Json ItemsFor(const Json& tiers, std::int64_t place) {
-    for (const Json& tier : tiers.Items()) {
-        if (place < arena::WholeOf(tier["from"]) || place > arena::WholeOf(tier["to"])) continue;
-        Json lines = Json::Array();
-        for (const Json& item : tier["items"].Items()) {
-            const std::int64_t key = TuningWhole(item["key"]);
-            const std::int64_t count = TuningWhole(item["count"]);
-            if (key >= 1 && count >= 1) lines.Push(Json::Object({{"key", std::to_string(key)}, {"count", count}}));
-        }
-        return lines;
-    }
-    return Json::Array();
-}
 
 }  // namespace
 
 Json ClaimArenaDaily(const Call& call) {
-    const Json config = call.services.tree.Read(Path("config/arenaDaily"));
-    if (!(config["enabled"].IsBool() && config["enabled"].AsBool())) throw Refusal::Invalid("disabled");
+    const ArenaDailyTuning config = ReadArenaDaily(call.services.tree.Read(Path("config/arenaDaily")));
+    if (!config.enabled) throw Refusal::Invalid("disabled");
     // The daily reward is server 1's.
     if (arena::ServerOf(call.cid) == 2) throw Refusal::Invalid("disabled");
 
@@ -52,7 +26,7 @@ Json ClaimArenaDaily(const Call& call) {
     const std::int64_t deadline = (now / kDayMs + 1) * kDayMs;
     const Path record = Path("arena_daily") / call.cid / day;
     const Json claimed = call.services.tree.Read(record);
-    const int minRanked = config["minRanked"].IsNumber() ? config["minRanked"].AsInt() : kDefaultMinRanked;
+    const int minRanked = config.minRanked;
 
     Json answer = Json::Object({{"deadline", deadline}, {"minRanked", minRanked}, {"claimed", claimed.IsObject()}});
     if (claimed.IsObject()) {
@@ -72,7 +46,7 @@ Json ClaimArenaDaily(const Call& call) {
         return answer;
     }
     const std::int64_t place = arena::RankOf(call.services, arena::ServerOf(call.cid), now, arena::ScoreOf(mine)) + 1;
-    const Json items = ItemsFor(DailyTiers(config), place);
+    const Json items = arena::MailLines(ArenaTierItems(config.ranks, place));
     answer.Set("rank", place);
     answer.Set("items", items);
     answer.Set("claimable", !claimed.IsObject() && items.Size() > 0);

@@ -151,20 +151,10 @@ Json BestRankReward(const Call& call, const std::string& season, std::int64_t pl
 
 /// The reward of the day's first win, from `config/arenaFirstWin` or 1,000 diamonds: mail lines, or none when off.
 Json FirstWinLines(const Services& services) {
-    const Json config = services.tree.Read(Path("config/arenaFirstWin"));
-    const Json& enabled = config["enabled"];
-    if ((enabled.IsBool() && !enabled.AsBool()) || (enabled.IsNumber() && enabled.AsDouble() == 0) ||
-        (enabled.IsText() && enabled.AsText() == "false")) {
-        return Json::Array();
-    }
-    Json lines = Json::Array();
-    for (const auto& [key, count] : config["items"].Members()) {
-        const std::int64_t item = TuningWhole(Json(key));
-        const std::int64_t amount = TuningWhole(count);
-        if (item >= 1 && amount >= 1) lines.Push(Json::Object({{"key", std::to_string(item)}, {"count", amount}}));
-    }
-    if (lines.Size() == 0) lines.Push(Json::Object({{"key", "2"}, {"count", 1000}}));
-    return lines;
+    const ArenaFirstWinTuning config = ReadArenaFirstWin(services.tree.Read(Path("config/arenaFirstWin")));
+    if (!config.enabled.value_or(true)) return Json::Array();
+    const std::vector<ArenaRewardLine> items = ArenaFirstWinItems(config);
+    return arena::MailLines(&items);
 }
 
 /// The day's first won battle pays once a UTC day, by mail, and is logged where the operator audits it.

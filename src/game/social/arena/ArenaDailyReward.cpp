@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 
+#include "arcade/ArenaTuning.h"
 #include "base/Json.h"
 #include "base/Numbers.h"
 #include "base/RunState.h"
@@ -60,10 +61,9 @@ void ArenaDailyReward::Refresh(const std::function<void(bool)>& onDone) {
     }
     Cloud::Database().Read(FB_PATH, [onDone](const CloudResult& read) {
         Switches& daily = Daily();
-        const Json& value = read.value;
-        const bool usable = read.Ok() && value.IsObject();
-        daily.enabled = usable && value["enabled"].IsBool() && value["enabled"].AsBool();
-        daily.weeklyOff = usable && value["weeklySeasonPayout"].IsBool() && !value["weeklySeasonPayout"].AsBool();
+        const ArenaDailyTuning tuning = ReadArenaDaily(read.Ok() ? read.value : Json());
+        daily.enabled = tuning.enabled;
+        daily.weeklyOff = tuning.weeklyOff;
         onDone(daily.enabled && !ServerContext::IsS2());
     });
 }

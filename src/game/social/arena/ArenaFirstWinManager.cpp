@@ -1,7 +1,8 @@
 #include "game/social/arena/ArenaFirstWinManager.h"
 
-#include "arcade/Tolerant.h"
+#include "arcade/ArenaTuning.h"
 #include "base/Format.h"
+#include "base/Numbers.h"
 #include "base/Strings.h"
 #include "engine/Time.h"
 #include "game/battle/session/GameManager.h"
@@ -28,19 +29,12 @@ void ArenaFirstWinManager::Subscribe() {
 }
 
 void ArenaFirstWinManager::OnConfig(const CloudResult& changed) {
-    const Json& config = changed.value;
-    if (!changed.Ok() || !config.IsObject()) return;
-    if (config.Has("enabled")) {
-        if (const auto on = Tolerant::Bool(config["enabled"])) _enabled = *on;
-    }
-    if (!config["items"].IsObject()) return;
-    std::vector<std::pair<int, int>> items;
-    for (const auto& [key, count] : config["items"].Members()) {
-        const int item = ParseInt(key).value_or(0);
-        const int amount = count.IsNumber() ? count.AsInt() : ParseInt(count.ToText()).value_or(0);
-        if (item >= 1 && amount >= 1) items.emplace_back(item, amount);
-    }
-    if (!items.empty()) _items = std::move(items);
+    if (!changed.Ok() || !changed.value.IsObject()) return;
+    ArenaFirstWinTuning read = ReadArenaFirstWin(changed.value);
+    if (read.enabled) _enabled = *read.enabled;
+    if (read.items.empty()) return;
+    _items.clear();
+    for (const auto& [key, count] : read.items) _items.emplace_back(key, SaturatingCast<int>(count));
 }
 
 std::string ArenaFirstWinManager::Today() {

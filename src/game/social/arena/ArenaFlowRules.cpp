@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "arcade/Tolerant.h"
+#include "arcade/ArenaTuning.h"
 #include "base/Json.h"
 #include "base/Numbers.h"
 #include "base/Random.h"
@@ -16,37 +16,8 @@
 namespace vorlane {
 namespace {
 
-constexpr float kLeastDefFloor = 0.01f;
-constexpr float kMostResistCap = 0.99f;
-
-/// The members are named after their keys.
-struct Rules {
-    bool regen = true;      ///< The heroes' heals are scaled like damage.
-    bool roundOnce = true;  ///< Scaled numbers are rounded by chance, not cut off.
-    bool oneShotBoth = true;
-    bool convPerm = true;
-    bool debuffMul = true;
-    bool convLive = true;
-    bool guildBuff = false;  ///< The guild's buff counts in the arena.
-    bool petMercCcImmune = true;
-    float defFloorAuto = ArenaFlowRules::DEF_FLOOR_AUTO;
-    float defFloorSkill = ArenaFlowRules::DEF_FLOOR_SKILL;
-    float resistCap = ArenaFlowRules::RESIST_CAP;
-    float damageScale = 0;  ///< 0 for none.
-};
-
-constinit Rules rules;
+constinit ArenaFlowTuning rules;
 const bool kKept = RunState::Keep(rules);
-
-/// Takes a boolean or a number, also as text.
-void Flag(const Json& value, bool& field) {
-    if (const auto number = Tolerant::Double(value)) field = *number != 0;
-}
-
-/// Takes only a true number within the bounds.
-void Num(const Json& value, float& field, float lo, float hi) {
-    if (value.IsNumber() && value.AsFloat() >= lo && value.AsFloat() <= hi) field = value.AsFloat();
-}
 
 std::int64_t Scaled(std::int64_t amount, float scale) {
     if (ArenaFlowRules::On() && rules.roundOnce) {
@@ -61,21 +32,8 @@ void ArenaFlowRules::Reset() {
     rules = {};
 }
 
-void ArenaFlowRules::Parse(const Json& document) {
-    Reset();
-    const Json& flow = document["flow"];
-    Flag(flow["regen"], rules.regen);
-    Flag(flow["roundOnce"], rules.roundOnce);
-    Flag(flow["oneShotBoth"], rules.oneShotBoth);
-    Flag(flow["convPerm"], rules.convPerm);
-    Flag(flow["debuffMul"], rules.debuffMul);
-    Flag(flow["convLive"], rules.convLive);
-    Flag(flow["guildBuff"], rules.guildBuff);
-    Flag(flow["petMercCcImmune"], rules.petMercCcImmune);
-    Num(flow["defFloorAuto"], rules.defFloorAuto, kLeastDefFloor, 1);
-    Num(flow["defFloorSkill"], rules.defFloorSkill, kLeastDefFloor, 1);
-    Num(flow["resistCap"], rules.resistCap, 0, kMostResistCap);
-    Num(flow["damageScale"], rules.damageScale, 0, ArenaRemoteConfig::SCALE_MAX);
+void ArenaFlowRules::Apply(const ArenaFlowTuning& read) {
+    rules = read;
 }
 
 bool ArenaFlowRules::On() {

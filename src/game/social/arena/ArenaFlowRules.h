@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "arcade/ArenaTuning.h"
 #include "engine/Ref.h"
 
 namespace vorlane {
@@ -13,13 +14,13 @@ class ObjectControl;
 /// that ArenaRemoteConfig follows.
 class ArenaFlowRules {
 public:
-    static constexpr float DEF_FLOOR_AUTO = 0.3f;
-    static constexpr float DEF_FLOOR_SKILL = 0.5f;
-    static constexpr float RESIST_CAP = 0.8f;
+    static constexpr float DEF_FLOOR_AUTO = ArenaFlowTuning::DEF_FLOOR_AUTO;
+    static constexpr float DEF_FLOOR_SKILL = ArenaFlowTuning::DEF_FLOOR_SKILL;
+    static constexpr float RESIST_CAP = ArenaFlowTuning::RESIST_CAP;
     static constexpr float DEBUFF_MAX = 0.95f;
 
-    /// Takes the whole arena document. Whatever it lacks goes back to its default.
-    static void Parse(const Json& document);
+    /// Takes the `flow` block of the arena document as read; whatever it lacked is back at its default.
+    static void Apply(const ArenaFlowTuning& read);
     static void Reset();
 
     /// Whether an arena battle is running.

@@ -1,10 +1,8 @@
 #include "game/social/arena/ArenaRemoteConfig.h"
 
 #include <optional>
-#include <set>
-#include <string>
 
-#include "arcade/Tolerant.h"
+#include "arcade/ArenaTuning.h"
 #include "base/RunState.h"
 #include "game/app/title/AuthHelper.h"
 #include "game/social/arena/ArenaFlowRules.h"
@@ -13,46 +11,10 @@
 namespace vorlane {
 namespace {
 
-/// The multipliers of one kind of attacker.
-struct SourceScales {
-    float attack = 1;
-    float skill = 1;
-
-    float For(bool isSkill) const { return isSkill ? skill : attack; }
-};
-
-struct Tuning {
-    std::optional<float> scale;
-    std::optional<float> scaleV2;
-    std::optional<float> qaScale;
-    std::set<std::string> qaUids;  ///< The test accounts, which get `qaScale`.
-    bool mercSkillDmg = false;
-    SourceScales hero;
-    SourceScales mercenary;
-    SourceScales pet;
-};
-
-Tuning& Current() {
-    static Tuning tuning;
+ArenaTuning& Current() {
+    static ArenaTuning tuning;
     [[maybe_unused]] static const bool kept = RunState::Keep(tuning);
     return tuning;
-}
-
-std::optional<float> NumOnly(const Json& value) {
-    return value.IsNumber() ? std::optional(value.AsFloat()) : std::nullopt;
-}
-
-std::optional<float> PositiveUpTo(float most, std::optional<float> value) {
-    return value && *value > 0 && *value <= most ? value : std::nullopt;
-}
-
-bool ToBool(const Json& value) {
-    const std::optional<double> number = Tolerant::Double(value);
-    return number ? *number != 0 : Tolerant::Bool(value).value_or(false);
-}
-
-float Src(const Json& value) {
-    return PositiveUpTo(ArenaRemoteConfig::SRC_MAX, NumOnly(value)).value_or(1);
 }
 
 }  // namespace
@@ -62,23 +24,12 @@ void ArenaRemoteConfig::Boot() {
 }
 
 void ArenaRemoteConfig::Apply(const Json& document) {
-    ArenaFlowRules::Parse(document);
-
-    Tuning& tuning = Current();
-    tuning = {.scale = PositiveUpTo(SCALE_MAX, Tolerant::Float(document["damageScale"])),
-              .scaleV2 = PositiveUpTo(SCALE_MAX, NumOnly(document["damageScaleV2"])),
-              .qaScale = PositiveUpTo(SCALE_MAX, Tolerant::Float(document["qa"]["damageScale"])),
-              .mercSkillDmg = ToBool(document["mercSkillDmg"]),
-              .hero = {Src(document["zrAutoScale"]), Src(document["zrSkillScale"])},
-              .mercenary = {Src(document["mercAutoScale"]), Src(document["mercSkillScale"])},
-              .pet = {Src(document["petAutoScale"]), Src(document["petSkillScale"])}};
-    for (const auto& [uid, listed] : document["qa"]["uids"].Members()) {
-        if (!uid.empty() && ToBool(listed)) tuning.qaUids.insert(uid);
-    }
+    Current() = ReadArena(document);
+    ArenaFlowRules::Apply(Current().flow);
 }
 
 bool ArenaRemoteConfig::TryGetDamageScale(float& scale) {
-    const Tuning& tuning = Current();
+    const ArenaTuning& tuning = Current();
     std::optional<float> chosen = tuning.scaleV2 ? tuning.scaleV2 : tuning.scale;
     if (ArenaFlowRules::HasScale()) chosen = ArenaFlowRules::Scale();
     if (tuning.qaScale && tuning.qaUids.contains(AuthHelper::CurrentUserId())) chosen = tuning.qaScale;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "arcade/ArenaTuning.h"
 #include "game/battle/actors/ActorEnums.h"
 
 namespace vorlane {
@@ -10,8 +11,8 @@ class Json;
 class ArenaRemoteConfig {
 public:
     static constexpr const char* FB_PATH = "config/arena";
-    static constexpr float SCALE_MAX = 10;
-    static constexpr float SRC_MAX = 100;
+    static constexpr float SCALE_MAX = ArenaTuning::SCALE_MAX;
+    static constexpr float SRC_MAX = ArenaTuning::SRC_MAX;
 
     static void Boot();
     /// Replaces all of the tuning, that of ArenaFlowRules included. A bad value counts as an absent one.
