@@ -5,6 +5,7 @@
 
 #include "arcade/ArenaTuning.h"
 #include "arcade/EventTuning.h"
+#include "arcade/FeatureTuning.h"
 #include "arcade/MiniGameEvent.h"
 #include "arcade/Tolerant.h"
 #include "arcade/TuningReader.h"
@@ -182,6 +183,21 @@ void ReadArenaDailyInto(const Json& value, std::vector<std::string>* problems) {
 void ReadArenaFirstWinInto(const Json& value, std::vector<std::string>* problems) {
     ReadArenaFirstWin(value, problems);
 }
+void ReadNewbieBoostInto(const Json& value, std::vector<std::string>* problems) {
+    ReadNewbieBoost(value, {}, problems);
+}
+void ReadRankingWeeklyInto(const Json& value, std::vector<std::string>* problems) {
+    ReadRankingWeekly(value, problems);
+}
+void ReadCrystalShardInto(const Json& value, std::vector<std::string>* problems) {
+    ReadCrystalShard(value, {}, problems);
+}
+void ReadWebShopInto(const Json& value, std::vector<std::string>* problems) {
+    ReadWebShopUrl(value["url"], problems);
+}
+void ReadServersInto(const Json& value, std::vector<std::string>* problems) {
+    ReadServers(value, problems);
+}
 void ReadUnsocketFreeInto(const Json& value, std::vector<std::string>* problems) {
     ReadUnsocketFree(value, problems);
 }
@@ -207,7 +223,8 @@ constexpr TuningNode kNodes[] = {
     {"config/shellEvent", "The shell event's window", "조개 이벤트 기간", Map, {}, ReaderRules<ReadShellEventInto>},
     {"config/halloween", "The Halloween decorations", "할로윈 장식", Map, {}, ReaderRules<ReadHalloweenInto>},
     {"config/firstDays", "A new player's first days", "신규 플레이어의 첫 며칠", Map, {}, ReaderRules<ReadFirstDaysInto>},
-    {"config/newbieBoost", "The growth boost of new and returning players", "신규·복귀 플레이어 성장 부스트", Map},
+    {"config/newbieBoost", "The growth boost of new and returning players", "신규·복귀 플레이어 성장 부스트", Map, {},
+     ReaderRules<ReadNewbieBoostInto>},
     {"config/arena", "The arena: damage scaling, its battles' rules and the day's challenges of one opponent",
      "아레나: 피해 배율, 전투 규칙, 같은 상대 하루 도전 횟수", Map, {}, ReaderRules<ReadArenaInto>},
     {"config/arenaRewards", "The arena's standing rewards by place", "아레나 순위 보상", Map, kArenaRewardFields,
@@ -217,12 +234,13 @@ constexpr TuningNode kNodes[] = {
      ReaderRules<ReadArenaFirstWinInto>},
     {"config/rankingAll", "Whether the rankings show both servers", "두 서버 통합 랭킹 표시 여부", Map, {},
      ReaderRules<ReadRankingAllInto>},
-    {"config/rankingWeekly", "The weekly ranking's bands and rewards", "주간 랭킹 구간과 보상", Map},
+    {"config/rankingWeekly", "The weekly ranking's bands and rewards", "주간 랭킹 구간과 보상", Map, {},
+     ReaderRules<ReadRankingWeeklyInto>},
     {"config/guild", "Guild tuning and its minimum version", "길드 설정과 최소 버전", Map},
     {"config/chatFilterEnabled", "Whether chat is filtered", "채팅 필터 사용 여부", Any, {},
      ReaderRules<ReadChatFilterInto>},
     {"config/crystal", "The rift's season", "균열 시즌", Map},
-    {"config/crystalShard", "The rift's shards", "균열 조각", Map},
+    {"config/crystalShard", "The rift's shards", "균열 조각", Map, {}, ReaderRules<ReadCrystalShardInto>},
     {"config/minigames", "The mini-games and their event", "미니게임과 이벤트", Map, {}, ReaderRules<ReadMiniGamesInto>},
     {"config/tower", "The tower", "탑", Map},
     {"config/world7", "The seventh world's rules", "일곱 번째 월드 규칙", Map},
@@ -232,7 +250,8 @@ constexpr TuningNode kNodes[] = {
     {"config/statExt", "Stat upgrades beyond the table's top level", "표 최고 레벨 이후 능력치 강화", Any},
     {"config/growthPoint", "The talent trees' switch", "특성 트리 스위치", Map, {}, ReaderRules<ReadGrowthPointInto>},
     {"config/collectionBonus", "The collections' bonus", "컬렉션 보너스", Map, {}, ReaderRules<ReadCollectionBonusInto>},
-    {"config/wing", "Whether the arena profile carries the wing", "아레나 프로필 날개 표시", Any},
+    {"config/wing", "Whether the arena profile carries the wing", "아레나 프로필 날개 표시", Map, {},
+     ReaderRules<CheckWing>},
     {"config/wingCollection", "The wing collection event", "날개 컬렉션 이벤트", Map, {},
      ReaderRules<ReadWingCollectionInto>},
     {"config/golden", "Golden gear", "황금 장비", Map, {}, ReaderRules<ReadGoldenInto>},
@@ -256,8 +275,9 @@ constexpr TuningNode kNodes[] = {
     {"config/pip", "The battle in a small window", "작은 창 전투", Map, {}, ReaderRules<ReadPipInto>},
     {"config/gc", "Memory collection of the game", "게임 메모리 정리", Any, {}, ReaderRules<ReadGcInto>},
     {"config/cloud", "Cloud saving's guards", "클라우드 저장 보호", Map, {}, ReaderRules<ReadCloudInto>},
-    {"config/webShop", "The web shop's address", "웹 상점 주소", Any},
-    {"config/servers", "The second server: open, minimum version, testers", "두 번째 서버: 개방, 최소 버전, 테스터", Map},
+    {"config/webShop", "The web shop's address", "웹 상점 주소", Map, {}, ReaderRules<ReadWebShopInto>},
+    {"config/servers", "The second server: open, minimum version, testers", "두 번째 서버: 개방, 최소 버전, 테스터", Map, {},
+     ReaderRules<ReadServersInto>},
 };
 // clang-format on
 

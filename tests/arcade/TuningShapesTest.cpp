@@ -4,6 +4,7 @@
 
 #include "arcade/ArenaTuning.h"
 #include "arcade/EventTuning.h"
+#include "arcade/FeatureTuning.h"
 
 namespace vorlane {
 namespace {
@@ -304,6 +305,54 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
         {"config/arenaFirstWin",
          R"({"enabled": "no", "items": {"x": 5, "2": 0}})",
          {"enabled: it is true or false", "items/x: a reward is", "items/2: a reward is"}},
+        // The newbie boost: switches as "1" or "0", numbers as text, tiers' days as days or times.
+        {"config/newbieBoost",
+         R"({"enabled": "1", "drops": 0, "mul": "3", "newDays": 10, "retroTiers": [{"since": "2026-09-01", "days":
+             "4"}, {"since": 1790780400000, "days": 7}]})",
+         {}},
+        {"config/newbieBoost", R"({"retroTiers": "off", "extMaxDays": "30"})", {}},
+        {"config/newbieBoost",
+         R"({"enabled": "yes", "mul": 9, "newDays": "a week", "retroTiers": [{"since": "Monday", "days": 3}]})",
+         {"enabled: it is true, false", "mul: 9 is read as 5", "newDays: it is a number",
+          "retroTiers/0: since is a day"}},
+        {"config/newbieBoost", R"({"retroTiers": "soon"})", {"retroTiers: it is a list of tiers"}},
+        // The scheduled rank rewards: numbers and their text, items as [key, count].
+        {"config/rankingWeekly",
+         R"({"enabled": true, "mul": "2", "cycle": "DAY", "tiers": [{"from": 1, "to": "3", "dia": 500}], "boardTiers":
+             {"POWER": [{"from": 1, "to": 10, "items": [[2, "100"]]}], "STAGE": {"a": {"from": 1, "items": [[3, 5]]}}}})",
+         {}},
+        {"config/rankingWeekly",
+         R"({"enabled": "true", "mul": 99, "cycle": "daily", "tiers": [{"from": 1}, {"from": "1st", "dia": 5}],
+             "boardTiers": {"POWER": [{"from": 1, "items": [[2]]}]}})",
+         {"enabled: it is true or false", "mul: 99 is read as 30", "cycle: it is \"day\" or \"week\"",
+          "boardTiers/POWER/0/items/0: an item is [key, count]", "boardTiers/POWER/0: a band needs an item",
+          "tiers/0: a band needs a from and a dia", "tiers/1/from: it is read as 1"}},
+        // The rift's shards: numbers as their text; a chance beyond 1 or a tick under 5 s is read otherwise.
+        {"config/crystalShard",
+         R"({"start": "1772600000000", "end": 1772900000000, "battle": {"tickSec": "30", "rate": 0.5, "min": 1, "max":
+             "4"}, "rest": {"perHour": 6, "cap": 48}, "quick": {"perRun": "3"}})",
+         {}},
+        {"config/crystalShard",
+         R"({"start": "soon", "battle": {"tickSec": 1, "rate": 2, "min": 3, "max": 2}, "quick": {"perRun": "x"}})",
+         {"start: it is a whole number", "battle/tickSec: it is read as 5", "battle/rate: it is a chance",
+          "battle/max: it is read as min", "quick/perRun: it is a whole number"}},
+        // The wing on the arena's profile: true or "true" in any case.
+        {"config/wing", R"({"arenaShare": "TRUE"})", {}},
+        {"config/wing", R"({"arenaShare": 1})", {"arenaShare: it is true or false"}},
+        {"config/wing", "true", {"config/wing must be a map"}},
+        // The web shop's address: http or https only.
+        {"config/webShop", R"({"url": "https://shop.example/buy?x=1"})", {}},
+        {"config/webShop", R"({"url": "javascript:void 0"})", {"url: it is an http or https address"}},
+        {"config/webShop", R"({"url": 7})", {"url: it is an http or https address"}},
+        // The servers: switches as true, a number or "true"; a version as text of numbers.
+        {"config/servers",
+         R"({"s1": {"name": "One"}, "s2": {"open": 1, "recommendNew": "TRUE", "minVersion": "1.4.0", "qa": {"u1": true,
+             "u2": false}}})",
+         {}},
+        {"config/servers",
+         R"({"s2": {"open": "yes", "minVersion": 1.4, "qa": ["u1"]}, "s3": {}})",
+         {"s2: minVersion: it is a version as text", "s2/open: it is true or false", "s2/qa: it is a map",
+          "s3: the servers are s1 and s2"}},
         // The readers moved before them.
         {"config/bossFarm", R"({"durationSec": "600", "rewardMul": 3})", {}},
         {"config/bossFarm", R"({"rewardMul": 10})", {"rewardMul is 10, beyond 1 to 5"}},
@@ -457,6 +506,55 @@ TEST(TuningShapesTest, TheArenaReadersGiveWhatTheGameAndTheServerUse) {
     EXPECT_EQ(off.enabled, false);
     EXPECT_EQ(ArenaFirstWinItems(off).front().count, 1000) << "no items: the standing diamonds";
     EXPECT_FALSE(ReadArenaFirstWin(Json::Parse(R"({"enabled": "soon"})").value()).enabled) << "kept as it was";
+}
+
+TEST(TuningShapesTest, TheFeatureReadersGiveWhatTheGameUses) {
+    const NewbieBoostTuning kept{.enabled = false, .drops = false};
+    EXPECT_FALSE(ReadNewbieBoost(Json::Parse(R"({"dia": "maybe", "mul": 3})").value(), kept))
+        << "a switch it cannot read keeps all the boost had";
+    const std::optional<NewbieBoostTuning> boost = ReadNewbieBoost(
+        Json::Parse(R"({"dia": "0", "mul": 9, "retroTiers": [{"since": "2026-09-01", "days": 400}]})").value(), kept);
+    ASSERT_TRUE(boost);
+    EXPECT_FALSE(boost->enabled) << "absent: as it was";
+    EXPECT_FALSE(boost->dia);
+    EXPECT_EQ(boost->mul, 5);
+    EXPECT_EQ(boost->tierSince, (std::vector<std::int64_t>{1'788'188'400'000})) << "midnight at UTC+9";
+    EXPECT_EQ(boost->tierDays, (std::vector<double>{365}));
+    EXPECT_TRUE(ReadNewbieBoost(Json(3), kept)->enabled) << "no map: all on";
+    EXPECT_EQ(ReadNewbieBoost(Json::Parse(R"({"retroTiers": []})").value(), kept)->tierSignature, "off");
+    EXPECT_EQ(ReadNewbieBoost(Json::Parse(R"({"retroTiers": [7]})").value(), kept)->tierDays.size(), 3u)
+        << "a broken tier: the standing three";
+
+    const RankingWeeklyTuning weekly = ReadRankingWeekly(Json::Parse(R"({"enabled": true, "mul": "4x", "cycle":
+        "Day", "tiers": [{"from": 2, "dia": "9"}], "boardTiers": {"B": [{"from": 1, "items": [[2, 1], ["x", 3]]}],
+        "C": [{"items": 5}]}})")
+                                                             .value());
+    EXPECT_TRUE(weekly.enabled);
+    EXPECT_EQ(weekly.mul, 4) << "the number that its text begins with";
+    EXPECT_TRUE(weekly.daily);
+    ASSERT_EQ(weekly.tiers.size(), 1u);
+    EXPECT_EQ(weekly.tiers[0].to, RankingWeeklyTuning::kOpenEnd);
+    ASSERT_EQ(weekly.boardTiers.size(), 1u) << "a board with no band that pays is left out";
+    EXPECT_EQ(weekly.boardTiers[0].second[0].keys, (std::vector<int>{2}));
+
+    const CrystalShardTuning shard = ReadCrystalShard(
+        Json::Parse(R"({"end": 9, "battle": {"rate": 0.5}, "quick": {"perRun": "x"}})").value(), {.min = 4});
+    EXPECT_EQ(shard.min, 0) << "missing in a present group reads as 0";
+    EXPECT_EQ(shard.tickSec, CrystalShardTuning::LEAST_TICK_SEC);
+    EXPECT_EQ(shard.quickPerRun, 2) << "one that cannot be read keeps what was there";
+    EXPECT_EQ(ReadCrystalShard(Json(3), {.endMs = 5}).endMs, 0) << "anything but a map ends the window";
+
+    EXPECT_TRUE(ReadWingArenaShare(Json("True")));
+    EXPECT_FALSE(ReadWingArenaShare(Json(1))) << "only the word";
+    EXPECT_EQ(ReadWebShopUrl(Json("http://a.example/")), "http://a.example/");
+    EXPECT_FALSE(ReadWebShopUrl(Json("file:///etc/passwd"))) << "the game's own shop";
+    const ServersTuning servers = ReadServers(Json::Parse(R"({"s2": {"open": 2, "minVersion": "1.2", "qa": {"a": "true",
+        "b": "no", "c": 0}}})")
+                                                  .value());
+    EXPECT_TRUE(servers.s2.open) << "a number other than 0 opens it";
+    EXPECT_EQ(servers.s2.minVersion, "1.2");
+    EXPECT_EQ(servers.s2.testers, (std::vector<std::string>{"a"}));
+    EXPECT_FALSE(ReadServerSwitch(Json("yes")));
 }
 
 TEST(TuningShapesTest, TheHotTimeReaderGivesTheDaysAndWindowsThatItTakes) {

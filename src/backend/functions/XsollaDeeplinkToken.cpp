@@ -2,6 +2,7 @@
 // token of its own for the caller, which the web shop later trades back here: a purchase there is paid to the account
 // that the token names, never to one that a page or a device names.
 
+#include "arcade/FeatureTuning.h"
 #include "backend/functions/Functions.h"
 #include "backend/protocol/Refusal.h"
 #include "base/Random.h"
@@ -30,8 +31,8 @@ Json XsollaDeeplinkToken(const Call& call) {
                                            {"createdAt", call.caller.now},
                                            {"expiresAt", call.caller.now + kTokenLifeMs}}));
     Json answer = Json::Object({{"ok", true}, {"token", token}});
-    if (const Json url = call.services.tree.Read(Path("config/webShop/url")); url.IsText() && !url.AsText().empty()) {
-        answer.Set("shopUrl", url.AsText());
+    if (const std::optional<std::string> url = ReadWebShopUrl(call.services.tree.Read(Path("config/webShop/url")))) {
+        answer.Set("shopUrl", *url);
     }
     return answer;
 }

@@ -1,5 +1,6 @@
 #include "backend/services/Characters.h"
 
+#include "arcade/FeatureTuning.h"
 #include "backend/protocol/Refusal.h"
 #include "base/Strings.h"
 #include "base/Unicode.h"
@@ -62,7 +63,7 @@ void ReleaseNickname(Tree& tree, const std::string& uid, const std::string& nick
 }
 
 bool IsSwitchedOn(const Json& value) {
-    return value.AsBool() || value.AsDouble() != 0 || EqualsIgnoreCase(value.AsText(), "true");
+    return ReadServerSwitch(value);
 }
 
 bool IsBlocked(const Tree& tree, const std::string& uid) {
@@ -81,7 +82,9 @@ bool IsServer2OpenTo(const Tree& tree, const std::string& uid) {
 std::string Server2Obstacle(const Tree& tree, const std::string& uid, const std::string& version) {
     if (IsBlocked(tree, uid)) return "blocked";
     if (!IsServer2OpenTo(tree, uid)) return "closed";
-    if (CompareVersions(version, tree.Read(Path("config/servers/s2/minVersion")).AsText()) < 0) return "old_version";
+    if (CompareVersions(version, ReadServerMinVersion(tree.Read(Path("config/servers/s2/minVersion")))) < 0) {
+        return "old_version";
+    }
 
     const std::string state = tree.Read(CharacterPath(Server2Cid(uid)) / "state").AsText(kActiveState);
     return state == kActiveState ? "" : "character_" + state;

@@ -1,5 +1,6 @@
 #include "game/app/server/UIServerSelect.h"
 
+#include "arcade/FeatureTuning.h"
 #include "arcade/Tolerant.h"
 #include "base/DateTime.h"
 #include "base/Strings.h"
@@ -104,7 +105,8 @@ Routine UIServerSelect::Gate(Ref<TitleManager> tm) {
     const std::array<std::string, 2> paths = {"config/servers/s2/open", "config/servers/s2/qa/" + snap.Uid};
     const auto answers = std::make_shared<std::vector<bool>>();
     for (const std::string& path : paths) {
-        Cloud::Database().Read(path, [answers](const CloudResult& read) { answers->push_back(IsTrue(read.value)); });
+        Cloud::Database().Read(
+            path, [answers](const CloudResult& read) { answers->push_back(ReadServerSwitch(read.value)); });
     }
 
     const double deadline = Time::Unscaled() + GATE_TIMEOUT;

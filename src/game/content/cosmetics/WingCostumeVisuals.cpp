@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "arcade/FeatureTuning.h"
 #include "engine/Errors.h"
 #include "game/battle/actors/AniEventListener.h"
 #include "game/battle/actors/PlayerControl.h"
@@ -191,9 +192,7 @@ void WingRemote::Boot() {
 }
 
 void WingRemote::Apply(const Json& value) {
-    std::string text = value.IsNull() ? "" : value.ToText();
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    WingCostume::ArenaShare = text == "true";
+    WingCostume::ArenaShare = ReadWingArenaShare(value);
 }
 
 }  // namespace vorlane

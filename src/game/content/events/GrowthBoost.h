@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "arcade/FeatureTuning.h"
 #include "base/OrderedMap.h"
 
 namespace vorlane {
@@ -42,10 +43,9 @@ public:
     static constexpr const char* CARRY_KEY = "GB_Carry";
     static constexpr float MUL_MAX = 5.0F;
     static constexpr double DAY_MS = 86'400'000.0;
-    static constexpr std::int64_t RETRO_SINCE_DEFAULT = 1'790'780'400'000;
-    static constexpr std::array<std::int64_t, 3> RETRO_TIER_SINCE_DEFAULT = {1'790'780'400'000, 1'792'422'000'000,
-                                                                             1'794'150'000'000};
-    static constexpr std::array<double, 3> RETRO_TIER_DAYS_DEFAULT = {3, 5, 7};
+    static constexpr std::int64_t RETRO_SINCE_DEFAULT = NewbieBoostTuning::RETRO_SINCE_DEFAULT;
+    static constexpr std::array<std::int64_t, 3> RETRO_TIER_SINCE_DEFAULT = NewbieBoostTuning::RETRO_TIER_SINCE_DEFAULT;
+    static constexpr std::array<double, 3> RETRO_TIER_DAYS_DEFAULT = NewbieBoostTuning::RETRO_TIER_DAYS_DEFAULT;
 
     /// An interval [start, end) of epoch milliseconds.
     struct Interval {

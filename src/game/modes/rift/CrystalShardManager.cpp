@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "arcade/FeatureTuning.h"
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "base/Random.h"
@@ -17,25 +18,6 @@
 #include "platform/cloud/Cloud.h"
 
 namespace vorlane {
-namespace {
-
-constexpr float kShortestTick = 5;
-
-std::optional<std::int64_t> WholeOf(const Json& value) {
-    if (value.IsNull()) return 0;
-    if (value.IsNumber()) return value.AsInt64();
-    if (value.IsText()) return ParseInt64(value.AsText());
-    return std::nullopt;
-}
-
-std::optional<double> RealOf(const Json& value) {
-    if (value.IsNull()) return 0;
-    if (value.IsNumber()) return value.AsDouble();
-    if (value.IsText()) return ParseDouble(value.AsText());
-    return std::nullopt;
-}
-
-}  // namespace
 
 void CrystalShardManager::OnStart() {
     _handler = Cloud::Database().Listen(FB_PATH, Bind(&CrystalShardManager::OnDocument));
@@ -52,28 +34,24 @@ void CrystalShardManager::OnDocument(const CloudResult& changed) {
 }
 
 void CrystalShardManager::Apply(const Json& value) {
-    const auto whole = [](const Json& group, std::string_view key, auto& field) {
-        if (const auto read = WholeOf(group[key])) field = static_cast<std::remove_reference_t<decltype(field)>>(*read);
-    };
-    const auto real = [](const Json& group, std::string_view key, float& field) {
-        if (const auto read = RealOf(group[key])) field = static_cast<float>(*read);
-    };
-    whole(value, "start", _startMs);
-    whole(value, "end", _endMs);
-    if (const Json& battle = value["battle"]; battle.IsObject()) {
-        real(battle, "tickSec", _tickSec);
-        _tickSec = std::max(kShortestTick, _tickSec);
-        real(battle, "rate", _rate);
-        _rate = Clamp01(_rate);
-        whole(battle, "min", _min);
-        whole(battle, "max", _max);
-        _max = std::max(_max, _min);
-    }
-    if (const Json& rest = value["rest"]; rest.IsObject()) {
-        real(rest, "perHour", _restPerHour);
-        whole(rest, "cap", _restCap);
-    }
-    if (const Json& quick = value["quick"]; quick.IsObject()) whole(quick, "perRun", _quickPerRun);
+    const CrystalShardTuning read = ReadCrystalShard(value, {.startMs = _startMs,
+                                                             .endMs = _endMs,
+                                                             .tickSec = _tickSec,
+                                                             .rate = _rate,
+                                                             .min = _min,
+                                                             .max = _max,
+                                                             .restPerHour = _restPerHour,
+                                                             .restCap = _restCap,
+                                                             .quickPerRun = _quickPerRun});
+    _startMs = read.startMs;
+    _endMs = read.endMs;
+    _tickSec = read.tickSec;
+    _rate = read.rate;
+    _min = read.min;
+    _max = read.max;
+    _restPerHour = read.restPerHour;
+    _restCap = read.restCap;
+    _quickPerRun = read.quickPerRun;
 }
 
 bool CrystalShardManager::IsActive() {

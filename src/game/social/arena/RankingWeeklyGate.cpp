@@ -26,36 +26,6 @@ namespace {
 constexpr const char* kGeneralIcon = "goods_diamond";
 constexpr int kPayoutMinute = 10;
 
-std::optional<std::int64_t> Whole(const Json& value) {
-    if (value.IsInteger()) return value.AsInt64();
-    if (value.IsDouble()) return SaturatingCast<std::int64_t>(value.AsDouble());
-    if (value.IsText()) {
-        try {
-            return std::stoll(value.ToText());
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<RankingWeeklyGate::BoardTier> BoardTierOf(const Json& map) {
-    if (!map.IsObject() || !map["items"].IsArray()) return std::nullopt;
-    RankingWeeklyGate::BoardTier tier;
-    tier.from = SaturatingCast<int>(Whole(map["from"]).value_or(0));
-    if (map.Has("to")) tier.to = SaturatingCast<int>(Whole(map["to"]).value_or(RankingWeeklyGate::kOpenEnd));
-    for (const Json& pair : map["items"].Items()) {
-        if (!pair.IsArray() || pair.Size() < 2) continue;
-        const auto key = Whole(pair[0]);
-        const auto count = Whole(pair[1]);
-        if (!key || !count) continue;
-        tier.keys.push_back(SaturatingCast<int>(*key));
-        tier.counts.push_back(*count);
-    }
-    if (tier.keys.empty()) return std::nullopt;
-    return tier;
-}
-
 }  // namespace
 
 void RankingWeeklyGate::Refresh() {
@@ -73,41 +43,13 @@ void RankingWeeklyGate::Refresh() {
 }
 
 void RankingWeeklyGate::Apply(const Json& document) {
-    try {
-        Enabled = document["enabled"].IsBool() && document["enabled"].AsBool();
-        Mul = std::clamp(SaturatingCast<int>(Whole(document["mul"]).value_or(1)), 1, kMulMax);
-        Daily = document["cycle"].IsText() && EqualsIgnoreCase(document["cycle"].ToText(), "day");
-        Tiers.clear();
-        BoardTiers.clear();
-        if (document["boardTiers"].IsObject()) {
-            for (const auto& [board, value] : document["boardTiers"].Members()) {
-                std::vector<BoardTier> tiers;
-                const auto add = [&tiers](const Json& item) {
-                    if (auto tier = BoardTierOf(item)) tiers.push_back(std::move(*tier));
-                };
-                if (value.IsArray()) {
-                    for (const Json& item : value.Items()) add(item);
-                } else if (value.IsObject()) {
-                    for (const auto& member : value.Members()) add(member.value);
-                }
-                if (!tiers.empty()) BoardTiers[std::string(board)] = std::move(tiers);
-            }
-        }
-        if (document["tiers"].IsArray()) {
-            for (const Json& item : document["tiers"].Items()) {
-                if (!item.IsObject() || !item.Has("from") || !item.Has("dia")) continue;
-                const auto from = Whole(item["from"]);
-                const auto dia = Whole(item["dia"]);
-                if (!from || !dia) continue;
-                Tier tier{SaturatingCast<int>(*from), kOpenEnd, *dia};
-                if (item.Has("to")) tier.to = SaturatingCast<int>(Whole(item["to"]).value_or(kOpenEnd));
-                Tiers.push_back(tier);
-            }
-        }
-    } catch (const std::exception& error) {
-        Debug::LogError("[RankingWeekly] {0}", error.what());
-        Enabled = false;
-    }
+    RankingWeeklyTuning read = ReadRankingWeekly(document);
+    Enabled = read.enabled;
+    Mul = read.mul;
+    Daily = read.daily;
+    Tiers = std::move(read.tiers);
+    BoardTiers.clear();
+    for (auto& [board, tiers] : read.boardTiers) BoardTiers[board] = std::move(tiers);
 }
 
 DateTime RankingWeeklyGate::NextPayoutUtc(const DateTime& nowUtc) {

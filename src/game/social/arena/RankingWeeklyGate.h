@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "arcade/FeatureTuning.h"
 #include "base/DateTime.h"
 #include "base/RunState.h"
 #include "engine/Ref.h"
@@ -20,20 +21,11 @@ class Json;
 class RankingWeeklyGate {
 public:
     static constexpr const char* FB_PATH = "config/rankingWeekly";
-    static constexpr int kOpenEnd = 999999;
-    static constexpr int kMulMax = 30;
+    static constexpr int kOpenEnd = RankingWeeklyTuning::kOpenEnd;
+    static constexpr int kMulMax = RankingWeeklyTuning::kMulMax;
 
-    struct Tier {
-        int from = 0;
-        int to = kOpenEnd;
-        std::int64_t dia = 0;
-    };
-    struct BoardTier {
-        int from = 0;
-        int to = kOpenEnd;
-        std::vector<int> keys;
-        std::vector<std::int64_t> counts;
-    };
+    using Tier = RankingWeeklyTuning::Tier;
+    using BoardTier = RankingWeeklyTuning::BoardTier;
 
     static inline bool Enabled = false;
     static inline int Mul = 1;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "arcade/FeatureTuning.h"
 #include "arcade/Tolerant.h"
 #include "base/Clock.h"
 #include "base/Format.h"
@@ -179,63 +180,6 @@ std::optional<double> Number(const Json& value) {
         if (error == std::errc() && end == text.data() + text.size() && std::isfinite(number)) return number;
     }
     return std::nullopt;
-}
-
-double Clamped(const Json& value, double fallback, double low, double high) {
-    const auto number = Number(value);
-    return number ? std::clamp(*number, low, high) : fallback;
-}
-
-/// 00:00 of a "yyyy-MM-dd" day at UTC+9, in epoch milliseconds.
-std::optional<std::int64_t> KoreanMidnight(std::string_view text) {
-    const std::optional<DateTime> day = DateTime::ParseExact(Trim(text), "yyyy-MM-dd");
-    if (!day) return std::nullopt;
-    constexpr std::int64_t kNineHoursMs = 9LL * 3600 * 1000;
-    return day->WithKind(DateTimeKind::Utc).ToUnixMs() - kNineHoursMs;
-}
-
-struct Tiers {
-    std::vector<std::int64_t> since;
-    std::vector<double> days;
-    std::string signature;
-};
-
-Tiers DefaultTiers() {
-    return {{GrowthBoost::RETRO_TIER_SINCE_DEFAULT.begin(), GrowthBoost::RETRO_TIER_SINCE_DEFAULT.end()},
-            {GrowthBoost::RETRO_TIER_DAYS_DEFAULT.begin(), GrowthBoost::RETRO_TIER_DAYS_DEFAULT.end()},
-            "default"};
-}
-
-Tiers ParseTiers(const Json& value) {
-    if (value.IsNull()) return DefaultTiers();
-    if (value.IsArray() || value.IsObject()) {
-        Tiers tiers;
-        std::vector<std::string> pairs;
-        bool any = false;
-        for (const auto& [unused, entry] : value.Children()) {
-            if (entry.IsNull()) continue;
-            any = true;
-            if (!entry.IsObject() || entry["since"].IsNull() || entry["days"].IsNull()) return DefaultTiers();
-            std::optional<std::int64_t> since;
-            if (entry["since"].IsText()) {
-                since = KoreanMidnight(entry["since"].AsText());
-            } else if (const auto number = Number(entry["since"])) {
-                since = TruncToInt64(*number);
-            }
-            const auto days = Number(entry["days"]);
-            if (!since || !days) return DefaultTiers();
-            tiers.since.push_back(*since);
-            tiers.days.push_back(std::clamp(*days, 0.0, 365.0));
-            pairs.push_back(Concat(*since, ':', tiers.days.back()));
-        }
-        if (value.Size() == 0) return {{}, {}, "off"};
-        if (!any) return DefaultTiers();
-        tiers.signature = Join(pairs, ",");
-        return tiers;
-    }
-    const std::string text = ToLower(Trim(value.ToText()));
-    if (text == "off" || text == "false" || text == "0" || text.empty()) return {{}, {}, "off"};
-    return DefaultTiers();
 }
 
 }  // namespace
@@ -464,37 +408,25 @@ void GrowthBoost::RefreshPersonal() {
 
 void GrowthBoost::ApplyPersonal(const Json& value) {
     auto& state = S();
-    const Json& node = value.IsObject() ? value : Json();
-    std::optional<bool> enabled = state.pEnabled, drops = state.pDrops, dia = state.pDia;
-    if (!value.IsObject()) {
-        enabled = drops = dia = true;
-    } else {
-        if (node.Has("enabled"))
-            enabled = node["enabled"].IsNull() ? std::optional(true) : Tolerant::Switch(node["enabled"]);
-        if (!node["drops"].IsNull()) drops = Tolerant::Switch(node["drops"]);
-        if (!node["dia"].IsNull()) dia = Tolerant::Switch(node["dia"]);
-    }
-    if (!enabled || !drops || !dia) {
-        state.pLoaded = true;
-        return;
-    }
-    state.pEnabled = *enabled;
-    state.pDrops = *drops;
-    state.pDia = *dia;
-    state.pMul = static_cast<float>(Clamped(node["mul"], 2, 1, 5));
-    state.pNewDays = Clamped(node["newDays"], 7, 0, 365);
-    state.pAwayDays = Clamped(node["returnAwayDays"], 7, 0, 3650);
-    state.pReturnDays = Clamped(node["returnDays"], 3, 0, 365);
-    state.pRetroSince = TruncToInt64(Clamped(node["retroSince"], static_cast<double>(RETRO_SINCE_DEFAULT), 0, 9e15));
-    state.pRetroDays = Clamped(node["retroDays"], 7, 0, 365);
-    Tiers tiers = ParseTiers(node["retroTiers"]);
-    if (tiers.signature != state.pTierSig) {
-        state.pTierSince = std::move(tiers.since);
-        state.pTierDays = std::move(tiers.days);
-        state.pTierSig = std::move(tiers.signature);
-    }
-    state.pExtMaxDays = Clamped(node["extMaxDays"], 30, 0, 365);
+    const std::optional<NewbieBoostTuning> read =
+        ReadNewbieBoost(value, {.enabled = state.pEnabled, .drops = state.pDrops, .dia = state.pDia});
     state.pLoaded = true;
+    if (!read) return;
+    state.pEnabled = read->enabled;
+    state.pDrops = read->drops;
+    state.pDia = read->dia;
+    state.pMul = static_cast<float>(read->mul);
+    state.pNewDays = read->newDays;
+    state.pAwayDays = read->awayDays;
+    state.pReturnDays = read->returnDays;
+    state.pRetroSince = read->retroSince;
+    state.pRetroDays = read->retroDays;
+    if (read->tierSignature != state.pTierSig) {
+        state.pTierSince = read->tierSince;
+        state.pTierDays = read->tierDays;
+        state.pTierSig = read->tierSignature;
+    }
+    state.pExtMaxDays = read->extMaxDays;
     MarkStale();
 }
 
