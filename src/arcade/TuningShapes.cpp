@@ -6,7 +6,9 @@
 #include "arcade/ArenaTuning.h"
 #include "arcade/EventTuning.h"
 #include "arcade/FeatureTuning.h"
+#include "arcade/GearTuning.h"
 #include "arcade/MiniGameEvent.h"
+#include "arcade/ShopTuning.h"
 #include "arcade/Tolerant.h"
 #include "arcade/TuningReader.h"
 #include "base/DateTime.h"
@@ -198,6 +200,27 @@ void ReadWebShopInto(const Json& value, std::vector<std::string>* problems) {
 void ReadServersInto(const Json& value, std::vector<std::string>* problems) {
     ReadServers(value, problems);
 }
+void ReadStatExtInto(const Json& value, std::vector<std::string>* problems) {
+    ReadStatExt(value, problems);
+}
+void ReadImmortalInto(const Json& value, std::vector<std::string>* problems) {
+    ReadImmortal(value, problems);
+}
+void ReadRateEventInto(const Json& value, std::vector<std::string>* problems) {
+    ReadRateEvent(value, problems);
+}
+void ReadExchangeShopInto(const Json& value, std::vector<std::string>* problems) {
+    ReadExchangeShop(value, {}, problems);
+}
+void ReadBmRewardInto(const Json& value, std::vector<std::string>* problems) {
+    ReadBmReward(value, {}, problems);
+}
+void ReadHellMarketCostInto(const Json& value, std::vector<std::string>* problems) {
+    ReadHellMarketCost(value, {}, problems);
+}
+void ReadHellMarketEventsInto(const Json& value, std::vector<std::string>* problems) {
+    ReadHellMarketEvents(value, problems);
+}
 void ReadUnsocketFreeInto(const Json& value, std::vector<std::string>* problems) {
     ReadUnsocketFree(value, problems);
 }
@@ -247,7 +270,8 @@ constexpr TuningNode kNodes[] = {
     {"config/combat", "Combat balance and combat power", "전투 밸런스와 전투력", Map},
     {"config/skillCoef", "Skills' damage coefficients", "스킬 피해 계수", Any, {}, ReaderRules<ReadSkillCoefficientsInto>},
     {"config/skillReset", "What a skill reset refunds", "스킬 초기화 환급", Map, {}, ReaderRules<ReadSkillResetInto>},
-    {"config/statExt", "Stat upgrades beyond the table's top level", "표 최고 레벨 이후 능력치 강화", Any},
+    {"config/statExt", "Stat upgrades beyond the table's top level", "표 최고 레벨 이후 능력치 강화", Map, {},
+     ReaderRules<ReadStatExtInto>},
     {"config/growthPoint", "The talent trees' switch", "특성 트리 스위치", Map, {}, ReaderRules<ReadGrowthPointInto>},
     {"config/collectionBonus", "The collections' bonus", "컬렉션 보너스", Map, {}, ReaderRules<ReadCollectionBonusInto>},
     {"config/wing", "Whether the arena profile carries the wing", "아레나 프로필 날개 표시", Map, {},
@@ -255,22 +279,23 @@ constexpr TuningNode kNodes[] = {
     {"config/wingCollection", "The wing collection event", "날개 컬렉션 이벤트", Map, {},
      ReaderRules<ReadWingCollectionInto>},
     {"config/golden", "Golden gear", "황금 장비", Map, {}, ReaderRules<ReadGoldenInto>},
-    {"config/immortal", "The immortal gear's gate", "불멸 장비 개방", Map},
+    {"config/immortal", "The immortal gear's gate, prices and rates, and the mileage stone's sale",
+     "불멸 장비 개방, 가격과 확률, 마일리지 스톤 판매", Map, {}, ReaderRules<ReadImmortalInto>},
     {"config/mythicOpen", "When mythic crafting opens", "신화 제작 개방", Map, {}, ReaderRules<ReadMythicOpenInto>},
     {"config/reforge", "The jewel reforge's switch and window", "보석 재련 스위치와 기간", Map, {},
      ReaderRules<ReadReforgeInto>},
-    {"config/rateEvent", "The crafting rate event", "제작 확률 이벤트", Any},
+    {"config/rateEvent", "The crafting rate event", "제작 확률 이벤트", Map, {}, ReaderRules<ReadRateEventInto>},
     {"config/skillCraft", "Skill crafting", "스킬 제작", Map, {}, ReaderRules<ReadSkillCraftInto>},
     {"config/unsocketFree", "Free unsocketing", "무료 소켓 해제", Map, {}, ReaderRules<ReadUnsocketFreeInto>},
-    {"config/exchangeShop", "The exchange shop's catalogue", "교환 상점 목록", Map},
+    {"config/exchangeShop", "The exchange shop's catalogue", "교환 상점 목록", Map, {}, ReaderRules<ReadExchangeShopInto>},
     {"config/shopBlock", "Products taken off sale", "판매 중지 상품", Any, {}, ReaderRules<ReadShopBlockInto>},
     {"config/shopLimit", "Purchase limits of products", "상품 구매 제한", Any, {}, ReaderRules<ReadShopLimitsInto>},
     {"config/shopSale", "Sale windows of products", "상품 판매 기간", Map, {}, ReaderRules<ReadShopSaleInto>},
-    {"config/bmReward", "Bonus rewards of products", "상품 보너스 보상", Any},
-    {"config/hellMarketCost", "The market games' costs", "마켓 게임 비용", Map},
+    {"config/bmReward", "Bonus rewards of products", "상품 보너스 보상", Map, {}, ReaderRules<ReadBmRewardInto>},
+    {"config/hellMarketCost", "The market games' costs", "마켓 게임 비용", Map, {}, ReaderRules<ReadHellMarketCostInto>},
     {"config/hellMarketDisabled", "Whether the market is closed", "마켓 닫힘 여부", Any, {},
      ReaderRules<ReadHellMarketDisabledInto>},
-    {"config/hellMarketEvents", "The market's events", "마켓 이벤트", Map},
+    {"config/hellMarketEvents", "The market's events", "마켓 이벤트", Map, {}, ReaderRules<ReadHellMarketEventsInto>},
     {"config/hellMarketRewards", "The market's completion rewards", "마켓 완료 보상", Map},
     {"config/pip", "The battle in a small window", "작은 창 전투", Map, {}, ReaderRules<ReadPipInto>},
     {"config/gc", "Memory collection of the game", "게임 메모리 정리", Any, {}, ReaderRules<ReadGcInto>},

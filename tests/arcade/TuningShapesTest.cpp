@@ -5,6 +5,8 @@
 #include "arcade/ArenaTuning.h"
 #include "arcade/EventTuning.h"
 #include "arcade/FeatureTuning.h"
+#include "arcade/GearTuning.h"
+#include "arcade/ShopTuning.h"
 
 namespace vorlane {
 namespace {
@@ -353,6 +355,73 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
          R"({"s2": {"open": "yes", "minVersion": 1.4, "qa": ["u1"]}, "s3": {}})",
          {"s2: minVersion: it is a version as text", "s2/open: it is true or false", "s2/qa: it is a map",
           "s3: the servers are s1 and s2"}},
+        // Stat upgrades beyond the table: rows by key, tiers as [level, multiplier].
+        {"config/statExt",
+         R"({"enabled": true, "maxLv": {"1": 60000, "13": 700}, "pctPerLv": {"1": 0.02}, "goldTiers": [[50000, 600]],
+             "feverTiers": {"13": [[500, 300]]}})",
+         {}},
+        {"config/statExt", R"({"enabled": false, "maxLv": "anything"})", {}},
+        {"config/statExt",
+         R"({"enabled": true, "maxLv": {"3": 10, "1": 90000}, "pctPerLv": {"2": 5, "4": 0.01}, "goldTiers": [[50000,
+             0]], "feverTiers": {"2": [[1, 2]]}})",
+         {"maxLv/3: no such row", "maxLv/1: it is read as 75000", "pctPerLv/2: rows 1, 2 and 6",
+          "pctPerLv/4: rows 1, 2 and 6", "goldTiers/0: a tier is", "feverTiers/2: rows 13 to 20"}},
+        {"config/statExt", R"({"enabled": "true"})", {"enabled: it is true or false: anything else is off"}},
+        // Immortal gear: numbers as text, the party products' prices within bounds, the mileage stone's sale.
+        {"config/immortal",
+         R"({"enabled": "true", "promoteDia": "200000", "awakenHiStat": 1, "partyPrice": {"800992": "5000"},
+             "partyLimit": {"800993": 3}, "mileageStone": {"enabled": true, "price": "900", "limit": 10}})",
+         {}},
+        {"config/immortal",
+         R"({"awakenHiStat": 3, "partyPrice": {"800001": 5, "800992": 0}, "mileageStone": {"qty": 0}})",
+         {"awakenHiStat is 3, beyond 0 to 2", "partyPrice/800001: it is not an immortal companion's product",
+          "partyPrice/800992: it is 1 to 10000000", "mileageStone/qty is 0, beyond 1 to 100000"}},
+        {"config/immortal", R"({"enabled": "soon"})", {"enabled cannot be read"}},
+        // The crafting rate event: times as text, adjustments not below 0.
+        {"config/rateEvent",
+         R"({"craft": {"on": true, "start": "2026-03-04T00:00:00Z", "end": 1772900000000, "keys": {"101": "50"},
+             "cls": {"3": {"mul": 2, "max": 80}}, "all": {"add": 5}}, "stone": {"on": false, "rate": 0.001}})",
+         {}},
+        {"config/rateEvent",
+         R"({"craft": {"on": true, "start": 1772900000000, "keys": {"101": "half"}, "cls": {"3": {"mul": -1}}},
+             "stone": {"on": "yes", "mul": "x"}})",
+         {"craft: an event that is on needs a start before its end", "craft/keys/101: a chance is a number",
+          "craft/cls/3/mul: it is a number of 0 or more", "stone/on cannot be read", "stone/mul: it is a number"}},
+        // The exchange shop: numbers as text, times as days at UTC+9.
+        {"config/exchangeShop",
+         R"({"enabled": true, "currency": "2500", "products": {"a": {"items": [[3001, "2"]], "price": 100, "limit":
+             "Daily", "max": 1, "start": "2026-03-04", "end": "2026-03-10 23:59"}, "b": {"item": 3002}}})",
+         {}},
+        {"config/exchangeShop",
+         R"({"enabled": "yes", "products": {"a": {"items": [[0, 1]]}, "b": {"item": 3002, "limit": "often", "start":
+             "soon"}}})",
+         {"enabled: it is true or false", "products/a/items/0: an item is a key and a count",
+          "products/a: it offers nothing", "products/b/limit: it is daily", "products/b/start: it is Unix"}},
+        // Bonus rewards: lines as pairs or a map, a description per language.
+        {"config/bmReward",
+         R"({"800101": [[2, "500"]], "800102": {"items": {"3001": 2}, "desc": {"en": "More!"}}, "800103": {"desc":
+             {"ko": "설명"}}})",
+         {}},
+        {"config/bmReward",
+         R"({"x": [[2, 1]], "800101": [[2, 1.5], [0, 1]], "800102": {"items": 5}})",
+         {"x: it is not a product's key", "800101/0: a line is an item key", "800101/1: a line is an item key",
+          "800101: it gives nothing", "800102/items: it is a list", "800102/items: it gives nothing"}},
+        // The market games' costs: currencies it knows, prices as text.
+        {"config/hellMarketCost",
+         R"({"roulette": {"currency": "2", "cost1": "500", "cost5": 2500}, "dice": {"currency": 3500}})",
+         {}},
+        {"config/hellMarketCost",
+         R"({"roulette": {"currency": 5, "cost1": -3}, "chess": {}, "dice": {"cost5": "lots"}})",
+         {"roulette/currency: it is 1, 2, 3, 4, 6, 7", "roulette/cost1: -3 is read as 0",
+          "chess: the market's games are", "dice/cost5: it is a whole number"}},
+        // The market's events: times and rounds as whole numbers or their text, a tab's switch as on or off.
+        {"config/hellMarketEvents",
+         R"({"roulette": {"start": "1772600000000", "end": 1772900000000, "round": "3", "tab": "ON"}})",
+         {}},
+        {"config/hellMarketEvents",
+         R"({"dice": {"start": 1772900000000, "end": 1772600000000, "round": "third", "tab": "maybe"}, "bingo": 3})",
+         {"dice/round: it is a whole number", "dice: it ends before it starts", "dice/tab: it is on or off",
+          "bingo: a tab's event is a map"}},
         // The readers moved before them.
         {"config/bossFarm", R"({"durationSec": "600", "rewardMul": 3})", {}},
         {"config/bossFarm", R"({"rewardMul": 10})", {"rewardMul is 10, beyond 1 to 5"}},
@@ -555,6 +624,64 @@ TEST(TuningShapesTest, TheFeatureReadersGiveWhatTheGameUses) {
     EXPECT_EQ(servers.s2.minVersion, "1.2");
     EXPECT_EQ(servers.s2.testers, (std::vector<std::string>{"a"}));
     EXPECT_FALSE(ReadServerSwitch(Json("yes")));
+
+    const StatExtTuning ext = ReadStatExt(Json::Parse(R"({"enabled": true, "maxLv": {"1": 90000}, "goldTiers": [[60000,
+        9], [50000, 2]]})")
+                                              .value());
+    EXPECT_TRUE(ext.on);
+    EXPECT_EQ(ext.maxLv[1], 75'000) << "the row's most";
+    EXPECT_EQ(ext.goldTiers.front().start, 50'000) << "by level";
+    EXPECT_EQ(ext.bonusPerLevel[1], StatExtTuning::DEFAULT_PCT_PER_LV / 100);
+    EXPECT_FALSE(ReadStatExt(Json::Parse(R"({"enabled": 1})").value()).on) << "only true switches it on";
+
+    EXPECT_FALSE(ReadImmortal(Json::Parse(R"({"stoneRate": "often"})").value())) << "a bad value changes nothing";
+    const std::optional<ImmortalTuning> immortal = ReadImmortal(Json::Parse(R"({"partyPrice": {"800992": 20000000,
+        "800993": "7"}, "mileageStone": {"enabled": true, "price": "x"}})")
+                                                                    .value());
+    ASSERT_TRUE(immortal);
+    EXPECT_EQ(immortal->partyPrice, (std::map<int, int>{{800993, 7}})) << "beyond the bound: the table's";
+    EXPECT_FALSE(immortal->mileageStone.enabled) << "a stone's value that does not read leaves it unsold";
+
+    const RateEventTuning rate = ReadRateEvent(Json::Parse(R"({"craft": {"cls": {"3": {"mul": -1, "add": "2"}}},
+        "stone": {"rate": -1, "mul": "3"}})")
+                                                   .value());
+    EXPECT_EQ(rate.craft.cls.at(3).mul, 1) << "below 0: unchanged";
+    EXPECT_EQ(rate.craft.cls.at(3).add, 2);
+    EXPECT_FALSE(rate.stone.rate);
+    EXPECT_EQ(rate.stone.mul, 3);
+
+    const KnownKey known = [](int key) { return key == 3001; };
+    const std::optional<ExchangeShopTuning> shop = ReadExchangeShop(Json::Parse(R"({"products": [{"items": [[3001, 1],
+        [3002, 1]], "start": "2026-03-04"}, {"id": "x", "item": 3002}]})")
+                                                                        .value(),
+                                                                    known);
+    ASSERT_TRUE(shop);
+    ASSERT_EQ(shop->products.size(), 1u) << "a product with nothing the game can grant is left out";
+    EXPECT_EQ(shop->products[0].id, "p0");
+    EXPECT_EQ(shop->products[0].items.size(), 1u);
+    EXPECT_EQ(shop->products[0].startMs, 1'772'550'000'000) << "midnight at UTC+9";
+    EXPECT_FALSE(ReadExchangeShop(Json("open")));
+    std::vector<std::string> unknown;
+    ReadExchangeShop(Json::Parse(R"({"products": {"a": {"item": 4}}})").value(), known, &unknown);
+    EXPECT_THAT(unknown, testing::Contains(HasSubstr("4 is no item that the game can grant")));
+
+    const BmRewardTuning bonus = ReadBmReward(Json::Parse(R"({"800101": {"desc": {"en": "x"}}, "800102": {"3001":
+        "2", "0": 5}})")
+                                                  .value());
+    ASSERT_EQ(bonus.entries.size(), 2u);
+    EXPECT_FALSE(bonus.entries[0].items) << "a description alone patches no row";
+    EXPECT_EQ(*bonus.entries[1].items, (std::vector<BmRewardTuning::Line>{{3001, 2}}));
+
+    const HellMarketCostTuning cost =
+        ReadHellMarketCost(Json::Parse(R"({"dice": {"currency": 3500, "cost1": 16777217}})").value(), known);
+    EXPECT_EQ(cost.costs.at("dice").currency, HellMarketCostTuning::DEFAULT_CURRENCY) << "a material the game lacks";
+    EXPECT_EQ(cost.costs.at("dice").cost1, 16'777'216) << "through single precision";
+    EXPECT_FALSE(cost.costs.contains("bingo"));
+    const std::vector<HellMarketEventTuning> events = ReadHellMarketEvents(
+        Json::Parse(R"({"dice": {"end": "99", "boxRound": 2, "note": null, "tab": "on"}})").value());
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].end, 99);
+    EXPECT_EQ(events[0].fields, (std::map<std::string, std::string>{{"boxRound", "2"}, {"end", "99"}, {"tab", "on"}}));
 }
 
 TEST(TuningShapesTest, TheHotTimeReaderGivesTheDaysAndWindowsThatItTakes) {

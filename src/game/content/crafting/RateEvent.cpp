@@ -5,8 +5,7 @@
 #include <map>
 #include <optional>
 
-#include "arcade/Tolerant.h"
-#include "arcade/TuningReader.h"
+#include "arcade/GearTuning.h"
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "base/Random.h"
@@ -30,80 +29,21 @@ constexpr float kWatchSeconds = 2;
 /// Chances closer than this are the same.
 constexpr float kSameChance = 0.000001F;
 
-/// When an event runs, in epoch milliseconds of the server's clock. It needs both ends.
-struct Window {
-    bool on = false;
-    std::int64_t start = 0;
-    std::int64_t end = 0;
+bool IsOpenNow(const RateEventTuning::Window& window) {
+    if (!window.on || window.start < 1) return false;
+    const std::int64_t now = ServerClock::UtcNowMs();
+    return window.start <= now && now < window.end;
+}
 
-    bool IsOpenNow() const {
-        if (!on || start < 1) return false;
-        const std::int64_t now = ServerClock::UtcNowMs();
-        return start <= now && now < end;
-    }
-};
-
-/// A change of a chance to `mul * chance + add`.
-struct Adj {
-    double mul = 1;
-    double add = 0;
-    std::optional<double> max;
-};
-
-struct CraftCfg {
-    Window window;
-    std::map<int, double> keys;  ///< Fixed chances by recipe.
-    std::map<int, Adj> cls;      ///< Adjustments by classification.
-    std::optional<Adj> all;
-    std::optional<double> max;  ///< The cap of adjustments that have none of their own.
-};
-
-struct StoneCfg {
-    Window window;
-    std::optional<double> rate;  ///< A fixed rate, which goes before `mul`.
-    double mul = 1;
-};
-
-struct Events {
-    CraftCfg craft;
-    StoneCfg stone;
-};
+using Adj = RateEventTuning::Adj;
+using CraftCfg = RateEventTuning::Craft;
+using Events = RateEventTuning;
+using StoneCfg = RateEventTuning::Stone;
 
 Events& Current() {
     static Events events;
     [[maybe_unused]] static const bool kept = RunState::Keep(events);
     return events;
-}
-
-std::optional<double> NotNegative(const Json& value) {
-    const std::optional<double> number = Tolerant::Double(value);
-    return number && *number >= 0 ? number : std::nullopt;
-}
-
-Window ParseWindow(const Json& event) {
-    TuningReader read(event);
-    return {read.Bool("on"), read.TimeMs("start"), read.TimeMs("end")};
-}
-
-Adj ParseAdj(const Json& adjustment) {
-    return {NotNegative(adjustment["mul"]).value_or(1), Tolerant::Double(adjustment["add"]).value_or(0),
-            NotNegative(adjustment["max"])};
-}
-
-CraftCfg ParseCraft(const Json& event) {
-    CraftCfg craft{.window = ParseWindow(event), .max = NotNegative(event["max"])};
-    for (const auto& [key, value] : Tolerant::NumberedEntries(event["keys"])) {
-        if (const std::optional<double> chance = Tolerant::Double(value)) craft.keys[key] = *chance;
-    }
-    for (const auto& [classification, value] : Tolerant::NumberedEntries(event["cls"])) {
-        craft.cls[classification] = ParseAdj(value);
-    }
-    if (event["all"].IsObject()) craft.all = ParseAdj(event["all"]);
-    return craft;
-}
-
-StoneCfg ParseStone(const Json& event) {
-    return {ParseWindow(event), NotNegative(event["rate"]), NotNegative(event["mul"]).value_or(1)};
 }
 
 float ToPercent(double chance) {
@@ -174,7 +114,7 @@ void RateEvent::Boot() {
 }
 
 void RateEvent::Apply(const Json& node) {
-    Current() = {ParseCraft(node["craft"]), ParseStone(node["stone"])};
+    Current() = ReadRateEvent(node);
     Notify();
 }
 
@@ -184,11 +124,11 @@ Event<>& RateEvent::Changed() {
 }
 
 bool RateEvent::CraftActive() {
-    return Current().craft.window.IsOpenNow();
+    return IsOpenNow(Current().craft.window);
 }
 
 bool RateEvent::StoneActive() {
-    return Current().stone.window.IsOpenNow();
+    return IsOpenNow(Current().stone.window);
 }
 
 float RateEvent::BaseProb(const Tables::ProductionItem* recipe) {

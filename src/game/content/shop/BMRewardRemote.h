@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "arcade/ShopTuning.h"
 #include "base/Json.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
@@ -18,14 +19,10 @@ public:
     static constexpr const char* FB_PATH = "config/bmReward";
     static constexpr float RETRY_SEC = 60;
     static constexpr float KEEP_SEC = 30;
-    static constexpr int MAX_QTY = 100'000'000;
-    static constexpr std::size_t DESC_MAX = 200;
+    static constexpr int MAX_QTY = BmRewardTuning::MAX_QTY;
+    static constexpr std::size_t DESC_MAX = BmRewardTuning::DESC_MAX;
 
-    struct Line {
-        int key = 0;
-        int qty = 0;
-        bool operator==(const Line&) const = default;
-    };
+    using Line = BmRewardTuning::Line;
 
     /// Creates the feature's hidden object once, at application load.
     static void Boot();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "arcade/ShopTuning.h"
 #include "base/Event.h"
 #include "base/RunState.h"
 
@@ -17,15 +18,11 @@ class Json;
 class ExchangeShopConfig {
 public:
     static constexpr const char* PATH = "config/exchangeShop";
-    static constexpr int DEFAULT_CURRENCY = 2500;
+    static constexpr int DEFAULT_CURRENCY = ExchangeShopTuning::DEFAULT_CURRENCY;
     /// The market's exchange tab may be shown.
     static constexpr bool BuildOpen = true;
 
-    struct Item {
-        int key = 0;
-        int count = 0;
-        bool operator==(const Item&) const = default;
-    };
+    using Item = ExchangeShopTuning::Item;
 
     struct Product {
         std::string id;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "arcade/EventTuning.h"
+#include "arcade/GearTuning.h"
 #include "base/RunState.h"
 
 namespace vorlane {
@@ -12,11 +13,11 @@ class MileageStoneConfig {
 public:
     static constexpr int BM_KEY = ShopLimitTuning::kMileageStoneProduct;
     static constexpr const char* REWARD_KEY = "BMReward_800832";
-    static constexpr int DEFAULT_PRICE = 1000;
-    static constexpr int DEFAULT_QTY = 1;
+    static constexpr int DEFAULT_PRICE = ImmortalTuning::MileageStone::DEFAULT_PRICE;
+    static constexpr int DEFAULT_QTY = ImmortalTuning::MileageStone::DEFAULT_QTY;
 
-    /// Reads the "mileageStone" entry of the immortal content's node.
-    static void Apply(const Json& immortalNode);
+    /// Takes the "mileageStone" entry of the immortal content's node, as read.
+    static void Apply(const ImmortalTuning::MileageStone& read);
     /// Whether the product is the stone and is not sold now.
     static bool IsHidden(int bmKey);
     /// Writes the price, the limit and the quantity into the product's rows.

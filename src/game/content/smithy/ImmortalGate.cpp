@@ -3,8 +3,7 @@
 #include <map>
 #include <utility>
 
-#include "arcade/Tolerant.h"
-#include "arcade/TuningReader.h"
+#include "arcade/GearTuning.h"
 #include "base/Numbers.h"
 #include "base/Random.h"
 #include "base/RunState.h"
@@ -23,56 +22,14 @@ namespace vorlane {
 
 namespace {
 
-/// The shop products of the immortal mercenary and pet.
-constexpr int kPartyProducts[] = {800992, 800993};
-constexpr int kMaxPartyPrice = 10'000'000;
-constexpr int kMaxPartyLimit = 100;
-
-/// The node's values, each at what a missing key stands for.
-struct Settings {
-    bool enabled = false;
-    std::int64_t promoteDia = ImmortalGate::DEFAULT_PROMOTE_DIA;
-    std::int64_t promoteStone = ImmortalGate::DEFAULT_PROMOTE_STONE;
-    bool mercPet = false;
-    bool partyShop = false;
-    bool partyCraft = false;
-    bool partyReveal = false;
-    bool awaken10 = false;
-    float hiStat = ImmortalGate::DEFAULT_HI_STAT;
-    float hiSkill = ImmortalGate::DEFAULT_HI_SKILL;
-    float hiRes = ImmortalGate::DEFAULT_HI_RES;
-    float enhanceCostMul = ImmortalGate::DEFAULT_ENHANCE_COST_MUL;
-    double stoneRate = ImmortalGate::DEFAULT_STONE_RATE;
-};
-
-std::optional<Settings> ReadSettings(const Json& node) {
-    TuningReader read(node);
-    Settings settings;
-    settings.enabled = read.Bool("enabled");
-    settings.promoteDia = read.Int64("promoteDia", settings.promoteDia, 0);
-    settings.promoteStone = read.Int64("promoteStone", settings.promoteStone, 0);
-    settings.mercPet = read.Bool("mercPet151");
-    settings.partyShop = read.Bool("partyShop153");
-    settings.partyCraft = read.Bool("partyCraft153");
-    settings.partyReveal = read.Bool("partyReveal");
-    settings.awaken10 = read.Bool("awaken10v154");
-    settings.hiStat = read.Float("awakenHiStat", settings.hiStat, 0, 2);
-    settings.hiSkill = read.Float("awakenHiSkill", settings.hiSkill, 0, 0.2F);
-    settings.hiRes = read.Float("awakenHiRes", settings.hiRes, 0, 0.05F);
-    settings.enhanceCostMul = read.Float("enhanceCostMul", settings.enhanceCostMul, 1, 100);
-    settings.stoneRate = read.Double("stoneRate", settings.stoneRate, 0, 1);
-    if (!read.AllValid()) return std::nullopt;
-    return settings;
-}
-
 /// Sets a product's field to its override when that lies in 1..max, else to the table's value. True on a change.
-bool Override(int& field, const Json& overrides, int product, int max, int tableValue) {
-    const int wanted = Tolerant::Int(overrides[std::to_string(product)]).value_or(0);
-    const int value = wanted >= 1 && wanted <= max ? wanted : tableValue;
+bool Override(int& field, const std::map<int, int>& overrides, int product, int tableValue) {
+    const auto wanted = overrides.find(product);
+    const int value = wanted != overrides.end() ? wanted->second : tableValue;
     return std::exchange(field, value) != value;
 }
 
-void ApplyPartyPrice(const Json& node) {
+void ApplyPartyPrice(const ImmortalTuning& settings) {
     struct TableValues {
         int price;
         int limit;
@@ -81,13 +38,13 @@ void ApplyPartyPrice(const Json& node) {
     [[maybe_unused]] static const bool kept = RunState::Keep(noted);
 
     bool changed = false;
-    for (const int product : kPartyProducts) {
+    for (const int product : ImmortalTuning::PARTY_PRODUCTS) {
         Tables::BM* row = Tables::BM::Get(product);
         if (!row) continue;
         const TableValues table =
             noted.try_emplace(product, TableValues{row->BM_Price, row->BM_PurchaseCount}).first->second;
-        changed |= Override(row->BM_PurchaseCount, node["partyLimit"], product, kMaxPartyLimit, table.limit);
-        changed |= Override(row->BM_Price, node["partyPrice"], product, kMaxPartyPrice, table.price);
+        changed |= Override(row->BM_PurchaseCount, settings.partyLimit, product, table.limit);
+        changed |= Override(row->BM_Price, settings.partyPrice, product, table.price);
     }
     if (changed) ShopBlockConfig::NotifyChanged();
 }
@@ -106,7 +63,7 @@ void ImmortalGate::Boot() {
 }
 
 void ImmortalGate::Apply(const Json& node) {
-    const std::optional<Settings> settings = ReadSettings(node);
+    const std::optional<ImmortalTuning> settings = ReadImmortal(node);
     if (!settings) return;
 
     if (!node.IsNull()) {
@@ -121,9 +78,9 @@ void ImmortalGate::Apply(const Json& node) {
     Awaken10 = settings->awaken10;
     SetHi(settings->hiStat, settings->hiSkill, settings->hiRes);
 
-    ApplyPartyPrice(node);
+    ApplyPartyPrice(*settings);
     if (std::exchange(PartyShop, settings->partyShop) != settings->partyShop) ShopBlockConfig::NotifyChanged();
-    if (!node.IsNull()) MileageStoneConfig::Apply(node);
+    if (!node.IsNull()) MileageStoneConfig::Apply(settings->mileageStone);
 
     Enabled = settings->enabled;
     Changed().Raise();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "arcade/GearTuning.h"
 #include "base/Event.h"
 #include "base/RunState.h"
 
@@ -12,13 +13,13 @@ class Json;
 /// The remote switches and prices of the immortal content. Everything is closed until the first value arrives.
 class ImmortalGate {
 public:
-    static constexpr std::int64_t DEFAULT_PROMOTE_DIA = 300'000;
-    static constexpr std::int64_t DEFAULT_PROMOTE_STONE = 50'000'000;
-    static constexpr float DEFAULT_HI_STAT = 0.5F;
-    static constexpr float DEFAULT_HI_SKILL = 0.1F;
-    static constexpr float DEFAULT_HI_RES = 0.025F;
-    static constexpr float DEFAULT_ENHANCE_COST_MUL = 3;
-    static constexpr double DEFAULT_STONE_RATE = 0.000005;
+    static constexpr std::int64_t DEFAULT_PROMOTE_DIA = ImmortalTuning::DEFAULT_PROMOTE_DIA;
+    static constexpr std::int64_t DEFAULT_PROMOTE_STONE = ImmortalTuning::DEFAULT_PROMOTE_STONE;
+    static constexpr float DEFAULT_HI_STAT = ImmortalTuning::DEFAULT_HI_STAT;
+    static constexpr float DEFAULT_HI_SKILL = ImmortalTuning::DEFAULT_HI_SKILL;
+    static constexpr float DEFAULT_HI_RES = ImmortalTuning::DEFAULT_HI_RES;
+    static constexpr float DEFAULT_ENHANCE_COST_MUL = ImmortalTuning::DEFAULT_ENHANCE_COST_MUL;
+    static constexpr double DEFAULT_STONE_RATE = ImmortalTuning::DEFAULT_STONE_RATE;
     /// The summon level from which draws can yield awakening fossils.
     static constexpr int STONE_SUMMON_LEVEL = 50;
 

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "arcade/ShopTuning.h"
 #include "arcade/Tolerant.h"
 #include "base/Format.h"
 #include "base/Json.h"
@@ -21,11 +22,6 @@ namespace {
 
 constexpr const char* kGames[] = {HellGameCost::ROULETTE, HellGameCost::DICE, HellGameCost::BINGO};
 constexpr int kFivePlays = 5;
-
-/// The platform's conversion to a whole number: reals round half to even, text must hold a whole number.
-std::int64_t ToLong(const Json& value, std::int64_t fallback) {
-    return Tolerant::Int64(value).value_or(fallback);
-}
 
 std::shared_ptr<InvenMaterial> MaterialStack(int key) {
     const Ref<AccountManager> account = AccountManager::Existing();
@@ -58,41 +54,15 @@ void HellGameCost::RequestSync() {
 }
 
 int HellGameCost::ClampCost(std::int64_t value) {
-    // Single precision, as the operators' tool has always priced: above 2^24 a price rounds to a float's step.
-    constexpr float kLimit = 2147483648.0f;
-    const float single = std::min(static_cast<float>(value), kLimit);
-    const int clamped = SaturatingCast<int>(single);
-    return value < 0 ? 0 : clamped;
+    return HellMarketClampCost(value);
 }
 
 bool HellGameCost::IsKnownCurrency(std::int64_t key) {
-    switch (key) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 6:
-        case 7: return true;
-        default: break;
-    }
-    if (key >= 1 && key <= 8) return false;
-    return std::in_range<int>(key) && Tables::Material::Get(static_cast<int>(key)) != nullptr;
+    return HellMarketKnownCurrency(key, [](int material) { return Tables::Material::Get(material) != nullptr; });
 }
 
 void HellGameCost::OnChanged(const Json& value) {
-    _costs.clear();
-    if (value.IsObject()) {
-        for (const char* game : kGames) {
-            const Json& node = value[game];
-            if (!node.IsObject()) continue;
-            Cost cost;
-            const std::int64_t currency = SaturatingCast<int>(ToLong(node["currency"], DEFAULT_CURRENCY));
-            cost.currency = IsKnownCurrency(currency) ? static_cast<int>(currency) : DEFAULT_CURRENCY;
-            cost.cost1 = ClampCost(ToLong(node["cost1"], DEFAULT_COST1));
-            cost.cost5 = ClampCost(ToLong(node["cost5"], DEFAULT_COST5));
-            _costs[game] = cost;
-        }
-    }
+    _costs = ReadHellMarketCost(value, [](int material) { return Tables::Material::Get(material) != nullptr; }).costs;
     Ready = true;
     Changed().Raise();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "arcade/ShopTuning.h"
 #include "base/Event.h"
 #include "base/RunState.h"
 #include "engine/Ref.h"
@@ -23,17 +24,12 @@ public:
     static constexpr const char* ROULETTE = "roulette";
     static constexpr const char* DICE = "dice";
     static constexpr const char* BINGO = "bingo";
-    static constexpr int DEFAULT_CURRENCY = 4;
-    static constexpr int DEFAULT_COST1 = 1000;
-    static constexpr int DEFAULT_COST5 = 5000;
+    static constexpr int DEFAULT_CURRENCY = HellMarketCostTuning::DEFAULT_CURRENCY;
+    static constexpr int DEFAULT_COST1 = HellMarketCostTuning::DEFAULT_COST1;
+    static constexpr int DEFAULT_COST5 = HellMarketCostTuning::DEFAULT_COST5;
     static constexpr float RETRY_SEC = 10.0f;
 
-    struct Cost {
-        int currency = DEFAULT_CURRENCY;
-        int cost1 = DEFAULT_COST1;
-        int cost5 = DEFAULT_COST5;
-        bool operator==(const Cost&) const = default;
-    };
+    using Cost = HellMarketCostTuning::Cost;
 
     /// Follows the document for the rest of the run.
     static void Boot();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "arcade/EventTuning.h"
+#include "arcade/ShopTuning.h"
 #include "base/Clock.h"
 #include "base/Json.h"
 #include "base/Numbers.h"
@@ -185,19 +186,11 @@ void UIShop::RequestSwitch() {
 void UIShop::ApplyEvents(const Json& value) {
     _hellEvents.clear();
     HellMarketRound::ClearRemote();
-    for (const JsonMember& tab : value.Children()) {
-        const Json& node = tab.value;
-        const std::int64_t start = ParseMs(node["start"]);
-        const std::int64_t end = ParseMs(node["end"]);
-        if (end >= 1) _hellEvents[tab.key] = {start, end};
-        const int round = SaturatingCast<int>(ParseMs(node["round"]));
-        const int boxRound = SaturatingCast<int>(ParseMs(node["boxRound"]));
-        HellMarketRound::SetRemote(tab.key, round, start, boxRound);
-        HellMarketRound::Fields fields;
-        for (const JsonMember& field : node.Children()) {
-            if (!field.value.IsNull()) fields[field.key] = field.value.ToText();
-        }
-        HellMarketRound::SetRemoteFields(tab.key, std::move(fields));
+    for (HellMarketEventTuning& event : ReadHellMarketEvents(value)) {
+        if (event.end >= 1) _hellEvents[event.tab] = {event.start, event.end};
+        HellMarketRound::SetRemote(event.tab, SaturatingCast<int>(event.round), event.start,
+                                   SaturatingCast<int>(event.boxRound));
+        HellMarketRound::SetRemoteFields(event.tab, HellMarketRound::Fields(event.fields.begin(), event.fields.end()));
     }
     _hellEventsReady = true;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "arcade/GearTuning.h"
 #include "base/Event.h"
 #include "base/RunState.h"
 #include "game/foundation/records/CombatEnums.h"
@@ -18,10 +19,10 @@ class StatExtConfig {
 public:
     static constexpr const char* FB_PATH = "config/statExt";
     static constexpr const char* CACHE_KEY = "StatExt_Cache";
-    static constexpr int PCT_BASE_LV = 50'000;           ///< Levels above it earn the bonus.
-    static constexpr double DEFAULT_PCT_PER_LV = 0.012;  ///< In percent, as is the next.
-    static constexpr double MAX_PCT_PER_LV = 0.1;
-    static constexpr std::int64_t MAX_TIER_MUL = 1'000'000;
+    static constexpr int PCT_BASE_LV = 50'000;  ///< Levels above it earn the bonus.
+    static constexpr double DEFAULT_PCT_PER_LV = StatExtTuning::DEFAULT_PCT_PER_LV;  ///< In percent, as is the next.
+    static constexpr double MAX_PCT_PER_LV = StatExtTuning::MAX_PCT_PER_LV;
+    static constexpr std::int64_t MAX_TIER_MUL = StatExtTuning::MAX_TIER_MUL;
 
     /// A document, or the stored copy, has been applied.
     static constinit inline bool Loaded = false;

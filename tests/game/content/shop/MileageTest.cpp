@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "arcade/GearTuning.h"
 #include "base/Format.h"
 #include "base/Json.h"
 #include "base/JsonMapping.h"
@@ -75,17 +76,19 @@ TEST_F(MileageTest, TheStoneTakesItsSettingsWithinBounds) {
     SetTable("Reward", R"({"BMReward_800832": {"ItemKey": [3001], "ItemQty": [1]}})");
     EXPECT_TRUE(MileageStoneConfig::IsHidden(800832));
 
-    MileageStoneConfig::Apply(*Json::Parse(R"({"mileageStone": {"enabled": true, "price": 0, "qty": 250000}})"));
+    MileageStoneConfig::Apply(
+        ReadImmortal(*Json::Parse(R"({"mileageStone": {"enabled": true, "price": 0, "qty": 250000}})"))->mileageStone);
     EXPECT_FALSE(MileageStoneConfig::IsHidden(800832));
     EXPECT_EQ(Tables::BM::Get(800832)->BM_Price, 1);
     EXPECT_EQ(Tables::BM::Get(800832)->BM_PurchaseCount, 3);
     EXPECT_EQ(Tables::Reward::Get("BMReward_800832")->ItemQty[0], 100000);
 
-    MileageStoneConfig::Apply(*Json::Parse(R"({"mileageStone": {"enabled": false, "limit": 5000}})"));
+    MileageStoneConfig::Apply(
+        ReadImmortal(*Json::Parse(R"({"mileageStone": {"enabled": false, "limit": 5000}})"))->mileageStone);
     EXPECT_TRUE(MileageStoneConfig::IsHidden(800832));
     EXPECT_EQ(Tables::BM::Get(800832)->BM_PurchaseCount, 1000);
     EXPECT_EQ(Tables::BM::Get(800832)->BM_Price, 1000);
-    MileageStoneConfig::Apply(*Json::Parse("{}"));
+    MileageStoneConfig::Apply(ReadImmortal(*Json::Parse("{}"))->mileageStone);
     EXPECT_EQ(Tables::BM::Get(800832)->BM_PurchaseCount, 3);
 }
 

@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "arcade/ShopTuning.h"
 #include "base/Numbers.h"
 #include "base/RunState.h"
 #include "base/Strings.h"
@@ -52,14 +53,6 @@ bool SharedRow(const std::string& rewardKey, int bmKey) {
         if (row.key != bmKey && std::ranges::count(row.BM_Rewards, rewardKey) > 0) return true;
     }
     return false;
-}
-
-void AddLine(std::vector<BMRewardRemote::Line>& lines, const Json& key, const Json& qty) {
-    const std::optional<int> item = ParseInt(key.ToText());
-    const std::optional<double> amount = ParseDouble(qty.ToText());
-    if (!item || *item < 1 || !amount || *amount != std::floor(*amount)) return;
-    if (*amount < 1 || *amount > BMRewardRemote::MAX_QTY) return;
-    lines.push_back({*item, static_cast<int>(*amount)});
 }
 
 int CappedSum(int a, int b) {
@@ -118,15 +111,7 @@ void BMRewardRemote::BeforeGrant() {
 void BMRewardRemote::AdjustGrant(int, std::vector<int>&, std::vector<int>&, int) {}
 
 std::vector<BMRewardRemote::Line> BMRewardRemote::ParseLines(const Json& value) {
-    std::vector<Line> lines;
-    if (value.IsArray()) {
-        for (const Json& pair : value.Items()) {
-            if (pair.IsArray() && pair.Size() >= 2) AddLine(lines, pair[0], pair[1]);
-        }
-    } else if (value.IsObject()) {
-        for (const auto& [key, qty] : value.Members()) AddLine(lines, Json(std::string(key)), qty);
-    }
-    return lines;
+    return ReadBmRewardLines(value);
 }
 
 void BMRewardRemote::Apply(const Json& node) {
@@ -136,25 +121,14 @@ void BMRewardRemote::Apply(const Json& node) {
         std::map<std::string, std::vector<Line>> patches;
         std::map<int, std::map<std::string, std::string>> descriptions;
         if (node.IsObject() && !Tables::BM::data().empty()) {
-            for (const auto& [keyText, entry] : node.Members()) {
-                const std::optional<int> bmKey = ParseInt(keyText);
-                if (!bmKey) continue;
-                const Json* items = &entry;
-                if (entry.IsObject() && (entry.Has("items") || entry.Has("desc"))) {
-                    items = &entry["items"];
-                    if (const Json& desc = entry["desc"]; desc.IsObject() && desc.Size() > 0) {
-                        for (const auto& [language, text] : desc.Members()) {
-                            descriptions[*bmKey][std::string(language)] = text.ToText();
-                        }
-                    }
-                }
-                if (items->IsNull()) continue;
-                const Tables::BM* row = Tables::BM::Get(*bmKey);
+            for (BmRewardTuning::Entry& entry : ReadBmReward(node).entries) {
+                if (!entry.desc.empty()) descriptions[entry.product] = std::move(entry.desc);
+                if (!entry.items) continue;
+                const Tables::BM* row = Tables::BM::Get(entry.product);
                 if (!row || row->BM_Rewards.empty() || row->BM_Rewards.front().empty()) continue;
                 const std::string& rewardKey = row->BM_Rewards.front();
-                if (rewardKey == MileageStoneConfig::REWARD_KEY || SharedRow(rewardKey, *bmKey)) continue;
-                std::vector<Line> lines = ParseLines(*items);
-                if (!lines.empty()) patches[rewardKey] = std::move(lines);
+                if (rewardKey == MileageStoneConfig::REWARD_KEY || SharedRow(rewardKey, entry.product)) continue;
+                if (!entry.items->empty()) patches[rewardKey] = std::move(*entry.items);
             }
         }
         changed = descriptions != s.desc;

@@ -4,7 +4,7 @@
 #include <exception>
 #include <utility>
 
-#include "arcade/Tolerant.h"
+#include "arcade/ShopTuning.h"
 #include "base/DateTime.h"
 #include "base/Json.h"
 #include "base/Numbers.h"
@@ -19,46 +19,8 @@
 namespace vorlane {
 namespace {
 
-constexpr std::int64_t kKoreaOffsetMs = 9LL * 3600 * 1000;
-
 bool subscribed = false;
 [[maybe_unused]] const bool kSubscribedKept = RunState::Keep(subscribed);
-
-int IntOr(const Json& value, int fallback) {
-    return value.IsNull() ? fallback : Tolerant::Int(value).value_or(fallback);
-}
-
-std::shared_ptr<ExchangeShopConfig::Product> ParseProduct(const std::string& id, const Json& object) {
-    if (id.empty() || !object.IsObject()) return nullptr;
-    auto product = std::make_shared<ExchangeShopConfig::Product>();
-    product->id = id;
-    if (object["name"].IsText()) product->name = object["name"].AsText();
-
-    if (const Json& items = object["items"]; items.IsArray()) {
-        for (const Json& pair : items.Items()) {
-            if (!pair.IsArray() || pair.Size() < 2) continue;
-            const int key = IntOr(pair[0], 0);
-            const int count = IntOr(pair[1], 0);
-            if (key >= 1 && count >= 1) product->items.push_back({key, count});
-        }
-    } else {
-        const int key = IntOr(object["item"], 0);
-        const int count = IntOr(object["count"], 1);
-        if (key >= 1 && count >= 1) product->items.push_back({key, count});
-    }
-    std::erase_if(product->items, [](const auto& item) { return !ExchangeShopConfig::IsGrantableKey(item.key); });
-    if (product->items.empty()) return nullptr;
-
-    product->price = std::max(0, IntOr(object["price"], 0));
-    product->currency = IntOr(object["currency"], 0);
-    product->limit = object["limit"].IsNull() ? "none" : ToLower(object["limit"].ToText());
-    product->max = std::max(0, IntOr(object["max"], 0));
-    product->order = IntOr(object["order"], 0);
-    product->startMs = ExchangeShopConfig::ReadTime(object["start"]);
-    product->endMs = ExchangeShopConfig::ReadTime(object["end"]);
-    product->locked = Tolerant::Bool(object["locked"]).value_or(false);
-    return product;
-}
 
 }  // namespace
 
@@ -78,16 +40,7 @@ Event<>& ExchangeShopConfig::Changed() {
 }
 
 std::int64_t ExchangeShopConfig::ReadTime(const Json& value) {
-    if (value.IsNumber()) return RoundToInt64(value.AsDouble());
-    if (!value.IsText()) return 0;
-    const std::string_view text = TrimView(value.AsText());
-    for (const std::string_view pattern : {"yyyy-MM-dd HH:mm", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd"}) {
-        if (text.size() != pattern.size()) continue;
-        if (const std::optional<DateTime> at = DateTime::ParseExact(text, pattern)) {
-            return at->WithKind(DateTimeKind::Utc).ToUnixMs() - kKoreaOffsetMs;
-        }
-    }
-    return ParseInt64(text).value_or(0);
+    return ExchangeShopTime(value);
 }
 
 void ExchangeShopConfig::EnsureSubscribed() {
@@ -115,22 +68,24 @@ void ExchangeShopConfig::OnConfig(const Json& node) {
 }
 
 bool ExchangeShopConfig::Parse(const Json& document) {
-    if (!document.IsObject()) return false;
-    Enabled = Tolerant::Bool(document["enabled"]).value_or(false);
-    Currency = document.Has("currency") ? std::max(1, IntOr(document["currency"], DEFAULT_CURRENCY)) : DEFAULT_CURRENCY;
+    std::optional<ExchangeShopTuning> read = ReadExchangeShop(document, IsGrantableKey);
+    if (!read) return false;
+    Enabled = read->enabled;
+    Currency = read->currency;
 
     ProductList products;
-    if (const Json& list = document["products"]; list.IsObject()) {
-        for (const auto& [id, object] : list.Members()) {
-            if (auto product = ParseProduct(std::string(id), object)) products.push_back(std::move(product));
-        }
-    } else if (list.IsArray()) {
-        for (std::size_t i = 0; i < list.Size(); ++i) {
-            const Json& object = list[i];
-            if (!object.IsObject()) continue;
-            const std::string id = object["id"].IsNull() ? "p" + std::to_string(i) : object["id"].ToText();
-            if (auto product = ParseProduct(id, object)) products.push_back(std::move(product));
-        }
+    for (ExchangeShopTuning::Product& product : read->products) {
+        products.push_back(std::make_shared<Product>(Product{.id = std::move(product.id),
+                                                             .name = std::move(product.name),
+                                                             .items = std::move(product.items),
+                                                             .price = product.price,
+                                                             .currency = product.currency,
+                                                             .limit = std::move(product.limit),
+                                                             .max = product.max,
+                                                             .order = product.order,
+                                                             .startMs = product.startMs,
+                                                             .endMs = product.endMs,
+                                                             .locked = product.locked}));
     }
     for (const Product& preview : PREVIEW()) {
         const int key = preview.items.front().key;
