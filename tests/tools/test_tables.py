@@ -221,6 +221,14 @@ class ShippedRows(unittest.TestCase):
             self.assertLessEqual(drawn, pools[row["Type"] - 1] - {9}, key)  # 9 would let immortal companions out
             self.assertAlmostEqual(sum(row["ItemRate"]), 100)
 
+    def test_no_ability_falls_where_the_item_power_rises(self):
+        """A grade's worst gloves with less critical rate than the grade below's best: auto-equip would take them."""
+        db = copy.copy(SHIPPED)
+        db.tables = TABLES | {"Item": TABLES["Item"] | {40801: TABLES["Item"][40801] | dict(AbilityValue=[4800000, 14])}}
+        found = [message for table, key, message, *_ in checks.check_gear_order(db)]
+        self.assertEqual(found, ["ability 9 is 14, less than the 18 of 40706, a weaker item"])
+        self.assertEqual(list(checks.check_gear_order(SHIPPED)), [])
+
     def test_the_best_gear_keeps_its_power_in_32_bits(self):
         columns = {1: "atk", 2: "maxHp", 4: "def"}
         for key, item in TABLES["Item"].items():

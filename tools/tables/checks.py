@@ -29,7 +29,7 @@ BOSS_STAGE_HEALTH = 20
 def run(db):
     for check in (check_fields, check_parallel_lists, check_item_keys, check_texts, check_translations,
                   check_stage_order, check_stage_limits, check_map_spawns, check_payable, check_open_grades,
-                  check_box_grades):
+                  check_box_grades, check_gear_order):
         for table, key, message, *column in check(db):
             db.errors.append(f"{db.origins[(table, key, *column)]}: {table} {key}: {message}")
 
@@ -133,6 +133,26 @@ def check_stage_order(db):
         for name in ("MonsterLv", "MonsterAtkLv", "MonsterGold", "MonsterExp"):
             if row[name] <= before[name]:
                 yield "Stage", key, f"{name} does not rise above the previous chapter's"
+
+
+WING = 7
+POWER_ABILITIES = (1, 2, 4)  # attack, health and defence, which the item power adds up
+
+
+def check_gear_order(db):
+    """Auto-equip wears the item of the highest item power, which counts rates and mana only by their presence: so
+    along one kind's items, by that power, no ability may fall, or the item that it takes for the stronger is weaker."""
+    kinds = {}
+    for key, row in db.tables["Item"].items():
+        if row["ItemType"] != WING:
+            kinds.setdefault((row["ItemType"], row["Job"], tuple(row["Ability"])), []).append((key, row))
+    for items in kinds.values():
+        items.sort(key=lambda item: (sum(value for ability, value in zip(item[1]["Ability"], item[1]["AbilityValue"])
+                                         if ability in POWER_ABILITIES), item[0]))
+        for (before, lower), (key, row) in zip(items, items[1:]):
+            for ability, value, below in zip(row["Ability"], row["AbilityValue"], lower["AbilityValue"]):
+                if value < below:
+                    yield "Item", key, f"ability {ability} is {value}, less than the {below} of {before}, a weaker item"
 
 
 def check_stage_limits(db):

@@ -37,9 +37,17 @@ def enhancement_base(grade, size):
     return 1000 * grade + SIZE_OFFSETS[size]
 
 
-def ability_value(db, ability, grade, size):
-    """An ability's value at quality E."""
-    scale = db.balance.grade(grade).float("power") if ability["scale"] == "power" else grade
+def ability_value(db, ability, grade, size, quality=1):
+    """An ability's value at a quality. Quality multiplies what grows with the grade's power; what grows with the
+    grade's number (rates, mana) gains a fifth of a grade with each quality, so that the worst of a grade never has
+    less of it than the best of the grade below, which the item power, counting those only by their presence, takes
+    to be weaker."""
+    step = db.balance.knob("quality_step")
+    if ability["scale"] == "power":
+        scale = db.balance.grade(grade).float("power") * (1 + step * (quality - 1) if grade in GRADES else 1)
+    else:
+        # Immortal and golden items have the best quality's share of the highest grade.
+        scale = grade + step * (quality - 1) if grade in GRADES else GRADES[-1] + step * (QUALITIES[-1] - 1)
     share = db.balance.knob("minor_gear_share") if size == "minor" else 1
     return ability.float("unit") * scale * share
 
@@ -81,8 +89,7 @@ def add_item(db, kind, grade, quality):
     kind.choice("size", SIZE_OFFSETS)
     db.add("Item", kind, key, ItemType=kind.int("type"), Job=kind.int("job"), ItemGrade=grade, Quality_Grade=quality,
            Ability=[ability.int("key") for ability in abilities],
-           AbilityValue=[max(1, tidy(ability_value(db, ability, grade, kind["size"]) * factor))
-                         for ability in abilities],
+           AbilityValue=[max(1, tidy(ability_value(db, ability, grade, kind["size"], quality))) for ability in abilities],
            Enhancement=enhancement_base(grade, kind["size"]), Enchant=grade, **slots(grade),
            Retenion_Effect_Index=buffs.add_holding(db, kind, key, kind["holding"], holding),
            ItemName=db.text(f"Item_{kind['id']}_{grade}_n", name), ItemIcon=f"equip_{kind['id']}_{grade}",
