@@ -5,6 +5,7 @@ import itertools
 import json
 import pathlib
 import re
+import shutil
 import sys
 import tempfile
 from datetime import datetime, timedelta
@@ -530,7 +531,8 @@ def play_auto(options, report=print):
     days = []
     with tempfile.TemporaryDirectory() as temporary:
         folder = options.data_dir or temporary
-        for day in range(options.auto):
+        first = getattr(options, "from_day", 1) - 1
+        for day in range(first, first + options.auto):
             failures = {}
             done = []
             for sitting in range(sittings):
@@ -541,6 +543,8 @@ def play_auto(options, report=print):
                     player = GuidePlayer(game)
                     if day == 0 and sitting == 0:
                         game.do("tap AiModeBtn", 'until "Also run"', "tap Start", 'until "ON · " 5')
+                    if getattr(options, "trace", False):
+                        trace(game, day, sitting, 0)
                     played = 0
                     look_at = 0
                     while played < options.awake * 3600:
@@ -571,6 +575,8 @@ def play_auto(options, report=print):
                                 player.advance()
                         if looking:
                             look_at = played + LOOK_IN_SECONDS
+                            if getattr(options, "trace", False):
+                                trace(game, day, sitting, played)
                         tick = GUIDE_GLANCE_SECONDS if run == "C" else LOOK_IN_SECONDS
                         step = min(tick, options.awake * 3600 - played) - waited
                         if step > 0:
@@ -587,6 +593,8 @@ def play_auto(options, report=print):
                         failures[item["name"]] = max(failures.get(item["name"], 0), item["failures"])
                     done += state["log"]
                     account = game.ask("account")
+            if getattr(options, "keep", None):
+                shutil.copytree(folder, pathlib.Path(options.keep) / f"day-{day + 1:02}", dirs_exist_ok=True)
             held = materials(folder)
             row = {"day": day + 1, "stage": account["bestStage"], "level": account["level"], "power": account["power"],
                    "guide": account["guide"], "open": account["contentsOpen"], "gold": account["gold"],
@@ -604,6 +612,15 @@ def play_auto(options, report=print):
                    f"| {account['diamonds']:,} | {', '.join(f'{n} {c:,}' for n, c in row['materials'].items() if c)} "
                    f"| {len(done)} | {', '.join(f'{n} {c}' for n, c in sorted(failures.items())) or '-'} |")
     return days
+
+
+def trace(game, day, sitting, played):
+    """The power and what it is made of at a look-in, on stderr."""
+    account = game.ask("account")
+    state = game.ask("auto")
+    print(f"day {day + 1} sitting {sitting + 1} minute {played / 60:.0f}: stage {stage_name(account['bestStage'])} "
+          f"power {account['power']:,} level {account['level']} running {state['running']}",
+          file=sys.stderr, flush=True)
 
 
 def stage_name(key):
@@ -627,6 +644,10 @@ def main():
     parser.add_argument("--run", choices=sorted(RUNS), default="A",
                         help="with --auto: A the mode alone, B and spending, C and the guide's tasks")
     parser.add_argument("--sittings", type=int, default=2, help="with --auto: sittings a day (at most 2)")
+    parser.add_argument("--keep", metavar="DIR", help="with --auto: a copy of the game's folder after each day, in DIR")
+    parser.add_argument("--from-day", type=int, default=1,
+                        help="with --auto and --data-dir: the day to start on, the folder holding the days before")
+    parser.add_argument("--trace", action="store_true", help="with --auto: the power at each look-in, on stderr")
     options = parser.parse_args()
     if options.auto:
         options.awake = options.awake or 25 / 60
