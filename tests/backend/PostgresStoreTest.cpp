@@ -1081,6 +1081,26 @@ TEST_F(PostgresStoreTest, AWaitForTheDiskIsSureOnlyWhereTheSessionThatCommittedL
     EXPECT_EQ(Read(*OpenPostgresStore(schema.Url()), "k"), "3");
 }
 
+TEST_F(PostgresStoreTest, ALongValueIsKeptOutOfLineAsItIsAndReadsBackWhole) {
+    // A save as the game sends it, whose packed bytes nothing compresses, and a long text that would compress well:
+    // the database tries neither, so both are kept as they are, and both read back as they were written.
+    const std::string save = "\"GZ:" + Base64Encode(SecureRandom::Bytes(40000)) + "\"";
+    std::string text = "\"";
+    for (int line = 0; text.size() < 30000; ++line) text += "line " + std::to_string(line % 7) + " of a long text; ";
+    text += "\"";
+    one->Transact([&] {
+        one->Put("saves/u1/payload", save);
+        one->Put("notes/u1/text", text);
+    });
+    EXPECT_EQ(Read(*other, "saves/u1/payload"), save);
+    EXPECT_EQ(Read(*other, "notes/u1/text"), text);
+    const std::string kept = PostgresCluster::Shared().Run(
+        "SELECT string_agg(coalesce(pg_column_compression(value), 'as it is') || ' ' || "
+        "(pg_column_size(value) >= octet_length(value))::text, ', ' ORDER BY key) FROM " +
+        schema.Name() + ".entries");
+    EXPECT_EQ(kept, "as it is true, as it is true");
+}
+
 TEST_F(PostgresStoreTest, ANodeWithoutTheRightToCreateStartsWhereTheTableAndFunctionAreCurrent) {
     // A user who may use the schema's table but create nothing in it, as an operator may run the nodes.
     const std::string user = schema.Name() + "_node";
@@ -1100,13 +1120,22 @@ TEST_F(PostgresStoreTest, ANodeWithoutTheRightToCreateStartsWhereTheTableAndFunc
     const auto settings = [&] {
         return cluster.Run("SELECT coalesce(reloptions::text, '') FROM pg_class WHERE oid = '" + table + "'::regclass");
     };
+    // The same for the storage of its long values, as a node before kept them: compressed where they could be.
+    const auto storage = [&] {
+        return cluster.Run("SELECT attstorage FROM pg_attribute WHERE attrelid = '" + table +
+                           "'::regclass AND attname = 'value'");
+    };
     EXPECT_THAT(settings(), testing::HasSubstr("fillfactor=50"));
+    EXPECT_EQ(storage(), "e");
     cluster.Run("ALTER TABLE " + table + " RESET (fillfactor, autovacuum_vacuum_scale_factor)");
+    cluster.Run("ALTER TABLE " + table + " ALTER COLUMN value SET STORAGE EXTENDED");
 
     const std::unique_ptr<Store> node = OpenPostgresStore(url);
     EXPECT_EQ(settings(), "");
+    EXPECT_EQ(storage(), "x");
     OpenPostgresStore(schema.Url());
     EXPECT_THAT(settings(), testing::HasSubstr("fillfactor=50"));
+    EXPECT_EQ(storage(), "e");
     node->Transact([&] { node->Put("k", "by the node"); });
     EXPECT_EQ(Read(*one, "k"), "by the node");
     EXPECT_EQ(Read(*node, "k"), "by the node");

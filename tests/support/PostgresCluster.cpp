@@ -109,6 +109,12 @@ Note ReadNote(const std::filesystem::path& note) {
     return read;
 }
 
+/// Settings of the cluster beyond the usual, for a measurement ("-c shared_preload_libraries=pg_stat_statements").
+std::string MoreOptions() {
+    const char* more = std::getenv("VORLANE_POSTGRES_OPTIONS");
+    return more && *more ? std::string(" ") + more : std::string();
+}
+
 }  // namespace
 
 void PostgresCluster::Start(const std::filesystem::path& note, bool durable) {
@@ -137,7 +143,7 @@ void PostgresCluster::Start(const std::filesystem::path& note, bool durable) {
         const std::string options = "-p " + std::to_string(port) + " -k " + folder.string() +
                                     " -c listen_addresses=127.0.0.1 -c max_connections=500" +
                                     " -c max_pred_locks_per_transaction=1024 -c wal_buffers=64MB -c max_wal_size=4GB" +
-                                    (durable ? "" : " -c fsync=off -c full_page_writes=off");
+                                    (durable ? "" : " -c fsync=off -c full_page_writes=off") + MoreOptions();
         try {
             RunAsServer("pg_ctl", {"-D", data, "-l", log.string(), "-w", "-t", "120", "-o", options, "start"}, log);
             break;

@@ -208,13 +208,22 @@ std::array<std::string, 7> FormParameters() {
 }
 
 std::string TuneStatement() {
+    // The values' storage is looked at apart from the settings, so that a table tuned by an earlier node gets it too.
+    const std::string valueStorage =
+        "(SELECT attstorage FROM pg_attribute WHERE attrelid = pg_class.oid AND attname = 'value')";
     return std::string(
                "DO $$ DECLARE part regclass; BEGIN FOR part IN SELECT inhrelid FROM pg_inherits "
                "JOIN pg_class ON pg_class.oid = inhrelid WHERE inhparent = 'entries'::regclass "
                "AND pg_has_role(relowner, 'USAGE') "
                "AND NOT coalesce(reloptions @> ARRAY['fillfactor=50', 'autovacuum_vacuum_scale_factor=0.02'], false) "
                "LOOP EXECUTE format('ALTER TABLE %s SET (") +
-           kTableSettings + ")', part); END LOOP; END $$";
+           kTableSettings +
+           ")', part); END LOOP; "
+           "FOR part IN SELECT oid FROM pg_class WHERE (oid = 'entries'::regclass OR oid IN (SELECT inhrelid "
+           "FROM pg_inherits WHERE inhparent = 'entries'::regclass)) AND pg_has_role(relowner, 'USAGE') AND " +
+           valueStorage + " <> '" + kValueStorage +
+           "' LOOP EXECUTE format('ALTER TABLE ONLY %s ALTER COLUMN value SET STORAGE " + kValueStorageName +
+           "', part); END LOOP; END $$";
 }
 
 std::string CreateStatement() {

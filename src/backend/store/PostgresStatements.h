@@ -183,6 +183,12 @@ constexpr char kCheckType[] = "boolean";
 constexpr char kTableSettings[] =
     "fillfactor = 50, autovacuum_vacuum_scale_factor = 0.02, toast.autovacuum_vacuum_scale_factor = 0.02";
 
+// How the parts keep a value too long for its row: out of line, as it is. The long values are saves, whose text the
+// node packs to the gzipped bytes that they carry (PostgresValues.h), which the database's compression cannot shrink:
+// it would only try, at every write of every save. kValueStorage is the letter under which the catalogue tells it.
+constexpr char kValueStorageName[] = "EXTERNAL";
+constexpr char kValueStorage[] = "e";
+
 /// What the schema holds under the name `entries`.
 enum class Form {
     None,
@@ -199,7 +205,8 @@ enum class Form {
 extern const char kForm[];
 /// The parameters of kForm.
 std::array<std::string, 7> FormParameters();
-/// The settings of each part's table, which a node of the owner gives those that lack them.
+/// The settings of each part's table and the storage of its values, which a node of the owner gives those that lack
+/// them.
 std::string TuneStatement();
 /// Makes the table and the functions where they are missing, brings a table of the older form to this one, and the
 /// functions up to this version. The first process to arrive does it; the lock keeps a second from racing it.
