@@ -7,10 +7,12 @@
 #include "arcade/EventTuning.h"
 #include "arcade/FeatureTuning.h"
 #include "arcade/GearTuning.h"
+#include "arcade/GuildTuning.h"
 #include "arcade/MiniGameEvent.h"
 #include "arcade/ShopTuning.h"
 #include "arcade/Tolerant.h"
 #include "arcade/TuningReader.h"
+#include "arcade/World7Tuning.h"
 #include "base/DateTime.h"
 #include "base/Format.h"
 #include "base/Numbers.h"
@@ -221,6 +223,12 @@ void ReadHellMarketCostInto(const Json& value, std::vector<std::string>* problem
 void ReadHellMarketEventsInto(const Json& value, std::vector<std::string>* problems) {
     ReadHellMarketEvents(value, problems);
 }
+void ReadGuildInto(const Json& value, std::vector<std::string>* problems) {
+    ReadGuild(value, problems);
+}
+void ReadWorld7Into(const Json& value, std::vector<std::string>* problems) {
+    ReadWorld7(value, problems);
+}
 void ReadUnsocketFreeInto(const Json& value, std::vector<std::string>* problems) {
     ReadUnsocketFree(value, problems);
 }
@@ -259,14 +267,14 @@ constexpr TuningNode kNodes[] = {
      ReaderRules<ReadRankingAllInto>},
     {"config/rankingWeekly", "The weekly ranking's bands and rewards", "주간 랭킹 구간과 보상", Map, {},
      ReaderRules<ReadRankingWeeklyInto>},
-    {"config/guild", "Guild tuning and its minimum version", "길드 설정과 최소 버전", Map},
+    {"config/guild", "Guild tuning and its minimum version", "길드 설정과 최소 버전", Map, {}, ReaderRules<ReadGuildInto>},
     {"config/chatFilterEnabled", "Whether chat is filtered", "채팅 필터 사용 여부", Any, {},
      ReaderRules<ReadChatFilterInto>},
     {"config/crystal", "The rift's season", "균열 시즌", Map},
     {"config/crystalShard", "The rift's shards", "균열 조각", Map, {}, ReaderRules<ReadCrystalShardInto>},
     {"config/minigames", "The mini-games and their event", "미니게임과 이벤트", Map, {}, ReaderRules<ReadMiniGamesInto>},
     {"config/tower", "The tower", "탑", Map},
-    {"config/world7", "The seventh world's rules", "일곱 번째 월드 규칙", Map},
+    {"config/world7", "The seventh world's rules", "일곱 번째 월드 규칙", Map, {}, ReaderRules<ReadWorld7Into>},
     {"config/combat", "Combat balance and combat power", "전투 밸런스와 전투력", Map},
     {"config/skillCoef", "Skills' damage coefficients", "스킬 피해 계수", Any, {}, ReaderRules<ReadSkillCoefficientsInto>},
     {"config/skillReset", "What a skill reset refunds", "스킬 초기화 환급", Map, {}, ReaderRules<ReadSkillResetInto>},

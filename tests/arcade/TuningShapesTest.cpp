@@ -6,7 +6,9 @@
 #include "arcade/EventTuning.h"
 #include "arcade/FeatureTuning.h"
 #include "arcade/GearTuning.h"
+#include "arcade/GuildTuning.h"
 #include "arcade/ShopTuning.h"
+#include "arcade/World7Tuning.h"
 
 namespace vorlane {
 namespace {
@@ -422,6 +424,29 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
          R"({"dice": {"start": 1772900000000, "end": 1772600000000, "round": "third", "tab": "maybe"}, "bingo": 3})",
          {"dice/round: it is a whole number", "dice: it ends before it starts", "dice/tab: it is on or off",
           "bingo: a tab's event is a map"}},
+        // The guilds: numbers as their text, switches as numbers or words, rows as maps.
+        {"config/guild",
+         R"({"enabled": "TRUE", "minVersion": "1.5.0", "maxMembers": "20", "qaUids": ["u1"], "gift": {"enabled": 0},
+             "checkIn": {"coin": 60, "tiers": [{"n": 5, "dia": "100"}]}, "boss": {"enabled": true, "rankRewards":
+             {"a": {"to": 1, "dia": 100}}}, "shop": [{"id": "s1", "key": 2, "qty": "5", "price": 10}]})",
+         {}},
+        {"config/guild",
+         R"({"enabled": "yes", "minVersion": 1.5, "maxMembers": "lots", "checkIn": {"tiers": [3]}, "boss": {"hpBase":
+             "x"}, "donate": 5, "shop": {"a": {"price": "free"}}})",
+         {"enabled: it is true or false", "minVersion: it is a version as text", "maxMembers: it is a whole number",
+          "checkIn/tiers/0: a row is a map", "donate: it is a map", "boss/hpBase: it is a number",
+          "shop/0/price: it is a whole number"}},
+        // The seventh world: numbers only, by chapter as a list or a map.
+        {"config/world7",
+         R"({"enabled": true, "baseResist": 0.2, "growthAll": 3, "growth": {"41": 2, "47": 4}, "atkGrowth": [1, 1.5],
+             "enragePeriod": 30, "curse": {"baseRate": 0.3, "keys": [1300021]}})",
+         {}},
+        {"config/world7",
+         R"({"enabled": "no", "baseResist": "0.2", "growth": {"40": 2, "42": 500}, "enragePeriod": 0, "curse":
+             {"capRate": 1, "keys": ["x"]}})",
+         {"enabled: it is true or false", "baseResist: it is a number, not its text", "growth/42: 500 is read as 100",
+          "growth/40: it is no chapter", "enragePeriod: 0 is read as 1", "curse/capRate: 1 is read as 0.95",
+          "curse/keys/0: it is a monster's key"}},
         // The readers moved before them.
         {"config/bossFarm", R"({"durationSec": "600", "rewardMul": 3})", {}},
         {"config/bossFarm", R"({"rewardMul": 10})", {"rewardMul is 10, beyond 1 to 5"}},
@@ -624,6 +649,31 @@ TEST(TuningShapesTest, TheFeatureReadersGiveWhatTheGameUses) {
     EXPECT_EQ(servers.s2.minVersion, "1.2");
     EXPECT_EQ(servers.s2.testers, (std::vector<std::string>{"a"}));
     EXPECT_FALSE(ReadServerSwitch(Json("yes")));
+
+    const GuildTuning guild = ReadGuild(Json::Parse(R"({"enabled": 1, "maxLevel": 0, "checkIn": {"minutesPerMember":
+        2, "tierMul": "1.5", "tiers": [{"n": 3, "dia": 10}, {"n": 5, "dia": 20}]}, "boss": {"enabled": "maybe",
+        "hpGrowth": 0.5}, "gift": {"enabled": "FALSE"}, "maxMembers": 2.5})")
+                                            .value());
+    EXPECT_TRUE(guild.enabled);
+    EXPECT_EQ(guild.maxLevel, 1);
+    EXPECT_EQ(guild.maxMembers, 2) << "halves to the even";
+    ASSERT_EQ(guild.tiers.size(), 2u);
+    EXPECT_EQ(guild.tiers[1].minutes, 4) << "minutes by the members added since the tier below";
+    EXPECT_EQ(guild.tiers[1].dia, 30);
+    EXPECT_TRUE(guild.bossEnabled) << "a word it cannot read keeps the default, on the server and in the game";
+    EXPECT_EQ(guild.bossHpGrowth, 1);
+    EXPECT_FALSE(guild.giftEnabled);
+    EXPECT_EQ(guild.rankRewards.size(), 5u) << "the standing boss rewards";
+    EXPECT_FALSE(ReadGuild(Json("on")).enabled);
+
+    const World7Tuning world7 = ReadWorld7(Json::Parse(R"({"enabled": "no", "growthAll": 3, "growth": [2, "x"],
+        "curse": {"keys": [0]}})")
+                                               .value());
+    EXPECT_TRUE(world7.enabled) << "anything but a switch leaves it on";
+    EXPECT_EQ(world7.growth.Of(41), 2);
+    EXPECT_EQ(world7.growth.Of(42), 3) << "the list over all";
+    EXPECT_EQ(world7.growth.Of(50), 3) << "later chapters share the last";
+    EXPECT_EQ(world7.curse.keys, (std::set<int>{1300021, 1300022})) << "no key: the standing cursers";
 
     const StatExtTuning ext = ReadStatExt(Json::Parse(R"({"enabled": true, "maxLv": {"1": 90000}, "goldTiers": [[60000,
         9], [50000, 2]]})")

@@ -22,7 +22,7 @@ constexpr size_t kMaxCancelIds = 10;
 std::string Gate(const Context& context) {
     if (IsBlocked(context.tree(), context.call.caller.uid)) return "blocked";
     if (!context.rules.OpenTo(context.call.caller.uid)) return "disabled";
-    const std::string minVersion = context.tree().Read(Path("config/guild/minVersion")).AsText("");
+    const std::string& minVersion = context.rules.minVersion;
     const std::string version = context.data()["ver"].AsText("");
     if (!minVersion.empty() && CompareVersions(version, minVersion) < 0) return "old_version";
     return {};

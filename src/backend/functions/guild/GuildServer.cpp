@@ -21,25 +21,6 @@ constexpr char kConfigPath[] = "config/guild";
 constexpr size_t kMaxRequestIdLength = 40;
 constexpr std::int64_t kSeenStepMs = 60'000;
 
-std::vector<Json> ListOf(const Json& value) {
-    std::vector<Json> items;
-    if (value.IsArray()) {
-        for (const Json& item : value.Items()) items.push_back(item);
-    } else if (value.IsObject()) {
-        for (const auto& member : value.Members()) items.push_back(member.value);
-    }
-    return items;
-}
-
-int Narrow(std::int64_t value) {
-    return static_cast<int>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-Rules::Donation ReadDonation(const Json& node, std::int64_t fallback) {
-    return {Whole(node["exp"], fallback), Whole(node["contrib"], fallback), Whole(node["coin"], fallback)};
-}
-
 /// Equal, and of the same kinds throughout: a whole number and a real one of the same value read apart as text.
 bool IsSame(const Json& a, const Json& b) {
     if (a.IsDouble() != b.IsDouble() || a.IsObject() != b.IsObject() || a.IsArray() != b.IsArray()) return false;
@@ -108,81 +89,7 @@ Rules Rules::Read(const Tree& tree) {
 
 Rules Rules::Make(const Json& d) {
     Rules rules;
-    if (!d.IsObject()) return rules;
-    rules.enabled = Flag(d["enabled"], false);
-    for (const Json& uid : ListOf(d["qaUids"])) {
-        if (!uid.IsNull()) rules.qa.push_back(uid.ToText());
-    }
-    rules.maxMembers = Narrow(Whole(d["maxMembers"], 10));
-    rules.memberLvStep = Narrow(Whole(d["memberLvStep"], 1));
-    rules.memberLvAdd = Narrow(Whole(d["memberLvAdd"], 1));
-    rules.memberMaxAdd = Narrow(Whole(d["memberMaxAdd"], 10));
-    rules.maxLevel = std::max(1, Narrow(Whole(d["maxLevel"], 50)));
-    rules.maxSubMasters = Narrow(Whole(d["maxSubMasters"], 2));
-    rules.joinStage = Whole(d["joinStage"], 0);
-    rules.expBase = Real(d["expBase"], 1000);
-    rules.expPow = Real(d["expPow"], 1.5);
-    rules.expSteepFrom = Narrow(Whole(d["expSteepFrom"], 30));
-    rules.expSteepMul = Real(d["expSteepMul"], 1.1);
-
-    if (const Json& gift = d["gift"]; gift.IsObject()) {
-        rules.giftEnabled = Flag(gift["enabled"], true);
-        rules.giftDia = Whole(gift["dia"], 10000);
-    }
-    if (const Json& checkIn = d["checkIn"]; checkIn.IsObject()) {
-        rules.checkInCoin = Whole(checkIn["coin"], 50);
-        rules.checkInExp = Whole(checkIn["exp"], 20);
-        rules.tierMul = Real(checkIn["tierMul"], 1);
-        rules.stoneOn = Flag(checkIn["stone"], true);
-        rules.stoneMul = Real(checkIn["stoneMul"], 1);
-        rules.stonePerMinMax = Real(checkIn["stonePerMinMax"], 1e12);
-        const double perMember = Real(checkIn["minutesPerMember"], 0);
-        std::int64_t highest = 0;
-        for (const Json& tier : ListOf(checkIn["tiers"])) {
-            if (!tier.IsObject()) continue;
-            const std::int64_t n = Whole(tier["n"], 0);
-            const std::int64_t minutes =
-                perMember > 0 ? TruncToInt64(perMember * static_cast<double>(std::max<std::int64_t>(0, n - highest)))
-                              : Whole(tier["minutes"], 0);
-            highest = std::max(highest, n);
-            rules.tiers.push_back(
-                {n, TruncToInt64(static_cast<double>(Whole(tier["dia"], 0)) * rules.tierMul), minutes});
-        }
-        for (const Json& row : ListOf(checkIn["diaPerMin"])) {
-            if (row.IsObject()) rules.diaPerMin.emplace_back(Whole(row["stage"], 0), Whole(row["dia"], 0));
-        }
-    }
-    if (const Json& donate = d["donate"]; donate.IsObject()) {
-        rules.gold = ReadDonation(donate["gold"], 30);
-        rules.stone = ReadDonation(donate["stone"], 50);
-        rules.dia = ReadDonation(donate["dia"], 100);
-    }
-    if (const Json& boss = d["boss"]; boss.IsObject()) {
-        rules.bossEnabled = Flag(boss["enabled"], true);
-        rules.entryPerDay = Narrow(Whole(boss["entryPerDay"], 3));
-        rules.closeDow = Narrow(Whole(boss["closeDow"], 6));
-        rules.closeHour = Narrow(Whole(boss["closeHour"], 22));
-        rules.battleSec = Narrow(Whole(boss["battleSec"], 60));
-        rules.rewardMul = Real(boss["rewardMul"], 1);
-        rules.coinPerStage = Whole(boss["participateCoinPerStage"], 50);
-        rules.contribHit = Whole(boss["contribHit"], 20);
-        rules.coinHit = Whole(boss["coinHit"], 20);
-        rules.expHit = Whole(boss["expHit"], 30);
-        rules.bossHpBase = std::max(1.0, Real(boss["hpBase"], 1e7));
-        rules.bossHpGrowth = std::max(1.0, Real(boss["hpGrowth"], 1.6));
-        rules.maxHit = std::max(0.0, Real(boss["maxHit"], 1e15));
-        for (const Json& row : ListOf(boss["rankRewards"])) {
-            if (row.IsObject()) rules.rankRewards.emplace_back(Whole(row["to"], 0), Whole(row["dia"], 0));
-        }
-    }
-    if (rules.rankRewards.empty()) {
-        rules.rankRewards = {{1, 50000}, {3, 30000}, {10, 20000}, {50, 10000}, {1000000000, 5000}};
-    }
-    for (const Json& row : ListOf(d["shop"])) {
-        if (!row.IsObject()) continue;
-        rules.shop.push_back({row["id"].ToText(), Whole(row["key"], 0), Whole(row["qty"], 0), Whole(row["price"], 0),
-                              Whole(row["weekly"], 0), Whole(row["needContrib"], 0)});
-    }
+    static_cast<GuildTuning&>(rules) = ReadGuild(d);
     return rules;
 }
 

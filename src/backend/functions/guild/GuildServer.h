@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "arcade/GuildCalendar.h"
+#include "arcade/GuildTuning.h"
 #include "backend/functions/Functions.h"
 
 /// What the guild functions share: the rules read from the guild's tuning document, where a server's guild data lie,
@@ -29,43 +30,10 @@ std::int64_t Whole(const Json& value, std::int64_t fallback = 0);
 double Real(const Json& value, double fallback = 0);
 bool Flag(const Json& value, bool fallback);
 
-struct ShopRow {
-    std::string id;
-    std::int64_t key = 0, qty = 0, price = 0;
-    std::int64_t weekly = 0, needContrib = 0;
-};
+using ShopRow = GuildTuning::ShopRow;
 
-struct Rules {
-    bool enabled = false;
-    std::vector<std::string> qa;
-    int maxMembers = 10, memberLvStep = 1, memberLvAdd = 1, memberMaxAdd = 10, maxLevel = 50, maxSubMasters = 2;
-    std::int64_t joinStage = 0;
-    double expBase = 1000, expPow = 1.5, expSteepMul = 1.1;
-    int expSteepFrom = 30;
-    std::int64_t checkInCoin = 50, checkInExp = 20;
-    double tierMul = 1, stoneMul = 1, stonePerMinMax = 1e12;
-    bool stoneOn = true;
-    struct Tier {
-        std::int64_t n = 0, dia = 0, minutes = 0;
-    };
-    std::vector<Tier> tiers;
-    std::vector<std::pair<std::int64_t, std::int64_t>> diaPerMin;
-    struct Donation {
-        std::int64_t exp = 0, contrib = 0, coin = 0;
-    };
-    Donation gold{30, 30, 30}, stone{50, 50, 50}, dia{100, 100, 100};
-    bool bossEnabled = true;
-    int entryPerDay = 3, closeDow = 6, closeHour = 22, battleSec = 60;
-    double rewardMul = 1;
-    std::int64_t coinPerStage = 50, contribHit = 20, coinHit = 20, expHit = 30;
-    std::vector<std::pair<std::int64_t, std::int64_t>> rankRewards;
-    double bossHpBase = 1e7, bossHpGrowth = 1.6;
-    /// The most that one battle can count, whatever the device reports.
-    double maxHit = 1e15;
-    bool giftEnabled = true;
-    std::int64_t giftDia = 10000;
-    std::vector<ShopRow> shop;
-
+/// The guild's tuning as read, and what the functions work out of it.
+struct Rules : GuildTuning {
     static Rules Read(const Tree& tree);
     /// The rules of the tuning document `d`.
     static Rules Make(const Json& d);

@@ -21,25 +21,7 @@ constexpr Color OUTLINE_COLOR{0.75f, 0.2f, 1};
 constexpr float OUTLINE_WIDTH = 4;
 constexpr double kHighestRate = 0.95;
 
-constexpr bool DEF_ENABLED = true;
-constexpr double DEF_START_CHAPTER = 42;
-constexpr double DEF_BASE_RATE = 0.2;
-constexpr double DEF_PER_CHAPTER = 0.05;
-constexpr double DEF_CAP_RATE = 0.5;
-constexpr double DEF_TAKEN_MUL = 2;
-constexpr std::array DEF_KEYS = {1300021, 1300022};
-constexpr double DEF_AIM_EXTRA = 6;
-
-struct Tuning {
-    bool enabled = DEF_ENABLED;
-    double startChapter = DEF_START_CHAPTER;
-    double baseRate = DEF_BASE_RATE;
-    double perChapter = DEF_PER_CHAPTER;
-    double capRate = DEF_CAP_RATE;
-    double takenMul = DEF_TAKEN_MUL;
-    std::set<int> keys{DEF_KEYS.begin(), DEF_KEYS.end()};  ///< Of the monsters that curse.
-    double aimExtra = DEF_AIM_EXTRA;                       ///< How much farther the hero walks for a curser.
-};
+using Tuning = World7Tuning::Curse;
 
 struct State {
     Tuning tuning;
@@ -145,24 +127,8 @@ Ref<ObjectControl> World7Curse::PreferTarget(Ref<ObjectControl> from, Ref<Object
     return nearest;
 }
 
-void World7Curse::ApplyRemote(const Json& map) {
-    Tuning read;
-    read.enabled = World7Rules::Get(map, "enabled").AsBool(true);
-    World7Rules::ReadNum(map, "startChapter", World7Rules::FIRST_CHAPTER, 9999, read.startChapter);
-    World7Rules::ReadNum(map, "baseRate", 0, kHighestRate, read.baseRate);
-    World7Rules::ReadNum(map, "perChapter", 0, kHighestRate, read.perChapter);
-    World7Rules::ReadNum(map, "capRate", 0, kHighestRate, read.capRate);
-    World7Rules::ReadNum(map, "takenMul", 0.1, 100, read.takenMul);
-    World7Rules::ReadNum(map, "aimExtra", 0, 100, read.aimExtra);
-
-    std::set<int> keys;
-    for (const Json& item : World7Rules::Get(map, "keys").Items()) {
-        const double key = World7Rules::TryNum(item).value_or(0);
-        if (key > 0 && key < std::numeric_limits<int>::max()) keys.insert(TruncToInt(key));
-    }
-    if (!keys.empty()) read.keys = std::move(keys);
-
-    Curse().tuning = std::move(read);
+void World7Curse::ApplyRemote(const World7Tuning::Curse& read) {
+    Curse().tuning = read;
     Curse().rateFrame = -1;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "arcade/World7Tuning.h"
 #include "engine/Ref.h"
 
 namespace vorlane {
@@ -27,7 +28,7 @@ public:
                                            float& dist);
 
     /// What is absent or malformed gets its default.
-    static void ApplyRemote(const Json& map);
+    static void ApplyRemote(const World7Tuning::Curse& read);
 };
 
 }  // namespace vorlane

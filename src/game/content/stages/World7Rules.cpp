@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "arcade/World7Tuning.h"
 #include "base/Json.h"
 #include "base/Numbers.h"
 #include "base/RunState.h"
@@ -19,73 +20,13 @@ namespace vorlane {
 namespace {
 
 constexpr int kKeysPerWorld = 1'000'000;
-constexpr int kChapters = 7;
-constexpr double GROWTH_MIN = 1;
-constexpr double GROWTH_MAX = 100;
 constexpr double DIV_MAX = 1e12;
 constexpr double ATK_MUL_MAX = 1e12;
 constexpr double ENRAGE_MAX = 1e9;
 /// From here on a damage no longer fits a 64-bit whole number safely.
 constexpr double kDamageLimit = 9e18;
 
-/// One value for each chapter of the world. Later chapters share the last one.
-struct PerChapter {
-    constexpr explicit PerChapter(double all) { values.fill(all); }
-
-    /// 1 before the world.
-    double Of(int chapter) const {
-        const int index = chapter - World7Rules::FIRST_CHAPTER;
-        return index < 0 ? 1 : values.at(std::min(index, kChapters - 1));
-    }
-
-    /// The product of all earlier chapters' values, and of this one's to the share of its zones that lie behind.
-    double Compounded(int chapter, int zone) const {
-        double exponent = 0;
-        for (int earlier = World7Rules::FIRST_CHAPTER; earlier < chapter; ++earlier) exponent += std::log(Of(earlier));
-        const double share = static_cast<double>(std::max(zone, 1) - 1) / World7Rules::ZONES_PER_CHAPTER;
-        return std::exp(exponent + share * std::log(Of(chapter)));
-    }
-
-    void ReadAll(const Json& value, double min, double max) {
-        if (const auto number = World7Rules::TryNum(value)) values.fill(Clamp(*number, min, max));
-    }
-
-    /// From a list, or from a map by chapter number.
-    void Read(const Json& value, double min, double max) {
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            const Json& entry = value.IsArray() ? value[i] : value[std::to_string(World7Rules::FIRST_CHAPTER + i)];
-            if (const auto number = World7Rules::TryNum(entry)) values[i] = Clamp(*number, min, max);
-        }
-    }
-
-    std::array<double, kChapters> values{};
-};
-
-constexpr double BASE_RESIST_DEFAULT = 0.1;
-constexpr double GROWTH_DEFAULT = 2.75;
-constexpr PerChapter GROWTH_GENTLE{GROWTH_DEFAULT};
-constexpr double ATK_BASE_DEFAULT = 1;
-constexpr double ATK_GROWTH_DEFAULT = 1;
-constexpr double ATK_FINAL_BOSS_DEFAULT = 1;
-constexpr double FINAL_BOSS_TAKEN_DEFAULT = 1;
-constexpr double FINAL_BOSS_ENRAGE_DEFAULT = 1;
-constexpr double LAST_STAND_PCT_DEFAULT = 0;
-constexpr double LAST_STAND_MUL_DEFAULT = 1;
-
-struct Tuning {
-    bool enabled = true;
-    double baseResist = BASE_RESIST_DEFAULT;
-    PerChapter growth = GROWTH_GENTLE;
-    double atkBase = ATK_BASE_DEFAULT;
-    PerChapter atkGrowth{ATK_GROWTH_DEFAULT};
-    double atkBoss = 1;
-    PerChapter atkFinalBoss{ATK_FINAL_BOSS_DEFAULT};
-    PerChapter finalBossTaken{FINAL_BOSS_TAKEN_DEFAULT};
-    PerChapter finalBossEnrage{FINAL_BOSS_ENRAGE_DEFAULT};  ///< Multiplies the attack once in each period.
-    double enragePeriod = 10;
-    PerChapter lastStandPct{LAST_STAND_PCT_DEFAULT};  ///< The share of health below which the last stand holds.
-    PerChapter lastStandMul{LAST_STAND_MUL_DEFAULT};
-};
+using Tuning = World7Tuning;
 
 /// The factors of the stage that was last asked for: every blow needs them.
 struct StageFactors {
@@ -101,7 +42,7 @@ struct Enrage {
     Ref<ObjectControl> boss;
 };
 
-constinit Tuning tuning;
+Tuning tuning;
 constinit int rev = 0;
 constinit StageFactors cached;
 constinit Enrage enrage;
@@ -250,25 +191,9 @@ std::string World7Rules::FxBaseName(const std::string& name) {
 }
 
 void World7Rules::ApplyRemote(const Json& map) {
-    Tuning read;
-    read.enabled = Get(map, "enabled").AsBool(true);
-    ReadNum(map, "baseResist", 0, 0.95, read.baseResist);
-    read.growth.ReadAll(Get(map, "growthAll"), GROWTH_MIN, GROWTH_MAX);
-    read.growth.Read(Get(map, "growth"), GROWTH_MIN, GROWTH_MAX);
-    ReadNum(map, "atkBase", 0.01, 1e9, read.atkBase);
-    read.atkGrowth.ReadAll(Get(map, "atkGrowthAll"), 0.01, 1e6);
-    read.atkGrowth.Read(Get(map, "atkGrowth"), 0.01, 1e6);
-    read.atkFinalBoss.Read(Get(map, "atkFinalBoss"), 0.01, 1e6);
-    ReadNum(map, "atkBoss", 0.0001, 1e6, read.atkBoss);
-    read.finalBossTaken.Read(Get(map, "finalBossTaken"), 0.0001, 1e6);
-    read.finalBossEnrage.Read(Get(map, "finalBossEnrage"), 1, 100);
-    ReadNum(map, "enragePeriod", 1, 600, read.enragePeriod);
-    read.lastStandPct.Read(Get(map, "finalBossLastStand"), 0, 0.9);
-    read.lastStandMul.Read(Get(map, "finalBossLastStandMul"), 0.000001, 1);
-
-    tuning = read;
+    tuning = ReadWorld7(map);
     ++rev;
-    World7Curse::ApplyRemote(Get(map, "curse"));
+    World7Curse::ApplyRemote(tuning.curse);
     World7Stone::ApplyRemote(Get(map, "stone"));
 }
 

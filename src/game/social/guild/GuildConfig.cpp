@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "arcade/GuildTuning.h"
 #include "base/Numbers.h"
 #include "base/Strings.h"
 #include "base/Unicode.h"
@@ -124,113 +125,70 @@ void GuildManager::ReadConfig(std::function<void()> onDone) {
 }
 
 void GuildManager::ApplyConfig(const Json& d) {
-    _qa.clear();
+    const GuildTuning t = ReadGuild(d);
+    _qa = t.qa;
+    _tierMul = t.tierMul;
+    _stoneOn = t.stoneOn;
+    _stoneMul = t.stoneMul;
+    _stonePerMinMax = t.stonePerMinMax;
     Shop.clear();
     CheckInTiers.clear();
     _diaPerMin.clear();
-    _tierMul = 1;
-    _stoneOn = true;
-    _stoneMul = 1;
-    _stonePerMinMax = 1e12;
-    if (!d.IsObject()) {
-        Enabled = false;
-        return;
+    Enabled = t.enabled;
+    if (!d.IsObject()) return;
+    MinVersion = t.minVersion;
+    MaxMembers = t.maxMembers;
+    MemberLvStep = t.memberLvStep;
+    MemberLvAdd = t.memberLvAdd;
+    MemberMaxAdd = t.memberMaxAdd;
+    MaxLevel = t.maxLevel;
+    MaxSubMasters = t.maxSubMasters;
+    CreateCost = t.createCost;
+    RenameCost = t.renameCost;
+    JoinMinStage = t.joinMinStage;
+    ProhibitedEnabled = t.prohibitedEnabled;
+    BuffPerLv = t.buffPerLv;
+    BuffCap = t.buffCap;
+    ExpBase = t.expBase;
+    ExpPow = t.expPow;
+    ExpSteepFrom = t.expSteepFrom;
+    ExpSteepMul = t.expSteepMul;
+    BuffAtkMaxLv = t.buffAtkMaxLv;
+    BuffExpMaxLv = t.buffExpMaxLv;
+    GiftEnabled = t.giftEnabled;
+    GiftDia = t.giftDia;
+    if (d["checkIn"].IsObject()) {
+        CheckInCoin = t.checkInCoin;
+        CheckInExp = t.checkInExp;
+        for (const GuildTuning::Tier& tier : t.tiers) CheckInTiers.push_back({tier.n, tier.dia, tier.minutes});
+        for (const auto& [stage, dia] : t.diaPerMin) _diaPerMin.push_back({stage, dia});
     }
-    const auto i32 = [&](std::string_view key, int def) { return Narrow(ToLong(Get(d, key), def)); };
-    Enabled = ToBool(Get(d, "enabled"));
-    MinVersion = Str(d, "minVersion");
-    MaxMembers = i32("maxMembers", 10);
-    MemberLvStep = i32("memberLvStep", 1);
-    MemberLvAdd = i32("memberLvAdd", 1);
-    MemberMaxAdd = i32("memberMaxAdd", 10);
-    MaxLevel = std::max(1, i32("maxLevel", 50));
-    MaxSubMasters = i32("maxSubMasters", 2);
-    CreateCost = ToLong(Get(d, "createCost"), 10000);
-    RenameCost = std::max<std::int64_t>(0, ToLong(Get(d, "renameCost"), 100000));
-    JoinMinStage = i32("joinMinStage", 1030101);
-    ProhibitedEnabled = Get(d, "prohibitedEnabled").IsNull() || ToBool(Get(d, "prohibitedEnabled"));
-    BuffPerLv = ToDouble(Get(d, "buffPerLv"), 0.01);
-    BuffCap = ToDouble(Get(d, "buffCap"), 0);
-    ExpBase = ToDouble(Get(d, "expBase"), 1000);
-    ExpPow = ToDouble(Get(d, "expPow"), 1.5);
-    ExpSteepFrom = i32("expSteepFrom", 30);
-    ExpSteepMul = ToDouble(Get(d, "expSteepMul"), 1.1);
-    BuffAtkMaxLv = i32("buffAtkMaxLv", 20);
-    BuffExpMaxLv = i32("buffExpMaxLv", 20);
-    for (const Json& uid : AsList(Get(d, "qaUids"))) {
-        if (!uid.IsNull()) _qa.push_back(uid.ToText());
+    if (d["donate"]["dia"].IsObject()) DonateDiaCost = t.donateDiaCost;
+    DonateGoldMinutes = t.donateGoldMinutes;
+    DonateStoneMinutes = t.donateStoneMinutes;
+    for (const auto& [type, donation] :
+         {std::pair{"gold", t.gold}, std::pair{"stone", t.stone}, std::pair{"dia", t.dia}}) {
+        DonateRewards[type] = {Narrow(donation.exp), Narrow(donation.contrib), Narrow(donation.coin)};
     }
-
-    const Json gift = Get(d, "gift");
-    GiftEnabled = !gift.IsObject() || Get(gift, "enabled").IsNull() || ToBool(Get(gift, "enabled"));
-    GiftDia = gift.IsObject() ? ToLong(Get(gift, "dia"), 10000) : 10000;
-
-    if (const Json checkIn = Get(d, "checkIn"); checkIn.IsObject()) {
-        CheckInCoin = Narrow(ToLong(Get(checkIn, "coin"), 50));
-        CheckInExp = Narrow(ToLong(Get(checkIn, "exp"), 20));
-        _tierMul = ToDouble(Get(checkIn, "tierMul"), 1);
-        _stoneOn = Get(checkIn, "stone").IsNull() || ToBool(Get(checkIn, "stone"));
-        _stoneMul = ToDouble(Get(checkIn, "stoneMul"), 1);
-        _stonePerMinMax = ToDouble(Get(checkIn, "stonePerMinMax"), 1e12);
-        const double perMember = ToDouble(Get(checkIn, "minutesPerMember"), 0);
-        std::int64_t highest = 0;
-        for (const Json& tier : AsList(Get(checkIn, "tiers"))) {
-            if (!tier.IsObject()) continue;
-            const std::int64_t n = ToLong(Get(tier, "n"), 0);
-            const std::int64_t minutes =
-                perMember > 0 ? TruncToInt64(perMember * static_cast<double>(std::max<std::int64_t>(0, n - highest)))
-                              : ToLong(Get(tier, "minutes"), 0);
-            highest = std::max(highest, n);
-            CheckInTiers.push_back(
-                {n, TruncToInt64(static_cast<double>(ToLong(Get(tier, "dia"), 0)) * _tierMul), minutes});
-        }
-        for (const Json& row : AsList(Get(checkIn, "diaPerMin"))) {
-            if (row.IsObject()) _diaPerMin.push_back({ToLong(Get(row, "stage"), 0), ToLong(Get(row, "dia"), 0)});
-        }
-    }
-
-    const Json donate = Get(d, "donate");
-    const auto part = [&](const char* type) { return Get(donate, type); };
-    if (part("dia").IsObject()) DonateDiaCost = ToLong(Get(part("dia"), "cost"), 500);
-    DonateGoldMinutes = std::max(0.1, ToDouble(Get(part("gold"), "minutes"), 30));
-    DonateStoneMinutes = std::max(0.1, ToDouble(Get(part("stone"), "minutes"), 30));
-    for (const auto& [type, fallback] : {std::pair{"gold", 30}, std::pair{"stone", 50}, std::pair{"dia", 100}}) {
-        const Json node = part(type);
-        DonateRewards[type] = {Narrow(ToLong(Get(node, "exp"), fallback)),
-                               Narrow(ToLong(Get(node, "contrib"), fallback)),
-                               Narrow(ToLong(Get(node, "coin"), fallback))};
-    }
-
     BossRankRewards.clear();
-    if (const Json boss = Get(d, "boss"); boss.IsObject()) {
-        const auto b32 = [&](std::string_view key, int def) { return Narrow(ToLong(Get(boss, key), def)); };
-        BossEnabled = Get(boss, "enabled").IsNull() || ToBool(Get(boss, "enabled"));
-        BossEntryPerDay = b32("entryPerDay", 3);
-        _closeDow = b32("closeDow", 6);
-        _closeHour = b32("closeHour", 22);
-        BossBattleSec = b32("battleSec", 60);
-        BossRewardMul = ToDouble(Get(boss, "rewardMul"), 1.0);
-        BossCoinPerStage = b32("participateCoinPerStage", 50);
-        BossContribHit = b32("contribHit", 20);
-        BossCoinHit = b32("coinHit", 20);
-        BossExpHit = b32("expHit", 30);
-        for (const Json& row : AsList(Get(boss, "rankRewards"))) {
-            if (row.IsObject()) BossRankRewards.push_back({ToLong(Get(row, "to"), 0), ToLong(Get(row, "dia"), 0)});
-        }
-        const Json battle = Get(boss, "battle");
-        BossBattleTab = battle.IsObject() ? Narrow(ToLong(Get(battle, "tab"), -1)) : -1;
-        BossBattleLv = battle.IsObject() ? ToLong(Get(battle, "bossLv"), 0) : 0;
-        BossBattleAtkLv = battle.IsObject() ? ToLong(Get(battle, "bossAtkLv"), 0) : 0;
+    for (const auto& [to, dia] : t.rankRewards) BossRankRewards.push_back({to, dia});
+    if (d["boss"].IsObject()) {
+        BossEnabled = t.bossEnabled;
+        BossEntryPerDay = t.entryPerDay;
+        _closeDow = t.closeDow;
+        _closeHour = t.closeHour;
+        BossBattleSec = t.battleSec;
+        BossRewardMul = t.rewardMul;
+        BossCoinPerStage = Narrow(t.coinPerStage);
+        BossContribHit = Narrow(t.contribHit);
+        BossCoinHit = Narrow(t.coinHit);
+        BossExpHit = Narrow(t.expHit);
+        BossBattleTab = t.bossBattleTab;
+        BossBattleLv = t.bossBattleLv;
+        BossBattleAtkLv = t.bossBattleAtkLv;
     }
-    if (BossRankRewards.empty()) {
-        BossRankRewards = {{1, 50000}, {3, 30000}, {10, 20000}, {50, 10000}, {1000000000, 5000}};
-    }
-
-    for (const Json& row : AsList(Get(d, "shop"))) {
-        if (!row.IsObject()) continue;
-        Shop.push_back({Str(row, "id"), Narrow(ToLong(Get(row, "key"), 0)), ToLong(Get(row, "qty"), 0),
-                        ToLong(Get(row, "price"), 0), Narrow(ToLong(Get(row, "weekly"), 0)),
-                        Narrow(ToLong(Get(row, "needContrib"), 0))});
+    for (const GuildTuning::ShopRow& row : t.shop) {
+        Shop.push_back({row.id, Narrow(row.key), row.qty, row.price, Narrow(row.weekly), Narrow(row.needContrib)});
     }
 }
 
