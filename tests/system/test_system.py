@@ -1733,17 +1733,24 @@ class RestoreKills(CloudDevices):
 
 class MailClaimKills(CloudDevices):
     """Two server mails claimed together on a device against a shared server, cut by the power before each change of a
-    file that the claim makes, one cut after another on one prepared device: each mail's diamonds are on the device
-    once, or the mail is there to claim again, and the server hears of a claim only when its diamonds are kept."""
+    file that the claim makes, one cut after another: each mail's diamonds are on the device once, or the mail is there
+    to claim again, and the server hears of a claim only when its diamonds are kept. The cuts are shared out among a few
+    devices, each with a server of its own, which play theirs side by side, each until one of its claims gets through
+    uncut; a device's start after a cut checks that cut, then plays its next one."""
 
-    virtual_clock = True
     DIAMONDS = 77777
     # Far more than the claim's changes of files; the sweep ends at the first claim that gets through uncut.
     MOST_CUTS = 80
+    DEVICES = max(1, min(4, JOBS))
 
-    def mail_status(self, uid, mail):
+    def setUp(self):
+        # No shared server: each device has one of its own.
+        SystemTest.setUp(self)
+
+    @staticmethod
+    def mail_status(server, uid, mail):
         try:
-            return (operator_document(self.server, f"mailbox/{uid}/mails/{mail}") or {}).get("status", 0)
+            return (operator_document(server, f"mailbox/{uid}/mails/{mail}") or {}).get("status", 0)
         except urllib.error.HTTPError:
             return None
 
@@ -1751,16 +1758,38 @@ class MailClaimKills(CloudDevices):
         return (diamonds + self.DIAMONDS // 2) // self.DIAMONDS
 
     def test_a_claim_cut_at_any_change_of_a_file_pays_each_mail_once(self):
-        with self.device("a") as a:
-            a.do(*SIGN_IN, *ENTER)
-            self.save(a)
-        (uid,) = operator_get(self.server, "sessions")
-        cuts = 0
-        for count in range(1, self.MOST_CUTS + 1):
-            mails = [f"gift{count}a", f"gift{count}b"]
-            at = f"cut before change {count}"
-            with self.device("a") as a:
-                a.do(*ENTER)
+        lock = threading.Lock()
+        cut = set()
+        through = []
+
+        # Started one after another: the first start of a store may set up what the others share.
+        servers = [self.enterContext(Server(self.root / f"server{device}")) for device in range(self.DEVICES)]
+        in_parallel(lambda device: self.sweep_on(servers[device], device, cut, through, lock), range(self.DEVICES))
+        self.assertTrue(through, "no claim got through uncut")
+        first = min(through)
+        self.assertEqual(sorted(count for count in cut if count < first), list(range(1, first)))
+        self.assertGreater(first, 3, "the claim changed too few files to be cut")
+
+    def sweep_on(self, server, device, cut, through, lock):
+        """One device's share of the cuts: every DEVICES-th from its own first, until one gets through uncut."""
+        folder = self.root / f"device{device}"
+        counts = [count for count in range(device + 1, self.MOST_CUTS + 1, self.DEVICES)]
+        uid = None
+        last = None
+        while True:
+            with Game(folder, server=server, now=real_now()) as a:
+                if uid is None:
+                    a.do(*SIGN_IN, *ENTER)
+                    self.save(a)
+                    (uid,) = operator_get(server, "sessions")
+                else:
+                    a.do(*ENTER)
+                    self.check_kept(a, server, uid, *last)
+                if not counts:
+                    return
+                count = counts.pop(0)
+                mails = [f"gift{count}a", f"gift{count}b"]
+                at = f"cut before change {count}"
                 for mail in mails:
                     a.do(f'set docs/mailbox/$uid/mails/{mail} {{"title": "UI_MAIL", "items": [{{"key": {DIAMOND}, '
                          f'"count": {self.DIAMONDS}}}]}}')
@@ -1770,28 +1799,32 @@ class MailClaimKills(CloudDevices):
                 a.do("tap ClaimAll", "run 3")
                 try:
                     gained = a.ask("account")["diamonds"] - before
-                    cut = False
                 except Failure:
                     self.assertEqual(a.process.returncode, -signal.SIGKILL, at)
-                    cut = True
-            if not cut:
+                    gained = None
+            if gained is not None:
                 self.assertEqual(self.mails_paid(gained), 2, at)
-                break
-            cuts += 1
-            reported = [mail for mail in mails if self.mail_status(uid, mail) == 1]
-            with self.device("a") as a:
-                a.do(*ENTER)
-                # In whole mails: the battle's own few diamonds of the last seconds may go with the cut.
-                kept = self.mails_paid(a.ask("account")["diamonds"] - before)
-                # A claim that the server heard of was kept on the disk; one that the disk lost is there to claim.
-                self.assertGreaterEqual(kept, len(reported), f"{at}: the server heard of a claim that the disk lost")
-                self.assertEqual(kept + self.mails_paid(self.claim_all(a)), 2, f"{at}: mails paid")
-                # The claims that the disk kept reach the server, if they had not before the cut.
-                deadline = time.monotonic() + ANSWER
-                while any(self.mail_status(uid, mail) != 1 for mail in mails):
-                    self.assertLess(time.monotonic(), deadline, f"{at}: a kept claim never reached the server")
-                    a.do("open UIMail", "run 1", "back", "run 1")
-        self.assertGreater(cuts, 2, "the claim changed too few files to be cut")
+                with lock:
+                    through.append(count)
+                return
+            with lock:
+                cut.add(count)
+            reported = [mail for mail in mails if self.mail_status(server, uid, mail) == 1]
+            last = (at, mails, before, reported)
+
+    def check_kept(self, a, server, uid, at, mails, before, reported):
+        """After the cut `at`, on the next start: the diamonds of whole mails, with what the mailbox still offers."""
+        # In whole mails: the battle's own few diamonds of the last seconds may go with the cut.
+        kept = self.mails_paid(a.ask("account")["diamonds"] - before)
+        # A claim that the server heard of was kept on the disk; one that the disk lost is there to claim.
+        self.assertGreaterEqual(kept, len(reported), f"{at}: the server heard of a claim that the disk lost")
+        self.assertEqual(kept + self.mails_paid(self.claim_all(a)), 2, f"{at}: mails paid")
+        # The claims that the disk kept reach the server, if they had not before the cut.
+        deadline = time.monotonic() + ANSWER
+        while any(self.mail_status(server, uid, mail) != 1 for mail in mails):
+            self.assertLess(time.monotonic(), deadline, f"{at}: a kept claim never reached the server")
+            a.do("open UIMail", "run 1", "back", "run 1")
+            a.ask("account")
 
 
 class ArenaDevices(CloudDevices):
