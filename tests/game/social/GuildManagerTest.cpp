@@ -1,10 +1,14 @@
 #include <algorithm>
+#include <utility>
 
+#include "base/Format.h"
+#include "base/ScopeGuard.h"
 #include "game/actions/NetworkManager.h"
 #include "game/content/missions/ContentUnlocks.h"
 #include "game/social/guild/GuildDailyNoti.h"
 #include "game/social/guild/GuildManager.h"
 #include "platform/Application.h"
+#include "platform/Files.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "support/CloudWatch.h"
@@ -54,6 +58,69 @@ protected:
             {.operation = "call", .target = function, .effect = CloudFault::Effect::LoseReply, .times = times});
     }
 
+    /// Runs a step that spends goods on the server's word once for each file operation that it makes on its way to
+    /// that word, failing that one alone and then it and all after it, and kills the game after each run, the guild's
+    /// client with it. Once the next touches have settled what waited, the goods that `held` reads are paid exactly
+    /// where `done` finds that the server did what they pay for, and nowhere else. `prepare` sets the round up, with
+    /// the goods to pay, and is given its number; `step` runs to the word.
+    void SweepSpend(const std::string& name, std::int64_t cost, const std::function<std::int64_t()>& held,
+                    const std::function<void(int)>& prepare, const std::function<std::string(int)>& step,
+                    const std::function<bool(int)>& done) {
+        int rounds = 0;
+        for (const bool staysBroken : {false, true}) {
+            for (int failing = 0;; ++failing) {
+                const int round = rounds++;
+                const std::string where = Concat(name, staysBroken ? ", broken from " : ", failing ", failing);
+                AsSetup([&] { prepare(round); });
+                Store().SaveAll();
+                ASSERT_FALSE(done(round)) << where;
+                const std::int64_t before = held();
+
+                int operations = 0;
+                Files::SetFaultInjector([&](FileOperation, const std::string& path) {
+                    if (path.find("/logs/") != std::string::npos) return FileError::None;
+                    const int index = operations++;
+                    return index == failing || (staysBroken && index > failing) ? FileError::DiskFull : FileError::None;
+                });
+                std::string word;
+                {
+                    const bool checked = std::exchange(SaveTransaction::ChecksChanges, true);
+                    const ScopeGuard restore([checked] { SaveTransaction::ChecksChanges = checked; });
+                    word = step(round);
+                }
+                Files::SetFaultInjector({});
+                EXPECT_EQ(SaveTransaction::TakeChangesOutside(), 0) << where << ": paid or refunded outside an action";
+                const bool reached = operations > failing;
+
+                TakeLoggedErrors();
+                KillAndReload();
+                Restart();
+                TakeLoggedErrors();
+
+                const bool did = done(round);
+                EXPECT_EQ(before - held(), did ? cost : 0) << where << " (the word was " << word << ")";
+                EXPECT_TRUE(Guild().Pending().empty()) << where;
+                if (!reached) {
+                    EXPECT_TRUE(did) << where;
+                    EXPECT_GT(failing, 1) << where;
+                    break;
+                }
+            }
+        }
+    }
+
+    /// The guild's client as a new start of the game has it, once its touches have settled what waited.
+    void Restart() {
+        Guild().node->Destroy();
+        GuildManager::Instance();
+        ASSERT_TRUE(RunUntil([] { return Guild().ConfigLoaded; }, 90));
+        // The touch that the tuning's arrival makes has its answer first.
+        Cloud::Client().Settle();
+        // The first touch of its own sends what waits to be cancelled, the second hears the verdicts.
+        Refresh();
+        Refresh();
+    }
+
     std::string uid;
     CloudWatch cloud;
 };
@@ -78,18 +145,59 @@ TEST_F(GuildManagerTest, FoundingAndRenamingChargeDiamondsOnceAndARefusedRenameG
     EXPECT_TRUE(RunUntil([] { return Guild().Info && Guild().Info->name == "Wardens"; }, 60));
 }
 
-// A donation pays on the device and records the request that waits for the server's word in one action: a kill keeps
-// both, which the next touch settles, or neither.
-TEST_F(GuildManagerTest, AKillAtAnyMomentOfADonationKeepsItsGoldWithItsRequestOrNeither) {
+// A donation pays on the device and records the request that waits for the server's word in one action, before the
+// server hears of it: a kill at any moment, on the way to the word or amid it, pays for a donation that the guild
+// counted, once, or for none.
+TEST_F(GuildManagerTest, AKillAtAnyMomentOfADonationPaysForWhatTheGuildCountedAndNothingElse) {
     ASSERT_EQ(Found("Keepers"), "ok");
     // Signed in, as the game is once it has started: its saves are whole ones.
     NetworkManager::Instance()->offlineLoginCompleted = true;
-    const auto state = [] {
-        const std::string requests = Preferences::GetString(Guild().PendingKey());
-        return std::vector<std::int64_t>{static_cast<std::int64_t>(Account().Gold),
-                                         static_cast<std::int64_t>(std::ranges::count(requests, '\n'))};
-    };
-    SweepKills("a donation", [] { Account().Gold = 100'000'000; }, [] { Guild().Donate("gold", {}); }, state);
+    // The day of the member's last donation of gold, as the guild counted it.
+    const std::string member = "guilds/" + Guild().Gid + "/members/" + uid;
+    const auto counted = [&] { return Document(member)["donated"]["gold"].ToText(); };
+    std::string start;
+    SweepSpend(
+        "a donation", Guild().DonateCost("gold"), [] { return static_cast<std::int64_t>(Account().Gold); },
+        [&](int) {
+            Account().Gold = 100'000'000;
+            // A day of its own for each round: the guild takes one donation of gold a day.
+            PassTime(TimeSpan::FromDays(1));
+            start = counted();
+        },
+        [](int) {
+            std::optional<std::string> word;
+            Guild().Donate("gold", [&](const std::string& answer, const Json&) { word = answer; });
+            EXPECT_TRUE(RunUntil([&] { return word.has_value(); }, 120));
+            return word.value_or("no answer");
+        },
+        [&](int) { return counted() != start; });
+}
+
+// A founding and a rename pay on the device, with the request that waits for the server's word, before the server
+// hears of them, and settle with the word: a kill at any moment pays for what the server did, once, or for nothing.
+TEST_F(GuildManagerTest, AKillAtAnyMomentOfAFoundingOrARenamePaysForWhatTheServerDidAndNothingElse) {
+    NetworkManager::Instance()->offlineLoginCompleted = true;
+    const auto named = [](const char* base, int round) { return Concat(base, " ", round); };
+    const auto diamonds = [] { return Account().Dia; };
+    SweepSpend(
+        "a founding", Guild().CreateCost, diamonds,
+        [&](int) {
+            Account().Dia = 1'000'000;
+            if (Guild().Gid.empty()) return;
+            // Each round starts outside any guild, and free to found one at once.
+            ASSERT_EQ(Await([](auto done) { Guild().Leave(done); }), "disbanded");
+            Cloud::Client().OperatorSet(Concat("guild_server/users/", uid, "/leftAt"), Json());
+            Refresh();
+            ASSERT_TRUE(Guild().Gid.empty());
+        },
+        [&](int round) { return Found(named("Keepers", round)); }, [](int) { return !Guild().Gid.empty(); });
+
+    ASSERT_FALSE(Guild().Gid.empty());
+    const std::string gid = Guild().Gid;
+    SweepSpend(
+        "a rename", Guild().RenameCost, diamonds, [](int) { Account().Dia = 1'000'000; },
+        [&](int round) { return Await([&](auto done) { Guild().Rename(named("Wardens", round), done); }); },
+        [&](int round) { return Document("guilds/" + gid)["name"].ToText() == named("Wardens", round); });
 }
 
 TEST_F(GuildManagerTest, TheServerTurnsAnOlderBuildAwayAndTheDiamondsStay) {

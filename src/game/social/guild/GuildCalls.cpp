@@ -69,6 +69,9 @@ constexpr WordText kWords[] = {
     {"coin", "UiMsg_Guild_028", "길드 코인이 부족합니다", "Not enough guild coins"},
     {"contrib", "UiMsg_Guild_029", "이번 주 기여도가 부족합니다", "Not enough weekly contribution"},
     {"blocked", "UiMsg_Guild_030", "이용이 제한된 계정입니다", "This account is restricted"},
+    {"unsaved", "UiMsg_Guild_Unsaved",
+     "지금은 기기에 저장할 수 없어 사용하지 않았습니다. 저장이 되면 다시 시도해 주세요",
+     "This device can't save right now, so nothing was spent. Try again once saving works"},
     {"boss_off", "UiMsg_Guild_049", "길드 보스가 아직 열리지 않았습니다", "The guild boss is not open yet"},
     {"boss_closed", "UiMsg_Guild_050", "주간 정산 중입니다 (일 22:00~24:00)",
      "Weekly settlement in progress (Sun 22:00-24:00)"},
@@ -318,6 +321,10 @@ void GuildManager::Create(const std::string& name, const std::string& notice, bo
         AddPending(reqId, "create", cost, "", false);
         CommitLocal("guild_create");
     }
+    if (TakeBackUnkept(reqId)) {
+        if (done) done("unsaved");
+        return;
+    }
     _inFlight.insert(reqId);
 
     Json payload = Json::Object({{"name", name},
@@ -403,6 +410,10 @@ void GuildManager::Rename(const std::string& name, WordDone done) {
         AddPending(reqId, "rename", cost, "", false);
         CommitLocal("guild_rename");
     }
+    if (TakeBackUnkept(reqId)) {
+        if (done) done("unsaved");
+        return;
+    }
     _inFlight.insert(reqId);
     DiaSpendOutcome outcome;
     outcome.accepted = [](const Json& result) { return ToBool(Get(result, "renamed")); };
@@ -429,6 +440,10 @@ void GuildManager::Donate(const std::string& type, AnswerDone done, std::int64_t
         }
         AddPending(reqId, "donate", cost, type, false);
         CommitLocal("guild_donate");
+    }
+    if (TakeBackUnkept(reqId)) {
+        if (done) done("unsaved", nullptr);
+        return;
     }
     _inFlight.insert(reqId);
     CallDonate(Json::Object({{"type", type}, {"reqId", reqId}}), reqId, type, cost, std::move(done), 1);

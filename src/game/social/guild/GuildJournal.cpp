@@ -133,6 +133,21 @@ void GuildManager::RefundPending(const PendingOp& op) {
     account->AddGoods(goods, op.cost);
 }
 
+// A spend that the disk could not keep is taken back before the server hears of it: a kill would otherwise give the
+// goods back and leave the server with what they paid for.
+bool GuildManager::TakeBackUnkept(const std::string& reqId) {
+    if (SaveTransaction::IsAllOnDisk()) return false;
+    LoadPending();
+    const auto found = std::ranges::find(_pending, reqId, &PendingOp::reqId);
+    if (found == _pending.end()) return false;
+    const PendingOp spent = *found;
+    const auto whole = SaveTransaction::Scope();
+    RefundPending(spent);
+    RemovePending(reqId, false);
+    CommitLocal("guild_unsaved_" + spent.kind);
+    return true;
+}
+
 void GuildManager::CommitLocal(const std::string& reason) {
     try {
         const Ref<LocalDataManager> store = LocalDataManager::Existing();

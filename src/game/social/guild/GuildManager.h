@@ -225,6 +225,7 @@ public:
     std::vector<std::string> CancelList();
     void ReconcilePending(const Json& ops);
     void RefundPending(const PendingOp& op);
+    bool TakeBackUnkept(const std::string& reqId);
     static void CommitLocal(const std::string& reason);
     static void SaveCritical(const std::string& reason);
     static void QuestUseGold(std::int64_t delta);
