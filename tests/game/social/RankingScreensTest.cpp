@@ -3,6 +3,7 @@
 #include "base/DateTime.h"
 #include "base/Format.h"
 #include "base/Json.h"
+#include "game/actions/NetworkManager.h"
 #include "game/app/services/FirebaseManager.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/CellData.h"
@@ -15,6 +16,7 @@
 #include "game/social/arena/UIRankerInfo.h"
 #include "game/social/arena/UIRanking.h"
 #include "game/social/arena/UITopRanking.h"
+#include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "support/UiTest.h"
 #include "widgets/Label.h"
@@ -136,6 +138,47 @@ TEST_F(RankingScreensTest, TheClaimGrantsWhatItShows) {
     EXPECT_EQ(Account().Gold, gold) << "a line that lost its roll was credited";
     EXPECT_EQ(Account().Dia, dia + 500);
     EXPECT_FALSE(Rankings().RankingRewardNewObj->ActiveSelf());
+}
+
+// The claim of a board's reward asks the server for the player's place, marks the board's reward taken and grants it:
+// a kill at any file operation keeps the mark with the reward, or neither, whether the place came from the server or
+// from what this run remembered of it.
+TEST_F(RankingScreensTest, AKillAtAnyMomentOfABoardsRewardKeepsTheTakenMarkWithTheReward) {
+    const std::string uid = SignInAsGuest();
+    FirebaseManager::InitializeRanking();
+    ASSERT_TRUE(RunUntil([] { return RankingManager::Instance && RankingManager::Instance->IsReady(); }));
+    const std::string scores = "leaderboards/" + RankingManager::Instance->SeasonedBoardId("world_POWER") + "/scores/";
+    Cloud::Client().OperatorSetDocument(scores + uid, Json::Parse(R"({"score": 900})").value());
+    Cloud::Client().OperatorSetDocument(scores + "other", Json::Parse(R"({"score": 800})").value());
+    Open(UIRanking::Instance);
+    ASSERT_EQ(UIRanking::BoardName(Rankings().CurrentRankingType), "POWER");
+
+    // First of two: the reward of that place, made one sure line of diamonds.
+    std::optional<std::string> index;
+    RankingManager::Instance->ResolveRankRewardIndex("world_POWER", NetworkManager::RankTypeOf("POWER"),
+                                                     [&index](const std::string& found, int) { index = found; });
+    ASSERT_TRUE(RunUntil([&index] { return index.has_value(); }));
+    Tables::Reward* row = const_cast<Tables::Reward*>(Tables::Reward::Get(*index));
+    ASSERT_NE(row, nullptr) << *index;
+    row->ItemKey = {2};
+    row->ItemQty = {500};
+    row->ItemRate = {100};
+
+    const std::string taken = "Local_RankReward_POWER";
+    SweepKills(
+        "a board's reward",
+        [&] {
+            Preferences::SetInt(taken, 0);
+            Account().Dia = 1000;
+            Rankings().ApplyRewardCheck(true, 50);
+        },
+        [] {
+            Rankings().OnClickReceiveRankingReward();
+            ASSERT_TRUE(RunUntil([] { return !Rankings().isNetworking; }, 60));
+        },
+        [&] { return std::vector<std::int64_t>{Preferences::GetInt(taken), Account().Dia}; },
+        // A kill takes what the run remembered of the player's place with it.
+        [] { RankingManager::ClearForServerSwitch(); });
 }
 
 TEST_F(RankingScreensTest, AProfileOfAStageWithoutARowShowsADash) {
