@@ -11,6 +11,7 @@
 #include "arcade/MiniGameEvent.h"
 #include "arcade/ShopTuning.h"
 #include "arcade/Tolerant.h"
+#include "arcade/TowerTuning.h"
 #include "arcade/TuningReader.h"
 #include "arcade/World7Tuning.h"
 #include "base/DateTime.h"
@@ -229,6 +230,9 @@ void ReadGuildInto(const Json& value, std::vector<std::string>* problems) {
 void ReadWorld7Into(const Json& value, std::vector<std::string>* problems) {
     ReadWorld7(value, problems);
 }
+void ReadTowerInto(const Json& value, std::vector<std::string>* problems) {
+    ReadTower(value, problems);
+}
 void ReadUnsocketFreeInto(const Json& value, std::vector<std::string>* problems) {
     ReadUnsocketFree(value, problems);
 }
@@ -273,7 +277,8 @@ constexpr TuningNode kNodes[] = {
     {"config/crystal", "The rift's season", "균열 시즌", Map},
     {"config/crystalShard", "The rift's shards", "균열 조각", Map, {}, ReaderRules<ReadCrystalShardInto>},
     {"config/minigames", "The mini-games and their event", "미니게임과 이벤트", Map, {}, ReaderRules<ReadMiniGamesInto>},
-    {"config/tower", "The tower", "탑", Map},
+    {"config/tower", "The tower: limits, floors, rewards, curve, balance and enrage",
+     "탑: 제한, 층, 보상, 곡선, 밸런스, 분노", Map, {}, ReaderRules<ReadTowerInto>},
     {"config/world7", "The seventh world's rules", "일곱 번째 월드 규칙", Map, {}, ReaderRules<ReadWorld7Into>},
     {"config/combat", "Combat balance and combat power", "전투 밸런스와 전투력", Map},
     {"config/skillCoef", "Skills' damage coefficients", "스킬 피해 계수", Any, {}, ReaderRules<ReadSkillCoefficientsInto>},

@@ -8,6 +8,7 @@
 #include "arcade/GearTuning.h"
 #include "arcade/GuildTuning.h"
 #include "arcade/ShopTuning.h"
+#include "arcade/TowerTuning.h"
 #include "arcade/World7Tuning.h"
 
 namespace vorlane {
@@ -447,6 +448,21 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
          {"enabled: it is true or false", "baseResist: it is a number, not its text", "growth/42: 500 is read as 100",
           "growth/40: it is no chapter", "enragePeriod: 0 is read as 1", "curse/capRate: 1 is read as 0.95",
           "curse/keys/0: it is a monster's key"}},
+        // The tower: numbers as their text, whole where whole; the curve, balance and enrage as the tower reads them.
+        {"config/tower",
+         R"({"open": "TRUE", "dailyCount": "3", "meetSec": 4, "floorSec": 0, "rewards": {"floor": {"2": 100}, "boss":
+             {"2": "500"}, "overrides": {"10": {"3": 1}}, "20": {"3": 2}}, "curve": {"hp": [1, 0, 100, 8], "stepFloor":
+             0.5, "step10": 0.3, "step50": 0.2}, "balance": {"hurdle": {"r10": 3}, "anchors": [[1, 1], [100, 5]]},
+             "enrage": {"on": "false", "period": 30}})",
+         {}},
+        {"config/tower",
+         R"({"open": 1, "dailyCount": 2.5, "mobCount": 90, "bossSec": 5, "rewards": {"floor": {"2": 0}, "often": 3},
+             "curve": {"hp": [1, 0, 1, 8], "step10": 0.5}, "balance": {"anchors": [[5, 1]], "beyondHp": 0}, "enrage":
+             {"mul": 500}})",
+         {"open: it is true or false", "dailyCount: it is a whole number", "mobCount: 90 is read as 40",
+          "bossSec: 5 is read as 10", "curve/hp: it is pairs", "curve: stepFloor, step10 and step50",
+          "balance/beyondHp: it is 1 to", "balance/anchors: it is [floor, chapter] pairs", "enrage/mul: it is 1 to 100",
+          "rewards/floor/2: a reward is", "rewards/often: it is floor, boss"}},
         // The readers moved before them.
         {"config/bossFarm", R"({"durationSec": "600", "rewardMul": 3})", {}},
         {"config/bossFarm", R"({"rewardMul": 10})", {"rewardMul is 10, beyond 1 to 5"}},
@@ -674,6 +690,20 @@ TEST(TuningShapesTest, TheFeatureReadersGiveWhatTheGameUses) {
     EXPECT_EQ(world7.growth.Of(42), 3) << "the list over all";
     EXPECT_EQ(world7.growth.Of(50), 3) << "later chapters share the last";
     EXPECT_EQ(world7.curse.keys, (std::set<int>{1300021, 1300022})) << "no key: the standing cursers";
+
+    const TowerTuning tower = ReadTower(Json::Parse(R"({"party": "no", "floorSec": -5, "rewards": {"floor": {"2": 1},
+        "boss": {"2": "4"}, "30": {"7": 1}}})")
+                                            .value());
+    EXPECT_FALSE(tower.party) << "only true, or its word, keeps companions";
+    EXPECT_EQ(tower.floorSec, 0) << "no limit";
+    TowerTuning::RewardMap floor30;
+    tower.rewards.AddFloor(30, floor30);
+    EXPECT_EQ(floor30.size(), 1u) << "a floor of its own takes the place of the rest";
+    TowerTuning::RewardMap floor20;
+    tower.rewards.AddFloor(20, floor20);
+    EXPECT_EQ(*floor20.Find(2), 5);
+    EXPECT_EQ(TowerKnots(Json::Parse(R"({"0": 1, "1": 0, "2": 2, "3": 1})").value()), (std::vector<double>{1, 0, 2, 1}))
+        << "a map without a gap is a list";
 
     const StatExtTuning ext = ReadStatExt(Json::Parse(R"({"enabled": true, "maxLv": {"1": 90000}, "goldTiers": [[60000,
         9], [50000, 2]]})")

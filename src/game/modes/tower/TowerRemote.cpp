@@ -7,7 +7,6 @@
 #include <exception>
 #include <limits>
 
-#include "arcade/Tolerant.h"
 #include "base/Format.h"
 #include "base/Strings.h"
 #include "engine/Routine.h"
@@ -37,112 +36,6 @@ constexpr float kEnterRetrySec = 3;
 constexpr float kDailyDoneHold = 2.5F;
 constexpr float kRetrySec = 60;
 
-// ---- Tolerant reading ----
-
-bool IsTrue(const Json& value) {
-    if (value.IsBool()) return value.AsBool();
-    return value.IsText() && EqualsIgnoreCase(Trim(value.AsText()), "true");
-}
-
-/// A number, or text that reads as one in the invariant culture.
-std::optional<double> NumberOf(const Json& value) {
-    if (value.IsBool()) return std::nullopt;
-    return Tolerant::Double(value);
-}
-
-/// A whole number only: a value with a fraction does not parse.
-std::optional<std::int64_t> WholeOf(const Json& value) {
-    if (value.IsInteger()) return value.AsInt64();
-    const std::optional<double> number = NumberOf(value);
-    if (!number || std::floor(*number) != *number || std::fabs(*number) > 9e15) return std::nullopt;
-    return static_cast<std::int64_t>(*number);
-}
-
-int ClampedInt(const Json& map, std::string_view key, int fallback, int low, int high) {
-    const std::optional<std::int64_t> whole = WholeOf(map[key]);
-    if (!whole) return fallback;
-    return static_cast<int>(std::clamp<std::int64_t>(*whole, low, high));
-}
-
-float ClampedFloat(const Json& map, std::string_view key, float fallback, float low, float high) {
-    const std::optional<double> number = NumberOf(map[key]);
-    if (!number) return fallback;
-    return static_cast<float>(std::clamp(*number, static_cast<double>(low), static_cast<double>(high)));
-}
-
-/// 0 or below is no limit, else 10..3600 seconds.
-float TimeLimitOf(const Json& map, std::string_view key, float fallback) {
-    const std::optional<double> number = NumberOf(map[key]);
-    if (!number) return fallback;
-    if (*number <= 0) return 0;
-    return static_cast<float>(std::clamp(*number, 10.0, 3600.0));
-}
-
-/// A list, or a map keyed "0", "1", ... without a gap.
-std::optional<std::vector<Json>> ListOf(const Json& value) {
-    if (value.IsArray()) return std::vector<Json>(value.Items().begin(), value.Items().end());
-    if (!value.IsObject()) return std::nullopt;
-    std::vector<Json> items;
-    for (std::size_t i = 0; i < value.Members().size(); ++i) {
-        const Json* item = value.Find(std::to_string(i));
-        if (!item) return std::nullopt;
-        items.push_back(*item);
-    }
-    return items;
-}
-
-/// A value within low..high, else the built-in one. Out-of-range values are not clamped.
-double InRange(const Json& map, std::string_view key, double builtIn, double low, double high) {
-    const std::optional<double> number = NumberOf(map[key]);
-    return number && *number >= low && *number <= high ? *number : builtIn;
-}
-
-/// `on`: only the text "false" switches off.
-bool OnSwitch(const Json& map) {
-    const Json& on = map["on"];
-    if (on.IsBool()) return on.AsBool();
-    return !(on.IsText() && EqualsIgnoreCase(Trim(on.AsText()), "false"));
-}
-
-std::optional<int> KeyOf(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-TowerRemote::RewardMap RewardMapOf(const Json& object) {
-    TowerRemote::RewardMap map;
-    if (!object.IsObject()) return map;
-    for (const JsonMember& member : object.Members()) {
-        const std::optional<int> key = KeyOf(member.key);
-        const std::optional<std::int64_t> count = WholeOf(member.value);
-        if (!key || !count || *count < 1 || *count > std::numeric_limits<int>::max()) continue;
-        map.insert_or_assign(*key, *count);
-    }
-    return map;
-}
-
-TowerRemote::RewardRules RewardRulesOf(const Json& rewards) {
-    TowerRemote::RewardRules rules;
-    if (!rewards.IsObject()) return rules;
-    rules.floor = RewardMapOf(rewards["floor"]);
-    rules.boss = RewardMapOf(rewards["boss"]);
-    rules.every50 = RewardMapOf(rewards["every50"]);
-    rules.every100 = RewardMapOf(rewards["every100"]);
-    const auto addOverrides = [&rules](const Json& holder) {
-        if (!holder.IsObject()) return;
-        for (const JsonMember& member : holder.Members()) {
-            const std::optional<int> floor = KeyOf(member.key);
-            if (!floor || *floor < 1 || *floor > InfiniteTower::MAX_FLOOR || !member.value.IsObject()) continue;
-            rules.overrides.insert_or_assign(*floor, RewardMapOf(member.value));
-        }
-    };
-    addOverrides(rewards["overrides"]);
-    addOverrides(rewards);
-    return rules;
-}
-
 // ---- Built-in values, copied once before the first document ----
 
 struct CurveDefaults {
@@ -155,36 +48,6 @@ const CurveDefaults& BuiltInCurve() {
         InfiniteTower::KN_HP,   InfiniteTower::KN_ATK,  InfiniteTower::KN_DIV,         InfiniteTower::STEP_FLOOR,
         InfiniteTower::STEP_10, InfiniteTower::STEP_50, InfiniteTower::BOSS_HP_LV_MUL, InfiniteTower::BOSS_ATK_LV_MUL};
     return defaults;
-}
-
-std::optional<std::vector<double>> KnotsOf(const Json& value) {
-    const std::optional<std::vector<Json>> items = ListOf(value);
-    if (!items || items->size() < 4 || items->size() % 2 != 0) return std::nullopt;
-    std::vector<double> knots;
-    for (std::size_t i = 0; i < items->size(); ++i) {
-        const std::optional<double> number = NumberOf((*items)[i]);
-        if (!number || !std::isfinite(*number)) return std::nullopt;
-        if (i % 2 == 1 && (*number < 0 || *number > 16)) return std::nullopt;
-        if (i % 2 == 0 && i >= 2 && *number <= knots[i - 2]) return std::nullopt;
-        knots.push_back(*number);
-    }
-    return knots;
-}
-
-bool AnchorsOf(const Json& value, std::vector<int>& floors, std::vector<int>& chapters) {
-    const std::optional<std::vector<Json>> pairs = ListOf(value);
-    if (!pairs || pairs->size() < 2) return false;
-    for (const Json& pairValue : *pairs) {
-        const std::optional<std::vector<Json>> pair = ListOf(pairValue);
-        if (!pair || pair->size() != 2) return false;
-        const std::optional<std::int64_t> floor = WholeOf((*pair)[0]);
-        const std::optional<std::int64_t> chapter = WholeOf((*pair)[1]);
-        if (!floor || !chapter || *floor < 1 || *floor > 1000 || *chapter < 1 || *chapter > 99) return false;
-        if (!floors.empty() && (*floor <= floors.back() || *chapter < chapters.back())) return false;
-        floors.push_back(static_cast<int>(*floor));
-        chapters.push_back(static_cast<int>(*chapter));
-    }
-    return true;
 }
 
 bool IsShown(const Ref<Node>& node) {
@@ -216,24 +79,6 @@ const bool TowerRemote::kKept = RunState::Keep(current, instance);
 
 // ---- Rewards of one floor ----
 
-void TowerRemote::RewardRules::Add(RewardMap& acc, const RewardMap& src) {
-    for (const auto& [key, count] : src) {
-        std::int64_t& sum = acc[key];
-        sum = SaturatingAdd(sum, count);
-    }
-}
-
-void TowerRemote::RewardRules::AddFloor(int floorNo, RewardMap& acc) const {
-    if (const auto found = overrides.find(floorNo); found != overrides.end()) {
-        Add(acc, found->second);
-        return;
-    }
-    Add(acc, floor);
-    if (floorNo % 10 == 0) Add(acc, boss);
-    if (floorNo % 50 == 0) Add(acc, every50);
-    if (floorNo % 100 == 0) Add(acc, every100);
-}
-
 bool TowerRemote::IsKnownRewardKey(int key) {
     return Tables::Goods::Get(key) || Tables::Ticket::Get(key) || Tables::Material::Get(key) ||
            Tables::Item::Get(key) || Tables::Skill::Get(key) || Tables::Party::Get(key) ||
@@ -257,24 +102,7 @@ TowerRemote& TowerRemote::Ensure() {
 }
 
 TowerRemote::Config TowerRemote::Read(const Json& value) {
-    Config config;
-    if (!value.IsObject()) return config;
-    config.open = IsTrue(value["open"]);
-    config.dailyCount = ClampedInt(value, "dailyCount", 0, 0, 20);
-    config.runCap = ClampedInt(value, "runCap", 0, 0, 1000);
-    config.dailyRise = ClampedInt(value, "dailyMax", 50, 0, 1000);
-    config.rewardOn = IsTrue(value["rewardOn"]);
-    config.party = value["party"].IsNull() || IsTrue(value["party"]);
-    config.mobCount = ClampedInt(value, "mobCount", 16, 1, 40);
-    config.bossAdds = ClampedInt(value, "bossAdds", 5, 0, 20);
-    config.meetSec = ClampedFloat(value, "meetSec", 5, 3, 15);
-    config.floorSec = TimeLimitOf(value, "floorSec", 60);
-    config.bossSec = TimeLimitOf(value, "bossSec", 180);
-    if (value["curve"].IsObject()) config.curve = value["curve"];
-    if (value["balance"].IsObject()) config.balance = value["balance"];
-    if (value["enrage"].IsObject()) config.enrage = value["enrage"];
-    config.rewards = RewardRulesOf(value["rewards"]);
-    return config;
+    return ReadTower(value);
 }
 
 void TowerRemote::Apply(const Json& value) {
@@ -297,13 +125,13 @@ void TowerRemote::Apply(const Json& value) {
 
 void TowerRemote::ApplyCurve(const Json& curve) {
     const CurveDefaults& builtIn = BuiltInCurve();
-    InfiniteTower::KN_HP = KnotsOf(curve["hp"]).value_or(builtIn.hp);
-    InfiniteTower::KN_ATK = KnotsOf(curve["atk"]).value_or(builtIn.atk);
-    InfiniteTower::KN_DIV = KnotsOf(curve["div"]).value_or(builtIn.div);
+    InfiniteTower::KN_HP = TowerKnots(curve["hp"]).value_or(builtIn.hp);
+    InfiniteTower::KN_ATK = TowerKnots(curve["atk"]).value_or(builtIn.atk);
+    InfiniteTower::KN_DIV = TowerKnots(curve["div"]).value_or(builtIn.div);
 
-    double stepFloor = InRange(curve, "stepFloor", builtIn.stepFloor, 0, 1);
-    double step10 = InRange(curve, "step10", builtIn.step10, 0, 1);
-    double step50 = InRange(curve, "step50", builtIn.step50, 0, 1);
+    double stepFloor = TowerInRange(curve, "stepFloor", builtIn.stepFloor, 0, 1);
+    double step10 = TowerInRange(curve, "step10", builtIn.step10, 0, 1);
+    double step50 = TowerInRange(curve, "step50", builtIn.step50, 0, 1);
     if (std::fabs(stepFloor + step10 + step50 - 1) > 0.001) {
         stepFloor = builtIn.stepFloor;
         step10 = builtIn.step10;
@@ -312,30 +140,30 @@ void TowerRemote::ApplyCurve(const Json& curve) {
     InfiniteTower::STEP_FLOOR = stepFloor;
     InfiniteTower::STEP_10 = step10;
     InfiniteTower::STEP_50 = step50;
-    InfiniteTower::BOSS_HP_LV_MUL = InRange(curve, "bossHp", builtIn.bossHp, 0.1, 100);
-    InfiniteTower::BOSS_ATK_LV_MUL = InRange(curve, "bossAtk", builtIn.bossAtk, 0.1, 100);
+    InfiniteTower::BOSS_HP_LV_MUL = TowerInRange(curve, "bossHp", builtIn.bossHp, 0.1, 100);
+    InfiniteTower::BOSS_ATK_LV_MUL = TowerInRange(curve, "bossAtk", builtIn.bossAtk, 0.1, 100);
 }
 
 void TowerRemote::ApplyBalance(const Json& balance) {
-    TowerBalance::On = OnSwitch(balance);
+    TowerBalance::On = TowerOnSwitch(balance);
     const Json& hurdle = balance["hurdle"];
-    TowerBalance::R10 = InRange(hurdle, "r10", 2, 0.1, 1000);
-    TowerBalance::R50 = InRange(hurdle, "r50", 3, 0.1, 1000);
-    TowerBalance::R100 = InRange(hurdle, "r100", 4, 0.1, 1000);
-    TowerBalance::T10 = InRange(hurdle, "t10", 1, 0.01, 1000);
-    TowerBalance::T50 = InRange(hurdle, "t50", 1.3, 0.01, 1000);
-    TowerBalance::T100 = InRange(hurdle, "t100", 1.6, 0.01, 1000);
-    TowerBalance::A10 = InRange(hurdle, "a10", 1.5, 0.01, 1000);
-    TowerBalance::A50 = InRange(hurdle, "a50", 2, 0.01, 1000);
-    TowerBalance::A100 = InRange(hurdle, "a100", 2.5, 0.01, 1000);
-    TowerBalance::K10 = InRange(hurdle, "k10", 0.35, 0.001, 1000);
-    TowerBalance::K50 = InRange(hurdle, "k50", 0.4, 0.001, 1000);
-    TowerBalance::K100 = InRange(hurdle, "k100", 0.45, 0.001, 1000);
-    TowerBalance::BeyondHp = InRange(balance, "beyondHp", 10, 1, 1e6);
-    TowerBalance::BeyondAtk = InRange(balance, "beyondAtk", 2, 1, 1e6);
+    TowerBalance::R10 = TowerInRange(hurdle, "r10", 2, 0.1, 1000);
+    TowerBalance::R50 = TowerInRange(hurdle, "r50", 3, 0.1, 1000);
+    TowerBalance::R100 = TowerInRange(hurdle, "r100", 4, 0.1, 1000);
+    TowerBalance::T10 = TowerInRange(hurdle, "t10", 1, 0.01, 1000);
+    TowerBalance::T50 = TowerInRange(hurdle, "t50", 1.3, 0.01, 1000);
+    TowerBalance::T100 = TowerInRange(hurdle, "t100", 1.6, 0.01, 1000);
+    TowerBalance::A10 = TowerInRange(hurdle, "a10", 1.5, 0.01, 1000);
+    TowerBalance::A50 = TowerInRange(hurdle, "a50", 2, 0.01, 1000);
+    TowerBalance::A100 = TowerInRange(hurdle, "a100", 2.5, 0.01, 1000);
+    TowerBalance::K10 = TowerInRange(hurdle, "k10", 0.35, 0.001, 1000);
+    TowerBalance::K50 = TowerInRange(hurdle, "k50", 0.4, 0.001, 1000);
+    TowerBalance::K100 = TowerInRange(hurdle, "k100", 0.45, 0.001, 1000);
+    TowerBalance::BeyondHp = TowerInRange(balance, "beyondHp", 10, 1, 1e6);
+    TowerBalance::BeyondAtk = TowerInRange(balance, "beyondAtk", 2, 1, 1e6);
 
     std::vector<int> floors, chapters;
-    if (!AnchorsOf(balance["anchors"], floors, chapters)) {
+    if (!TowerAnchors(balance["anchors"], floors, chapters)) {
         floors.clear();
         chapters.clear();
     }
@@ -345,10 +173,10 @@ void TowerRemote::ApplyBalance(const Json& balance) {
 }
 
 void TowerRemote::ApplyEnrage(const Json& enrage) {
-    TowerBalance::EnrageOn = OnSwitch(enrage);
-    TowerBalance::EnragePeriod = InRange(enrage, "period", 12, 1, 600);
-    TowerBalance::EnrageMul = InRange(enrage, "mul", 2, 1, 100);
-    TowerBalance::EnrageMaxStack = static_cast<int>(InRange(enrage, "maxStack", 5, 0, 50));
+    TowerBalance::EnrageOn = TowerOnSwitch(enrage);
+    TowerBalance::EnragePeriod = TowerInRange(enrage, "period", 12, 1, 600);
+    TowerBalance::EnrageMul = TowerInRange(enrage, "mul", 2, 1, 100);
+    TowerBalance::EnrageMaxStack = static_cast<int>(TowerInRange(enrage, "maxStack", 5, 0, 50));
     ++TowerBalance::Rev;
 }
 

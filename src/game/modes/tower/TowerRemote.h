@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "arcade/TowerTuning.h"
 #include "base/Event.h"
 #include "base/Json.h"
 #include "base/OrderedMap.h"
@@ -18,35 +19,9 @@ namespace vorlane {
 class TowerRemote : public Component {
 public:
     /// Item key to count, in the order the document gives them.
-    using RewardMap = OrderedMap<int, std::int64_t>;
-
-    struct RewardRules {
-        RewardMap floor, boss, every50, every100;
-        std::map<int, RewardMap> overrides;
-
-        bool Any() const {
-            return !floor.empty() || !boss.empty() || !every50.empty() || !every100.empty() || !overrides.empty();
-        }
-        /// Adds the rewards of one floor into acc.
-        void AddFloor(int floorNo, RewardMap& acc) const;
-        static void Add(RewardMap& acc, const RewardMap& src);
-    };
-
-    struct Config {
-        bool open = false;
-        int dailyCount = 0;
-        int runCap = 0;
-        int dailyRise = 50;
-        bool party = true;
-        int mobCount = 16;
-        int bossAdds = 5;
-        float meetSec = 5;
-        float floorSec = 60;
-        float bossSec = 180;
-        Json curve, balance, enrage;
-        bool rewardOn = false;
-        RewardRules rewards;
-    };
+    using RewardMap = TowerTuning::RewardMap;
+    using RewardRules = TowerTuning::RewardRules;
+    using Config = TowerTuning;
 
     static bool Open() { return current.open; }
     static int DailyCount() { return current.dailyCount; }
