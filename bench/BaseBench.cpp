@@ -1,10 +1,11 @@
 // What every start and every save pays: JSON, formats, the preferences, and a save's packing for the server's
-// database.
+// database and a busy server's glance at it.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 
+#include "backend/protocol/Request.h"
 #include "base/Encoding.h"
 #include "base/Format.h"
 #include "base/Json.h"
@@ -60,6 +61,17 @@ void UnpackSave(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(form.size()));
 }
 BENCHMARK(UnpackSave)->Unit(benchmark::kMicrosecond);
+
+/// A busy server's glance at an upload as the game sends it, its members in the game's order (the save before the id
+/// and the operation), to tell that it may refuse it.
+void GlanceAtAnUpload(benchmark::State& state) {
+    const std::string message = R"({"path":"saves/u1","children":{"payload":)" + SaveText() +
+                                R"(,"sver":8,"wid":"w","hash":"h","head":"8|w|h","ver":"1.0"},"id":7,"op":"db.update",)"
+                                R"("token":"t"})";
+    for (auto _ : state) benchmark::DoNotOptimize(backend::GlanceAtUpload(message));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(message.size()));
+}
+BENCHMARK(GlanceAtAnUpload)->Unit(benchmark::kMicrosecond);
 
 /// What copying the text costs beside it, as the store did before it packed values.
 void CopySave(benchmark::State& state) {

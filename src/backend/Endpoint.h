@@ -5,7 +5,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -81,6 +83,10 @@ public:
     virtual ~Endpoint() = default;
 
     virtual void Submit(std::shared_ptr<Peer> peer, std::string message) = 0;
+    /// The answer to a message that the backend refuses as it arrives, without decoding or holding it, where it does:
+    /// an upload while the backend is busy. A transport may ask before it gives the message a place, and send the
+    /// answer itself in place of submitting it.
+    virtual std::optional<std::string> RefusalAtOnce(std::string_view /*message*/) const { return std::nullopt; }
     /// Forgets the peer's listeners, after the messages that it has submitted.
     virtual void Disconnect(std::shared_ptr<Peer> peer) = 0;
     /// `done` runs on one of the backend's threads.

@@ -39,6 +39,8 @@ constexpr size_t kMaxBatch = 128;
 constexpr size_t kLeastTogether = 8;
 constexpr size_t kTogetherGrowth = 8;
 /// Sign-ins in flight, waiting for their hash or being hashed, of one connection and of one address.
+/// What a busy node answers an upload that it refuses.
+constexpr char kBusy[] = "the server is busy: try again later";
 constexpr size_t kMaxSignInsPerConnection = 2;
 constexpr size_t kMaxSignInsPerAddress = 16;
 /// Failed passwords in a row for one name that cost nothing; each one after them doubles the wait before the next
@@ -240,10 +242,18 @@ public:
         if (acknowledgements) acknowledgements->Finish();
     }
 
+    /// A busy node refuses an upload on the connection's thread, before it decodes its 50 KB or queues it, so that a
+    /// flood of them takes none of the backend's time and little of the connections', and what waits for the backend
+    /// stays within the bound.
+    std::optional<std::string> RefusalAtOnce(std::string_view text) const {
+        if (!Busy()) return std::nullopt;
+        const std::optional<int64_t> id = GlanceAtUpload(text);
+        if (!id) return std::nullopt;
+        return ErrorReply(*id, {ErrorCode::Unavailable, kBusy});
+    }
+
     void Submit(std::shared_ptr<Peer> peer, std::string text) {
-        // A busy node refuses an upload on the connection's thread, before it decodes its 50 KB or queues it, so that
-        // a flood of them takes none of the backend's time and little of the connections', and what waits for the
-        // backend stays within the bound.
+        // A transport that asked first has refused what this would; one that did not is answered the same.
         const bool busy = Busy();
         if (busy) {
             if (const std::optional<int64_t> id = GlanceAtUpload(text)) return Shed(*peer, *id);
@@ -264,9 +274,7 @@ public:
     /// Whether uploads are refused as they arrive: the oldest request waiting for the backend has waited too long.
     bool Busy() const { return options.shedUploadsAfter.count() > 0 && jobs.OldestWait() >= options.shedUploadsAfter; }
 
-    static void Shed(Peer& peer, int64_t id) {
-        peer.Reply(ErrorReply(id, {ErrorCode::Unavailable, "the server is busy: try again later"}));
-    }
+    static void Shed(Peer& peer, int64_t id) { peer.Reply(ErrorReply(id, {ErrorCode::Unavailable, kBusy})); }
 
     void Disconnect(std::shared_ptr<Peer> peer) {
         const Action forget = [this, peer] {
@@ -716,6 +724,10 @@ Service::~Service() = default;
 
 void Service::Submit(std::shared_ptr<Peer> peer, std::string message) {
     core->Submit(std::move(peer), std::move(message));
+}
+
+std::optional<std::string> Service::RefusalAtOnce(std::string_view message) const {
+    return core->RefusalAtOnce(message);
 }
 
 void Service::Disconnect(std::shared_ptr<Peer> peer) {

@@ -96,6 +96,12 @@ public:
         std::erase_if(waiting, [&](const auto& request) { return request.first == peer; });
     }
     void Serve(WebRequest, std::function<void(WebResponse)> done) override { done({}); }
+    /// Refuses, as it arrives, a message that asks to be.
+    std::optional<std::string> RefusalAtOnce(std::string_view message) const override {
+        const Json read = Json::Parse(message).value();
+        if (!read["refuse"].AsBool()) return std::nullopt;
+        return Json::Object({{"id", read["id"].AsInt()}, {"error", Json::Object({{"code", 15}})}}).Dump();
+    }
 
     /// Answers the request that has waited longest, once at least `held` (one or more) wait: a test that answered each
     /// as it came could keep up with a server that reads slowly, and never see the backend full.
@@ -107,6 +113,11 @@ public:
         lock.unlock();
         peer->Reply(Json::Object({{"id", id}, {"value", nullptr}}).Dump());
         return true;
+    }
+
+    bool HoldsAtLeast(size_t held) {
+        std::unique_lock lock(mutex);
+        return arrived.wait_for(lock, std::chrono::seconds(30), [&] { return waiting.size() >= held; });
     }
 
     size_t Most() {
@@ -187,6 +198,29 @@ TEST(ServerTest, RequestsBeyondWhatTheBackendHoldsWaitInTheSocketsAndAreAllAnswe
     for (const auto& device : devices) {
         for (int request = 1; request <= kEach; ++request) device->Send(Json::Object({{"id", request}}).Dump());
     }
+    server.reset();
+}
+
+TEST(ServerTest, AMessageThatTheBackendRefusesAsItArrivesIsAnsweredAtOnceWhileTheBackendIsFull) {
+    HeldEndpoint endpoint;
+    std::optional<Server> server(std::in_place, endpoint, ServerOptions{.mostOpenRequests = 1});
+    Socket first(server->Url());
+    Socket second(server->Url());
+    // The backend holds the first device's request, and has room for no other.
+    first.Send(R"({"id":1})");
+    ASSERT_TRUE(endpoint.HoldsAtLeast(1));
+    first.Send(R"({"id":2})");
+    second.Send(R"({"id":3,"refuse":true})");
+    second.Send(R"({"id":4})");
+    // The refusal took no place, and waited for none, while the requests after it wait for the one held.
+    const Json refused = Json::Parse(second.Frame()).value();
+    EXPECT_EQ(refused["id"].AsInt(), 3);
+    EXPECT_EQ(refused["error"]["code"].AsInt(), 15);
+    for (int answered = 0; answered < 3; ++answered) ASSERT_TRUE(endpoint.AnswerNextOnceHolding(1));
+    EXPECT_EQ(Json::Parse(first.Frame()).value()["id"].AsInt(), 1);
+    EXPECT_EQ(Json::Parse(first.Frame()).value()["id"].AsInt(), 2);
+    EXPECT_EQ(Json::Parse(second.Frame()).value()["id"].AsInt(), 4);
+    EXPECT_EQ(endpoint.Most(), 1U);
     server.reset();
 }
 

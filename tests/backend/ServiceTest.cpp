@@ -472,7 +472,8 @@ TEST_P(ServiceTest, ABusyNodeRefusesUploadsAtOnceAndKeepsEveryOneThatItTook) {
 }
 
 TEST(GlanceTest, TellsAnUploadOfASaveAndNothingElse) {
-    const std::string save = R"("children":{"payload":"GZ:AAAA\"}{","sver":3,"summary":{"a":[1,{"b":"}"}]}})";
+    const std::string save =
+        R"("children":{"payload":"GZ:AAAA\"}{","hash":"a\\","head":"b\\\"c}","sver":3,"summary":{"a":[1,{"b":"}"}]}})";
     struct Case {
         std::string message;
         std::optional<int64_t> id;
@@ -491,6 +492,8 @@ TEST(GlanceTest, TellsAnUploadOfASaveAndNothingElse) {
         {R"({"op":"db.set","path":"saves/u1","value":1})", std::nullopt},
         {R"({"id":1,"op":"db.set","path":"saves/u1","value":)", std::nullopt},
         {R"({"id":1,"op":"db.set","path":"saves/u1","value":"open)", std::nullopt},
+        {R"({"id":1,"op":"db.set","path":"saves/u1","value":"open\"})", std::nullopt},
+        {R"({"id":1,"op":"db.set","path":"saves/u1","value":"open\\\"})", std::nullopt},
         {std::string(100'000, '['), std::nullopt},
         {"", std::nullopt},
     };

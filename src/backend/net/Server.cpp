@@ -257,6 +257,15 @@ private:
     void OnMessage(Error error) {
         reading = false;
         if (error || closed) return Close();
+        // An upload that a busy backend refuses is answered here, as it is read: it takes no place, so it waits for
+        // none, and its text is neither copied nor decoded.
+        const auto read = buffer.cdata();
+        if (std::optional<std::string> refusal =
+                host.endpoint.RefusalAtOnce(std::string_view(static_cast<const char*>(read.data()), read.size()))) {
+            ClearBuffer();
+            Enqueue(std::move(*refusal));
+            return Read();
+        }
         // The message waits here, and the socket is not read meanwhile, until the backend has room for it.
         if (!host.Admit(shared_from_this())) {
             waitingForRoom = true;
@@ -270,6 +279,10 @@ private:
     void SubmitRead() {
         openRequests.push_back(buffer.size());
         host.endpoint.Submit(AsPeer(), beast::buffers_to_string(buffer.data()));
+        ClearBuffer();
+    }
+
+    void ClearBuffer() {
         buffer.clear();
         if (buffer.capacity() > kKeptBufferBytes) buffer.shrink_to_fit();
     }

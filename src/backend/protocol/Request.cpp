@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <functional>
 
 #include "backend/Endpoint.h"
@@ -269,18 +270,18 @@ private:
         return true;
     }
 
-    /// Any string, escapes and all, as the values are.
+    /// Any string, escapes and all, as the values are. A save's 50 KB text holds no quote, so each quote is found by
+    /// memchr, and is the string's end where an even number of backslashes stands before it.
     bool SkipString() {
         if (!Take('"')) return false;
         while (true) {
-            const size_t end = text.find_first_of("\"\\", at);
-            if (end == std::string_view::npos) return false;
-            if (text[end] == '"') {
-                at = end + 1;
-                return true;
-            }
-            at = end + 2;
-            if (at > text.size()) return false;
+            const void* found = std::memchr(text.data() + at, '"', text.size() - at);
+            if (!found) return false;
+            const size_t quote = static_cast<size_t>(static_cast<const char*>(found) - text.data());
+            size_t backslashes = 0;
+            while (quote - backslashes > at && text[quote - backslashes - 1] == '\\') ++backslashes;
+            at = quote + 1;
+            if (backslashes % 2 == 0) return true;
         }
     }
 
