@@ -20,6 +20,7 @@ using namespace rift;
 
 constexpr std::size_t kTokenBytes = 16;
 constexpr std::size_t kFeedLength = 30;
+constexpr std::size_t kMostReqIdChars = 64;
 constexpr std::int64_t kFeverMs = 30'000;
 constexpr int kCoreMinHitters = 300;
 constexpr double kFeverDamageMul = 2;
@@ -323,9 +324,18 @@ Json DonateCrystal(const Call& call) {
     const Json& amountValue = call.data["amount"];
     if (!amountValue.IsNumber() || !std::isfinite(amountValue.AsDouble())) throw Refusal::Invalid("no_amount");
     const std::int64_t amount = std::max<std::int64_t>(0, TruncToInt64(amountValue.AsDouble()));
-    Json answer = Word(PhaseAt(season.rules, call.caller.now) == Phase::Grow ? "ok" : "closed");
-    std::int64_t applied = 0;
-    if (answer["result"].AsText() == "ok") {
+    // A donation that its device sends again, its answer lost, is answered as the first time and counted once. The
+    // device keeps one donation waiting at a time, so the last one of each player is all that is kept.
+    const std::string reqId = call.data["reqId"].AsText("");
+    if (reqId.size() > kMostReqIdChars) throw Refusal::Invalid("bad_req_id");
+    const Path last = Path("crystal_donation_last") / call.cid;
+    const Json earlier = reqId.empty() ? Json() : call.services.tree.Read(last);
+    const bool again = !reqId.empty() && earlier["reqId"].AsText("") == reqId;
+    Json answer = Word(again                                                   ? earlier["result"].AsText("ok")
+                       : PhaseAt(season.rules, call.caller.now) == Phase::Grow ? "ok"
+                                                                               : "closed");
+    std::int64_t applied = again ? static_cast<std::int64_t>(Real(earlier["applied"], 0)) : 0;
+    if (!again && answer["result"].AsText() == "ok") {
         const Path counted = Path("crystal_donations") / call.cid / DonationDay(season.rules, call.caller.now);
         const std::int64_t today = static_cast<std::int64_t>(Real(call.services.tree.Read(counted), 0));
         applied = std::clamp<std::int64_t>(season.rules.dailyDonateCap - today, 0, amount);
@@ -345,6 +355,10 @@ Json DonateCrystal(const Call& call) {
         } else {
             answer = Word("cap");
         }
+    }
+    if (!again && !reqId.empty()) {
+        call.services.tree.Write(last,
+                                 Json::Object({{"reqId", reqId}, {"result", answer["result"]}, {"applied", applied}}));
     }
     answer.Set("applied", applied);
     answer.Set("stage", Real(season.value["stage"], 1));

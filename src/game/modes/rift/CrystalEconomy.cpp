@@ -4,6 +4,9 @@
 #include <algorithm>
 
 #include "base/Format.h"
+#include "base/Numbers.h"
+#include "base/Random.h"
+#include "base/Strings.h"
 #include "engine/Time.h"
 #include "game/app/server/S2Guard.h"
 #include "game/app/server/ServerContext.h"
@@ -12,6 +15,7 @@
 #include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/records/ItemRecords.h"
 #include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
@@ -26,6 +30,24 @@ namespace vorlane {
 namespace {
 
 constexpr int kMostFreeRaids = 20;
+constexpr std::size_t kDonationIdBytes = 12;
+/// How long after an answer that left a donation waiting it is sent again.
+constexpr double kDonationResendSeconds = 5;
+
+/// A failure whose message is the server's own: the call reached it and was refused for good.
+bool IsRefusal(CloudErrorCode code) {
+    switch (code) {
+        case CloudErrorCode::InvalidArgument:
+        case CloudErrorCode::NotFound:
+        case CloudErrorCode::AlreadyExists:
+        case CloudErrorCode::PermissionDenied:
+        case CloudErrorCode::Unauthenticated:
+        case CloudErrorCode::FailedPrecondition:
+        case CloudErrorCode::OutOfRange:
+        case CloudErrorCode::Unimplemented: return true;
+        default: return false;
+    }
+}
 
 std::shared_ptr<TicketData> FindTicket(TICKET_TYPE type) {
     const Ref<AccountManager> account = AccountManager::Existing();
@@ -103,7 +125,7 @@ bool CrystalManager::UseTicket(TICKET_TYPE type) {
 
 int CrystalManager::FragmentCount() const {
     const auto shards = FindShards();
-    return std::max(0, (shards ? shards->Count : 0) - _donateReserved);
+    return std::max(0, shards ? shards->Count : 0);
 }
 
 bool CrystalManager::SpendFragments(int amount) {
@@ -120,7 +142,7 @@ std::string CrystalManager::TodayKey() {
 
 int CrystalManager::DonatedToday() const {
     const int stored = Preferences::GetString(PREF_DONATE_DAY) == TodayKey() ? Preferences::GetInt(PREF_DONATE_AMT) : 0;
-    return stored + _donateReserved;
+    return stored;
 }
 
 void CrystalManager::AddDonatedToday(int n) {
@@ -152,67 +174,134 @@ void CrystalManager::Donate(int amount, DonateDone onDone) {
     };
     if (!CrystalEnabled) return refuse("UiMsg_Crystal_004", "균열이 아직 열리지 않았다", "The rift is not open yet");
     if (CurrentPhase != Phase::Grow) return refuse("UiMsg_Crystal_005", "지금은 기부할 수 없다", "Not in grow phase");
-    if (FragmentCount() < amount) return refuse("UiMsg_Crystal_006", "균열의 조각이 부족하다", "Not enough shards");
-    if (AuthHelper::CurrentUserId().empty()) return refuse("UiMsg_Crystal_007", "로그인이 필요하다", "Login required");
-    if (_donateInFlight && Time::RealSinceStart() - _donateSince < IN_FLIGHT_SEC) {
-        return refuse("UiMsg_Crystal_008", "처리 중…", "Processing…");
+    if (amount < 1 || FragmentCount() < amount) {
+        return refuse("UiMsg_Crystal_006", "균열의 조각이 부족하다", "Not enough shards");
     }
-    _donateInFlight = true;
-    _donateSince = Time::RealSinceStart();
-    _donateReserved = PendingOptimistic = amount;
+    if (AuthHelper::CurrentUserId().empty()) return refuse("UiMsg_Crystal_007", "로그인이 필요하다", "Login required");
+    if (_donateInFlight || DonationWaits()) return refuse("UiMsg_Crystal_008", "처리 중…", "Processing…");
+
+    const std::string reqId = SecureRandom::Hex(kDonationIdBytes);
+    const std::string day = TodayKey();
+    {
+        // The shards, the day's count and the request that waits for the server's word land together, before the
+        // server hears of it: a kill keeps all three, which the next start sends again, or none.
+        const auto whole = SaveTransaction::Scope();
+        SpendFragments(amount);
+        AddDonatedToday(amount);
+        Preferences::SetString(PREF_DONATE_WAITING, Concat(reqId, "|", amount, "|", day));
+        Preferences::Flush();
+    }
+    if (!SaveTransaction::IsAllOnDisk()) {
+        // What the disk could not keep is not sent: a kill would give the shards back after the server counted them.
+        SettleDonation(reqId, amount, day, 0);
+        return refuse("UiMsg_Crystal_Unsaved", "지금은 기기에 저장할 수 없어 조각을 주입하지 않았습니다",
+                      "This device can't save right now, so no shards were injected");
+    }
     Toast(Utility::FmtSafe(UiText::Get("UiMsg_Crystal_009", "조각 {0}개 주입 — 매시 정각 결정에 반영",
                                        "Injected {0} — applied on the hour"),
                            amount));
+    SendDonation(reqId, amount, day, std::move(onDone));
+}
+
+bool CrystalManager::DonationWaits() const {
+    return !Preferences::GetString(PREF_DONATE_WAITING).empty();
+}
+
+void CrystalManager::ResendWaitingDonation() {
+    // A call that has heard nothing for long is given up for a new one: the server counts the request once.
+    if (_donateInFlight && Time::RealSinceStart() - _donateSince < IN_FLIGHT_SEC) return;
+    if (AuthHelper::CurrentUserId().empty()) return;
+    const std::vector<std::string> fields = Split(Preferences::GetString(PREF_DONATE_WAITING), '|');
+    if (fields.size() != 3) return;
+    const int amount = ParseInt(fields[1]).value_or(0);
+    if (fields[0].empty() || amount < 1) {
+        // Nothing that can be settled: drop it rather than send it for ever.
+        Preferences::DeleteKey(PREF_DONATE_WAITING);
+        Preferences::Flush();
+        return;
+    }
+    SendDonation(fields[0], amount, fields[2], {});
+}
+
+void CrystalManager::SendDonation(const std::string& reqId, int amount, const std::string& day, DonateDone onDone) {
+    _donateInFlight = true;
+    _donateSince = Time::RealSinceStart();
+    PendingOptimistic = amount;
     RefreshHub();
 
     const ServerContext::Snapshot snap = ServerContext::Capture();
-    CallCrystal("donateCrystal", Json::Object({{"amount", amount}}),
-                Bind([this, amount, snap, onDone](const CloudResult& answer) {
-                    _donateReserved = 0;
-                    PendingOptimistic = 0;
-                    if (!snap.StillCurrent()) {
-                        _donateInFlight = false;
-                        if (onDone) onDone(false, 0);
-                        return;
-                    }
-                    if (!answer.Ok()) {
-                        Toast(UiText::Get("UiMsg_Crystal_010", "주입 실패 — 조각을 되돌렸습니다. 잠시 후 다시",
-                                          "Inject failed — shards restored"));
-                        RefreshHub();
-                        _donateInFlight = false;
-                        if (onDone) onDone(false, 0);
-                        return;
-                    }
-                    const Json& data = answer.value;
-                    int applied = 0;
-                    std::string word;
-                    if (data.IsObject()) {
-                        applied = data["applied"].IsNumber() ? ToInt(data["applied"], 0) : 0;
-                        word = data["result"].ToText();
-                        if (data.Has("stage")) Stage = ToInt(data["stage"], Stage);
-                        if (data.Has("gauge")) Gauge = ToInt(data["gauge"], Gauge);
-                        if (data.Has("need")) Need = ToInt(data["need"], Need);
-                        if (data.Has("pending")) Pending = ToInt(data["pending"], Pending);
-                    }
-                    if (applied < 1) {
-                        Toast(word == "closed"
-                                  ? UiText::Get("UiMsg_Crystal_012", "지금은 주입 시간이 아니다 (05:00~20:00)",
-                                                "Injection is closed now (05:00~20:00 KST)")
-                                  : UiText::Get("UiMsg_Crystal_013", "오늘 기부 상한에 도달했다", "Daily cap reached"));
-                    } else {
-                        SpendFragments(applied);
-                        AddDonatedToday(applied);
-                        if (applied != amount) {
-                            Toast(Utility::FmtSafe(
-                                UiText::Get("UiMsg_Crystal_011", "조각 {0}개만 주입됨 — 나머지는 되돌렸습니다",
-                                            "Only {0} injected — the rest was restored"),
-                                applied));
-                        }
-                    }
-                    RefreshHub();
-                    _donateInFlight = false;
-                    if (onDone) onDone(applied > 0, applied);
-                }));
+    CallCrystal(
+        "donateCrystal", Json::Object({{"amount", amount}, {"reqId", reqId}}),
+        Bind([this, reqId, amount, day, snap, onDone](const CloudResult& answer) {
+            _donateInFlight = false;
+            PendingOptimistic = 0;
+            _nextDonateResend = Time::RealSinceStart() + kDonationResendSeconds;
+            if (!snap.StillCurrent()) {
+                if (onDone) onDone(false, 0);
+                return;
+            }
+            if (!answer.Ok()) {
+                if (IsRefusal(answer.code)) {
+                    // Refused for good: nothing was counted, and the shards come back.
+                    SettleDonation(reqId, amount, day, 0);
+                    Toast(UiText::Get("UiMsg_Crystal_010", "주입 실패 — 조각을 되돌렸습니다. 잠시 후 다시",
+                                      "Inject failed — shards restored"));
+                } else {
+                    // The server may have counted it: the request waits, and is sent again.
+                    Toast(UiText::Get("UiMsg_Crystal_NoAnswer",
+                                      "서버의 응답이 없습니다 — 응답이 오면 조각을 정산합니다",
+                                      "No answer from the server — the shards are settled once it answers"));
+                }
+                RefreshHub();
+                if (onDone) onDone(false, 0);
+                return;
+            }
+            const Json& data = answer.value;
+            int applied = 0;
+            std::string word;
+            if (data.IsObject()) {
+                applied = data["applied"].IsNumber() ? ToInt(data["applied"], 0) : 0;
+                word = data["result"].ToText();
+                if (data.Has("stage")) Stage = ToInt(data["stage"], Stage);
+                if (data.Has("gauge")) Gauge = ToInt(data["gauge"], Gauge);
+                if (data.Has("need")) Need = ToInt(data["need"], Need);
+                if (data.Has("pending")) Pending = ToInt(data["pending"], Pending);
+            }
+            applied = std::clamp(applied, 0, amount);
+            SettleDonation(reqId, amount, day, applied);
+            if (applied < 1) {
+                Toast(word == "closed"
+                          ? UiText::Get("UiMsg_Crystal_012", "지금은 주입 시간이 아니다 (05:00~20:00)",
+                                        "Injection is closed now (05:00~20:00 KST)")
+                          : UiText::Get("UiMsg_Crystal_013", "오늘 기부 상한에 도달했다", "Daily cap reached"));
+            } else if (applied != amount) {
+                Toast(Utility::FmtSafe(UiText::Get("UiMsg_Crystal_011", "조각 {0}개만 주입됨 — 나머지는 되돌렸습니다",
+                                                   "Only {0} injected — the rest was restored"),
+                                       applied));
+            }
+            RefreshHub();
+            if (onDone) onDone(applied > 0, applied);
+        }));
+}
+
+void CrystalManager::SettleDonation(const std::string& reqId, int amount, const std::string& day, int applied) {
+    const std::vector<std::string> fields = Split(Preferences::GetString(PREF_DONATE_WAITING), '|');
+    // A word for a request that no longer waits, as a second answer to one sent twice, settles nothing.
+    if (fields.empty() || fields[0] != reqId) return;
+    const int back = amount - applied;
+    // What comes back and the end of the request that it settles land together.
+    const auto whole = SaveTransaction::Scope();
+    if (back > 0) {
+        if (const auto shards = FindShards()) {
+            shards->Count += back;
+            LocalDataManager::Instance()->SaveMaterials();
+        }
+        if (Preferences::GetString(PREF_DONATE_DAY) == day) {
+            Preferences::SetInt(PREF_DONATE_AMT, std::max(0, Preferences::GetInt(PREF_DONATE_AMT) - back));
+        }
+    }
+    Preferences::DeleteKey(PREF_DONATE_WAITING);
+    Preferences::Flush();
 }
 
 }  // namespace vorlane

@@ -177,6 +177,8 @@ void CrystalManager::OnFrame() {
             }
         }
         if (CrystalEnabled && CurrentPhase == Phase::Boss) EnsureWeeklyTickets();
+        // A donation whose word never came, in this run or before a kill, is sent again until it is settled.
+        if (DonationWaits() && Time::RealSinceStart() >= _nextDonateResend) ResendWaitingDonation();
     }
 
     const auto show = [](const Ref<Node>& object, bool shown) {

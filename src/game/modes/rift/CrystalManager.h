@@ -96,6 +96,8 @@ public:
     static constexpr const char* PREF_TICKET_CAP = "Crystal_TicketCap";
     static constexpr const char* PREF_DONATE_DAY = "Crystal_DonateDay";
     static constexpr const char* PREF_DONATE_AMT = "Crystal_DonateAmt";
+    /// The donation that waits for the server's word: "request id|shards paid|day counted on".
+    static constexpr const char* PREF_DONATE_WAITING = "Crystal_DonateWaiting";
     static constexpr const char* MENU_BTN_NAME = "sub_menu(WorldBoss)";
     static constexpr const char* BOSS_BTN_NAME = "WorldBossBtn";
     static constexpr const char* MENU_GRID_PATH = "Camera/Panel-Base/RightUp/Panel-MenuGroup/MenuGroup/Grid";
@@ -184,7 +186,7 @@ public:
     static void EnsureWeeklyTickets();
     int TicketCount(TICKET_TYPE type) const;
     bool UseTicket(TICKET_TYPE type);
-    /// The rift shards that the player holds, less those of a donation under way.
+    /// The rift shards that the player holds.
     int FragmentCount() const;
     bool SpendFragments(int amount);
     int DonatedToday() const;
@@ -193,7 +195,12 @@ public:
     int InjectableNow() const;
     /// Calls one of the rift's functions, tagged for the active server.
     static void CallCrystal(const std::string& name, Json payload, CloudCallback done);
+    /// Pays the shards, with the day's count and the request that waits for the server's word, in one action, and
+    /// sends it; the server's word gives back what it did not apply. One donation waits at a time.
     void Donate(int amount, DonateDone onDone);
+    /// Sends the donation that waits again, as after a lost answer or a restart; the server counts it once.
+    void ResendWaitingDonation();
+    bool DonationWaits() const;
     /// A donation, or a raid's entry, waits for the server's answer.
     bool DonateInFlight() const { return _donateInFlight; }
     bool EnterInFlight() const { return _enterInFlight; }
@@ -389,7 +396,9 @@ private:
 
     bool _donateInFlight = false;
     double _donateSince = 0;
-    int _donateReserved = 0;
+    double _nextDonateResend = 0;
+    void SendDonation(const std::string& reqId, int amount, const std::string& day, DonateDone onDone);
+    void SettleDonation(const std::string& reqId, int amount, const std::string& day, int applied);
 
     bool _battleStarted = false;
     /// The battle ended by itself, by the hero's fall or its clock, rather than being cut off.
