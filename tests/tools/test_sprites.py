@@ -17,7 +17,7 @@ from build_sprites import REACH_MARGIN, REACH_MOST, Sprite, pack, reach_of  # no
 FIXTURE = {
     "ui_panel": "Theme", "mer_a_001a": "PortraitAtlas", "boss_lich": "PortraitAtlas", "boss_roc": "PortraitAtlas",
     "mon_slime": "PortraitAtlas", "mon_wolf": "PortraitAtlas", "mer_stand_001": "MercenaryStandAtlas",
-    "mer_stand_004": "MercenaryStandAtlas", "pet_stand_003": "PetStandAtlas", "pet_stand_010": "PetStandAtlas",
+    "mer_stand_004": "MercenaryStandAtlas", "npc_guide_stand": "MercenaryStandAtlas", "pet_stand_003": "PetStandAtlas", "pet_stand_010": "PetStandAtlas",
     "dis_mapbg_a001": "Dispatch", "dis_mapbg_b001": "Dispatch", "dis_clock": "Dispatch", "rest_banner": "Dispatch", "rest_banner_upright": "Dispatch",
     "fast_battle_banner": "Dispatch", "icon_att_002": "Stages", "rank_num_001": "Stages",
     "dun_list_mbg001": "Stages", "dun_lobby_list001": "Stages", "map_flag": "Stages",
@@ -69,6 +69,7 @@ class Pages(unittest.TestCase):
                       ("mer_stand_001",), ("dis_mapbg_a001",),  # the expeditions' mercenaries
                       ("pet_stand_003",), ("dis_mapbg_b001",),  # and pets
                       ("mer_stand_004",), ("pet_stand_010",), ("dis_clock",),
+                      ("npc_guide_stand",),  # the guide's talk over the battle, apart from the companions' figures
                       ("rest_banner", "rest_banner_upright", "fast_battle_banner"),
                       ("icon_att_002", "rank_num_001", "dun_list_mbg001"),  # the skills' and boss challenges' marks
                       ("dun_lobby_list001",), ("map_flag",), ("sleep_box",),  # the dungeons, world map, sleep

@@ -319,7 +319,8 @@ NOT_IN_BATTLE = re.compile(r"jewel_\d|product_|relic_|(mercenary|pet|skill)_piec
 # - the world map its flags and chests, the chapter's goal its grounds, and the sleep screen its box and locks, each
 #   apart from the dungeons' pictures;
 # - the upgrades and the skills, a button, the talents' icons and a heading of the growth screens;
-# - the summons, their circle and the card and ground of the kind on show, one kind at a time.
+# - the summons, their circle and the card and ground of the kind on show, one kind at a time;
+# - the guide's talk over the battle, her figure, apart from the companions' figures.
 OWN_PAGES = {
     "Bosses": ("boss_",),
     "ExpeditionMercenaries": ("mer_stand_001", "mer_stand_002", "mer_stand_003"),
@@ -333,6 +334,7 @@ OWN_PAGES = {
     "SleepScreen": ("sleep_box", "lock_s_bg"),
     "GrowthMarks": ("com_btn_038", "st_g_", "skill_paper"),
     "SummonCircle": ("summon_sigil", "summon_ring", "summon_level_badge"),
+    "GuideTalk": ("npc_guide_stand",),
     **{f"Summons{kind}": (f"summons_card00{kind}", f"summons_m_bg00{kind}") for kind in range(1, 9)},
 }
 

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -27,6 +28,24 @@ std::int64_t ResidentKb() {
         if (line.starts_with("VmRSS:")) return std::stoll(line.substr(6));
     }
     return 0;
+}
+
+/// Kilobytes of the compiler library's code in the process's resident memory, from its executable mappings; -1 where
+/// the device's compiler is no library of its own.
+std::int64_t CompilerCodeKb() {
+    std::ifstream maps("/proc/self/smaps");
+    std::int64_t kb = -1;
+    bool code = false;
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find('-') < line.find(' ') && line.find(' ') != std::string::npos && std::isxdigit(line[0])) {
+            const std::size_t perms = line.find(' ') + 1;
+            code = line.find("libLLVM") != std::string::npos && line.compare(perms, 4, "r-xp") == 0;
+            if (code) kb = std::max<std::int64_t>(kb, 0);
+        } else if (code && line.starts_with("Rss:")) {
+            kb += std::stoll(line.substr(4));
+        }
+    }
+    return kb;
 }
 
 /// Draws one textured square on a virtual clock, with an off-screen device.
@@ -129,6 +148,26 @@ TEST_F(TextureIdleTest, ALargePictureLetGoGivesItsMemoryBackToTheSystem) {
         EXPECT_LT(ResidentKb() - before, kPictureKb / 2)
             << "the memory stayed with the process after the picture was shown " << shown + 1 << " times";
     }
+}
+
+TEST_F(TextureIdleTest, TheCompilersCodeLeavesResidentMemoryAndComesBackForTheNextBuild) {
+    DrawFor(1);
+    if (CompilerCodeKb() < 0) GTEST_SKIP() << "the device's compiler is no library of its own";
+    ASSERT_GT(CompilerCodeKb(), 1024) << "the first frame's builds ran the compiler";
+
+    DrawFor(12);
+    EXPECT_LT(CompilerCodeKb(), 256);
+
+    // A state the device has not met builds a variant of its own, with the code read back in, and draws as before.
+    const auto blended = std::make_shared<Material>(Shader::Transparent());
+    blended->baseMap = fromFile;
+    square->SetSharedMaterial(blended);
+    App::StepFrame(true);
+    EXPECT_GT(CompilerCodeKb(), 256);
+    EXPECT_EQ(Graphics::Capture()->GetPixel(16, 16), Color32(Color::Red));
+    DrawFor(12);
+    EXPECT_LT(CompilerCodeKb(), 256);
+    EXPECT_EQ(Graphics::Capture()->GetPixel(16, 16), Color32(Color::Red));
 }
 
 TEST_F(TextureIdleTest, MemoryFreedInSmallBlocksIsHandedBackWithinSeconds) {

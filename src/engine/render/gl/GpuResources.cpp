@@ -30,7 +30,8 @@ constexpr std::int64_t kIdleFrames = 60;
 /// A picture's pixels this large that are let go ask the allocator to hand free memory back to the system.
 constexpr std::size_t kReturnedBytes = 1 << 20;
 /// How often the frame's end looks at how much freed memory the allocator keeps, and how much of it is worth handing
-/// back: what a scene's building, a popup's first frames or the drawing's threads freed stays resident otherwise.
+/// back: what a scene's building, a popup's first frames or the drawing's threads freed stays resident otherwise. It
+/// lets the device's compiler's code go as often.
 constexpr double kLookSeconds = 10;
 constexpr std::size_t kKeptFreeBytes = std::size_t{8} << 20;
 
@@ -281,6 +282,7 @@ void GpuResources::EndFrame() {
     if (now - tracked.looked >= kLookSeconds || now < tracked.looked) {
         tracked.looked = now;
         tracked.letGo = tracked.letGo || KeepsMuchFreed();
+        gl::ProgramFamily::LetCompilerCodeGo();
     }
     if (std::exchange(tracked.letGo, false)) ReturnFreedMemory();
 }
