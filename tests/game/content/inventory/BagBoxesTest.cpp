@@ -427,6 +427,13 @@ TEST_F(BagBoxesTest, ACouponsExperienceIsStoredWithTheSpentCoupon) {
     Bag().OpenItemBox(Tables::UseItem::Get(kCoupon), 1);
     EXPECT_EQ(LocalDataManager::LoadLong(LocalDataManager::KEY_EXP), static_cast<std::int64_t>(Account().Exp));
     EXPECT_GT(Account().Exp, 0U);
+
+    // A kill at any file operation of a use keeps the experience with the spent coupon, or neither.
+    const Tables::UseItem* coupon = Tables::UseItem::Get(kCoupon);
+    SweepKills(
+        "an experience coupon", [coupon] { Give(kCoupon, 1 - Held(coupon)); },
+        [coupon] { Bag().OpenItemBox(coupon, 1); },
+        [coupon] { return std::vector<std::int64_t>{static_cast<std::int64_t>(Account().Exp), Held(coupon)}; });
 }
 
 TEST_F(BagBoxesTest, TheSelfCheckNoticesUnpaidAndUnconsumedBoxes) {

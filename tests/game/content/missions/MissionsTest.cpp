@@ -196,6 +196,43 @@ TEST_F(MissionsTest, EachTabsHeadingStandsClearOfItsDescriptionInEveryLanguageAn
 namespace vorlane {
 namespace {
 
+/// The missions' window with no battle behind it, whose loot would change the balances that a claim pays into.
+class MissionClaimKillTest : public UiTest {
+protected:
+    static UIMission& Missions() { return *UIMission::Instance; }
+    static std::shared_ptr<QuestInfo> Record(int key) {
+        const Tables::Quest* row = Tables::Quest::Get(key);
+        return FindRecord(Account().QuestDic[static_cast<QUEST_TYPE>(row->QuestGroupType)], &QuestInfo::questKey, key);
+    }
+    static std::int64_t Diamonds() { return static_cast<std::int64_t>(Account().GoodsBalance(kDiamond)); }
+};
+
+// One press of claim-all pays several missions, one of them three times over: a kill at any file operation of it keeps
+// every claim with its reward, or none.
+TEST_F(MissionClaimKillTest, AKillAtAnyMomentOfAClaimAllKeepsEveryClaimWithItsReward) {
+    static constexpr int kBounty = 10001;  ///< 300 kills, then 300 more for each claim.
+    SweepKills(
+        "a claim of all missions",
+        [] {
+            for (const auto& [key, count] : {std::pair{kBounty, 1000}, std::pair{kDailyKills, 500}}) {
+                Record(key)->count = count;
+                Record(key)->clearCount = 0;
+            }
+            if (Missions().IsOpen()) Ui().ClosePopup(UIMission::Instance);
+            Open(UIMission::Instance);
+            RunSeconds(0.3);
+        },
+        [] {
+            Missions().AllMissionReward();
+            // The press claims at the next frame.
+            RunFrames(2);
+            ASSERT_TRUE(RunUntil([] { return !Missions().isNetworking; }, 5));
+        },
+        [] {
+            return std::vector<std::int64_t>{Diamonds(), Record(kBounty)->clearCount, Record(kDailyKills)->clearCount};
+        });
+}
+
 class MissionWidgetTest : public BareBattleTest {
 protected:
     static Ref<InGameMissionSlot> Widget() { return UIMission::Instance->ingameNomalMissionSlot; }

@@ -83,6 +83,23 @@ TEST_F(PurchaseTest, DiamondsAreChargedAfterTheGrantForTheUnitsGranted) {
     EXPECT_EQ(Account().Dia, 2);
 }
 
+// The diamonds are charged in the grant's own action: a kill at any file operation of a tap on a pack keeps the pack
+// with its price, or neither.
+TEST_F(PurchaseTest, AKillAtAnyMomentKeepsAPackBoughtWithDiamondsWithItsPrice) {
+    SweepKills(
+        "a pack bought with diamonds",
+        [] {
+            Account().Dia = 1000;
+            // Past the guard against a second tap.
+            RunSeconds(3.1);
+        },
+        [this] { Buy(kDiaPack, 2); },
+        [] {
+            return std::vector<std::int64_t>{Account().Dia, static_cast<std::int64_t>(Account().Gold),
+                                             Bought(kDiaPack)};
+        });
+}
+
 TEST_F(PurchaseTest, TheMileageChargeIsLoggedAsAMileagePurchase) {
     AsSetup([&] { Account().AddGoods(GOODS_TYPE::MILEAGE, 12); });
     Buy(kMileagePack, 2);
