@@ -146,6 +146,28 @@ TEST_F(CodexTest, ClaimAllPaysEqualRewardsAsOneSumAndRefillsWhatItMarked) {
     EXPECT_FALSE(Codex().isNetworking);
 }
 
+// A claim of all entries marks each received and pays their sum: a kill at any file operation of it keeps the marks
+// with the diamonds, or neither.
+TEST_F(CodexTest, AKillAtAnyMomentOfAClaimAllKeepsTheMarksWithTheirDiamonds) {
+    const auto& first = FirstRowOf(kSkills, 0);
+    const auto& second = FirstRowOf(kSkills, 1);
+    const auto stateOf = [](int key) {
+        const auto entry = FindRecord(Account().collectionKnowledgeDic[kSkills], &CollectionData::tbKey, key);
+        return entry ? std::int64_t{entry->slotSate} : -1;
+    };
+    SweepKills(
+        "a claim of all entries",
+        [&] {
+            Entry(kSkills, first.key, kClear, {first.Knowledg_List_key});
+            Entry(kSkills, second.key, kClear, {second.Knowledg_List_key});
+            if (Codex().IsOpen()) Ui().ClosePopup(UICollection_Knewledge::Instance);
+            OpenCodex();
+            ShowKind(3);
+        },
+        [] { Codex().OnClickAllRewardBtn(); },
+        [&] { return std::vector<std::int64_t>{Account().Dia, stateOf(first.key), stateOf(second.key)}; });
+}
+
 TEST_F(CodexTest, EveryKindListsItsRowsAndFillsWholeLines) {
     OpenCodex();
     for (int kindTab = 3; kindTab <= 5; ++kindTab) {
