@@ -97,12 +97,33 @@ constexpr Sql kEraseRange{"erase_range", "DELETE FROM entries WHERE key >= $1 AN
 constexpr Sql kNotify{"notify", "SELECT pg_notify($1, $2)", 2, {kText, kText}};
 // An entry that the store remembers is read in the database all the same, where the transaction reads it, but
 // without waiting for the answer: the function fails the transaction as a conflict when the entry has changed since.
-constexpr Sql kExpect{"expect", "SELECT vorlane_expect($1, $2)", 2, {kBytes, kBytes}};
-constexpr Sql kExpectAbsent{"expect_absent", "SELECT vorlane_expect($1, NULL)", 1, {kBytes}};
-constexpr Sql kExpectVersion{
-    "expect_version", "SELECT vorlane_expect_version($1, $2::tid, $3)", 3, {kBytes, kText, kBytes}};
+// Each statement reads what its function does and calls it only where the check fails, so that a check that holds,
+// nearly every one, runs no function: a call's set-up cost more than its query. The function reads the same again in
+// the same snapshot, and fails.
+constexpr Sql kExpect{"expect",
+                      "SELECT vorlane_expect($1, $2) WHERE (SELECT value FROM entries WHERE key = $1) "
+                      "IS DISTINCT FROM $2",
+                      2,
+                      {kBytes, kBytes}};
+// A value read as the functions read it, not as EXISTS would: for that, a table without statistics yet is read
+// whole rather than by its index.
+constexpr Sql kExpectAbsent{
+    "expect_absent",
+    "SELECT vorlane_expect($1, NULL) WHERE (SELECT key FROM entries WHERE key = $1) IS NOT NULL",
+    1,
+    {kBytes}};
+constexpr Sql kExpectVersion{"expect_version",
+                             "SELECT vorlane_expect_version($1, $2::tid, $3) WHERE NOT EXISTS (SELECT FROM entries "
+                             "WHERE ctid = $2::tid AND key = $1 AND value = $3)",
+                             3,
+                             {kBytes, kText, kBytes}};
 // The same for a whole range that the store remembers, by its rows (see kExpectRangeBody).
-constexpr Sql kExpectRange{"expect_range", "SELECT vorlane_expect_range($1, $2, $3)", 3, {kBytes, kBytes, kText}};
+constexpr Sql kExpectRange{"expect_range",
+                           "SELECT vorlane_expect_range($1, $2, $3) FROM (SELECT coalesce(string_agg(encode(key, "
+                           "'hex') || ctid::text || xmin::text, ' ' ORDER BY key), '') AS rows FROM entries "
+                           "WHERE key >= $1 AND key < $2) AS seen WHERE seen.rows IS DISTINCT FROM $3",
+                           3,
+                           {kBytes, kBytes, kText}};
 // The statements on the whole table: ranges across parts, and what reads every part.
 constexpr Sql kStatements[] = {kForwardFirst, kForwardNext, kBackwardFirst, kBackwardNext, kCount,
                                kEraseRange,   kNotify,      kExpectRange,   kReadAhead};
