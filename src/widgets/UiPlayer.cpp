@@ -162,12 +162,23 @@ void PostPointer(Kind kind, Vec2 position) {
 
 }  // namespace
 
-UiPlayer::UiPlayer(std::function<void()> runFrame) : step(std::move(runFrame)) {
+UiPlayer::UiPlayer(std::function<void()> runFrame, FrameRun runFrames)
+    : step(std::move(runFrame)), steps(std::move(runFrames)) {
     if (!step) step = [] { App::StepFrame(); };
+    if (!steps) {
+        steps = [this](const std::function<bool()>& another) {
+            while (another()) step();
+        };
+    }
 }
 
 void UiPlayer::Run(double seconds) {
-    RunUntil([] { return false; }, seconds);
+    double played = 0;
+    steps([&] {
+        if (played >= seconds - kTimeTolerance) return false;
+        played += App::FrameSeconds();
+        return true;
+    });
 }
 
 bool UiPlayer::RunUntil(const std::function<bool()>& condition, double seconds) {

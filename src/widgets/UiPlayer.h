@@ -43,8 +43,12 @@ public:
         Ref<Node> coveredBy;
     };
 
-    /// `runFrame` runs one frame; by default the engine's own, without drawing.
-    explicit UiPlayer(std::function<void()> runFrame = {});
+    /// Runs frames one after another, with nothing else between, for as long as its question says so.
+    using FrameRun = std::function<void(const std::function<bool()>& another)>;
+
+    /// `runFrame` runs one frame; by default the engine's own, without drawing. `runFrames` runs a stretch of them,
+    /// as `Run` plays; by default `runFrame` in turn.
+    explicit UiPlayer(std::function<void()> runFrame = {}, FrameRun runFrames = {});
 
     void Run(double seconds);
     /// Returns whether the condition came to hold within that many seconds.
@@ -80,6 +84,7 @@ public:
 
 private:
     std::function<void()> step;
+    FrameRun steps;
 };
 
 }  // namespace vorlane

@@ -62,7 +62,9 @@ void SetOnServer(std::string_view path, const Json& value) {
 }  // namespace
 
 Session::Session(const DriveOptions& options, bool offline)
-    : player([this] { RunFrame(); }), monkeyRandom(options.seed), served(!options.launch.serverUrl.empty()) {
+    : player([this] { RunFrame(); }, [this](const std::function<bool()>& another) { RunFrames(another); }),
+      monkeyRandom(options.seed),
+      served(!options.launch.serverUrl.empty()) {
     if (options.virtualClock) clock.emplace(options.now);
     Random::Seed(options.seed);
     Application::SetOptions(options.launch);
@@ -103,8 +105,28 @@ void Session::RunFrame() {
     App::StepFrame();
     costs.time += ThreadTime() - before;
     costs.allocations += AllocationCount() - allocationsBefore;
-    ++costs.frames;
+    CountFrame();
+}
 
+void Session::RunFrames(const std::function<bool()>& another) {
+    // Counted however the stretch ends, an ended game's or a failure's throw among them.
+    struct Stretch {
+        FrameCosts& costs;
+        std::uint64_t allocationsBefore = AllocationCount();
+        std::chrono::nanoseconds before = ThreadTime();
+        ~Stretch() {
+            costs.time += ThreadTime() - before;
+            costs.allocations += AllocationCount() - allocationsBefore;
+        }
+    } stretch{costs};
+    while (another()) {
+        App::StepFrame();
+        CountFrame();
+    }
+}
+
+void Session::CountFrame() {
+    ++costs.frames;
     if (Errors::Count() > 0) CheckHealth();
     if (Application::QuitRequested()) throw GameEnded();
 }

@@ -47,6 +47,10 @@ private:
     };
 
     void RunFrame();
+    /// Frames back to back: their time is read at the stretch's ends, as a reading of the thread's clock costs about
+    /// as much as a tenth of a frame with nothing drawn.
+    void RunFrames(const std::function<bool()>& another);
+    void CountFrame();
 
     std::optional<VirtualClock> clock;  ///< None with a shared server and no `--now`: real time.
     bool served = false;
