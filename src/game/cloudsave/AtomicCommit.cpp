@@ -10,6 +10,7 @@
 #include "game/cloudsave/Upload.h"
 #include "game/cloudsave/WriteJournals.h"
 #include "game/foundation/util/Debug.h"
+#include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 
 namespace vorlane {
@@ -197,6 +198,9 @@ bool CloudSyncManager::S1ApplyCommitCore(S1Attempt& attempt, const Context& cont
     if (attempt.applied || !context.StillCurrent() || attempt.uid != AuthHelper::CurrentUserId()) return false;
     attempt.applied = true;
 
+    // The marks land together, in one write of the preferences: a run cut short before it finds the attempt in its
+    // journal and the cloud at its commit, and settles it as its own.
+    const Preferences::FlushHold together;
     if (SyncMarks::GetBaseVer() < attempt.expected) SyncMarks::SetBaseVer(attempt.expected);
     S1Journal::S1SetLast(attempt.uid, attempt.Commit());
     S1Journal::S1RemoveAttempt(attempt.uid, attempt.wid);
