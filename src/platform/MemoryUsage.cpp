@@ -1,9 +1,14 @@
 #include "platform/MemoryUsage.h"
 
+#include <fcntl.h>
 #include <malloc.h>
-#include <fstream>
-#include <sstream>
-#include <string>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -12,15 +17,46 @@ namespace vorlane {
 namespace {
 
 constexpr std::int64_t kBytesPerKb = 1024;
+/// Beyond what the status files hold.
+constexpr std::size_t kStatusRoom = 16 * 1024;
+constexpr std::size_t kStatMemoryRoom = 256;
+
+/// A status file of the system whole, in one read: it is made afresh at each open, and read by lines through a
+/// stream it costs several times what the system spends making it.
+std::string_view ReadWhole(const char* path, std::span<char> room) {
+    const int file = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0) return {};
+    std::size_t length = 0;
+    while (length < room.size()) {
+        const ssize_t count = ::read(file, room.data() + length, room.size() - length);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;
+        length += static_cast<std::size_t>(count);
+    }
+    ::close(file);
+    return {room.data(), length};
+}
+
+/// The number after a line's label, such as "VmRSS:  1234 kB".
+std::optional<std::int64_t> NumberAfter(std::string_view text, std::string_view label) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.starts_with(label)) continue;
+        line.remove_prefix(label.size());
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        std::int64_t value = 0;
+        if (std::from_chars(line.data(), line.data() + line.size(), value).ec == std::errc()) return value;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
 
 /// Reads a line such as "VmRSS:  1234 kB" from one of the system's status files.
 std::optional<std::int64_t> ReadKb(const char* path, std::string_view label) {
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);) {
-        std::int64_t kb = 0;
-        if (line.starts_with(label) && std::istringstream(line.substr(label.size())) >> kb) return kb;
-    }
-    return std::nullopt;
+    std::array<char, kStatusRoom> room;
+    return NumberAfter(ReadWhole(path, room), label);
 }
 
 /// The resident size and the data's address space, in KB, from one reading of the process's status.
@@ -30,17 +66,9 @@ struct StatusKb {
 };
 
 StatusKb ReadStatus() {
-    constexpr std::string_view kResident = "VmRSS:";
-    constexpr std::string_view kData = "VmData:";
-    StatusKb status;
-    std::ifstream file("/proc/self/status");
-    for (std::string line; (!status.resident || !status.data) && std::getline(file, line);) {
-        for (auto [label, kb] : {std::pair{kResident, &status.resident}, std::pair{kData, &status.data}}) {
-            std::int64_t value = 0;
-            if (!*kb && line.starts_with(label) && std::istringstream(line.substr(label.size())) >> value) *kb = value;
-        }
-    }
-    return status;
+    std::array<char, kStatusRoom> room;
+    const std::string_view status = ReadWhole("/proc/self/status", room);
+    return {.resident = NumberAfter(status, "VmRSS:"), .data = NumberAfter(status, "VmData:")};
 }
 
 }  // namespace
@@ -58,7 +86,16 @@ MemoryUsage MemoryUsage::Read() {
 
 std::int64_t MemoryUsage::Resident() {
     if (residentOverride) return *residentOverride;
-    return ReadKb("/proc/self/status", "VmRSS:").value_or(0) * kBytesPerKb;
+    // The second number of the short status is the resident size in pages, as the long status's "VmRSS" counts it.
+    std::array<char, kStatMemoryRoom> room;
+    const std::string_view pages = ReadWhole("/proc/self/statm", room);
+    const std::size_t second = pages.find(' ');
+    std::int64_t resident = 0;
+    if (second == std::string_view::npos ||
+        std::from_chars(pages.data() + second + 1, pages.data() + pages.size(), resident).ec != std::errc()) {
+        return 0;
+    }
+    return resident * ::sysconf(_SC_PAGESIZE);
 }
 
 std::optional<std::int64_t> MemoryUsage::ProportionalKb() {
