@@ -82,8 +82,8 @@ template <class Test>
 std::vector<Ref<UIPopup>> Windows::MadeWhere(Test test) {
     std::vector<Ref<UIPopup>> found;
     for (const Registration& registration : Registrations()) {
-        const Ref<UIPopup> popup = registration.Current();
-        if (popup && test(registration.traits)) found.push_back(popup);
+        if (!test(registration.traits)) continue;
+        if (Ref<UIPopup> popup = registration.Current()) found.push_back(std::move(popup));
     }
     return found;
 }

@@ -42,6 +42,10 @@ void StandInStore::SetPrice(const std::string& productId, const std::string& pri
     }
 }
 
+bool StandInStore::HasPrice(const std::string& productId) {
+    return S().prices.contains(productId);
+}
+
 std::string StandInStore::PriceText(const std::string& productId) {
     const auto found = S().prices.find(productId);
     return found == S().prices.end() ? std::string() : found->second;

@@ -27,6 +27,8 @@ public:
     static void SetPrice(const std::string& productId, const std::string& priceText);
     /// Empty when the store has no price for the id.
     static std::string PriceText(const std::string& productId);
+    /// Whether PriceText has a text for the product, asked without copying it.
+    static bool HasPrice(const std::string& productId);
 
     /// How every later purchase ends, until told otherwise. A new run starts at Succeed.
     static void SetOutcome(StoreOutcome outcome);

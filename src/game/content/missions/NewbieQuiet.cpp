@@ -1,6 +1,8 @@
 #include "game/content/missions/NewbieQuiet.h"
 
+#include <cstdint>
 #include <exception>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,28 @@ constexpr const char* kRunnerName = "[NewbieQuiet]";
 bool ListenerAdded = false;
 const bool kListenerKept = RunState::Keep(ListenerAdded);
 
+/// The guide's two marks in the preferences, as they stood at a revision of them.
+struct GuideMarks {
+    std::uint64_t readAt = 0;
+    int finished = 0;
+    int lastKey = 0;
+};
+
+std::optional<GuideMarks> guideMarks;
+const bool kMarksKept = RunState::Keep(guideMarks);
+
+/// Asked at every frame while something waits for the quiet to end: read again only once the preferences have
+/// changed, the revision first, so that a change made meanwhile is seen at the next call.
+const GuideMarks& ReadGuideMarks() {
+    const std::uint64_t now = Preferences::Revision();
+    if (!guideMarks || guideMarks->readAt != now) {
+        guideMarks = GuideMarks{.readAt = now,
+                                .finished = Preferences::GetInt(UIGuideMisstion::kFinishedPref),
+                                .lastKey = Preferences::GetInt(UIGuideMisstion::kLastKeyPref)};
+    }
+    return *guideMarks;
+}
+
 }  // namespace
 
 bool NewbieQuiet::Active() {
@@ -28,8 +52,9 @@ bool NewbieQuiet::Active() {
         if (!Enabled) return false;
         const Ref<AccountManager> account = AccountManager::Existing();
         if (!account || account->isFinishGuideMission) return false;
-        if (Preferences::GetInt(UIGuideMisstion::kFinishedPref) == 1) return false;
-        if (Preferences::GetInt(UIGuideMisstion::kLastKeyPref) >= GUIDE) return false;
+        const GuideMarks& marks = ReadGuideMarks();
+        if (marks.finished == 1) return false;
+        if (marks.lastKey >= GUIDE) return false;
         const int key = UIGuideMisstion::CurrentGuideKey();
         return key >= 1 && key <= GUIDE;
     } catch (const std::exception& error) {

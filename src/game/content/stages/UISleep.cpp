@@ -41,7 +41,9 @@ void UISleep::OnStart() {
     versionTxt->SetText(Format("ver. {0} {1}", Application::Version(), "LIVE"));
     SetShown(battery, Device::BatteryLevel() >= 0);
     FrameLoop::Sight().Add(Ref<UISleep>(this), [this] {
-        if (UiManager::Instance && UiManager::Instance->IsSleepMode) ShowClock();
+        if (!UiManager::Instance || !UiManager::Instance->IsSleepMode) return;
+        ShowClock();
+        if (!FrameLoop::PicturesMade()) ShowBattery();
     });
 }
 
@@ -96,14 +98,19 @@ void UISleep::ShowGains() {
                                                    : Format("{0:#,0}", account.Gold - originGold));
     level->label->SetText(ToText(account.Level));
 
-    if (const float charge = Device::BatteryLevel(); charge >= 0) {
-        battery->label->SetText(Format("{0}%", RoundToInt(charge * 100)));
-        battery->SetValue(charge);
-    }
+    // Asking the system costs more than the rest of the tally: where no picture is made it waits for a look.
+    if (FrameLoop::PicturesMade()) ShowBattery();
 
     std::int64_t boxCount = 0;
     for (const auto& [key, count] : getItemBoxDic) boxCount += count;
     boxes->label->SetText(ToText(boxCount));
+}
+
+void UISleep::ShowBattery() {
+    if (const float charge = Device::BatteryLevel(); charge >= 0) {
+        battery->label->SetText(Format("{0}%", RoundToInt(charge * 100)));
+        battery->SetValue(charge);
+    }
 }
 
 void UISleep::ShowEventGains() {

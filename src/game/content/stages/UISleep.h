@@ -49,6 +49,7 @@ private:
     void OnFixedStep() override;
     void ShowClock();
     void ShowGains();
+    void ShowBattery();
     void ShowEventGains();
 
     std::int64_t originDia = 0;

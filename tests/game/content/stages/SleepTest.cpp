@@ -51,8 +51,9 @@ TEST_F(SleepTest, TheFightGoesOnAndItsGainsAreShown) {
     EXPECT_FALSE(Ui().IsSleepMode);
 }
 
-// Where no picture is made the clock waits for a look, which shows the time of the look.
-TEST_F(SleepTest, WhereNoPictureIsMadeTheClockWaitsForALook) {
+// Where no picture is made the clock and the battery wait for a look, which shows the time and the charge of the look.
+TEST_F(SleepTest, WhereNoPictureIsMadeTheClockAndTheBatteryWaitForALook) {
+    Device::Override().batteryLevel = 0.57f;
     EnterBattle();
     Ui().OnClickSleepModeOn();
     RunSeconds(2);
@@ -63,6 +64,10 @@ TEST_F(SleepTest, WhereNoPictureIsMadeTheClockWaitsForALook) {
     } off;
     RunSeconds(3);
     EXPECT_TRUE(player.Sees(SleepClock::Format(Account().ServerTime())));
+    EXPECT_TRUE(player.Sees("57%"));
+    Device::Override().batteryLevel = 0.31f;
+    RunSeconds(1);
+    EXPECT_TRUE(player.Sees("31%")) << "before the next tally";
 }
 
 // The stage line keeps one form from the moment a stage is set up to the next tally of the gains.

@@ -46,7 +46,7 @@ void StorePurchase::EnsureCatalogue() {
     for (const Tables::BM& row : Tables::BM::data()) {
         // The shipped rows give a store product's price in won as its price; a base price, where a row has one, wins.
         const int won = row.BM_BasePrice > 0 ? row.BM_BasePrice : row.BM_Price;
-        if (row.BM_PID.empty() || won <= 0 || !StandInStore::PriceText(row.BM_PID).empty()) continue;
+        if (row.BM_PID.empty() || won <= 0 || StandInStore::HasPrice(row.BM_PID)) continue;
         StandInStore::SetPrice(row.BM_PID, Format("₩{0:#,0}", won));
     }
 }
