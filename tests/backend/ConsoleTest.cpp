@@ -6,7 +6,10 @@
 #include <future>
 #include <regex>
 
+#include "arcade/ArenaTuning.h"
 #include "arcade/EventTuning.h"
+#include "arcade/FeatureTuning.h"
+#include "arcade/GuildTuning.h"
 #include "backend/Service.h"
 #include "backend/console/SettingsFile.h"
 #include "backend/functions/arena/Arena.h"
@@ -275,6 +278,30 @@ TEST_P(ConsoleTest, ATuningEditIsJudgedByTheGamesOwnReaderFromThePageAndTheInter
         200);
     EXPECT_EQ(Serve(service, {"GET", "/db/console/sessions.json", "Bearer the token"}).status, 403)
         << "the sessions are the console's alone";
+}
+
+/// The nodes that the server's own functions read (the guilds, the arena, the servers) are judged by the reader that
+/// those functions and the game share.
+TEST_P(ConsoleTest, AWriteIntoANodeThatTheServersFunctionsReadIsJudgedByTheReaderTheyShare) {
+    Service service(Options());
+    const auto put = [&](const std::string& path, const std::string& value) {
+        return Serve(service, {"PUT", "/db/" + path + ".json", "Bearer the token", value});
+    };
+    const WebResponse guild = put("config/guild/boss/enabled", "\"maybe\"");
+    EXPECT_EQ(guild.status, 400);
+    EXPECT_THAT(guild.body, HasSubstr("boss/enabled: it is true or false"));
+    EXPECT_EQ(put("config/guild/boss/enabled", "\"FALSE\"").status, 200);
+    EXPECT_FALSE(ReadGuild(Read(service, "config/guild")).bossEnabled);
+
+    EXPECT_EQ(put("config/arena/challengeLimit", "\"5\"").status, 200) << "a number as its text";
+    const WebResponse limit = put("config/arena/challengeLimit", "0");
+    EXPECT_EQ(limit.status, 400);
+    EXPECT_THAT(limit.body, HasSubstr("challengeLimit: it is a whole number of 1 or more"));
+    EXPECT_EQ(ReadArena(Read(service, "config/arena")).challengeLimit, 5) << "the refused write left it";
+
+    EXPECT_THAT(put("config/servers/s2/qa/u1", "\"yes\"").body, HasSubstr("s2/qa/u1: it is true or false"));
+    EXPECT_EQ(put("config/servers/s2/qa/u1", "true").status, 200);
+    EXPECT_EQ(ReadServers(Read(service, "config/servers")).s2.testers, std::vector<std::string>{"u1"});
 }
 
 TEST_P(ConsoleTest, TheHistoryHoldsEveryChangeAndUndoesOneAtATime) {
