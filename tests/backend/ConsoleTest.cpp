@@ -257,6 +257,8 @@ TEST_P(ConsoleTest, ATuningEditIsJudgedByTheGamesOwnReaderFromThePageAndTheInter
         edit("save", R"({"startDay":"2026-03-04","endDay":"2026-03-06","windows":[[600,2000]]})");
     EXPECT_EQ(refused.status, 400);
     EXPECT_THAT(refused.body, HasSubstr("config/hotTimeExtra is not taken: window 0 is not [from, until] in minutes"));
+    EXPECT_THAT(refused.body, HasSubstr("[[600,2000]]")) << "the refused edit stays in the form";
+    EXPECT_THAT(refused.body, HasSubstr("id=\"difference\"")) << "with its difference against the current value";
     EXPECT_THAT(edit("save", "{not json").body, HasSubstr("is not JSON"));
     EXPECT_TRUE(Read(service, "config/hotTimeExtra").IsNull());
 

@@ -198,6 +198,16 @@ class Console(unittest.TestCase):
         self.shot("tuning")
         self.click("#save")
         self.assertEqual(self.notice(), "Done.")
+        # A node that the server's own functions read too is judged by the reader that they share with the game.
+        self.open("tuning?path=config/arena")
+        self.find("#tuning-form [name='value']").clear()
+        self.find("#tuning-form [name='value']").send_keys('{"challengeLimit": 0, "flow": {"resistCap": 1}}')
+        self.click("#save")
+        self.assertIn("flow/resistCap: it is a number from 0 to 0.99", self.notice())
+        self.assertIn("challengeLimit: it is a whole number of 1 or more", self.notice())
+        self.assertIn('"challengeLimit": 0', self.find("#tuning-form [name='value']").get_attribute("value"),
+                      "the refused edit stays in the form")
+        self.shot("tuning-refused")
         self.assertEqual(operator_get(self.server, "config/bossFarm/rewardMul"), 3.0)
 
         # Each change is in the history, by its operator, and one click undoes the last.

@@ -339,11 +339,17 @@ WebResponse Console::Refused(const WebRequest& request, const Refusal& refusal, 
         response = Html(SignInPage(visit), status);
     } else {
         // The page that the form was on, shown again with the reason.
+        const bool tuning = visit.path == "/console/tuning" && visit.form.contains("value");
         const std::string back = BackOf(visit);
         const size_t mark = back.find('?');
         visit.path = back.substr(0, mark);
         visit.query =
             mark == std::string::npos ? std::map<std::string, std::string>{} : ReadPairs(back.substr(mark + 1));
+        // A refused tuning edit keeps what was typed, with its difference against the current value.
+        if (tuning && visit.path == "/console/tuning") {
+            visit.query["path"] = FormValue(visit, "path");
+            visit.query["edit"] = FormValue(visit, "value");
+        }
         try {
             response = RenderPage(visit);
         } catch (const Refusal&) {
