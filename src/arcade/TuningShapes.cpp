@@ -9,6 +9,7 @@
 #include "arcade/GearTuning.h"
 #include "arcade/GuildTuning.h"
 #include "arcade/MiniGameEvent.h"
+#include "arcade/RiftTuning.h"
 #include "arcade/ShopTuning.h"
 #include "arcade/Tolerant.h"
 #include "arcade/TowerTuning.h"
@@ -233,6 +234,9 @@ void ReadWorld7Into(const Json& value, std::vector<std::string>* problems) {
 void ReadTowerInto(const Json& value, std::vector<std::string>* problems) {
     ReadTower(value, problems);
 }
+void ReadRiftInto(const Json& value, std::vector<std::string>* problems) {
+    ReadRift(value, problems);
+}
 void ReadUnsocketFreeInto(const Json& value, std::vector<std::string>* problems) {
     ReadUnsocketFree(value, problems);
 }
@@ -274,7 +278,8 @@ constexpr TuningNode kNodes[] = {
     {"config/guild", "Guild tuning and its minimum version", "길드 설정과 최소 버전", Map, {}, ReaderRules<ReadGuildInto>},
     {"config/chatFilterEnabled", "Whether chat is filtered", "채팅 필터 사용 여부", Any, {},
      ReaderRules<ReadChatFilterInto>},
-    {"config/crystal", "The rift's season", "균열 시즌", Map},
+    {"config/crystal", "The rift: its gate and cycle, raid, stages and rewards", "균열: 개방과 주기, 레이드, 단계, 보상",
+     Map, {}, ReaderRules<ReadRiftInto>},
     {"config/crystalShard", "The rift's shards", "균열 조각", Map, {}, ReaderRules<ReadCrystalShardInto>},
     {"config/minigames", "The mini-games and their event", "미니게임과 이벤트", Map, {}, ReaderRules<ReadMiniGamesInto>},
     {"config/tower", "The tower: limits, floors, rewards, curve, balance and enrage",

@@ -7,6 +7,7 @@
 #include "arcade/FeatureTuning.h"
 #include "arcade/GearTuning.h"
 #include "arcade/GuildTuning.h"
+#include "arcade/RiftTuning.h"
 #include "arcade/ShopTuning.h"
 #include "arcade/TowerTuning.h"
 #include "arcade/World7Tuning.h"
@@ -463,6 +464,19 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
           "bossSec: 5 is read as 10", "curve/hp: it is pairs", "curve: stepFloor, step10 and step50",
           "balance/beyondHp: it is 1 to", "balance/anchors: it is [floor, chapter] pairs", "enrage/mul: it is 1 to 100",
           "rewards/floor/2: a reward is", "rewards/often: it is floor, boss"}},
+        // The rift: switches as true, a number or "true"/"1"; numbers as their text.
+        {"config/crystal",
+         R"({"enabled": "1", "cycle": "day", "qaUids": ["u1"], "dailyDonateCap": "40", "raid": {"battleSec": 20,
+             "capHitPct": "0.3", "feverPhases": [0.75, 0.5], "hpByStage": [1000, 2000], "scaleByDonors": {"enabled":
+             "true", "baseDonors": 200}}, "days": [{"hpMul": 1.5, "rewards": {"participation": [[2, 100]]}}],
+             "weekly": {"rewardMul": "4"}, "standIns": {"count": 5}})",
+         {}},
+        {"config/crystal",
+         R"({"enabled": "yes", "cycle": "monthly", "raid": {"battleSec": 100, "capHitPct": 0, "feverPhases": [1.5]},
+             "days": [3], "rewards": {"rankTiers": [{"max": 0, "items": [[2, 1]]}]}})",
+         {"cycle: it is \"day\" or \"week\"", "enabled: it is true or false", "raid/battleSec: 100 is read as 60",
+          "raid/capHitPct: it is a number above 0", "raid/feverPhases/0: a mark is a share", "days/0: a day is a map",
+          "rewards/rankTiers/0: a tier needs items"}},
         // The readers moved before them.
         {"config/bossFarm", R"({"durationSec": "600", "rewardMul": 3})", {}},
         {"config/bossFarm", R"({"rewardMul": 10})", {"rewardMul is 10, beyond 1 to 5"}},
@@ -690,6 +704,21 @@ TEST(TuningShapesTest, TheFeatureReadersGiveWhatTheGameUses) {
     EXPECT_EQ(world7.growth.Of(42), 3) << "the list over all";
     EXPECT_EQ(world7.growth.Of(50), 3) << "later chapters share the last";
     EXPECT_EQ(world7.curse.keys, (std::set<int>{1300021, 1300022})) << "no key: the standing cursers";
+
+    const RiftTuning rift = ReadRift(Json::Parse(R"({"cycle": "week", "enabled": true, "weekEnabled": 2, "qaUids":
+        {"a": "u1", "b": null}, "raid": {"ghostCount": "4", "capWeekPct": "x"}, "days": {"1": {"tab": 2}}, "weekly":
+        {"hpMul": 0}})")
+                                         .value());
+    EXPECT_TRUE(rift.open) << "the week's switch in the weekly cycle, a number other than 0 on";
+    EXPECT_EQ(rift.testers, (std::set<std::string>{"u1"}));
+    ASSERT_TRUE(rift.raid);
+    EXPECT_EQ(rift.raid->ghostCount, 4);
+    EXPECT_FALSE(rift.raid->capWeekPct) << "unread: the raid keeps what it had";
+    EXPECT_FALSE(rift.raid->battleSec) << "absent: the same";
+    ASSERT_TRUE(rift.days[1]);
+    EXPECT_EQ(rift.days[1]->tab, 2);
+    EXPECT_EQ(rift.weeklyHpMul, 0.01);
+    EXPECT_TRUE(ReadRift(Json("1")).open) << "no map: the value itself as a switch";
 
     const TowerTuning tower = ReadTower(Json::Parse(R"({"party": "no", "floorSec": -5, "rewards": {"floor": {"2": 1},
         "boss": {"2": "4"}, "30": {"7": 1}}})")

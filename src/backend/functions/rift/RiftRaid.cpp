@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arcade/RiftTuning.h"
 #include "backend/functions/Functions.h"
 #include "backend/functions/SavedGame.h"
 #include "backend/functions/rift/Rift.h"
@@ -267,13 +268,8 @@ void SizeRaidBosses(Services& services, std::int64_t now) {
 }
 
 StandIns StandIns::Of(const Rules& rules) {
-    const Json& d = rules.document["standIns"];
-    StandIns standIns;
-    if (!d.IsObject()) return standIns;
-    standIns.count = std::clamp(static_cast<int>(Real(d["count"], 0)), 0, kMostStandIns);
-    standIns.shardsAnHour = std::clamp(static_cast<int>(Real(d["shardsAnHour"], 2)), 0, 1000);
-    standIns.raidShare = std::clamp(Real(d["raidShare"], 0.9), 0.0, 1.0);
-    return standIns;
+    const RiftTuning::StandIns read = ReadRift(rules.document).standIns;
+    return {.count = read.count, .shardsAnHour = read.shardsAnHour, .raidShare = read.raidShare};
 }
 
 std::string StandInId(int number) {

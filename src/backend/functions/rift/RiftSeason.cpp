@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arcade/RiftTuning.h"
 #include "backend/functions/Functions.h"
 #include "backend/functions/SavedGame.h"
 #include "backend/functions/rift/Rift.h"
@@ -23,19 +24,6 @@ constexpr std::int64_t kPage = 500;
 /// The boards stand in a slot a weekday, or in the weekly cycle one of five by the week's number.
 constexpr int kBoardSlotsDaily = 7;
 constexpr int kBoardSlotsWeekly = 5;
-
-bool Switch(const Json& value) {
-    if (value.IsBool()) return value.AsBool();
-    if (value.IsNumber()) return value.AsDouble() != 0;
-    if (value.IsText()) return ToLower(Trim(value.AsText())) == "true" || Trim(value.AsText()) == "1";
-    return false;
-}
-
-std::vector<double> Reals(const Json& list) {
-    std::vector<double> values;
-    for (const Json& item : list.Items()) values.push_back(Real(item, 0));
-    return values;
-}
 
 /// The stage rows of the game's table, read once for each resource folder.
 const Json& StageRows(const Services& services) {
@@ -178,42 +166,30 @@ double Real(const Json& value, double fallback) {
 Rules Rules::Read(const Services& services) {
     Rules rules;
     rules.document = services.tree.Read(Path("config/crystal"));
-    const Json& d = rules.document;
-    if (!d.IsObject()) {
-        rules.open = Switch(d);
-        return rules;
-    }
-    rules.weekly = ToLower(d["cycle"].ToText()) == "week";
-    rules.open = rules.weekly ? Switch(d["weekEnabled"]) : Switch(d["enabled"]);
-    const Json& qa = d["qaUids"];
-    for (const Json& uid : qa.IsArray() ? qa.Items() : std::span<const Json>()) rules.testers.push_back(uid.ToText());
-    for (const auto& [key, uid] : qa.IsObject() ? qa.Members() : std::span<const JsonMember>()) {
-        rules.testers.push_back(uid.ToText());
-    }
-    if (d.Has("dailyDonateCap")) rules.dailyDonateCap = std::max(1, static_cast<int>(Real(d["dailyDonateCap"], 30)));
-    const Json& raid = d["raid"];
-    if (const double v = Real(raid["capHitPct"], 0); v > 0) rules.capHitPct = v;
-    if (const double v = Real(raid["capWeekPct"], 0); v > 0) rules.capWeekPct = v;
-    if (const double v = Real(raid["coreMul"], 0); v > 0) rules.coreMul = v;
-    rules.finalPhasePct = std::clamp(Real(raid["finalPhasePct"], 0.1), 0.0, 0.9);
-    if (raid["feverPhases"].IsArray()) {
-        std::vector<double> marks;
-        for (const double mark : Reals(raid["feverPhases"])) {
-            if (mark > 0 && mark < 1) marks.push_back(mark);
+    const RiftTuning read = ReadRift(rules.document);
+    rules.open = read.open;
+    if (!read.isMap) return rules;
+    rules.weekly = read.weekly;
+    rules.testers.assign(read.testers.begin(), read.testers.end());
+    rules.dailyDonateCap = read.dailyDonateCap;
+    if (read.raid) {
+        for (const auto& [share, into] :
+             {std::pair{read.raid->capHitPct, &rules.capHitPct}, std::pair{read.raid->capWeekPct, &rules.capWeekPct},
+              std::pair{read.raid->coreMul, &rules.coreMul}}) {
+            if (share && *share > 0) *into = *share;
         }
-        std::ranges::sort(marks, std::greater<>());
-        if (!marks.empty()) rules.feverPhases = std::move(marks);
+        if (read.raid->feverPhases) rules.feverPhases = *read.raid->feverPhases;
     }
-    if (raid["hpByStage"].IsArray()) rules.hpByStage = Reals(raid["hpByStage"]);
-    const Json& donors = raid["scaleByDonors"];
-    if (donors.Has("enabled")) rules.scaleEnabled = Switch(donors["enabled"]);
-    rules.scaleBaseDonors = Real(donors["baseDonors"], 300);
-    rules.scaleHpPow = Real(donors["hpPow"], 1);
-    rules.scaleMinMul = Real(donors["minMul"], 1);
-    rules.scaleMaxMul = Real(donors["maxMul"], 30);
-    rules.weeklyHpMul = std::max(0.01, Real(d["weekly"]["hpMul"], 1));
-    rules.weeklyRewardMul = std::max(0.0, Real(d["weekly"]["rewardMul"], 5));
-    rules.weeklyRankMul = std::max(0.0, Real(d["weekly"]["rankMul"], 5));
+    rules.finalPhasePct = read.finalPhasePct;
+    if (read.hpByStage) rules.hpByStage = *read.hpByStage;
+    rules.scaleEnabled = read.scaleEnabled;
+    rules.scaleBaseDonors = read.scaleBaseDonors;
+    rules.scaleHpPow = read.scaleHpPow;
+    rules.scaleMinMul = read.scaleMinMul;
+    rules.scaleMaxMul = read.scaleMaxMul;
+    rules.weeklyHpMul = read.weeklyHpMul;
+    rules.weeklyRewardMul = read.weeklyRewardMul;
+    rules.weeklyRankMul = read.weeklyRankMul;
     return rules;
 }
 

@@ -67,41 +67,18 @@ bool CrystalCycle::ToBool(const Json& o) {
     return text == "true" || text == "1";
 }
 
-void CrystalCycle::Parse(const Json* v) {
-    Weekly = false;
-    RewardMul = 5;
-    RankMul = 5;
-    HpMul = 1;
-    if (v != nullptr && v->IsObject()) {
-        Weekly = v->Has("cycle") && ToLower((*v)["cycle"].ToText()) == "week";
-        if (const Json& w = (*v)["weekly"]; w.IsObject()) {
-            RewardMul = F(w, "rewardMul", 5);
-            RankMul = F(w, "rankMul", 5);
-            HpMul = F(w, "hpMul", 1);
-        }
-    }
-    // NaN compares false, so it falls to the floor too.
-    RewardMul = RewardMul >= 0 ? RewardMul : 0;
-    RankMul = RankMul >= 0 ? RankMul : 0;
-    HpMul = HpMul >= 0.01f ? HpMul : 0.01f;
+void CrystalCycle::Apply(const RiftTuning* read) {
+    const RiftTuning standing;
+    const RiftTuning& t = read ? *read : standing;
+    Weekly = read && read->weekly;
+    RewardMul = static_cast<float>(t.weeklyRewardMul);
+    RankMul = static_cast<float>(t.weeklyRankMul);
+    HpMul = std::max(0.01f, static_cast<float>(t.weeklyHpMul));
 }
 
-bool CrystalCycle::GateFrom(const Json* v, bool enabledDaily) {
-    const bool isMap = v != nullptr && v->IsObject();
-    _base = Weekly ? isMap && v->Has("weekEnabled") && ToBool((*v)["weekEnabled"]) : enabledDaily;
-    _qa.clear();
-    if (isMap) {
-        const Json& list = (*v)["qaUids"];
-        if (list.IsArray()) {
-            for (const Json& uid : list.Items()) {
-                if (!uid.IsNull()) _qa.insert(uid.ToText());
-            }
-        } else if (list.IsObject()) {
-            for (const auto& [key, uid] : list.Members()) {
-                if (!uid.IsNull()) _qa.insert(uid.ToText());
-            }
-        }
-    }
+bool CrystalCycle::GateFrom(const RiftTuning* read, bool open) {
+    _base = open;
+    _qa = read ? read->testers : std::set<std::string>{};
     Parsed = true;
     return GateNow();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "arcade/RiftCalendar.h"
+#include "arcade/RiftTuning.h"
 #include "base/Json.h"
 #include "base/RunState.h"
 #include "game/modes/rift/CrystalManager.h"
@@ -37,8 +38,10 @@ public:
     static CrystalManager::Phase PhaseNow();
     static int SecondsToNextPhase();
 
-    static void Parse(const Json* v);
-    static bool GateFrom(const Json* v, bool enabledDaily);
+    /// Takes the cycle of the node as read; none for a node that is no map.
+    static void Apply(const RiftTuning* read);
+    /// The gate: open for everybody, or for the node's testers.
+    static bool GateFrom(const RiftTuning* read, bool open);
     static bool GateNow();
 
     static float RewardMulNow() { return Weekly ? RewardMul : 1.0f; }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arcade/RiftTuning.h"
 #include "base/Numbers.h"
 #include "base/Strings.h"
 #include "engine/Time.h"
@@ -29,55 +30,36 @@ namespace {
 
 constexpr float kTickSeconds = 1;
 
-int ClampedInt(const Json& raid, std::string_view key, int def, int lo, int hi, int current) {
-    if (!raid.Has(key)) return current;
-    return Clamp(CrystalManager::ToInt(raid[key], def), lo, hi);
-}
-
-float ClampedFloat(const Json& raid, std::string_view key, float def, float lo, float hi, float current) {
-    if (!raid.Has(key)) return current;
-    const float value = CrystalManager::ToFloat(raid[key], def);
-    return std::isnan(value) ? def : Clamp(value, lo, hi);
-}
-
-/// The raid tuning keys of the "raid" map; an absent key leaves its field.
-void ApplyRaidTuning(const Json& raid) {
+/// The raid's keys that the node gives; the others keep what they were.
+void ApplyRaidTuning(const RiftTuning::RaidKeys& raid) {
     using M = CrystalManager;
-    M::RaidBattleSec = ClampedInt(raid, "battleSec", 10, 3, 60, M::RaidBattleSec);
-    M::BossScaleMin = ClampedFloat(raid, "bossScaleMin", 2, 0.5f, 6, M::BossScaleMin);
-    M::BossScaleMax = ClampedFloat(raid, "bossScaleMax", 4, 0.5f, 8, M::BossScaleMax);
-    M::BossScaleStep = ClampedFloat(raid, "bossScaleStep", 0.1f, 0, 1, M::BossScaleStep);
-    if (raid.Has("atkByStage")) M::RaidAtkByStage = M::ToBool(raid["atkByStage"]);
-    if (raid.Has("windBossKey")) M::WindBossKey = M::ToInt(raid["windBossKey"], 2200005);
-    M::WindDodgeBase = ClampedFloat(raid, "windDodgeBase", 5000, 0, 10'000'000, M::WindDodgeBase);
-    M::WindDodgeStep = ClampedFloat(raid, "windDodgeStep", 1000, 0, 1'000'000, M::WindDodgeStep);
-    if (raid.Has("camBehind")) M::CamBehind = M::ToBool(raid["camBehind"]);
-    M::CamBehindDist = ClampedFloat(raid, "camBehindDist", 12, 2, 60, M::CamBehindDist);
-    M::CamBehindHeight = ClampedFloat(raid, "camBehindHeight", 6, 0, 40, M::CamBehindHeight);
-    M::CamBehindLookH = ClampedFloat(raid, "camBehindLookH", 3, 0, 30, M::CamBehindLookH);
-    M::GhostCount = ClampedInt(raid, "ghostCount", 3, 0, 10, M::GhostCount);
-    M::GhostWindowSec = ClampedInt(raid, "ghostWindowSec", 300, 10, 28800, M::GhostWindowSec);
-    if (raid.Has("ghostAllies")) {
-        const std::string text = ToLower(raid["ghostAllies"].ToText());
-        M::GhostAllies = text != "false" && text != "0";
-    }
-    M::GhostFxMax = ClampedInt(raid, "ghostFxMax", 12, 0, 40, M::GhostFxMax);
-    M::PhaseStatStep = ClampedFloat(raid, "phaseStatStep", 0.1f, 0, 1, M::PhaseStatStep);
-    if (raid.Has("capHitPct")) M::RaidCapHitPct = M::ToFloat(raid["capHitPct"], M::RaidCapHitPct);
-    if (raid.Has("capWeekPct")) M::RaidCapWeekPct = M::ToFloat(raid["capWeekPct"], M::RaidCapWeekPct);
-    if (raid.Has("coreMul")) M::RaidCoreMul = M::ToFloat(raid["coreMul"], M::RaidCoreMul);
-    M::RaidDebuffCapValue = ClampedFloat(raid, "debuffCap", 0.5f, 0, 0.95f, M::RaidDebuffCapValue);
-    M::RaidDefFloorValue = ClampedFloat(raid, "defFloor", 0.5f, 0.1f, 1, M::RaidDefFloorValue);
-    M::RaidStunResistValue = ClampedFloat(raid, "stunResist", 0.5f, 0, 0.8f, M::RaidStunResistValue);
-    if (const Json& phases = raid["feverPhases"]; phases.IsArray()) {
-        std::vector<float> marks;
-        for (const Json& item : phases.Items()) {
-            const float mark = M::ToFloat(item, 0);
-            if (mark > 0 && mark < 1) marks.push_back(mark);
-        }
-        std::ranges::stable_sort(marks, std::greater<>());
-        if (!marks.empty()) M::FeverPhases = std::move(marks);
-    }
+    const auto take = [](const auto& read, auto& field) {
+        if (read) field = *read;
+    };
+    take(raid.battleSec, M::RaidBattleSec);
+    take(raid.bossScaleMin, M::BossScaleMin);
+    take(raid.bossScaleMax, M::BossScaleMax);
+    take(raid.bossScaleStep, M::BossScaleStep);
+    take(raid.atkByStage, M::RaidAtkByStage);
+    take(raid.windBossKey, M::WindBossKey);
+    take(raid.windDodgeBase, M::WindDodgeBase);
+    take(raid.windDodgeStep, M::WindDodgeStep);
+    take(raid.camBehind, M::CamBehind);
+    take(raid.camBehindDist, M::CamBehindDist);
+    take(raid.camBehindHeight, M::CamBehindHeight);
+    take(raid.camBehindLookH, M::CamBehindLookH);
+    take(raid.ghostCount, M::GhostCount);
+    take(raid.ghostWindowSec, M::GhostWindowSec);
+    take(raid.ghostAllies, M::GhostAllies);
+    take(raid.ghostFxMax, M::GhostFxMax);
+    take(raid.phaseStatStep, M::PhaseStatStep);
+    take(raid.capHitPct, M::RaidCapHitPct);
+    take(raid.capWeekPct, M::RaidCapWeekPct);
+    take(raid.coreMul, M::RaidCoreMul);
+    take(raid.debuffCap, M::RaidDebuffCapValue);
+    take(raid.defFloor, M::RaidDefFloorValue);
+    take(raid.stunResist, M::RaidStunResistValue);
+    if (raid.feverPhases) M::FeverPhases.assign(raid.feverPhases->begin(), raid.feverPhases->end());
 }
 
 std::optional<double> NumberOf(const Json& o) {
@@ -215,18 +197,18 @@ void CrystalManager::UnsubscribeGate() {
 bool CrystalManager::ApplyGateDocument(const CloudResult& e) {
     const Json& value = e.value;
     if (!e.Ok() || value.IsNull() || !value.IsObject()) {
-        const bool open = e.Ok() && !value.IsNull() && ToBool(value);
-        CrystalCycle::Parse(nullptr);
+        const bool open = e.Ok() && ReadRift(value).open;
+        CrystalCycle::Apply(nullptr);
         CrystalCycle::GateFrom(nullptr, open);
         return open;
     }
-    const bool enabled = value.Has("enabled") && ToBool(value["enabled"]);
-    DailyDonateCap = value.Has("dailyDonateCap") ? std::max(1, ToInt(value["dailyDonateCap"], 30)) : 30;
-    OpenPushEnabled = !value.Has("openPush") || ToBool(value["openPush"]);
-    if (const Json& raid = value["raid"]; raid.IsObject()) ApplyRaidTuning(raid);
-    CrystalRemoteConfig::Parse(value);
-    CrystalCycle::Parse(&value);
-    return CrystalCycle::GateFrom(&value, enabled);
+    const RiftTuning read = ReadRift(value);
+    DailyDonateCap = read.dailyDonateCap;
+    OpenPushEnabled = read.openPush;
+    if (read.raid) ApplyRaidTuning(*read.raid);
+    CrystalRemoteConfig::Apply(read);
+    CrystalCycle::Apply(&read);
+    return CrystalCycle::GateFrom(&read, read.open);
 }
 
 void CrystalManager::OnGateChanged(const CloudResult& e) {

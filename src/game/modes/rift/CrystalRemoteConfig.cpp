@@ -21,100 +21,25 @@ constexpr int kDiamond = 2;
 constexpr int kBuiltInPerStage = 1500;
 constexpr int kBuiltInKillBonus = 3000;
 
-const Json& Get(const Json& d, std::string_view key) {
-    static const Json none;
-    return d.IsObject() ? d[key] : none;
-}
-
-const Json& Index(const Json& v, std::size_t i) {
-    static const Json none;
-    if (v.IsArray()) return i < v.Size() ? v[i] : none;
-    if (v.IsObject()) return v[std::to_string(i)];
-    return none;
-}
-
-double Number(const Json& v, double def) {
-    if (v.IsNumber()) return v.AsDouble();
-    if (v.IsText()) return ParseDouble(v.AsText()).value_or(def);
-    if (v.IsBool()) return v.AsBool() ? 1 : 0;
-    return def;
-}
-
-bool Bool(const Json& v) {
-    if (v.IsBool()) return v.AsBool();
-    if (v.IsNumber()) return v.AsDouble() != 0;
-    if (v.IsText()) return ToLower(v.AsText()) == "true";
-    return false;
-}
-
-std::optional<std::vector<double>> Doubles(const Json& v) {
-    if (!v.IsArray() || v.Size() == 0) return std::nullopt;
-    std::vector<double> values;
-    for (const Json& item : v.Items()) values.push_back(Number(item, 0));
-    return values;
-}
-
-std::optional<int> WholeKey(const Json& v) {
-    if (v.IsInteger()) return v.AsInt();
-    if (v.IsDouble() && std::isfinite(v.AsDouble()) && v.AsDouble() == std::trunc(v.AsDouble())) return v.AsInt();
-    if (v.IsText()) return ParseInt(v.AsText());
-    return std::nullopt;
-}
-
-std::optional<Items> ItemList(const Json& v) {
-    if (!v.IsArray()) return std::nullopt;
-    Items items;
-    for (const Json& pair : v.Items()) {
-        if (!pair.IsArray() || pair.Size() < 2) continue;
-        const std::optional<int> key = WholeKey(pair[0]);
-        if (!key) continue;
-        items.push_back({*key, TruncToInt(Number(pair[1], 0))});
-    }
-    return items;
-}
-
-std::optional<Rewards> ParseRewards(const Json& block) {
-    if (!block.IsObject()) return std::nullopt;
-    Rewards rewards;
-    rewards.inject = ItemList(block["inject"]);
-    rewards.participation = ItemList(block["participation"]);
-    rewards.killBonus = ItemList(block["killBonus"]);
-    rewards.killerBonus = ItemList(block["killerBonus"]);
-    if (const Json& byStage = block["byStage"]; byStage.IsArray()) {
-        rewards.byStage.emplace();
-        for (const Json& entry : byStage.Items()) rewards.byStage->push_back(ItemList(entry));
-    }
-    if (const Json& tiers = block["rankTiers"]; tiers.IsArray()) {
+std::optional<Rewards> RewardsOf(const std::optional<RiftTuning::Rewards>& read) {
+    if (!read) return std::nullopt;
+    Rewards rewards{.inject = read->inject,
+                    .participation = read->participation,
+                    .byStage = read->byStage,
+                    .killBonus = read->killBonus,
+                    .killerBonus = read->killerBonus};
+    if (read->rankTiers) {
         rewards.rankTiers.emplace();
-        int prev = 0;
-        for (const Json& entry : tiers.Items()) {
-            if (!entry.IsObject()) continue;
-            const int max = TruncToInt(Number(entry["max"], 0));
-            const std::optional<Items> items = ItemList(entry["items"]);
-            if (max <= prev || !items) continue;
-            ArenaRewardTier tier{.from = prev + 1, .to = max};
-            for (const auto& item : *items) {
+        for (const RiftTuning::RankTier& read : *read->rankTiers) {
+            ArenaRewardTier tier{.from = read.from, .to = read.to};
+            for (const auto& item : read.items) {
                 tier.keys.push_back(item.key);
                 tier.counts.push_back(item.count);
             }
             rewards.rankTiers->push_back(std::move(tier));
-            prev = max;
         }
     }
     return rewards;
-}
-
-CrystalRemoteConfig::Day ParseDay(const Json& d) {
-    CrystalRemoteConfig::Day day;
-    day.tab = TruncToInt(Number(d["tab"], -1));
-    day.floor = TruncToInt(Number(d["floor"], 0));
-    day.hpMul = static_cast<float>(Number(d["hpMul"], 1));
-    day.bossLv = TruncToInt64(static_cast<float>(Number(d["bossLv"], 0)));
-    day.bossAtkLv = TruncToInt64(static_cast<float>(Number(d["bossAtkLv"], 0)));
-    day.scaleMul = static_cast<float>(Number(d["scaleMul"], 1));
-    day.rewardMul = static_cast<float>(Number(d["rewardMul"], 1));
-    day.rewards = ParseRewards(d["rewards"]);
-    return day;
 }
 
 Items BuiltInReward(int stage, double mul) {
@@ -131,44 +56,41 @@ std::optional<Items> ByStage(const std::optional<std::vector<std::optional<Items
 
 }  // namespace
 
-void CrystalRemoteConfig::Parse(const Json& v) {
-    const Json& floors = Get(v, "floorStages");
-    FloorMax1 = TruncToInt(Number(Index(floors, 0), 3));
-    FloorMax2 = TruncToInt(Number(Index(floors, 1), 7));
-
-    const Json& raid = Get(v, "raid");
-    HpByStage = Doubles(Get(raid, "hpByStage"));
-    EntryPerDay = TruncToInt(Number(Get(raid, "entryPerDay"), 5));
-    FinalPhasePct = Clamp(static_cast<float>(Number(Get(raid, "finalPhasePct"), 0.1)), 0.0f, 0.9f);
-    HpAuto = Get(raid, "hpMode").AsText() != "table";
-    StageHpMul.reset();
-    if (const Json& list = Get(raid, "stageHpMul"); list.IsArray() && list.Size() > 0) {
-        StageHpMul.emplace();
-        for (const Json& item : list.Items()) StageHpMul->push_back(static_cast<float>(Number(item, 1)));
-    }
-    const Json& stageBoss = Get(raid, "stageBoss");
-    StageAtkMul = Doubles(Get(stageBoss, "atkMul"));
-    StageLvMul = Doubles(Get(stageBoss, "lvMul"));
-    StageScale = Doubles(Get(stageBoss, "scale"));
-    StageWindDodge = Doubles(Get(stageBoss, "windDodge"));
-    const Json& donors = Get(raid, "scaleByDonors");
-    ScaleEnabled = !Get(donors, "enabled").IsNull() ? Bool(Get(donors, "enabled")) : true;
-    ScaleBaseDonors = TruncToInt(Number(Get(donors, "baseDonors"), 300));
-    ScaleHpPow = static_cast<float>(Number(Get(donors, "hpPow"), 1));
-    ScaleLvPow = static_cast<float>(Number(Get(donors, "lvPow"), 0.5));
-    ScaleMinMul = static_cast<float>(Number(Get(donors, "minMul"), 1));
-    ScaleMaxMul = static_cast<float>(Number(Get(donors, "maxMul"), 30));
-    RefDamage = Number(Get(raid, "refDamage"), 0);
-    KillBonus = Number(Get(raid, "killBonus"), 0);
-    KillerBonus = Number(Get(raid, "killerBonus"), 0);
-
-    const Json& days = Get(v, "days");
+void CrystalRemoteConfig::Apply(const RiftTuning& read) {
+    FloorMax1 = read.floorMax1;
+    FloorMax2 = read.floorMax2;
+    HpByStage = read.hpByStage;
+    EntryPerDay = read.entryPerDay;
+    FinalPhasePct = static_cast<float>(read.finalPhasePct);
+    HpAuto = read.hpAuto;
+    StageHpMul = read.stageHpMul;
+    StageAtkMul = read.stageAtkMul;
+    StageLvMul = read.stageLvMul;
+    StageScale = read.stageScale;
+    StageWindDodge = read.stageWindDodge;
+    ScaleEnabled = read.scaleEnabled;
+    ScaleBaseDonors = TruncToInt(read.scaleBaseDonors);
+    ScaleHpPow = static_cast<float>(read.scaleHpPow);
+    ScaleLvPow = static_cast<float>(read.scaleLvPow);
+    ScaleMinMul = static_cast<float>(read.scaleMinMul);
+    ScaleMaxMul = static_cast<float>(read.scaleMaxMul);
+    RefDamage = read.refDamage;
+    KillBonus = read.killBonus;
+    KillerBonus = read.killerBonus;
     for (std::size_t i = 0; i < _days.size(); ++i) {
-        const Json& entry = Index(days, i);
-        _days[i] = entry.IsObject() ? std::optional<Day>(ParseDay(entry)) : std::nullopt;
+        const std::optional<RiftTuning::Day>& day = read.days[i];
+        _days[i] = day ? std::optional<Day>(Day{.rewards = RewardsOf(day->rewards),
+                                                .tab = day->tab,
+                                                .floor = day->floor,
+                                                .hpMul = day->hpMul,
+                                                .bossLv = day->bossLv,
+                                                .bossAtkLv = day->bossAtkLv,
+                                                .scaleMul = day->scaleMul,
+                                                .rewardMul = day->rewardMul})
+                       : std::nullopt;
     }
-    _global = ParseRewards(Get(v, "rewards")).value_or(Rewards{});
-    _weekly = ParseRewards(Get(Get(v, "weekly"), "rewards"));
+    _global = RewardsOf(read.global).value_or(Rewards{});
+    _weekly = RewardsOf(read.weeklyRewards);
     _rewardByStage = _global.byStage;
 }
 

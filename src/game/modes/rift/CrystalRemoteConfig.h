@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "arcade/RiftTuning.h"
 #include "base/Json.h"
 #include "base/RunState.h"
 #include "game/foundation/records/RankerInfo.h"
@@ -15,12 +16,8 @@ namespace vorlane {
 /// raiders, the weekday table of bosses, and the reward lists scaled by the day's or the week's multiplier.
 class CrystalRemoteConfig {
 public:
-    struct Item {
-        int key = 0;
-        int count = 0;
-        bool operator==(const Item&) const = default;
-    };
-    using Items = std::vector<Item>;
+    using Item = RiftTuning::Item;
+    using Items = RiftTuning::Items;
 
     struct Rewards {
         std::optional<Items> inject;
@@ -42,7 +39,8 @@ public:
         float rewardMul = 1;
     };
 
-    static void Parse(const Json& v);
+    /// Takes the node as read.
+    static void Apply(const RiftTuning& read);
     static int TodayDow();
     static const Day& DayOf(int dow);
     /// NaN when the list is missing or empty.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "arcade/RiftTuning.h"
 #include "base/DateTime.h"
 #include "game/modes/rift/CrystalCycle.h"
 #include "game/modes/rift/CrystalManager.h"
@@ -84,11 +85,12 @@ TEST_F(CrystalCalendarTest, TheDocumentIsReadToleratinglyIntoTheGateAndTheRaidTu
 }
 
 TEST_F(CrystalCalendarTest, TheRemoteTuningOfStagesDaysAndRewards) {
-    CrystalRemoteConfig::Parse(Json::Parse(R"({"floorStages": [4], "raid": {"finalPhasePct": 2, "hpMode": "Table"},
+    CrystalRemoteConfig::Apply(
+        ReadRift(Json::Parse(R"({"floorStages": [4], "raid": {"finalPhasePct": 2, "hpMode": "Table"},
         "days": {"0": {"tab": 2, "hpMul": 0}, "6": {"rewardMul": 2}},
         "rewards": {"rankTiers": [{"max": 10, "items": [[2, 100]]}, {"max": 5, "items": [[2, 1]]},
                                   {"max": 50, "items": [["2", 2.9], ["a", 5], [2]]}]}})")
-                                   .value());
+                     .value()));
     EXPECT_EQ(CrystalRemoteConfig::FloorMax1, 4);
     EXPECT_EQ(CrystalRemoteConfig::FloorMax2, 7);
     EXPECT_FLOAT_EQ(CrystalRemoteConfig::FinalPhasePct, 0.9f);
