@@ -199,7 +199,7 @@ FileStatus ReadAll(const std::string& path, std::string& bytes) {
 /// emptied and written again, it gives up its room on the device and takes new room, and the file system writes it
 /// out at its close (as it does for a file that a program empties to replace), in the writer's time.
 FileStatus WriteAll(FileOperation operation, const std::string& path, std::string_view bytes,
-                    std::optional<std::uint64_t> over = std::nullopt) {
+                    std::optional<std::uint64_t> over = std::nullopt, bool wait = true) {
     const std::string_view whole = bytes;
     const CountsChange counted;
     ForgetLanded(path);
@@ -218,7 +218,7 @@ FileStatus WriteAll(FileOperation operation, const std::string& path, std::strin
         if (count > 0) bytes.remove_prefix(count);
     }
     if (appending) return {};
-    if (MustReachDevice() && ::fdatasync(file.Descriptor()) != 0) return Failure(path);
+    if (wait && MustReachDevice() && ::fdatasync(file.Descriptor()) != 0) return Failure(path);
     RememberLanded(path, whole, file.Descriptor());
     return {};
 }
@@ -296,6 +296,10 @@ std::optional<std::string> Files::ReadRetrying(const std::string& path, FileStat
 
 FileStatus Files::Write(const std::string& path, std::string_view bytes) {
     return WriteAll(FileOperation::Write, Resolve(path), bytes);
+}
+
+FileStatus Files::WriteLazily(const std::string& path, std::string_view bytes) {
+    return WriteAll(FileOperation::Write, Resolve(path), bytes, std::nullopt, false);
 }
 
 FileStatus Files::WriteAtomic(const std::string& path, std::string_view bytes) {

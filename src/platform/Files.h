@@ -48,6 +48,9 @@ public:
     /// Writes "<path>.tmp" and moves it into place: a crash leaves the old content or the new. A file that holds the
     /// bytes already (see Holds) is left as it is.
     static FileStatus WriteAtomic(const std::string& path, std::string_view bytes);
+    /// Creates or truncates the file, without waiting for the device: for a spare copy whose own check tells whether it
+    /// came through a power cut whole.
+    static FileStatus WriteLazily(const std::string& path, std::string_view bytes);
     /// Adds to the end, creating the file if need be, without waiting for the device.
     static FileStatus Append(const std::string& path, std::string_view bytes);
 

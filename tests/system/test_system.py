@@ -654,7 +654,8 @@ class ServerSwitchKills(SystemTest):
 
 
 class Damage(SystemTest):
-    # Each save file keeps its last content as "<name>.bak"; the preferences keep theirs as "preferences.bak".
+    # Each save file keeps what last landed in it as "<name>.copy", and the content before as "<name>.bak"; the
+    # preferences keep their previous flush as "preferences.bak".
     PREFERENCES = ("preferences.dat", "preferences.bak")
 
     def test_a_damaged_file_falls_back_to_its_copy(self):
@@ -684,8 +685,12 @@ class Damage(SystemTest):
 
         def load_damaged(case):
             number, victims = case
-            # What the copies alone hold, loaded on its own: a start on damaged files must come to exactly that.
-            expected = start(f"{number}-copies", victims, lambda file, copy: file.write_bytes(copy.read_bytes()))
+            # A damaged save file loses nothing, and damaged preferences come back as their previous flush: a start on
+            # damaged files must come to exactly that.
+            def as_kept(file, copy):
+                if file.name == self.PREFERENCES[0]:
+                    file.write_bytes(copy.read_bytes())
+            expected = start(f"{number}-copies", victims, as_kept)
             for kind, damage in enumerate(damages):
                 account, files = start(f"{number}-{kind}", victims, lambda file, _: file.write_bytes(damage(file.read_bytes())))
                 self.assertEqual(account, expected[0], victims)
@@ -705,7 +710,7 @@ class LostFiles(SystemTest):
         return self.play("grant 20001 1", "grant 20001 1", "grant 2 4321", "pause", "resume", "run 5")
 
     def ruin_items(self):
-        for name in ("items.json", "items.json.bak"):
+        for name in ("items.json", "items.json.bak", "items.json.copy"):
             (self.folder / name).write_bytes(random.Random(name).randbytes(3000))
 
     def test_files_gone_between_two_starts_come_back_from_the_cloud(self):

@@ -5,6 +5,7 @@
 #include "game/content/shop/PassRounds.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/clock/ServerClock.h"
+#include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/tables/Tables.h"
 #include "platform/Files.h"
 #include "platform/Preferences.h"
@@ -289,6 +290,9 @@ TEST_F(ProgressTest, AKillAtAnyMomentKeepsAClaimedDailyRewardWithItsMark) {
         Account().accessTimeCount.at(1) = 0;
         Account().PMTimeEventReward.at(0) = 0;
         Account().IsAttendance = false;
+        // Each cut claims the same day, short of a cycle's end, whose renewal would start the count again.
+        Account().AttendanceCount = 3;
+        Preferences::SetInt(LocalDataManager::KEY_ATTENDANCE, 3);
     };
     SweepKills("a play-time reward", unclaimed, [&] { actions.GetAccessTimeEventReward(0, 1, pay); }, state);
     SweepKills("a hot time's reward", unclaimed, [&] { actions.GetHotTimeEventReward(7, 0, pay); }, state);

@@ -367,7 +367,7 @@ TEST_F(TwoDevicesTest, ASaveWithADamagedTicketFileStaysOnItsDeviceUntilTheCloudR
     }
     const std::string cid = Character();
     const Json saved = Node("saves/" + cid);
-    for (const char* file : {"/ticketdic.json", "/ticketdic.json.bak"}) {
+    for (const char* file : {"/ticketdic.json", "/ticketdic.json.bak", "/ticketdic.json.copy"}) {
         ASSERT_TRUE(Files::Write(DataFolder::PathOf("a") + file, "{\"Tickets\": [{\"TicketCount\""));
     }
 
@@ -387,7 +387,9 @@ TEST_F(TwoDevicesTest, AHalfLoadedSaveStaysOnItsDevice) {
     const std::string cid = Character();
     // The gear is lost, as when its files did not load.
     for (const char* file : {"/items.json", "/items.json.bak"}) Files::Write(DataFolder::PathOf("a") + file, "[]");
-    for (const char* file : {"/equips.json", "/equips.json.bak"}) Files::Delete(DataFolder::PathOf("a") + file);
+    for (const char* file : {"/equips.json", "/equips.json.bak", "/equips.json.copy"}) {
+        Files::Delete(DataFolder::PathOf("a") + file);
+    }
 
     const Game a("a", server);
     a.Play(Concat(kEnter, "grant 1 1000000\npause\nrun 1\nresume\nrun 3\npause\nrun 1\nresume\nrun 3"));

@@ -2,6 +2,7 @@
 
 #include "game/cloudsave/CloudSyncManager.h"
 #include "game/cloudsave/SyncMarks.h"
+#include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveDamage.h"
 #include "platform/Files.h"
 #include "platform/Preferences.h"
@@ -10,22 +11,134 @@
 namespace vorlane {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 class SaveDamageTest : public GameTest {
 protected:
     SaveDamageTest() { Store().SaveAll(); }
 
     static void DeleteWithCopies(const std::string& path) {
-        for (const char* suffix : {"", ".tmp", ".bak"}) Files::Delete(path + suffix);
+        for (const char* suffix : {"", ".tmp", ".bak", ".copy"}) Files::Delete(path + suffix);
+    }
+
+    /// Gives the bag one more stack of a new key and saves it, as an action does.
+    static int SaveANewItem() {
+        static int next = 10001;
+        const auto stack = std::make_shared<InvenItem>();
+        stack->ItemKey = next++;
+        stack->Count = 1;
+        Account().ItemList.push_back(stack);
+        const auto whole = SaveTransaction::Scope();
+        Store().SaveEquipItemsNow();
+        return stack->ItemKey;
+    }
+
+    static std::vector<int> ItemKeys() {
+        std::vector<int> keys;
+        for (const auto& stack : Account().ItemList) keys.push_back(stack->ItemKey);
+        return keys;
     }
 };
+
+/// One way to ruin a file that holds `newest`.
+struct Ruin {
+    const char* name;
+    std::function<void(const std::string& path, const std::string& newest)> apply;
+};
+
+const std::vector<Ruin>& Ruins() {
+    static const std::vector<Ruin> ruins = {
+        {"truncated",
+         [](const auto& path, const auto& newest) { Files::Write(path, newest.substr(0, newest.size() / 2)); }},
+        {"zeroed", [](const auto& path, const auto& newest) { Files::Write(path, std::string(newest.size(), '\0')); }},
+        {"random bytes",
+         [](const auto& path, const auto& newest) {
+             std::string bytes(newest.size(), '\0');
+             unsigned state = 12345;
+             for (char& byte : bytes) byte = static_cast<char>((state = state * 1103515245U + 12345U) >> 16);
+             Files::Write(path, bytes);
+         }},
+        {"empty", [](const auto& path, const auto&) { Files::Write(path, ""); }},
+        {"a folder",
+         [](const auto& path, const auto&) {
+             Files::Delete(path);
+             Files::CreateDirectory(path + "/inside");
+         }},
+        {"unreadable",
+         [](const auto& path, const auto&) {
+             Files::SetFaultInjector([ruined = Files::Resolve(path)](FileOperation operation, const std::string& at) {
+                 return operation == FileOperation::Read && at == ruined ? FileError::AccessDenied : FileError::None;
+             });
+         }},
+        {"half-written",
+         [](const auto& path, const auto& newest) {
+             // Its room taken but only half of it written when the power went: the rest reads as zeros.
+             const std::size_t cut = newest.size() / 2;
+             Files::Write(path, newest.substr(0, cut) + std::string(newest.size() - cut, '\0'));
+         }},
+    };
+    return ruins;
+}
+
+TEST_F(SaveDamageTest, AFileRuinedInAnyWayLoadsWithTheNewestItemAndKeepsSaving) {
+    for (const Ruin& ruin : Ruins()) {
+        SCOPED_TRACE(ruin.name);
+        SaveANewItem();
+        const int newest = SaveANewItem();
+        ruin.apply(Store().ItemListPath(), Files::Read(Store().ItemListPath()).value_or(""));
+        KillAndReload();
+        Files::SetFaultInjector({});
+        TakeLoggedErrors();
+
+        EXPECT_THAT(ItemKeys(), Contains(newest));
+        EXPECT_THAT(SaveDamage::Names(), IsEmpty());
+        EXPECT_THAT(SaveDamage::OlderCopies(), IsEmpty()) << "nothing was lost to tell of";
+        // The file is whole again, and the next save lands in it.
+        const int next = SaveANewItem();
+        KillAndReload();
+        EXPECT_THAT(ItemKeys(), Contains(next));
+        EXPECT_THAT(ItemKeys(), Contains(newest));
+        EXPECT_EQ(LocalDataManager::SaveFailCount(), 0);
+        EXPECT_THAT(TakeLoggedErrors(), IsEmpty());
+    }
+}
+
+TEST_F(SaveDamageTest, WithoutItsSecondCopyARuinedFileLoadsItsBackupAndThePlayerIsToldWhatMayLackItsLastChange) {
+    for (const Ruin& ruin : Ruins()) {
+        SCOPED_TRACE(ruin.name);
+        const int older = SaveANewItem();
+        const int newest = SaveANewItem();
+        // Its second copy was lost with the power, or is older than the backup.
+        if (ruin.name == std::string_view("truncated")) {
+            Files::Delete(LocalDataManager::SecondCopyPath(Store().ItemListPath()));
+        } else {
+            Files::Write(LocalDataManager::SecondCopyPath(Store().ItemListPath()), "vorlane save copy 1\n");
+        }
+        ruin.apply(Store().ItemListPath(), Files::Read(Store().ItemListPath()).value_or(""));
+        KillAndReload();
+        Files::SetFaultInjector({});
+        TakeLoggedErrors();
+
+        EXPECT_THAT(ItemKeys(), Contains(older));
+        EXPECT_THAT(ItemKeys(), Not(Contains(newest)));
+        EXPECT_THAT(SaveDamage::OlderCopies(), ElementsAre("items.json"));
+        SaveDamage::ForgetOlderCopies();
+        const int next = SaveANewItem();
+        KillAndReload();
+        EXPECT_THAT(ItemKeys(), Contains(next)) << "the file saves again";
+        EXPECT_EQ(LocalDataManager::SaveFailCount(), 0);
+        TakeLoggedErrors();
+    }
+}
 
 TEST_F(SaveDamageTest, AFileThatTheDeviceWroteAndLostIsNeitherWrittenNorUploadedUntilThePlayerPlaysOn) {
     DeleteWithCopies(Store().ItemListPath());
     Files::Write(Store().SkillListPath(), "{not json");
     Files::Write(Store().SkillListPath() + ".bak", "");
+    Files::Write(Store().SkillListPath() + ".copy", "");
     KillAndReload();
     TakeLoggedErrors();
     EXPECT_THAT(SaveDamage::Names(), ElementsAre("items.json", "skills.json"));

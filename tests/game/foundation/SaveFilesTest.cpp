@@ -61,7 +61,9 @@ TEST_F(SaveFilesTest, AnUnchangedSaveTouchesNoFile) {
     Files::Delete("skills.json");
     Account().dungeonClearStageList.at(0) = 3;
     Store().SaveAll();
-    EXPECT_THAT(writes, ElementsAre("skills.json.tmp", "dungeonclearstage.json.tmp"));
+    // Each with the second copy of what landed.
+    EXPECT_THAT(writes, ElementsAre("skills.json.tmp", "dungeonclearstage.json.tmp", "skills.json.copy",
+                                    "dungeonclearstage.json.copy"));
 
     // A record changed where it lies, with nothing told of it.
     std::vector<std::shared_ptr<InvenMaterial>> materials = {std::make_shared<InvenMaterial>()};
@@ -71,7 +73,7 @@ TEST_F(SaveFilesTest, AnUnchangedSaveTouchesNoFile) {
     EXPECT_THAT(writes, IsEmpty());
     materials[0]->Count = 2;
     LocalDataManager::SaveJson(path, materials);
-    EXPECT_THAT(writes, ElementsAre("list.json.tmp"));
+    EXPECT_THAT(writes, ElementsAre("list.json.tmp", "list.json.copy"));
     EXPECT_EQ(FileText(path), ToJsonText(materials));
 }
 
@@ -133,6 +135,7 @@ TEST_F(SaveFilesTest, OnlyDamageIsLoggedAndItDoesNotMakeTheNextSaveLookUnchanged
 
     Save({1});
     Files::Write(path, "\xff\xfe");
+    Files::Delete(LocalDataManager::SecondCopyPath(path));
     EXPECT_EQ(Load(), std::nullopt);
     EXPECT_THAT(TakeLoggedErrors(), ElementsAre(HasSubstr("'list.json' 본·백업 모두 손상")));
     Save({1});

@@ -124,7 +124,6 @@ TEST_F(SaveJournalTest, InsideAnActionNothingIsWrittenAndLoadsSeeWhatWasSaved) {
 
 TEST_F(SaveJournalTest, AnActionCutOffBeforeItsJournalIsNoCopyForAFileThatIsDamaged) {
     Act(4);
-    const std::string backup = *Files::Read(Store().StatListPath() + ".bak");
     // The power goes as the journal is written: the action's files are staged beside their old content.
     const auto cut = CutAfter(FileOperation::Write, "statlist.json.tmp");
     Act(5);
@@ -133,10 +132,17 @@ TEST_F(SaveJournalTest, AnActionCutOffBeforeItsJournalIsNoCopyForAFileThatIsDama
     TakeLoggedErrors();
     ASSERT_TRUE(Files::Exists(Store().StatListPath() + ".tmp"));
 
-    // One file was damaged too: it falls back to its last content, and nothing of the action that never landed.
+    // One file was damaged too: it falls back to what last landed in it, and nothing of the action that never landed.
     ASSERT_TRUE(Files::Write(Store().StatListPath(), "[5"));
     KillAndReload();
-    EXPECT_EQ(Values(), (std::vector<std::int64_t>{4, (*Json::Parse(backup))[0].AsInt64(), 4}));
+    EXPECT_EQ(Values(), (std::vector<std::int64_t>{4, 4, 4}));
+    // Without that second copy, to the content before.
+    Act(6);
+    ASSERT_TRUE(Files::Write(Store().StatListPath(), "[5"));
+    ASSERT_TRUE(Files::Delete(LocalDataManager::SecondCopyPath(Store().StatListPath())));
+    KillAndReload();
+    TakeLoggedErrors();
+    EXPECT_EQ(Values(), (std::vector<std::int64_t>{6, 4, 6}));
     EXPECT_FALSE(Files::Exists(Store().SummonCountPath() + ".tmp"));
 }
 

@@ -77,6 +77,7 @@ TEST_F(TalentRulesTest, SaveFilesReplacedWholesaleAreReadAgain) {
     ASSERT_EQ(GrowthPointEffects::RestCapMinutes(), 510);
     // As a restore or a wipe leaves them.
     std::filesystem::remove(GrowthPointSave::FilePath());
+    std::filesystem::remove(LocalDataManager::SecondCopyPath(GrowthPointSave::FilePath()));
     LocalDataManager::InvalidateSaveHashCache();
     EXPECT_EQ(GrowthPointSave::GetInvested("rest_time"), 0);
     EXPECT_EQ(GrowthPointEffects::RestCapMinutes(), 480);

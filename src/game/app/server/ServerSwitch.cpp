@@ -29,7 +29,7 @@ constexpr std::array kDeviceKeys = {LoginKeys::kTermsAgreed, LoginKeys::kPushAll
 constexpr std::array REST_SAMPLE_KEYS = {"RestHunt_GoldPerMin", "RestHunt_StonePerMin", "RestHunt_SampleSec",
                                          "RestDrop_MonPerMin",  "RestDrop_ElitePerMin", "RestDrop_BossPerMin",
                                          "RestDrop_SampleSec"};
-constexpr std::array kSaveFilePatterns = {"*.json", "*.json.tmp", "*.json.bak"};
+constexpr std::array kSaveFilePatterns = {"*.json", "*.json.tmp", "*.json.bak", "*.json.copy"};
 
 using UploadFailReason = CloudSyncManager::UploadFailReason;
 

@@ -145,7 +145,20 @@ public:
     template <class Record>
     static std::optional<std::vector<std::shared_ptr<Record>>> LoadRecordCopies(const std::string& path);
 
-    /// Stages the text in "<path>.tmp" and moves it into place, keeping the old content as "<path>.bak".
+    /// What may stand in for a save file that cannot be read, best first, each with its text as it is on the disk. The
+    /// second copy ("<path>.copy") holds what last landed in the file and comes first when it follows the backup, the
+    /// content before that landing; else the backup does, and the second copy is only a last resort. `newest` tells
+    /// the one that lacks nothing.
+    struct Fallback {
+        std::string path;
+        std::string text;
+        bool newest = false;
+    };
+    static std::vector<Fallback> FallbacksOf(const std::string& path);
+    static std::string SecondCopyPath(const std::string& path) { return path + ".copy"; }
+
+    /// Stages the text in "<path>.tmp" and moves it into place, keeping the old content as "<path>.bak", and what
+    /// landed in "<path>.copy".
     static void WriteTextAtomic(const std::string& path, const std::string& content);
     static bool StageTmp(const std::string& path, const std::string& content);
     static void CommitTmp(const std::string& path, const std::optional<std::string>& content);

@@ -7,6 +7,7 @@
 #include "base/Json.h"
 #include "base/RunState.h"
 #include "base/Strings.h"
+#include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveSync.h"
 #include "game/foundation/util/Debug.h"
 #include "platform/DataFolder.h"
@@ -64,10 +65,14 @@ std::optional<std::string> SaveFileName(const std::string& path) {
     return name;
 }
 
+bool Parses(std::string_view text) {
+    const std::optional<Json> document = Json::Parse(text);
+    return document && !document->IsNull();
+}
+
 bool Readable(const std::string& path) {
     const std::optional<std::string> text = Files::ReadRetrying(path);
-    const std::optional<Json> document = text ? Json::Parse(*text) : std::nullopt;
-    return document && !document->IsNull();
+    return text && Parses(*text);
 }
 
 }  // namespace
@@ -80,35 +85,34 @@ void SaveDamage::Inspect() {
     current.written.reset();
 
     std::set<std::string> names = Written();
-    for (const char* pattern : {"*.json", "*.json.tmp", "*.json.bak"}) {
+    for (const char* pattern : {"*.json", "*.json.tmp", "*.json.bak", "*.json.copy"}) {
         for (const std::string& name : Files::List("", pattern)) {
             names.insert(name.substr(0, name.find(kJson) + kJson.size()));
         }
     }
     current.older.clear();
     for (const std::string& name : names) {
-        bool anyCopy = false;
+        const std::string path = DataFolder::PathOf(name);
+        // A folder in a file's place is no file, and cannot be read; but it is not missing either, and what stands
+        // beside it must not be restored over for its sake.
+        bool anyCopy = Files::DirectoryExists(path);
         bool anyReadable = false;
-        bool ownUnreadable = false;
-        for (const std::string& copy : {name, name + ".tmp", name + ".bak"}) {
-            const std::string path = DataFolder::PathOf(copy);
-            // A folder in a file's place is no file, and cannot be read; but it is not missing either, and what stands
-            // beside it must not be restored over for its sake.
-            if (Files::DirectoryExists(path)) {
-                anyCopy = true;
-                ownUnreadable = ownUnreadable || copy == name;
-                continue;
-            }
-            if (!Files::Exists(path)) continue;
+        for (const std::string& copy : {path, path + ".tmp"}) {
+            if (!Files::Exists(copy)) continue;
             anyCopy = true;
-            if (Readable(path)) {
-                anyReadable = true;
-                // A staging copy is newer than its file; a backup is the content before the file's last write.
-                if (ownUnreadable && copy.ends_with(".bak")) current.older.push_back(name);
-                break;
-            }
-            ownUnreadable = ownUnreadable || copy == name;
+            if ((anyReadable = Readable(copy))) break;
         }
+        if (anyReadable) continue;
+        // The file itself could not be read. Its second copy holds what last landed in it; failing that, the backup is
+        // the content before its last write.
+        for (const LocalDataManager::Fallback& fallback : LocalDataManager::FallbacksOf(path)) {
+            anyCopy = true;
+            if (!Parses(fallback.text)) continue;
+            anyReadable = true;
+            if (!fallback.newest) current.older.push_back(name);
+            break;
+        }
+        anyCopy = anyCopy || Files::Exists(path + ".bak") || Files::Exists(LocalDataManager::SecondCopyPath(path));
         if (anyReadable) continue;
         current.damaged.push_back(name);
         current.anyMissing = current.anyMissing || !anyCopy;

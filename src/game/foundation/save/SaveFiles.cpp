@@ -3,8 +3,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/Encoding.h"
 #include "base/Json.h"
 #include "base/OrderedMap.h"
+#include "base/Strings.h"
 #include "game/foundation/save/AccountWipe.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveDamage.h"
@@ -42,6 +44,15 @@ struct WriteState {
     bool playerTold = false;
     bool preferencesFailing = false;
     bool newFileLanded = false;
+
+    /// The digest of what a file held when this run last landed or read it, with the size and hash that tell whether
+    /// it still does.
+    struct Held {
+        std::string digest;
+        std::size_t size = 0;
+        std::size_t textHash = 0;
+    };
+    std::unordered_map<std::string, Held> held;
 };
 
 WriteState& State() {
@@ -84,6 +95,66 @@ void TellPlayerOnce() {
                                            "Couldn't save data on this device. Please check your device storage.\n"
                                            "Saving resumes automatically once it works again.");
     if (SaveHooks::TellPlayer(text)) State().playerTold = true;
+}
+
+// ---- Second copies ----
+
+/// A second copy of what last landed in a file, beside its backup: the backup holds the content before that landing,
+/// so with the file ruined the newest content would otherwise be gone. It is not waited for, which a save would feel;
+/// its first line names the digest of its content and of the content that it follows, so that one cut short by a power
+/// cut, or older than the backup, is never taken for the newest.
+constexpr std::string_view kCopyMagic = "vorlane save copy 1\n";
+
+struct SecondCopy {
+    std::string after;  ///< The digest of the content before; empty when there was none.
+    std::string content;
+};
+
+std::string DigestOf(std::string_view text) {
+    return Sha256Hex(text);
+}
+
+std::string EncodeCopy(std::string_view content, std::string_view after) {
+    std::string text;
+    text.reserve(kCopyMagic.size() + 160 + content.size());
+    text.append(kCopyMagic).append(DigestOf(content)).append(" ").append(after.empty() ? "-" : after);
+    text.append(" ").append(std::to_string(content.size())).append("\n").append(content);
+    return text;
+}
+
+std::optional<SecondCopy> DecodeCopy(std::string_view text) {
+    if (!text.starts_with(kCopyMagic)) return std::nullopt;
+    text.remove_prefix(kCopyMagic.size());
+    const std::size_t lineEnd = text.find('\n');
+    if (lineEnd == std::string_view::npos) return std::nullopt;
+    const std::vector<std::string> fields = Split(text.substr(0, lineEnd), ' ', EmptyParts::Skip);
+    const std::string_view content = text.substr(lineEnd + 1);
+    if (fields.size() != 3 || fields[2] != std::to_string(content.size()) || fields[0] != DigestOf(content)) {
+        return std::nullopt;
+    }
+    return SecondCopy{.after = fields[1] == "-" ? std::string() : fields[1], .content = std::string(content)};
+}
+
+void NoteHeld(const std::string& path, std::string_view text) {
+    State().held.insert_or_assign(path,
+                                  WriteState::Held{DigestOf(text), text.size(), std::hash<std::string_view>()(text)});
+}
+
+/// The digest of what the file holds now, before a landing makes it the backup; empty when there is no file.
+std::string DigestOfFileNow(const std::string& path) {
+    if (const auto found = State().held.find(path);
+        found != State().held.end() && Files::HoldsHashed(path, found->second.size, found->second.textHash)) {
+        return found->second.digest;
+    }
+    if (!Files::Exists(path)) return {};
+    const std::optional<std::string> text = Files::Read(path);
+    return text ? DigestOf(*text) : std::string("unreadable");
+}
+
+void KeepSecondCopy(const std::string& path, std::string_view content, std::string_view after) {
+    const std::string copy = LocalDataManager::SecondCopyPath(path);
+    // One that could not be written must not stand for this content: it holds an older one.
+    if (!Files::WriteLazily(copy, EncodeCopy(content, after))) Files::Delete(copy);
 }
 
 /// Whatever fails here, the old content survives as the file or as its backup.
@@ -169,28 +240,53 @@ void LocalDataManager::LoadParsed(const std::string& path, const std::function<b
     if (Offer(SaveFailGuard::TryGetLatest(path), accept, reuse)) return;
 
     bool anyCopy = false;
-    for (const std::string& candidate : {path, StagingPath(path), BackupPath(path)}) {
+    for (const std::string& candidate : {path, StagingPath(path)}) {
         if (!Files::Exists(candidate)) continue;
         anyCopy = true;
         // Tried twice: the next copy is older.
         const std::optional<std::string> text = Files::ReadRetrying(candidate);
-        const bool accepted = Offer(text, accept, reuse);
-        if (accepted && candidate == path) return;
-        if (accepted) {
-            // In one step, as every write of the file: a kill amid a copy would leave it cut off, and a launch drops a
-            // staged copy that stands beside its file.
-            if (candidate == StagingPath(path)) {
-                Files::Move(candidate, path);
-            } else {
-                Files::WriteAtomic(path, *text);
-            }
-            return;
-        }
+        if (!Offer(text, accept, reuse)) continue;
+        NoteHeld(path, *text);
+        // In one step, as every write of the file: a kill amid a copy would leave it cut off, and a launch drops a
+        // staged copy that stands beside its file.
+        if (candidate != path) Files::Move(candidate, path);
+        return;
     }
-    if (anyCopy) {
+    for (const Fallback& fallback : FallbacksOf(path)) {
+        anyCopy = true;
+        if (!Offer(fallback.text, accept, reuse)) continue;
+        // A folder in the file's place is set aside, so that the file can be put back.
+        if (Files::DirectoryExists(path)) {
+            if (const FileStatus aside = Files::Move(path, path + ".damaged"); !aside) {
+                Debug::LogError("[LocalData] {0} 자리의 폴더를 치우지 못함: {1}", Files::NameOf(path), aside.message);
+            }
+        }
+        VORLANE_LOG("[LocalData] '{0}' 을(를) {1}에서 복구", Files::NameOf(path),
+                    fallback.newest ? "마지막 저장의 사본" : "이전 사본");
+        if (Files::WriteAtomic(path, fallback.text)) NoteHeld(path, fallback.text);
+        return;
+    }
+    if (anyCopy || Files::Exists(BackupPath(path)) || Files::Exists(SecondCopyPath(path))) {
         Debug::LogError("[LocalData] '{0}' 본·백업 모두 손상 — 빈 데이터 반환(주의: 후속 저장이 덮어쓸 수 있음)",
                         Files::NameOf(path));
     }
+}
+
+std::vector<LocalDataManager::Fallback> LocalDataManager::FallbacksOf(const std::string& path) {
+    std::optional<std::string> backup;
+    if (Files::Exists(BackupPath(path))) backup = Files::ReadRetrying(BackupPath(path));
+    std::optional<SecondCopy> copy;
+    if (Files::Exists(SecondCopyPath(path))) {
+        const std::optional<std::string> text = Files::ReadRetrying(SecondCopyPath(path));
+        if (text) copy = DecodeCopy(*text);
+    }
+    // The second copy is the newest when it follows what the backup holds, or when there is no backup to follow.
+    const bool copyFollows = copy && (!backup || copy->after == DigestOf(*backup));
+    std::vector<Fallback> fallbacks;
+    if (copyFollows) fallbacks.push_back({SecondCopyPath(path), std::move(copy->content), true});
+    if (backup) fallbacks.push_back({BackupPath(path), std::move(*backup), false});
+    if (copy && !copyFollows) fallbacks.push_back({SecondCopyPath(path), std::move(copy->content), false});
+    return fallbacks;
 }
 
 // ---- Atomic writes ----
@@ -233,7 +329,14 @@ void LocalDataManager::CommitTmp(const std::string& path, const std::optional<st
         return;
     }
 
+    const std::string before = content ? DigestOfFileNow(path) : std::string();
     if (const FileStatus moved = MoveIntoPlace(path)) {
+        if (content) {
+            KeepSecondCopy(path, *content, before);
+            NoteHeld(path, *content);
+        } else {
+            Files::Delete(SecondCopyPath(path));
+        }
         SaveFailGuard::OnWriteOk(path);
         if (SaveDamage::NoteWritten(path)) State().newFileLanded = true;
         SettleSaveJournal();
@@ -292,6 +395,7 @@ int LocalDataManager::SaveFilesGeneration() {
 
 void LocalDataManager::InvalidateSaveHashCache() {
     ++filesGeneration;
+    State().held.clear();
     SaveFailGuard::Reset();
     SaveDamage::Forget();
     ForgetSaveJournal();

@@ -186,7 +186,7 @@ void AccountWipe::DeleteSaveFilesNow() {
     // only be marked finished has its mark flushed with the wipe's preferences, and till then the note stands for it.
     LocalDataManager::DiscardSaveJournal();
     SaveSync::DiscardRestoreJournal();
-    for (const char* pattern : {"*.json", "*.json.tmp", "*.json.bak", "*.json.bak.new"}) {
+    for (const char* pattern : {"*.json", "*.json.tmp", "*.json.bak", "*.json.bak.new", "*.json.copy"}) {
         for (const std::string& name : Files::List("", pattern)) Files::Delete(DataFolder::PathOf(name));
     }
 }

@@ -110,6 +110,8 @@ TEST_F(ExchangePanelTest, AKillAtAnyMomentKeepsAnExchangeWithItsPriceAndItsCount
     SweepKills(
         "an exchange",
         [this] {
+            // The battle stands still: what it would drop meanwhile lands apart from the exchange.
+            Session().SetGameSpeed(0);
             Account().Dia = 1000;
             shop->Refresh();
             Settle();
