@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "base/Format.h"
 #include "base/Json.h"
 #include "base/ScopeGuard.h"
 #include "game/actions/NetworkManager.h"
+#include "game/battle/actors/EquipBuffRebuilder.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
 #include "game/cloudsave/CloudSnapshot.h"
@@ -17,7 +19,9 @@
 #include "game/content/hero/UISkill.h"
 #include "game/content/hero/UIUpgrade.h"
 #include "game/content/inventory/UIInventory.h"
+#include "game/content/smithy/EnchantRules.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/account/HoldingKeys.h"
 #include "game/foundation/records/ItemRecords.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/stats/balance/BalanceParams.h"
@@ -417,6 +421,176 @@ TEST_F(PowerFollowsPlayTest, SocketedStonesAddUpAsAStartAddsThem) {
     hero.AddJewelBuff(worn, 0);
     EXPECT_EQ(attack(), atAStart);
     EXPECT_EQ(GameManager::CalculateTeamPower(), startPower);
+}
+
+/// A late account: the guide passed, every equipment row held, the best of each worn with enchant lines and jewels,
+/// every hero skill, a mercenary and a pet in the party.
+class PowerAcrossARestartTest : public BareBattleTest {
+protected:
+    static constexpr int kMage = 101002;
+
+    PowerAcrossARestartTest() {
+        PassGuide();
+        AsSetup([] {
+            AccountManager& account = Account();
+            for (const Tables::Item& row : Tables::Item::data()) {
+                const auto stack = std::make_shared<InvenItem>();
+                stack->ItemKey = row.key;
+                stack->Count = 1;
+                account.ItemList.push_back(stack);
+                if (row.Job != ToInt(ITEM_JOB::CHAR) || row.ItemType < 1 ||
+                    row.ItemType > std::ssize(account.EquipList)) {
+                    continue;
+                }
+                std::shared_ptr<InvenItem>& worn = account.EquipList.at(row.ItemType - 1);
+                const Tables::Item* best = worn ? Tables::Item::Get(worn->ItemKey) : nullptr;
+                if (!best || row.ItemGrade * 10 + row.Quality_Grade > best->ItemGrade * 10 + best->Quality_Grade) {
+                    worn = stack;
+                }
+            }
+            std::vector<int> jewels;
+            for (const Tables::Jewel& row : Tables::Jewel::data()) {
+                if (Tables::BuffData::Get(row.JewelryBuff)) jewels.push_back(row.key);
+            }
+            int line = 0;
+            for (const std::shared_ptr<InvenItem>& worn : account.EquipList) {
+                if (!worn) continue;
+                worn->EnhanceCount = 20;
+                AccountManager::EnsureEquipAbilities(worn);
+                for (OptionData& option : worn->OptionList) {
+                    for (int grade = 6; grade >= 1; --grade) {
+                        const auto pool = EnchantRules::Pool(grade, ToInt(ITEM_JOB::CHAR));
+                        if (pool.empty()) continue;
+                        option = EnchantRules::RollLine(*pool.at(line++ % pool.size()));
+                        break;
+                    }
+                }
+                for (int socket = 0; socket < 3 && !jewels.empty(); ++socket) {
+                    worn->SocketList.push_back(jewels.at(line++ % jewels.size()));
+                }
+            }
+            for (const Tables::Skill& row : Tables::Skill::data()) {
+                if (row.SkillUse == ToInt(SKILL_USE::PLAYER)) account.AddSkill(&row, 1, false);
+            }
+            account.AddExp(static_cast<int>(std::min<std::uint64_t>(Tables::Exp::Get(60)->NeedExp, 2'000'000'000)));
+        });
+        JoinCompanion(kMage);
+        for (const Tables::Party& row : Tables::Party::data()) {
+            if (row.key >= kFirstPetKey && row.Job == ToInt(PARTY_JOB::PET)) {
+                JoinCompanion(row.key);
+                break;
+            }
+        }
+        // Played from what a start loads.
+        Store().SaveAll();
+        KillAndReload();
+        EnterBattle();
+        Settle();
+        Session().SetGameSpeed(0);
+    }
+
+    static std::int64_t PowerAfterARestart() {
+        Store().SaveAll();
+        KillAndReload();
+        EnterBattle();
+        Settle();
+        Session().SetGameSpeed(0);
+        return GameManager::CalculateTeamPower();
+    }
+};
+
+// What the game does in play puts the buffs on again in another order than a start does; the power shown stays the
+// one that a restart of the same save shows.
+TEST_F(PowerAcrossARestartTest, ThePowerShownIsTheOneThatARestartShows) {
+    const std::int64_t atTheStart = GameManager::CalculateTeamPower();
+    ASSERT_GT(atTheStart, 0);
+    // As an enchantment's end, a change of gear or of the party does.
+    EquipBuffRebuilder::RebuildAll(true);
+    const std::int64_t inPlay = GameManager::CalculateTeamPower();
+    EXPECT_EQ(inPlay, atTheStart);
+    EXPECT_EQ(PowerAfterARestart(), inPlay);
+}
+
+// A stat's bonuses lie in the order in which they came: at a start the gear's come first, and in play a rebuild of the
+// gear, as at an enchantment's end, puts them after those that came since. The power counts them alike in any order.
+TEST_F(PowerFollowsPlayTest, BonusesPutOnInAnotherOrderGiveTheSamePower) {
+    constexpr int kFirstBuff = 990801;
+    constexpr int kRing = 70001, kNecklace = 70002, kPassive = 1010101;
+    const std::pair<int, float> bonuses[] = {{kRing, 0.15f}, {kNecklace, 0.35f}, {kPassive, 0.45f}};
+    for (int i = 0; i < std::ssize(bonuses); ++i) {
+        Tables::BuffData& buff = Tables::BuffData::data().Put(kFirstBuff + i);
+        buff.valueType = 1;
+        buff.durationType = ToInt(BUFF_DURATIONTYPE::PERMANENT);
+        buff.targetMonRank = ToInt(BUFF_TARGET_MONSTER::ALL);
+        buff.referenceStat = buff.targetStat = {ToInt(BUFF_STAT::ATTACK)};
+        buff.coefficientMin = buff.coefficientMax = {bonuses[i].second};
+    }
+    // A late hero's attack, at which one rounding step of the bonuses moves the power shown.
+    Tables::BuffData& strength = Tables::BuffData::data().Put(kFirstBuff + 9);
+    strength = *Tables::BuffData::Get(kFirstBuff);
+    strength.key = kFirstBuff + 9;
+    strength.valueType = 0;
+    PlayerControl& hero = *PlayerControl::Instance;
+    hero.AddBuff(&strength, kPassive + 1, &hero, 1e9f);
+    const auto putOn = [&](std::initializer_list<int> order) {
+        for (int i = 0; i < std::ssize(bonuses); ++i) hero.RemoveBuff(bonuses[i].first, kFirstBuff + i);
+        for (const int i : order) {
+            hero.AddBuff(Tables::BuffData::Get(kFirstBuff + i), bonuses[i].first, &hero, bonuses[i].second);
+        }
+        return GameManager::CalculateTeamPower();
+    };
+    const std::int64_t without = putOn({});
+    const std::int64_t atAStart = putOn({0, 1, 2});
+    ASSERT_GT(atAStart, without);
+    EXPECT_EQ(putOn({2, 0, 1}), atAStart);
+    EXPECT_EQ(putOn({1, 2, 0}), atAStart);
+}
+
+// Enchant lines taken off, as a change of them does first, take their own option's share and no other option's, and
+// an option whose lines are all off leaves nothing behind, in whatever order they come off.
+TEST_F(PowerFollowsPlayTest, EnchantLinesTakenOffTakeOnlyTheirOwnOptionAndLeaveNothingBehind) {
+    constexpr int kTwice = 990901, kOnce = 990902;
+    for (const int key : {kTwice, kOnce}) {
+        Tables::BuffData& buff = Tables::BuffData::data().Put(key);
+        buff.valueType = 1;
+        buff.useType = ToInt(BUFF_USETYPE::CHARACTER);
+        buff.durationType = ToInt(BUFF_DURATIONTYPE::PERMANENT);
+        buff.targetMonRank = ToInt(BUFF_TARGET_MONSTER::ALL);
+        buff.referenceStat = buff.targetStat = {ToInt(BUFF_STAT::ATTACK)};
+        buff.coefficientMax = {1};
+    }
+    const auto lineOf = [](int key, float share) {
+        OptionData line{.OptionKey = key};
+        line.OptionDic[BUFF_STAT::ATTACK] = share;
+        return line;
+    };
+    const auto worn = std::make_shared<InvenItem>();
+    for (const Tables::Item& row : Tables::Item::data()) {
+        if (row.Job == ToInt(ITEM_JOB::CHAR)) worn->ItemKey = row.key;
+    }
+    worn->OptionList = {lineOf(kTwice, 0.1f), lineOf(kTwice, 0.7f), lineOf(kOnce, 0.45f)};
+    PlayerControl& hero = *PlayerControl::Instance;
+    const auto sent = [&hero, &worn] {
+        std::map<int, float> offsets;
+        for (const auto& state : hero.StatesOn(BUFF_STAT::ATTACK)) {
+            if (state->SenderKey == worn->ItemKey) offsets[state->buffKey] = state->Offset;
+        }
+        return offsets;
+    };
+    const auto wornAgain = [&] {
+        hero.ClearEquipItemBuffs();
+        hero.AddEnchantBuff(worn, &hero);
+        return sent();
+    };
+
+    const float twice = wornAgain().at(kTwice);
+    hero.RemoveEnchantBuff(worn, 2);
+    EXPECT_EQ(sent(), (std::map<int, float>{{kTwice, twice}}));
+
+    wornAgain();
+    hero.RemoveEnchantBuff(worn, 1);
+    hero.RemoveEnchantBuff(worn, 0);
+    EXPECT_EQ(sent(), (std::map<int, float>{{kOnce, 0.45f}}));
 }
 
 // An item's holding effect counts while a copy is held: a sale takes it away at once, as a restart would.

@@ -133,10 +133,19 @@ Ref<ObjectControl> StatOwner(Ref<ObjectControl> receiver, Ref<ObjectControl> sen
 
 double ObjectControl::BuffValueCalculation(double value, BUFF_STAT stat, Ref<ObjectControl> holder,
                                            BUFF_TARGET_MONSTER grade) {
+    // The bonuses lie in the order in which they came, which a start and a rebuild in play do not share. The battle
+    // adds them in single precision; a snapshot of the permanent ones, as the power shown, in double, where the sum of
+    // the same bonuses is the same in any order.
+    return SnapshotPermOnly ? BuffValueIn<double>(value, stat, holder, grade)
+                            : BuffValueIn<float>(value, stat, holder, grade);
+}
+
+template <class Number>
+double ObjectControl::BuffValueIn(double value, BUFF_STAT stat, Ref<ObjectControl> holder, BUFF_TARGET_MONSTER grade) {
     ObjectControl& owner = holder ? *holder : *this;
     const bool isHero = IsTheHero(holder);
-    Bonus<float> bonus;
-    float arenaDebuffs = 0;
+    Bonus<Number> bonus;
+    Number arenaDebuffs = 0;
 
     for (const auto& state : owner.StatesOn(stat)) {
         const Tables::BuffData* row = SampledRow(*state);
@@ -154,8 +163,8 @@ double ObjectControl::BuffValueCalculation(double value, BUFF_STAT stat, Ref<Obj
 
     if (holder) bonus.AddSockets(owner, stat);
     if (isHero) bonus.AddHeroTerms(stat, [grade](const Tables::BuffData& row) { return CountsAgainst(row, grade); });
-    bonus.fraction += static_cast<float>(MonthlyPassManager::Percent(stat, holder));
-    bonus.fraction += static_cast<float>(ArenaFlowRules::GuildPercent(GuildManager::Percent(stat, holder)));
+    bonus.fraction += static_cast<Number>(MonthlyPassManager::Percent(stat, holder));
+    bonus.fraction += static_cast<Number>(ArenaFlowRules::GuildPercent(GuildManager::Percent(stat, holder)));
     if (holder && !owner.ExtraPermBuff.empty()) {
         if (const auto* extra = owner.ExtraPermBuff.Find(ToInt(stat)); extra && extra->size() >= 2) {
             bonus.flat += (*extra)[0];
@@ -165,7 +174,7 @@ double ObjectControl::BuffValueCalculation(double value, BUFF_STAT stat, Ref<Obj
 
     const double flat = bonus.flat;
     const double fraction = bonus.fraction;
-    const double kept = ArenaFlowRules::DebuffKeep(arenaDebuffs);
+    const double kept = ArenaFlowRules::DebuffKeep(static_cast<float>(arenaDebuffs));
     if (holder && (flat != 0 || fraction != 0)) {
         // A snapshot's value holds its permanent bonuses already, so new ones must not multiply those.
         const double snapshotBase = owner.ArenaPctBase(stat, value);

@@ -1,6 +1,8 @@
 // What worn equipment gives: enchant options as live buffs, and gems, runes and jewels as sums in tables.
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "game/battle/actors/BuffRows.h"
 #include "game/battle/actors/EquipBuffRebuilder.h"
@@ -155,13 +157,21 @@ void ObjectControl::RemoveEnchantBuffFromSelf(const Item& item, int index) {
     if (!line) return;
 
     for (const auto& [stat, value] : line->OptionDic) {
+        // Only the line's own option: another option of the same item may act on the same stat.
         const auto states = StatesOn(stat);
-        const auto sent = std::ranges::find(states, item->ItemKey, &Buff::State::SenderKey);
+        const auto sent = std::ranges::find_if(states, [&](const std::shared_ptr<Buff::State>& state) {
+            return state->SenderKey == item->ItemKey && state->buffKey == line->OptionKey;
+        });
         if (sent == states.end()) continue;
 
         Buff::State* reduced = sent->get();
+        const float before = reduced->Offset;
         reduced->Offset -= value;
-        if (reduced->Offset <= 0) RemoveBuffsIf([reduced](const Buff::State& state) { return &state == reduced; });
+        // Lines taken off in another order than they were added leave a rounding step, which is nothing.
+        const float roundingStep = 4 * std::numeric_limits<float>::epsilon() * std::abs(before);
+        if (reduced->Offset <= roundingStep) {
+            RemoveBuffsIf([reduced](const Buff::State& state) { return &state == reduced; });
+        }
     }
 }
 

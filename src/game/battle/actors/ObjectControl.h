@@ -386,6 +386,9 @@ public:
     /// Without a holder only this actor's live buffs count.
     double BuffValueCalculation(double value, BUFF_STAT stat, Ref<ObjectControl> holder,
                                 BUFF_TARGET_MONSTER grade = BUFF_TARGET_MONSTER::ALL);
+    /// BuffValueCalculation with the bonuses added up in `Number`.
+    template <class Number>
+    double BuffValueIn(double value, BUFF_STAT stat, Ref<ObjectControl> holder, BUFF_TARGET_MONSTER grade);
     /// The same with permanent bonuses only, for combat power and the stat panels.
     double PermanenceBuffValueCalculation(double value, BUFF_STAT stat, Ref<ObjectControl> holder);
     /// The same with this actor's gems, runes and jewels only.
