@@ -5,6 +5,7 @@
 #include "base/Json.h"
 #include "game/content/shop/ExchangeShopConfig.h"
 #include "game/foundation/clock/ServerClock.h"
+#include "game/foundation/save/LocalDataManager.h"
 #include "platform/Files.h"
 #include "support/GameTest.h"
 
@@ -99,11 +100,14 @@ TEST_F(ExchangeShopTest, TheCapEvictsOnlyPeriodsThatAreOver) {
     EXPECT_EQ(Save::Count("once", "none"), 1);
 }
 
-TEST_F(ExchangeShopTest, ADamagedCountFileFallsBackToItsBackup) {
+TEST_F(ExchangeShopTest, ADamagedCountFileFallsBackToWhatLastLandedOrElseToItsBackup) {
     Save::Add("once", "none", 1);
     Save::Add("once", "none", 1);
     Save::Invalidate();
     Files::Write(Save::FilePath(), "{broken");
+    EXPECT_EQ(Save::Count("once", "none"), 2) << "the second copy holds both purchases";
+    Files::Delete(LocalDataManager::SecondCopyPath(Save::FilePath()));
+    Save::Invalidate();
     EXPECT_EQ(Save::Count("once", "none"), 1) << "the backup holds the first purchase";
 
     // Another file put in place, as by a cloud restore, is read again.

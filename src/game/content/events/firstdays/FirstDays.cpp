@@ -117,10 +117,15 @@ FirstDays::Data& FirstDays::D() {
         if (same && text == cache.fileText) return *cache.data;
 
         std::optional<Data> found;
-        for (const std::string& candidate : {path, path + ".tmp", path + ".bak"}) {
+        for (const std::string& candidate : {path, path + ".tmp"}) {
             if (!Files::Exists(candidate)) continue;
             const std::optional<std::string> content = Files::Read(candidate);
             if (content && (found = FromJsonText<Data>(*content))) break;
+        }
+        // A ruined file: what last landed in it, or the content before.
+        for (const LocalDataManager::Fallback& fallback :
+             found ? std::vector<LocalDataManager::Fallback>() : LocalDataManager::FallbacksOf(path)) {
+            if ((found = FromJsonText<Data>(fallback.text))) break;
         }
         cache.data = found && found->uid == uid ? *found : Data{.uid = uid};
         cache.fileText = std::move(text);

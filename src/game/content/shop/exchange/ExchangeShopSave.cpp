@@ -99,13 +99,23 @@ ExchangeShopSave::FileData& ExchangeShopSave::Data() {
     }
     if (!c.data) {
         // A damaged file falls back to the copies that the atomic writer keeps, as every save file does.
-        for (const std::string& candidate : {path, path + ".tmp", path + ".bak"}) {
+        for (const std::string& candidate : {path, path + ".tmp"}) {
             if (!Files::Exists(candidate)) continue;
             const std::optional<std::string> text = Files::ReadRetrying(candidate);
             if (!text) continue;
             if (std::optional<FileData> data = ParseFile(*text)) {
                 c.data = std::move(data);
                 c.text = candidate == path ? *text : Files::Read(path).value_or("");
+                c.seen = true;
+                break;
+            }
+        }
+        // A ruined file: what last landed in it, or the content before.
+        for (const LocalDataManager::Fallback& fallback :
+             c.data ? std::vector<LocalDataManager::Fallback>() : LocalDataManager::FallbacksOf(path)) {
+            if (std::optional<FileData> data = ParseFile(fallback.text)) {
+                c.data = std::move(data);
+                c.text = Files::Read(path).value_or("");
                 c.seen = true;
                 break;
             }

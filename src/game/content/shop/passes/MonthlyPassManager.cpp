@@ -91,11 +91,16 @@ std::optional<FileData> Parse(const std::string& text) {
 /// The first of the file, its staged copy and its backup that reads, with its text.
 std::optional<std::pair<std::string, FileData>> FirstReadableCopy() {
     const std::string path = MonthlyPassManager::FilePath();
-    for (const std::string& candidate : {path, path + ".tmp", path + ".bak"}) {
+    for (const std::string& candidate : {path, path + ".tmp"}) {
         if (!Files::Exists(candidate)) continue;
         const std::optional<std::string> text = Files::ReadRetrying(candidate);
         if (!text) continue;
         if (std::optional<FileData> data = Parse(*text)) return std::pair{*text, std::move(*data)};
+    }
+    // A ruined file: what last landed in it, or the content before.
+    for (LocalDataManager::Fallback& fallback : LocalDataManager::FallbacksOf(path)) {
+        if (std::optional<FileData> data = Parse(fallback.text))
+            return std::pair{std::move(fallback.text), std::move(*data)};
     }
     return std::nullopt;
 }
