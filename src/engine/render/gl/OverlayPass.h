@@ -33,13 +33,17 @@ public:
     bool Changed() const { return changed; }
 
 private:
-    void DrawBatches(std::span<const DrawList2D::Batch> batches, int width, int height);
+    /// `veils`, beside the batches, are the colours, multiplied by their alpha, that the shapes under the veils over
+    /// moving shapes take in each; none where there are none.
+    void DrawBatches(std::span<const DrawList2D::Batch> batches, int width, int height,
+                     std::span<const Color> veils = {});
 
     ProgramFamily programs;
     StreamBuffers buffers;
     RenderTarget layer;
     LayerTiles tiles;
     std::vector<DrawList2D::Batch> over;
+    std::vector<Color> veils;
     /// The last DrawLayer left shapes to paint over the layer's copy.
     bool paintedOver = false;
     bool changed = true;
