@@ -299,7 +299,9 @@ FileStatus Files::Write(const std::string& path, std::string_view bytes) {
 }
 
 FileStatus Files::WriteLazily(const std::string& path, std::string_view bytes) {
-    return WriteAll(FileOperation::Write, Resolve(path), bytes, std::nullopt, false);
+    // Written over in place rather than emptied first: a file emptied and written again is sent to the device at its
+    // close by some file systems, which is the wait that this write is spared.
+    return WriteAll(FileOperation::Write, Resolve(path), bytes, Size(path).value_or(0), false);
 }
 
 FileStatus Files::WriteAtomic(const std::string& path, std::string_view bytes) {
