@@ -224,7 +224,7 @@ TEST_F(AccountTest, ItemsGetTheSlotsThatTheirEnhancementOpens) {
     EXPECT_THAT(item->AbilityList, ElementsAre(1));
 }
 
-TEST_F(AccountTest, CombiningTurnsFiveSpareCopiesIntoOneOfTheNextGradeAndKeepsTheLast) {
+TEST_F(AccountTest, CombiningTurnsFiveCopiesIntoOneOfTheNextGrade) {
     SetTable("Item", R"({"10001": {"ItemType": 1, "Job": 1, "ItemGrade": 1, "Quality_Grade": 1},
                          "10002": {"ItemType": 1, "Job": 1, "ItemGrade": 1, "Quality_Grade": 2},
                          "10011": {"ItemType": 1, "Job": 1, "ItemGrade": 2, "Quality_Grade": 1},
@@ -232,30 +232,26 @@ TEST_F(AccountTest, CombiningTurnsFiveSpareCopiesIntoOneOfTheNextGradeAndKeepsTh
     LocalDataManager::CombineResults results;
     const auto keep = [&results](const auto& produced) { results = produced; };
     const auto swords = GiveItem(10001, 14);
-    const auto fine = GiveItem(10002, 5);
+    GiveItem(10002, 5);
 
     Tables::Define::data().Put("Combine_Quality_Grade_6").value = 99;
     Store().CombiningEquipItem(1, 0, keep);
     EXPECT_EQ(swords->Count, 14);
     EXPECT_THAT(TakeLoggedErrors(), ElementsAre(HasSubstr("(합계 99/100)")));
 
-    // Thirteen of fourteen may go, two fives of them; of five, four, which make nothing: the last copy of each stays,
-    // and with it its holding effect.
     Tables::Define::Get("Combine_Quality_Grade_6")->value = 100;
     Store().CombiningEquipItem(1, 0, keep);
     ASSERT_THAT(results, SizeIs(1));
-    EXPECT_EQ(results[0]->Count, 2);
+    EXPECT_EQ(results[0]->Count, 3);
     EXPECT_EQ(swords->Count, 4);
-    EXPECT_EQ(fine->Count, 5);
-    ASSERT_THAT(account.ItemList, SizeIs(3));
-    EXPECT_THAT(account.ItemList[2]->AbilityList, ElementsAre(1));
-    EXPECT_THAT(FileText("items.json"), HasSubstr(R"("ItemKey":10016,"Count":2)"));
+    ASSERT_THAT(account.ItemList, SizeIs(2));
+    EXPECT_THAT(account.ItemList[1]->AbilityList, ElementsAre(1));
+    EXPECT_THAT(FileText("items.json"), HasSubstr(R"("ItemKey":10016,"Count":3)"));
 
     // With no higher grade, the quality is drawn again, until it is the best.
-    const auto maces = GiveItem(10011, 10);
+    GiveItem(10011, 10);
     Store().CombiningEquipItemSingle(10011, keep);
-    EXPECT_EQ(maces->Count, 5);
-    EXPECT_EQ(account.ItemList[2]->Count, 3);
+    EXPECT_EQ(account.ItemList[1]->Count, 5);
     Store().CombiningEquipItemSingle(10016, keep);
     EXPECT_THAT(results, IsEmpty());
 }

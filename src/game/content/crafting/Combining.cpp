@@ -127,7 +127,7 @@ void LocalDataManager::CombiningEquipItemSingle(int itemKey, const CombineCallba
 void LocalDataManager::CombineOneStack(const std::shared_ptr<InvenItem>& item, CombineResults& results) {
     const Tables::Item* row = item ? Tables::Item::Get(item->ItemKey) : nullptr;
     if (!row || ItemProtect::IsCombineBlocked(row)) return;
-    const int combines = EquipDupRule::CombinableCopies(item) / kCopiesPerCombine;
+    const int combines = (item->Count - EquipDupRule::ReservedCount(item)) / kCopiesPerCombine;
     if (combines < 1) return;
     const Candidates candidates = OutputsOf(*row);
     if (candidates.empty()) return;

@@ -85,7 +85,7 @@ void InventoryRules::ReplaceInPair(std::vector<int>& list, SlotRange pair, int k
 bool InventoryRules::IsCombinable(const std::shared_ptr<InvenItem>& stack) {
     const Tables::Item* row = UIInventory::ItemTbOf(stack);
     if (!row || stack->Count < kCopiesToCombine || ItemProtect::IsCombineBlocked(row)) return false;
-    if (EquipDupRule::CombinableCopies(stack) < kCopiesToCombine) return false;
+    if (stack->Count - EquipDupRule::ReservedCount(stack) < kCopiesToCombine) return false;
     return row->Quality_Grade <= kHighestRerolledQuality || HasNextGrade(*row);
 }
 

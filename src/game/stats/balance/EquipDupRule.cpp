@@ -195,10 +195,6 @@ int EquipDupRule::ReservedCount(const ItemPtr& item) {
     return EquippedCount(item) + (invested ? 1 : 0) + EquipSlotMods::DormantInvestedCount(item->ItemKey);
 }
 
-int EquipDupRule::CombinableCopies(const ItemPtr& item) {
-    return item ? std::max(0, item->Count - std::max(1, ReservedCount(item))) : 0;
-}
-
 int EquipDupRule::ActiveCount(const ItemPtr& item) {
     const Ref<AccountManager> account = AccountManager::Existing();
     const Tables::Item* row = item ? Tables::Item::Get(item->ItemKey) : nullptr;

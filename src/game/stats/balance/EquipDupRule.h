@@ -62,9 +62,6 @@ public:
     static int EquippedCount(const ItemPtr& item);
     /// The copies that selling and combining must leave: worn ones, and those that carry an investment.
     static int ReservedCount(const ItemPtr& item);
-    /// The copies that combining may use: those beyond the reserved ones, and always beyond the last, whose holding
-    /// effect the hero keeps only while a copy is held.
-    static int CombinableCopies(const ItemPtr& item);
     /// The copies worn by whoever in the party wears such items.
     static int ActiveCount(const ItemPtr& item);
 
