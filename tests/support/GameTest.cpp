@@ -84,7 +84,7 @@ std::vector<std::string> BareGameTest::TakeLoggedErrors() {
 void BareGameTest::SweepKills(const std::string& name, const std::function<void()>& prepare,
                               const std::function<void()>& step,
                               const std::function<std::vector<std::int64_t>()>& state,
-                              const std::function<void()>& forget) {
+                              const std::function<void()>& forget, bool mayRefuse) {
     for (const bool staysBroken : {false, true}) {
         for (int failing = 0;; ++failing) {
             const std::string where = Concat(name, staysBroken ? ", broken from " : ", failing ", failing);
@@ -111,8 +111,8 @@ void BareGameTest::SweepKills(const std::string& name, const std::function<void(
             EXPECT_EQ(SaveTransaction::TakeChangesOutside(), 0) << where << ": paid or granted outside its action";
             Files::SetFaultInjector({});
             const std::vector<std::int64_t> after = state();
-            ASSERT_NE(before, after) << where;
             const bool reached = operations > failing;
+            if (!(mayRefuse && reached)) ASSERT_NE(before, after) << where;
             if (!reached) {
                 SaveDeferral::Flush();
                 Store().SaveGoods();

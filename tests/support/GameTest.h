@@ -57,9 +57,11 @@ protected:
     /// after it; and after the run that met no failure, in which the held inventory saves came due and the goods were
     /// saved again as the battle does, all as it was after it.
     /// `forget`, when given, drops after each kill what a feature of the process remembers of its own files, which a
-    /// real kill takes with the process.
+    /// real kill takes with the process. With `mayRefuse`, a step that met a failure may also change nothing at all,
+    /// as one does that refuses what the disk cannot keep.
     void SweepKills(const std::string& name, const std::function<void()>& prepare, const std::function<void()>& step,
-                    const std::function<std::vector<std::int64_t>()>& state, const std::function<void()>& forget = {});
+                    const std::function<std::vector<std::int64_t>()>& state, const std::function<void()>& forget = {},
+                    bool mayRefuse = false);
 
 private:
     std::vector<std::string> loggedErrors;

@@ -55,6 +55,8 @@ public:
     static Data& D();
     /// Writes the record; false when the write failed. A write that an open save batch defers counts as made.
     static bool Save();
+    /// Drops what this run remembers of the record, as the end of the process does: the next read is the disk's.
+    static void Forget();
     static std::string Uid();
     static std::string PathOf();
 

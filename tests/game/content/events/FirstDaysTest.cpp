@@ -85,6 +85,22 @@ TEST_F(FirstDaysTest, AFailedWriteOfTheRecordPaysNothingAndLeavesTheClaimOnOffer
     EXPECT_EQ(FromJsonText<FirstDays::Data>(Files::Read(path).value_or(""))->chestStage, 1);
 }
 
+// The record of the stage claimed and the diamonds it pays are one action: a kill at any file operation of a claim
+// keeps both, or neither. A record that cannot be written refuses the claim.
+TEST_F(FirstDaysTest, AKillAtAnyMomentOfAClaimKeepsTheStageWithItsDiamonds) {
+    Later(3 * kHour);
+    SweepKills(
+        "the first days' chest",
+        [] {
+            if (!GameManager::Instance) GameManager::Instance = Node::Create("Session")->Add<GameManager>();
+            FirstDays::D().chestStage = 0;
+            FirstDays::D().chestClaimed = false;
+            ASSERT_TRUE(FirstDays::Save());
+        },
+        [] { FirstDays::ClaimAll(); }, [this] { return std::vector<std::int64_t>{Dia(), FirstDays::D().chestStage}; },
+        FirstDays::Forget, true);
+}
+
 TEST_F(FirstDaysTest, AClaimSurvivesAKillOnceTheRecordIsWritten) {
     Later(3 * kHour);
     FirstDays::ClaimAll();

@@ -151,6 +151,10 @@ bool FirstDays::Save() {
     }
 }
 
+void FirstDays::Forget() {
+    State() = {};
+}
+
 // ---- Time and progress ----
 
 double FirstDays::NowSec() {
