@@ -13,6 +13,8 @@ namespace vorlane {
 namespace {
 
 constexpr float kInhaleShare = 0.4f;
+/// The breath moves the portrait's points by whole quarters of a unit.
+constexpr float kGridPerUnit = 4;
 constexpr float kPhaseWrap = 1000;
 constexpr std::u32string_view kQuietCharacters = U".,!?…~·。、！？";
 
@@ -58,7 +60,11 @@ Vec2 NpcBreathTexture::OffsetAt(float u, float v) const {
     const float t = Smooth((v - UpperFrom) / std::max(UpperFull - UpperFrom, 0.01f));
     const float x = Breath * ChestSwell * ChestRadius.x * std::clamp(d.x, -1.5f, 1.5f) * w * size.x;
     const float y = Breath * (rise * 0.25f * t + std::max(rise, UpperRise * t)) * size.y;
-    return {x, y};
+    // On a grid of a quarter unit: a pose that moves a part by less leaves its triangles as they were, and the layer's
+    // cells under them with them, where every pose would paint the whole upper body again for a breath that moves it
+    // a fraction of a pixel.
+    const auto onGrid = [](float units) { return std::nearbyint(units * kGridPerUnit) / kGridPerUnit; };
+    return {onGrid(x), onGrid(y)};
 }
 
 void NpcBreathTexture::Draw(UiPainter& painter) {

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #include "engine/Missing.h"
 #include "game/content/hero/UISkill.h"
@@ -387,6 +390,27 @@ TEST(NpcBreathTextureTest, TheChestRisesAndTheFeetStayWhereTheyAre) {
     EXPECT_FLOAT_EQ(body.Breath, 0.5f);
     EXPECT_FLOAT_EQ(NpcBreathTexture::Smooth(2), 1);
     EXPECT_FLOAT_EQ(NpcBreathTexture::Smooth(-1), 0);
+}
+
+// The breath moves points by whole quarters of a unit, so that a pose that moves the head by a fraction of a pixel
+// leaves its triangles, and the layer's cells under them, as they were; the chest still rises with every breath.
+TEST(NpcBreathTextureTest, APoseMovesPointsByWholeQuartersOfAUnit) {
+    NpcBreathTexture body;
+    body.SetSize({320, 320});
+    const Vec2 points[] = {{0.5f, 0.9f}, {0.52f, 0.58f}, {0.3f, 0.7f}, {0.8f, 0.5f}};
+    std::vector<Vec2> before;
+    body.Breath = 0.5f;
+    for (const Vec2 point : points) before.push_back(body.OffsetAt(point.x, point.y));
+    body.Breath = 0.51f;
+    for (std::size_t i = 0; i < std::size(points); ++i) {
+        const Vec2 offset = body.OffsetAt(points[i].x, points[i].y);
+        EXPECT_EQ(offset.x * 4, std::nearbyint(offset.x * 4)) << i;
+        EXPECT_EQ(offset.y * 4, std::nearbyint(offset.y * 4)) << i;
+    }
+    EXPECT_EQ(body.OffsetAt(0.5f, 0.9f), before[0]) << "the head moved for a hundredth of a breath";
+    body.Breath = 1;
+    EXPECT_GE(body.OffsetAt(0.52f, 0.58f).y, 3.5f) << "the chest no longer rises";
+    EXPECT_GE(body.OffsetAt(0.5f, 0.9f).y, 1.5f) << "the upper body no longer rises";
 }
 
 }  // namespace
