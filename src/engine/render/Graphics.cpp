@@ -27,6 +27,7 @@ public:
     explicit Device(std::unique_ptr<gl::Context> opened)
         : context(std::move(opened)),
           showsLate(context->HasWindow() && context->IsSoftware()),
+          keepsScreen(context->KeepsScreen()),
           scene(context->IsSoftware()) {
         if (context->IsSoftware()) Graphics::Settings().antialiasing = false;
     }
@@ -63,11 +64,27 @@ private:
     /// all of the frame, and the main thread with it: a frame kept until the next one has handed its picture over is
     /// drawn while that one is recorded, and shown once it is done.
     bool showsLate;
+    /// What is drawn on the screen stays there after it is shown, until it is drawn over.
+    bool keepsScreen;
     bool frameWaiting = false;
     /// The frame on the screen was drawn with the scene hidden: one whose overlay is the same need not be drawn again.
     bool shownHidden = false;
     /// The last frame's 2D list hid all of the screen.
     bool covered = false;
+    /// A copy of the layer over black, with nothing painted over it: the screen holds what it drew until the next.
+    struct Bare {
+        int width = 0;
+        int height = 0;
+        std::optional<Color> veil;
+        bool operator==(const Bare&) const = default;
+    };
+    /// The areas of the screen that a copy draws again: the layer's changed cells, and the pixel that the hold
+    /// cleared. Past a few, their bounds.
+    void CopyAreas(std::span<const Box2D> changed);
+    /// What the screen holds from the last frame drawn, where that was a bare copy.
+    std::optional<Bare> screenHolds;
+    std::vector<Box2D> copied;
+    static constexpr std::size_t kMostCopiedAreas = 24;
     /// What the last frame's veils over the whole screen looked like, and for how many frames they have not changed.
     std::optional<std::uint64_t> lastVeilColors;
     int framesVeilsRested = 0;
@@ -148,6 +165,7 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
     // would wait for the picture anyway, and before anything is drawn to the screen again.
     ShowWaiting();
     if (!drawn) {
+        screenHolds.reset();
         if (!HoldScreen()) return GpuResources::EndFrame();
         BindScreen();
         ClearToBlack(1);
@@ -182,6 +200,16 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
         return GpuResources::EndFrame();
     }
     shownHidden = hidden;
+    // Where the scene is left out and nothing is painted over the copy, the screen is the layer laid over black, and
+    // what the last such copy drew is still there: only the layer's changed cells need to be copied again.
+    const std::size_t batchCount = list.Batches().size();
+    const std::size_t firstOver = std::min(veil ? batchCount : over, batchCount);
+    const bool paintsOver = laid && (firstOver < batchCount || std::ranges::any_of(list.Batches().first(firstOver),
+                                                                                   &DrawList2D::Batch::overCount));
+    const std::optional<Bare> bare =
+        leftOut && laid && !paintsOver ? std::optional(Bare{width, height, veil}) : std::nullopt;
+    const bool onlyChanged = bare && keepsScreen && screenHolds == bare;
+    screenHolds.reset();
     // Nothing feeds the bloom where nothing glows.
     const Bloom* bloom = !glowing.IsEmpty() ? ActiveBloom() : nullptr;
     if (bloom)
@@ -196,12 +224,28 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
         return GpuResources::EndFrame();
     }
     BindScreen();
+    if (onlyChanged) CopyAreas(overlay.ChangedAreas());
     post.Compose(leftOut ? nullptr : drawn, bloom ? glowing : Rect{}, laid ? &overlay.Layer() : nullptr, veil, width,
-                 height, statistics);
+                 height, statistics, onlyChanged ? std::span<const Box2D>(copied) : std::span<const Box2D>());
+    screenHolds = bare;
     if (laid) overlay.DrawOver(list, veil ? list.Batches().size() : over, width, height, statistics);
     // Drawn while the loop waits for the next frame.
     if (showsLate) glFlush();
     GpuResources::EndFrame();
+}
+
+void Device::CopyAreas(std::span<const Box2D> changed) {
+    copied.assign(changed.begin(), changed.end());
+    if (copied.size() > kMostCopiedAreas) {
+        Box2D bounds = copied.front();
+        for (const Box2D& box : copied) {
+            bounds = {{std::min(bounds.min.x, box.min.x), std::min(bounds.min.y, box.min.y)},
+                      {std::max(bounds.max.x, box.max.x), std::max(bounds.max.y, box.max.y)}};
+        }
+        copied = {bounds};
+    }
+    // The hold's pixel, which the copy covers.
+    copied.push_back({{0, 0}, {1, 1}});
 }
 
 void Device::Present() {

@@ -33,6 +33,9 @@ struct FrameStatistics {
     int overlayTriangles = 0;
     int renderersDrawn = 0;
     int renderersCulled = 0;
+    /// The pixels of the screen that the copy of the picture and the layer drew: all of them, or where the scene is
+    /// left out only those that changed.
+    int copiedPixels = 0;
 };
 
 /// The OpenGL ES 3 device, and the drawing of whole frames with it. Until one is opened nothing is drawn, and

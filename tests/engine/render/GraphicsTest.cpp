@@ -1155,6 +1155,78 @@ TEST_F(GraphicsTest, UnderAnOpaqueCoverOnlyAChangeOfTheOverlayIsDrawnAndTheScene
     EXPECT_FALSE(Graphics::FrameUnchanged());
 }
 
+// Under a cover the screen is the layer over black, and it keeps what the last copy drew: a frame copies again only
+// the cells of the layer that changed, and the pixel that the hold cleared, and it shows what copying all would. A
+// frame that paints over the copy, or follows one that did, or comes at another size, copies all of it.
+TEST_F(GraphicsTest, UnderACoverOnlyTheChangedCellsAreCopiedAndTheScreenShowsWhatCopyingAllWould) {
+    Graphics::SetScreenHold([] { return true; }, [] {});
+    const ScopeGuard unhold([] { Graphics::SetScreenHold(nullptr, nullptr); });
+    Show(Plain(Color::Red));
+    struct Look {
+        float left = 10;
+        Color inside = Color::White;
+        bool moving = false;
+        int side = kSide;
+    };
+    Look look;
+    Graphics::SetOverlay([&look](DrawList2D& list) {
+        const auto side = static_cast<float>(look.side);
+        list.AddRect({}, {{0, 0}, {side, side}}, {}, Color(0.2f, 0.3f, 0.4f));
+        list.AddRect({}, {{look.left, 10}, {look.left + 20, 30}}, {}, look.inside);
+        if (!look.moving) return;
+        list.SetMoving(true);
+        list.AddRect({}, {{70, 70}, {90, 90}}, {}, Color::Green);
+        list.SetMoving(false);
+    });
+    Graphics::Settings().sceneHidden = true;
+    const ScopeGuard shown([] { Graphics::Settings().sceneHidden = false; });
+    const auto picture = [&look] {
+        Graphics::DrawFrame(look.side, look.side);
+        const TexturePtr frame = Graphics::Capture();
+        std::vector<Color32> pixels;
+        for (int y = 0; y < look.side; ++y) {
+            for (int x = 0; x < look.side; ++x) pixels.push_back(frame->GetPixel(x, y));
+        }
+        return pixels;
+    };
+
+    struct Step {
+        const char* what;
+        Look look;
+        bool all;
+    };
+    const Step steps[] = {
+        {"the first frame", {}, true},
+        {"the box moved", {.left = 50}, false},
+        {"the box changed colour", {.left = 50, .inside = Color::Black}, false},
+        {"an effect painted over the copy", {.left = 50, .moving = true}, true},
+        {"the frame after it", {.left = 50}, true},
+        {"the box moved again", {.left = 20}, false},
+        {"another size", {.left = 20, .side = 80}, true},
+        {"the box moved at that size", {.left = 40, .side = 80}, false},
+    };
+    for (const Step& step : steps) {
+        look = step.look;
+        const std::vector<Color32> drawn = picture();
+        const int copied = Graphics::Statistics().copiedPixels;
+        if (step.all) {
+            EXPECT_EQ(copied, look.side * look.side) << step.what;
+        } else {
+            EXPECT_GT(copied, 0) << step.what;
+            EXPECT_LT(copied, look.side * look.side / 2) << step.what;
+        }
+        // A device opened anew copies all of it.
+        Graphics::Close();
+        Graphics::OpenOffscreen();
+        const std::vector<Color32> whole = picture();
+        EXPECT_EQ(std::ranges::mismatch(drawn, whole).in1 - drawn.begin(), std::ssize(drawn))
+            << step.what << ": the first pixel unlike a whole copy's";
+        ASSERT_EQ(Graphics::Statistics().copiedPixels, look.side * look.side);
+        // Where the test's device left off: that frame was drawn whole.
+        look = step.look;
+    }
+}
+
 // An effect painted over the layer's copy leaves no tile of the layer changed when it ends: the frame is drawn all the
 // same, or its last pose would stay on the screen.
 TEST_F(GraphicsTest, UnderAnOpaqueCoverAMovingEffectThatEndsLeavesTheScreen) {

@@ -64,15 +64,20 @@ public:
         KeepLibrariesLoaded();
         // The frame loop keeps its own pace.
         SDL_GL_SetSwapInterval(0);
+        // A software device shows a frame by copying its one back buffer to the window, which it keeps as drawn; a
+        // graphics card's swap may hand back any of its buffers.
+        keepsScreen = IsSoftware();
     }
     ~WindowContext() override { SDL_GL_DeleteContext(context); }
 
     bool HasWindow() const override { return true; }
     void Present() override { SDL_GL_SwapWindow(window); }
+    bool KeepsScreen() const override { return keepsScreen; }
 
 private:
     SDL_Window* window;
     SDL_GLContext context;
+    bool keepsScreen = false;
 };
 
 class OffscreenContext final : public Context {
@@ -100,6 +105,8 @@ public:
 
     bool HasWindow() const override { return false; }
     void Present() override { glFinish(); }
+    /// The screen is a picture of the engine's own.
+    bool KeepsScreen() const override { return true; }
 
 private:
     EGLDisplay display = EGL_NO_DISPLAY;

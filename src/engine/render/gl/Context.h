@@ -24,6 +24,8 @@ public:
     /// Without a window there is no default framebuffer.
     virtual bool HasWindow() const = 0;
     virtual void Present() = 0;
+    /// Whether the screen's pixels stay as they were drawn after Present, so that a frame may draw only what changed.
+    virtual bool KeepsScreen() const = 0;
     /// Whether the processor does the drawing.
     bool IsSoftware() const;
 

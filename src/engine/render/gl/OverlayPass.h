@@ -31,6 +31,8 @@ public:
     const RenderTarget& Layer() const { return layer; }
     /// The last DrawLayer drew some tile again, or left shapes to paint over the layer's copy.
     bool Changed() const { return changed; }
+    /// Where the last DrawLayer drew the layer again: whole pixels from the bottom left.
+    const std::vector<Box2D>& ChangedAreas() const { return tiles.Changed(); }
 
 private:
     /// `veils`, beside the batches, are the colours, multiplied by their alpha, that the shapes under the veils over

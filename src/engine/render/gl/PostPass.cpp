@@ -133,7 +133,15 @@ void PostPass::PrepareBloom(const RenderTarget& picture, const Rect& glowing, Co
 }
 
 void PostPass::Compose(const RenderTarget* picture, const Rect& glowing, const RenderTarget* layer,
-                       const std::optional<Color>& veil, int width, int height, FrameStatistics& statistics) {
+                       const std::optional<Color>& veil, int width, int height, FrameStatistics& statistics,
+                       std::span<const Box2D> only) {
+    statistics.copiedPixels = width * height;
+    if (!picture && !only.empty()) {
+        statistics.copiedPixels = 0;
+        for (const Box2D& box : only) {
+            statistics.copiedPixels += RoundToInt((box.max.x - box.min.x) * (box.max.y - box.min.y));
+        }
+    }
     const unsigned veiled = veil ? kVeil : 0U;
     const auto use = [&](unsigned bits) {
         programs.Use(bits | veiled);
@@ -147,7 +155,13 @@ void PostPass::Compose(const RenderTarget* picture, const Rect& glowing, const R
         }
         if (layer) layer->BindColor(2);
         use(kNoPicture | (layer ? kLayer : 0U));
-        return Cover(statistics);
+        if (only.empty()) return Cover(statistics);
+        for (const Box2D& box : only) {
+            Scissor({box.min.x, box.min.y, box.max.x - box.min.x, box.max.y - box.min.y});
+            Cover(statistics);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        return;
     }
     const Rect reach = glowing.IsEmpty() ? Rect{} : HaloReach(glowing, halo.Width(), halo.Height(), SizeOf(*picture));
     // Each pixel is drawn once: with the halo added where it can reach, and copied alone around that, which costs less

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "engine/Math.h"
 #include "engine/render/Color.h"
+#include "engine/render/DrawList2D.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/gl/GpuResources.h"
 #include "engine/render/gl/Program.h"
@@ -21,9 +23,11 @@ public:
     /// Covers the bound framebuffer, of that size. The bloom is added where it can reach from `glowing` (a part of the
     /// picture from 0 to 1, with y up), which is empty when there is none: elsewhere the halo is black, and a plain
     /// copy is cheaper. A `layer` of the screen's size, its colours multiplied by their alpha, is laid over it all.
-    /// Without a picture, the layer is laid over black. A `veil`, a colour multiplied by its alpha, is laid over all.
+    /// Without a picture, the layer is laid over black, and only within `only` (whole pixels from the bottom left)
+    /// where that is not empty. A `veil`, a colour multiplied by its alpha, is laid over all.
     void Compose(const RenderTarget* picture, const Rect& glowing, const RenderTarget* layer,
-                 const std::optional<Color>& veil, int width, int height, FrameStatistics& statistics);
+                 const std::optional<Color>& veil, int width, int height, FrameStatistics& statistics,
+                 std::span<const Box2D> only = {});
 
 private:
     void Cover(FrameStatistics& statistics);
