@@ -227,10 +227,17 @@ void Voice::SyncWithDevice() {
         return;
     }
     AudioDevice& device = AudioDevice::Get();
+    // What nobody would hear is neither mixed nor decoded: the channel fades and goes, and the sound is cued again
+    // where its time has reached once it is heard again, as after a pause.
+    const float heard = mute ? 0 : volume * mixer.volume;
+    if (heard <= 0) {
+        if (channel != 0) device.FadeOut(std::exchange(channel, 0));
+        return;
+    }
     const bool beginning = channel == 0;
     if (beginning) channel = device.Cue(*playing, Position());
     if (channel == 0) return;
-    device.Adjust(channel, mute ? 0 : volume * mixer.volume, pitch, loop);
+    device.Adjust(channel, heard, pitch, loop);
     if (beginning) device.Begin(channel);
 }
 
@@ -280,6 +287,7 @@ double Audio::Clock() {
 
 void Audio::Advance(double delta) {
     Mixer& mixer = Lasting<Mixer>();
+    const double realDelta = delta;
     // The first frame after a suspension is as long as the suspension was.
     if (std::exchange(mixer.justResumed, false) || mixer.IsHeld()) delta = 0;
     mixer.clock += delta;
@@ -287,6 +295,7 @@ void Audio::Advance(double delta) {
         voice.Advance(delta);
         voice.SyncWithDevice();
     });
+    AudioDevice::Get().RestWhileSilent(realDelta);
 }
 
 void Audio::Suspend(bool suspended) {

@@ -67,6 +67,8 @@ bool AudioDevice::Connect() {
 }
 
 void AudioDevice::Close() {
+    resting = false;
+    silentFor = 0;
     if (!mixer) return;
     if (IsOpen()) SDL_CloseAudioDevice(std::exchange(device, 0));
     mixer.reset();
@@ -85,7 +87,27 @@ void AudioDevice::Removed(std::uint32_t removed) {
 }
 
 void AudioDevice::Added() {
-    if (mixer && !IsOpen() && Connect()) Log::Info("[Audio] A sound device was added, so the sound plays on it");
+    if (mixer && !IsOpen() && !resting && Connect()) {
+        Log::Info("[Audio] A sound device was added, so the sound plays on it");
+    }
+}
+
+void AudioDevice::RestWhileSilent(double seconds) {
+    if (!IsOpen()) return;
+    {
+        const Lock lock(device);
+        mixer->Sweep();
+        if (mixer->ChannelCount() > 0) {
+            silentFor = 0;
+            return;
+        }
+    }
+    silentFor += seconds;
+    if (silentFor < kRestAfter) return;
+    // Closing waits for the device's thread, which has nothing left to mix.
+    SDL_CloseAudioDevice(std::exchange(device, 0));
+    resting = true;
+    silentFor = 0;
 }
 
 void AudioDevice::Fill(void* self, std::uint8_t* stream, int bytes) {
@@ -94,10 +116,15 @@ void AudioDevice::Fill(void* self, std::uint8_t* stream, int bytes) {
 }
 
 unsigned AudioDevice::Cue(Sound& sound, float position) {
-    if (!IsOpen()) return 0;
+    if (!IsOpen() && !resting) return 0;
     // Decoding and seeking are done before the device's thread is held up.
     SoundMixer::Cued cued = SoundMixer::Prepare(sound.data, position);
     if (!cued) return 0;
+    // A resting device opens again for a sound to play; without one the game is silent until one is added.
+    if (std::exchange(resting, false) && !Connect()) {
+        Log::Info("[Audio] The sound device could not be opened again, so the game is silent until one is added");
+        return 0;
+    }
     const Lock lock(device);
     mixer->Sweep();
     return mixer->Add(std::move(cued));
@@ -113,6 +140,17 @@ void AudioDevice::Adjust(unsigned channel, float volume, float pitch, bool loop)
     if (!mixer) return;
     const Lock lock(device);
     mixer->Adjust(channel, volume, pitch, loop);
+}
+
+void AudioDevice::FadeOut(unsigned channel) {
+    if (!mixer) return;
+    const Lock lock(device);
+    if (IsOpen()) {
+        mixer->FadeOut(channel);
+    } else {
+        mixer->Release(channel, false);
+    }
+    mixer->Sweep();
 }
 
 void AudioDevice::Release(unsigned channel, bool letRingOut) {

@@ -35,6 +35,16 @@ public:
     void Adjust(unsigned channel, float volume, float pitch, bool loop);
     /// Gives a channel back. With `letRingOut` the end of its sound is still heard.
     void Release(unsigned channel, bool letRingOut);
+    /// Gives a channel back once it has faded to silence, which takes the device's next mix.
+    void FadeOut(unsigned channel);
+
+    /// Called in each frame with the real seconds since the last. Once no channel has been left for `kRestAfter`, the
+    /// device is closed, so that its thread no longer wakes to mix silence; the next Cue opens it again, and a device
+    /// added meanwhile is left for then.
+    void RestWhileSilent(double seconds);
+    /// Closed by RestWhileSilent, and not yet opened again.
+    bool IsResting() const { return resting; }
+    static constexpr double kRestAfter = 2;
 
     /// The channels that are cued, playing or ringing out.
     std::size_t ChannelCount();
@@ -50,6 +60,8 @@ private:
 
     std::uint32_t device = 0;
     std::unique_ptr<SoundMixer> mixer;
+    bool resting = false;
+    double silentFor = 0;
 };
 
 }  // namespace vorlane

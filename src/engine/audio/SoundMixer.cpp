@@ -75,6 +75,8 @@ struct SoundMixer::Channel {
     bool loop = false;
     bool playing = false;
     bool finished = false;
+    /// Ends once the next mix has glided it to silence.
+    bool fading = false;
 
     // A streamed sound's decoder, and the frames of it at hand: [windowFirst, windowFirst + windowFrames).
     Decoder decoder{nullptr, &stb_vorbis_close};
@@ -170,7 +172,7 @@ struct SoundMixer::Channel {
             }
         }
         heardVolume = volume;
-        if (HasEnded()) finished = true;
+        if (HasEnded() || fading) finished = true;
     }
 };
 
@@ -252,6 +254,18 @@ void SoundMixer::Release(unsigned channel, bool letRingOut) {
     } else {
         channels.erase(found);
     }
+}
+
+void SoundMixer::FadeOut(unsigned channel) {
+    const auto found = channels.find(channel);
+    if (found == channels.end()) return;
+    Channel& fading = *found->second;
+    if (!fading.playing || fading.finished || fading.heardVolume <= 0) {
+        channels.erase(found);
+        return;
+    }
+    fading.volume = 0;
+    fading.fading = true;
 }
 
 void SoundMixer::Sweep() {

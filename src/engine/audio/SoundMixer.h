@@ -61,6 +61,9 @@ public:
     /// Gives a channel up. With `letRingOut` the rest of its sound is still heard, once, and the channel goes at its
     /// end.
     void Release(unsigned channel, bool letRingOut);
+    /// Gives a channel up once it has glided to silence over the next mix, so that no step is heard; at once if it is
+    /// silent already or has not begun.
+    void FadeOut(unsigned channel);
     /// Drops the channels that have come to their end, outside the device's thread.
     void Sweep();
 

@@ -164,6 +164,65 @@ TEST_F(AudioTest, TheDeviceThreadMixesOnWhileTheGameChangesEveryPartOfTheSound) 
     EXPECT_FALSE(device.IsOpen());
 }
 
+// What nobody would hear is not mixed: a voice turned down to nothing gives up its channel, and once no channel has
+// been left for a while the device closes, so that its thread no longer wakes. Heard again, the voice comes back where
+// its time has reached, on a device opened again; an effect opens it too.
+TEST_F(AudioTest, ASilentGameLetsItsDeviceRestAndASoundHeardAgainOpensIt) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Audio::Open();
+    AudioDevice& device = AudioDevice::Get();
+    ASSERT_TRUE(device.IsOpen());
+    const std::shared_ptr<Sound> music = Sound::Load("Sound/Bgm/0");
+    ASSERT_TRUE(music);
+    voice->sound = music;
+    voice->loop = true;
+    voice->Play();
+    RunSeconds(0.5);
+    ASSERT_EQ(device.ChannelCount(), 1U);
+
+    const std::function<void(bool)> silences[] = {
+        [&](bool silent) { voice->volume = silent ? 0 : 1; },
+        [&](bool silent) { voice->mute = silent; },
+        [](bool silent) { Audio::SetVolume(silent ? 0 : 1); },
+    };
+    for (const auto& silence : silences) {
+        silence(true);
+        RunFrames(1);
+        // The channel glides to silence over the device's next mix, on its own clock.
+        for (int wait = 0; wait < 300 && device.ChannelCount() > 0; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(device.ChannelCount(), 0U) << "a silent voice kept its channel";
+        EXPECT_TRUE(device.IsOpen()) << "the device closed at once";
+        const float before = voice->Position();
+        RunSeconds(AudioDevice::kRestAfter + 0.5);
+        EXPECT_TRUE(device.IsResting());
+        EXPECT_FALSE(device.IsOpen());
+        EXPECT_NEAR(voice->Position(), before + AudioDevice::kRestAfter + 0.5, 0.05) << "its time stood still";
+
+        // A device added meanwhile waits for the next sound.
+        device.Added();
+        EXPECT_FALSE(device.IsOpen());
+        silence(false);
+        RunFrames(1);
+        EXPECT_TRUE(device.IsOpen());
+        EXPECT_FALSE(device.IsResting());
+        EXPECT_EQ(device.ChannelCount(), 1U);
+        EXPECT_TRUE(device.Holds(*music));
+    }
+
+    voice->Stop();
+    RunSeconds(AudioDevice::kRestAfter + 0.5);
+    ASSERT_TRUE(device.IsResting());
+    const std::vector<std::shared_ptr<Sound>> calls = Sound::LoadAll("Sound/Voice1");
+    ASSERT_FALSE(calls.empty());
+    Audio::PlayOnce(calls.front());
+    RunFrames(1);
+    EXPECT_TRUE(device.IsOpen());
+    Audio::Close();
+    EXPECT_FALSE(device.IsResting());
+}
+
 // A track let go is read again when next wanted, its header from what the first reading found: each is as long as its
 // own bytes tell, whichever was read first.
 TEST_F(AudioTest, ATrackReadAgainHasTheHeaderThatItsBytesTell) {

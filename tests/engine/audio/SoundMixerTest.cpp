@@ -139,5 +139,34 @@ TEST(SoundMixerTest, AReleasedChannelLetsItsSoundGoAtOnceOrAtItsEnd) {
     EXPECT_FALSE(mixer.Holds(*music));
 }
 
+// A channel that fades out glides to silence over the next mix, with no step to be heard, and then goes; one that is
+// silent already, or has not begun, goes at once.
+TEST(SoundMixerTest, AFadedChannelGlidesToSilenceOverOneMixAndGoes) {
+    const auto tone = std::make_shared<SoundData>();
+    tone->sampleRate = 8000;
+    tone->samples.assign(8000, 16000);
+    SoundMixer mixer(8000);
+    const unsigned fading = mixer.Cue(tone, 0);
+    Heard(mixer, fading, 100);
+    mixer.FadeOut(fading);
+    ASSERT_TRUE(mixer.Holds(*tone));
+    std::vector<std::int16_t> out(2 * 200);
+    mixer.Mix(out);
+    EXPECT_NEAR(out.front(), 16000, 100);
+    EXPECT_NEAR(out[out.size() / 2], 8000, 100);
+    EXPECT_LE(std::abs(out.back()), 100);
+    for (std::size_t at = 2; at < out.size(); ++at) EXPECT_LE(out[at], out[at - 2]) << at;
+    mixer.Sweep();
+    EXPECT_FALSE(mixer.Holds(*tone));
+
+    const unsigned silent = mixer.Cue(tone, 0);
+    mixer.Adjust(silent, 0, 1, true);
+    mixer.Begin(silent);
+    mixer.FadeOut(silent);
+    const unsigned unbegun = mixer.Cue(tone, 0);
+    mixer.FadeOut(unbegun);
+    EXPECT_EQ(mixer.ChannelCount(), 0U);
+}
+
 }  // namespace
 }  // namespace vorlane
