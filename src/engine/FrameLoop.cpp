@@ -1,5 +1,6 @@
 #include "engine/FrameLoop.h"
 
+#include <algorithm>
 #include <array>
 #include <deque>
 
@@ -28,6 +29,8 @@ struct Loop {
     /// Deques, since work may add more work while it runs.
     std::array<std::deque<std::function<void()>>, kPhaseNames.size()> work;
     bool picturesMade = true;
+    int drawnEvery = 1;
+    bool eyeWorkRuns = true;
     Event<> sight;
 };
 
@@ -74,9 +77,9 @@ void FrameLoop::Step(double realDelta, bool draw) {
     RunPhase(FramePhase::Input);
 
     RunFixedSteps();
-    // Where no picture is made, what only the eye reads waits for a look.
-    const World::EyeWork eyeWork =
-        Lasting<Loop>().picturesMade || draw ? World::EyeWork::With : World::EyeWork::Without;
+    // Where no picture is made, or this frame's is not drawn, what only the eye reads waits for a look.
+    const World::EyeWork eyeWork = !EyeWorkWaits() || draw ? World::EyeWork::With : World::EyeWork::Without;
+    Lasting<Loop>().eyeWorkRuns = eyeWork == World::EyeWork::With;
     world.RunFrames(eyeWork);
     scheduler.RunFrameWaits();
     world.RunStarts();
@@ -111,12 +114,25 @@ bool FrameLoop::PicturesMade() {
     return Lasting<Loop>().picturesMade;
 }
 
+void FrameLoop::SetDrawnEvery(int frames) {
+    Lasting<Loop>().drawnEvery = std::max(frames, 1);
+}
+
+bool FrameLoop::EyeWorkRuns() {
+    return Lasting<Loop>().eyeWorkRuns;
+}
+
+bool FrameLoop::EyeWorkWaits() {
+    const Loop& loop = Lasting<Loop>();
+    return !loop.picturesMade || loop.drawnEvery > 1;
+}
+
 Event<>& FrameLoop::Sight() {
     return Lasting<Loop>().sight;
 }
 
 void FrameLoop::PrepareSight() {
-    const bool eyeWorkWaits = !Lasting<Loop>().picturesMade;
+    const bool eyeWorkWaits = EyeWorkWaits();
     // Twice, as two frames would: what is placed by what the first settled, and by what waits for the look, follows.
     if (eyeWorkWaits) RunEyeWork();
     Errors::Guard("Preparing a look", [] { Lasting<Loop>().sight.Raise(); });

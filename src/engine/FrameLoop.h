@@ -33,6 +33,13 @@ public:
     /// picture is made, what only places things for the eye may wait until something looks at the widgets.
     static void SetPicturesMade(bool made);
     static bool PicturesMade();
+    /// A window that draws only one frame in `frames` says so before each frame: in the frames between, as where no
+    /// picture is made, what only places things for the eye waits for the next drawn frame or a look.
+    static void SetDrawnEvery(int frames);
+    /// Whether what only places things for the eye waits for a look in frames that are not drawn.
+    static bool EyeWorkWaits();
+    /// Whether this frame does the eye's work: where it waits, only a drawn frame does.
+    static bool EyeWorkRuns();
     /// What waits for a look: raised before one, between frames, and before a frame is drawn on demand.
     static Event<>& Sight();
     /// Called by whatever looks at the widgets, before it looks, and by whatever reads where they are to decide on it,

@@ -1,6 +1,8 @@
 #include "widgets/DrawOrder.h"
 
 #include <algorithm>
+#include <climits>
+#include <optional>
 #include <tuple>
 #include <typeinfo>
 #include <unordered_map>
@@ -73,9 +75,20 @@ void ScaleAbout(Vec2 center, float scale, DrawOrder::Inherited& state) {
 
 }  // namespace
 
-std::span<const DrawOrder::Item> DrawOrder::Collect() {
+std::span<const DrawOrder::Item> DrawOrder::Collect(std::optional<int> over) {
     items.clear();
     layerCount = 0;
+    above = over;
+    risers.clear();
+    if (above) {
+        for (const Ref<Panel>& panel : Panel::Sorted()) {
+            if (panel->OwnSortingOrder().value_or(INT_MIN) < *above) continue;
+            for (const Node* at = panel->node.Get(); at != nullptr; at = at->Parent().Get()) {
+                if (std::ranges::find(risers, at) != risers.end()) break;
+                risers.push_back(at);
+            }
+        }
+    }
     // One unit to spare, since the screen's size in units is rounded.
     const Rect screen = Rect::FromCenter(Vec2::Zero, UiScreen::Size() + Vec2::One);
     for (const Ref<UiRoot>& root : UiRoot::All()) {
@@ -88,7 +101,13 @@ std::span<const DrawOrder::Item> DrawOrder::Collect() {
     return items;
 }
 
+bool DrawOrder::MayRise(const Node& node) const {
+    return std::ranges::find(risers, &node) != risers.end();
+}
+
 void DrawOrder::Visit(Node& node, Inherited state) {
+    // Sorting orders rise only through panels that have their own.
+    if (above && state.sortingOrder < *above && !MayRise(node)) return;
     const NodeParts parts(node);
     if (parts.panel != nullptr) state.alpha *= parts.panel->Enabled() ? parts.panel->Alpha() : 0;
     if (parts.widget != nullptr) state.alpha *= parts.widget->Alpha();
@@ -157,17 +176,36 @@ void MarkOpaqueCover(const Ref<Widget>& widget) {
     OpaqueCovers().push_back(widget);
 }
 
+/// The last of the items that hides the whole screen; none if no item does.
+std::optional<std::size_t> LastCover(std::span<const DrawOrder::Item> items) {
+    for (std::size_t i = items.size(); i-- > 0;) {
+        if (items[i].widget != nullptr && HidesTheScreen(*items[i].widget, items[i].state)) return i;
+    }
+    return std::nullopt;
+}
+
 void PaintWidgets(DrawList2D& list) {
     static DrawOrder order;
+    // What the last frame's cover hid is likely hidden still: the trees that cannot rise over it are not walked, as
+    // long as the same cover is found again, as high, and hides all. Otherwise all is walked again.
+    static Ref<Widget> lastCover;
+    static int lastCoverOrder = 0;
+    [[maybe_unused]] static const bool forgotten = RunState::OnNewRun([] { lastCover = nullptr; });
     const float pixelsPerUnit = UiScreen::PixelsPerUnit();
-    std::span<const DrawOrder::Item> items = order.Collect();
-    // What a cover hides is left out: it would cost its drawing, and make the screen look changed when it is not.
-    for (std::size_t i = items.size(); i-- > 0;) {
-        if (items[i].widget != nullptr && HidesTheScreen(*items[i].widget, items[i].state)) {
-            items = items.subspan(i);
-            break;
-        }
+    const bool passedOver = static_cast<bool>(lastCover);
+    std::span<const DrawOrder::Item> items = order.Collect(passedOver ? std::optional(lastCoverOrder) : std::nullopt);
+    std::optional<std::size_t> cover = LastCover(items);
+    const auto sameCover = [&] {
+        return cover && items[*cover].widget == lastCover.Get() && items[*cover].state.sortingOrder >= lastCoverOrder;
+    };
+    if (passedOver && !sameCover()) {
+        items = order.Collect();
+        cover = LastCover(items);
     }
+    lastCover = cover ? Ref<Widget>(items[*cover].widget) : nullptr;
+    lastCoverOrder = cover ? items[*cover].state.sortingOrder : 0;
+    // What a cover hides is left out: it would cost its drawing, and make the screen look changed when it is not.
+    if (cover) items = items.subspan(*cover);
     for (const auto& [widget, area, state] : items) {
         if (widget == nullptr || state.clip.IsEmpty()) continue;
         const Mat4& world = widget->node->WorldMatrix();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -41,17 +42,23 @@ public:
         Inherited state;
     };
 
-    /// Reuses its memory from call to call.
-    std::span<const Item> Collect();
+    /// Reuses its memory from call to call. With `above`, a tree whose widgets would all have a lower sorting order
+    /// is passed over: only what is drawn over a cover with that sorting order is wanted.
+    std::span<const Item> Collect(std::optional<int> above = std::nullopt);
 
 private:
     void Visit(Node& node, Inherited state);
+    /// Whether the tree under the node may hold a widget of the sorting order `above` or higher.
+    bool MayRise(const Node& node) const;
     void EnterPanel(const Panel& panel, Inherited& state);
     /// Sorts the items from `first` on by depth, and lets them count as one at `outerDepth` from then on.
     void ClosePanel(std::size_t first, int outerDepth);
 
     std::vector<Item> items;
     int layerCount = 0;
+    std::optional<int> above;
+    /// Where `above` is set, the nodes above every panel that has a sorting order that high.
+    std::vector<const Node*> risers;
 };
 
 /// Adds every visible widget to the frame's 2D list.

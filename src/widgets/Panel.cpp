@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/RunState.h"
 #include "engine/FrameLoop.h"
 #include "engine/render/Graphics.h"
 #include "widgets/DrawOrder.h"
@@ -33,6 +34,35 @@ int Panel::Depth() const {
     if (depth) return *depth;
     const Ref<Panel> outer = PanelAbove(node);
     return outer ? outer->Depth() : 0;
+}
+
+namespace {
+
+std::vector<Ref<Panel>>& SortedPanels() {
+    static std::vector<Ref<Panel>> panels;
+    [[maybe_unused]] static const bool forgotten = RunState::OnNewRun([] { panels.clear(); });
+    return panels;
+}
+
+}  // namespace
+
+void Panel::SetSortingOrder(std::optional<int> value) {
+    sortingOrder = value;
+    if (!value) return;
+    std::vector<Ref<Panel>>& panels = SortedPanels();
+    if (std::ranges::find(panels, Ref<Panel>(this)) != panels.end()) return;
+    std::erase_if(panels, [](const Ref<Panel>& panel) { return !panel; });
+    panels.emplace_back(this);
+}
+
+void Panel::OnCloned() {
+    UiElement::OnCloned();
+    SetSortingOrder(sortingOrder);
+}
+
+const std::vector<Ref<Panel>>& Panel::Sorted() {
+    std::erase_if(SortedPanels(), [](const Ref<Panel>& panel) { return !panel; });
+    return SortedPanels();
 }
 
 int Panel::SortingOrder() const {

@@ -21,7 +21,10 @@ public:
     void ClearDepth() { depth.reset(); }
     int SortingOrder() const;
     /// None goes back to following the panel around it.
-    void SetSortingOrder(std::optional<int> value) { sortingOrder = value; }
+    void SetSortingOrder(std::optional<int> value);
+    /// The living panels that have had a sorting order of their own, active or not: with a threshold, what the draw
+    /// order needs to know which trees can lift widgets over it.
+    static const std::vector<Ref<Panel>>& Sorted();
     const std::optional<int>& OwnDepth() const { return depth; }
     const std::optional<int>& OwnSortingOrder() const { return sortingOrder; }
 
@@ -40,6 +43,8 @@ public:
 
     /// The widget depth at which the panel is drawn inside the one around it; by default that of the widget above.
     std::optional<int> depthAsWidget;
+    /// A copy's sorting order is its own, to be known as the original's is.
+    void OnCloned() override;
 
 private:
     std::optional<int> depth;

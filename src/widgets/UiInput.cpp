@@ -223,9 +223,9 @@ void SettleAwaitedGuards() {
 
 void UiInput::Process() {
     const std::span<const InputEvent> events = Input::Events();
-    // A touch finds what lies under it: where no picture is made, the places that wait for a look are settled first,
-    // and then the buttons that the guards awaiting a touch cover.
-    if (!FrameLoop::PicturesMade() && std::ranges::any_of(events, IsTouch)) {
+    // A touch finds what lies under it: where the places wait for a look (no picture is made, or this frame's is not
+    // drawn), they are settled first, and then the buttons that the guards awaiting a touch cover.
+    if (FrameLoop::EyeWorkWaits() && std::ranges::any_of(events, IsTouch)) {
         FrameLoop::PrepareSight();
         SettleAwaitedGuards();
     }
@@ -281,7 +281,7 @@ bool UiInput::IsBlocked() {
 }
 
 void UiInput::GuardButtons(Ref<Node> root, float seconds) {
-    if (!FrameLoop::PicturesMade()) FrameLoop::PrepareSight();
+    if (FrameLoop::EyeWorkWaits()) FrameLoop::PrepareSight();
     GuardWhatShows(root, seconds);
 }
 

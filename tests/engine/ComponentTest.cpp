@@ -158,6 +158,28 @@ TEST_F(ComponentTest, WhereNoPictureIsMadeTheEyesWorkWaitsForALook) {
     EXPECT_THAT(TakeCalls(), ElementsAre("eye frame", "a frame", "b frame", "eye late", "a late", "b late"));
 }
 
+// A window that draws one frame in three runs the eye's work in the drawn frames alone, and before a look between them;
+// the rest runs in every frame.
+TEST_F(ComponentTest, WhereOnlySomeFramesAreDrawnTheEyesWorkWaitsForThem) {
+    FrameLoop::SetDrawnEvery(3);
+    const ScopeGuard restore([] { FrameLoop::SetDrawnEvery(1); });
+    Spawn<EyeProbe>("eye");
+    Spawn<Probe>("a");
+    RunFrames();
+    calls.clear();
+    RunFrames(2);
+    EXPECT_THAT(TakeCalls(), ElementsAre("a frame", "a late", "a frame", "a late"));
+    App::StepFrame(true);
+    EXPECT_THAT(TakeCalls(), ElementsAre("eye frame", "a frame", "eye late", "a late"));
+    RunFrames();
+    FrameLoop::PrepareSight();
+    EXPECT_THAT(TakeCalls(), ElementsAre("a frame", "a late", "eye frame", "eye late", "eye frame", "eye late"));
+
+    FrameLoop::SetDrawnEvery(1);
+    RunFrames();
+    EXPECT_THAT(TakeCalls(), ElementsAre("eye frame", "a frame", "eye late", "a late"));
+}
+
 TEST_F(ComponentTest, AWalkPassesByWhatStoppedBeforeItsTurnAndWhatWaitsForTheEye) {
     FrameLoop::SetPicturesMade(false);
     const ScopeGuard restore([] { FrameLoop::SetPicturesMade(true); });

@@ -126,5 +126,67 @@ TEST_F(GalleryTest, AnOpaqueCoverOfTheWholeScreenLeavesOutWhatLiesUnderItOnly) {
     EXPECT_GT(paint(), all) << "what a cover half seen lies over shows";
 }
 
+// Under a cover that was found in the last frame, the trees that cannot rise over it are not walked, and the list is as
+// if they were: what rises over the cover by a sorting order of its own, set or copied, is painted, and once the cover
+// is no longer whole, or another lies over it, all is walked again.
+TEST_F(GalleryTest, TheTreesUnderTheLastCoverAreLeftOutUntilSomethingInThemRises) {
+    const auto low = Page(root, "Low");
+    low->SetSortingOrder(0);
+    BuildGallery(low->node);
+    const auto riser = Page(low, "Riser");
+    Theme::Caption(riser, "Rising", "Over the night", {0, 200, 400, 40});
+    const auto high = Page(root, "High");
+    high->SetSortingOrder(10);
+    const auto cover = Solid(high, "Night", Color::Hex(0x05070d), {0, 0, 0, 0});
+    cover->AnchorTo(nullptr, -8);
+    Theme::Caption(high, "Hint", "Tap anywhere", {0, 0, 400, 40});
+    MarkOpaqueCover(cover);
+    RunSeconds(0.3);
+    const auto paint = [] {
+        DrawList2D list;
+        PaintWidgets(list);
+        return std::pair(list.Batches().size(), list.Indices().size());
+    };
+    const auto covered = paint();
+    EXPECT_EQ(paint(), covered) << "walked once the cover was known";
+    EXPECT_EQ(paint(), covered);
+
+    riser->SetSortingOrder(20);
+    const auto risen = paint();
+    EXPECT_GT(risen.second, covered.second) << "what rose over the cover was left out";
+    EXPECT_EQ(paint(), risen);
+    riser->SetSortingOrder(std::nullopt);
+    EXPECT_EQ(paint(), covered);
+
+    // A copy of a risen panel rises as it does.
+    const auto template_ = Page(root, "Template");
+    template_->SetSortingOrder(30);
+    Theme::Caption(template_, "Copied", "A copy over the night", {0, -200, 400, 40});
+    template_->node->SetActive(false);
+    EXPECT_EQ(paint(), covered);
+    const Ref<Node> copy = template_->node->Clone(low->node);
+    copy->SetActive(true);
+    EXPECT_GT(paint().second, covered.second) << "the copy's sorting order was not known";
+    copy->Destroy();
+    RunFrames(1);
+    EXPECT_EQ(paint(), covered);
+
+    // Another cover over the first hides its hint; and a cover half seen lets all show.
+    const auto over = Page(root, "Over");
+    over->SetSortingOrder(40);
+    const auto second = Solid(over, "Second", Color::Black, {0, 0, 0, 0});
+    second->AnchorTo(nullptr, -8);
+    MarkOpaqueCover(second);
+    RunSeconds(0.1);
+    const auto twice = paint();
+    EXPECT_LT(twice.second, covered.second);
+    EXPECT_EQ(paint(), twice);
+    over->node->SetActive(false);
+    EXPECT_EQ(paint(), covered);
+    cover->SetAlpha(0.5f);
+    RunSeconds(0.1);
+    EXPECT_GT(paint().second, 10 * covered.second) << "what a cover half seen lies over shows";
+}
+
 }  // namespace
 }  // namespace vorlane

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/FrameLoop.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
@@ -97,10 +98,15 @@ Window::~Window() {
 }
 
 void Window::RunFrame() {
-    PollEvents();
+    const int interval = App::DrawInterval();
+    const bool due = Time::FrameCount() % interval == 0;
+    // Where only one frame in several is drawn, the events wait for the next drawn one, which is the first to show
+    // what they change; a paused game, which runs no frames, looks at them in each.
+    if (interval == 1 || due || App::IsPaused()) PollEvents();
     // A window taken away from outside ends the game as a close does, and nothing is drawn on it any more.
     if (WindowLoss::IsLost()) closeRequested = true;
-    const bool draw = !closeRequested && !App::IsPaused() && Time::FrameCount() % App::DrawInterval() == 0;
+    const bool draw = !closeRequested && !App::IsPaused() && due;
+    FrameLoop::SetDrawnEvery(interval);
     App::StepFrame(draw);
     if (draw) {
         Graphics::Present();

@@ -53,7 +53,7 @@ std::vector<Ref<UIPopup>> UiManager::BattleCovers() {
 }
 
 bool UiManager::BattleCovered() {
-    return std::ranges::any_of(BattleCovers(), [](const Ref<UIPopup>& popup) { return popup && popup->IsOpen(); });
+    return Windows::BattleCoverOpen();
 }
 
 // The stage's result, which the battle behind a cover opens by itself, waits behind the cover: it counts down and

@@ -101,6 +101,14 @@ std::vector<Ref<UIPopup>> Windows::BattleCovers() {
     return MadeWhere([](const WindowTraits& traits) { return traits.coversBattle; });
 }
 
+bool Windows::BattleCoverOpen() {
+    return std::ranges::any_of(Registrations(), [](const Registration& registration) {
+        if (!registration.traits.coversBattle) return false;
+        const Ref<UIPopup> popup = registration.Current();
+        return popup && popup->IsOpen();
+    });
+}
+
 Ref<UIPopup> Windows::BattleResult() {
     const auto results = MadeWhere([](const WindowTraits& traits) { return traits.battleResult; });
     return results.empty() ? nullptr : results.front();

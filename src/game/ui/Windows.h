@@ -148,6 +148,8 @@ public:
     static bool IsOverlay(const Ref<UIPopup>& popup);
     static std::vector<Ref<UIPopup>> Overlays();
     static std::vector<Ref<UIPopup>> BattleCovers();
+    /// Whether one of them is open; asked in every frame, so it makes no list.
+    static bool BattleCoverOpen();
     static Ref<UIPopup> BattleResult();
     /// The windows that the back button of that frame closes.
     static std::vector<Ref<UIPopup>> PopupsOf(FULL_POPUP_TYPE frame);

@@ -390,7 +390,7 @@ Routine AiTapper::Tap(Ref<Node> go, std::string label, std::function<void()> fal
     const Ref<ScrollView> view = go->GetInParents<ScrollView>();
     if (view && view->GetPanel() && view->GetPanel()->Clips()) {
         // How far to scroll reads where the button lies: where no picture is made, its place waits for a look.
-        if (!FrameLoop::PicturesMade()) FrameLoop::PrepareSight();
+        if (FrameLoop::EyeWorkWaits()) FrameLoop::PrepareSight();
         const Vec3 local = view->node->PointToLocal(Center(go));
         const Vec2 clipCenter = view->GetPanel()->ClipRegion().Center();
         const Vec2 offset{view->CanScrollHorizontally() ? clipCenter.x - local.x : 0,

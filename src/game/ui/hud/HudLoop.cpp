@@ -39,7 +39,7 @@ void UiManager::OnCreate() {
     playTime = Preferences::GetInt(kPlayTimeKey);
     FrameLoop::Sight().Add(Ref<UiManager>(this), [this] {
         ShowAwaited();
-        if (FrameLoop::PicturesMade() || !GameManager::Instance) return;
+        if (!FrameLoop::EyeWorkWaits() || !GameManager::Instance) return;
         KeepTeamPowerUnderOverlays();
         KeepGuideBannersInLane();
         KeepLevelUpClearOfBossBars();
@@ -104,8 +104,8 @@ void UiManager::OnFrame() {
     TickSecond();
     ScrollNotice();
     CheckUserState();
-    // Where no picture is made, the banners take their places when something looks.
-    if (!FrameLoop::PicturesMade()) return;
+    // Where no picture is made, or this frame's is not drawn, the banners take their places when something looks.
+    if (!FrameLoop::EyeWorkRuns()) return;
     KeepTeamPowerUnderOverlays();
     KeepGuideBannersInLane();
     KeepLevelUpClearOfBossBars();
