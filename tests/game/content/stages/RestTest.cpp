@@ -381,6 +381,25 @@ TEST_F(RestTest, AFastBattleIsFreeOnceAndThenTakesAnAdTwice) {
     EXPECT_EQ(Preferences::GetInt("Ad_reward 2"), 2);
 }
 
+// The use that a fast battle spends and the gold that it pays are one action: a kill at any file operation of one
+// keeps both, or neither.
+TEST_F(RestTest, AKillAtAnyMomentOfAFastBattleKeepsTheUseWithWhatItPaid) {
+    ComeBackAfter(0);
+    SweepKills(
+        "a fast battle",
+        [] {
+            if (UIItemResultPopup::Instance->IsOpen()) Ui().ClosePopup(UIItemResultPopup::Instance);
+            Account().FastBattleCount = 3;
+            if (!UIQuicklyBattleReward::Instance->IsOpen()) Open(UIQuicklyBattleReward::Instance);
+            Settle();
+        },
+        [] { UIQuicklyBattleReward::Instance->OnClickAdRewardButton(); },
+        [] {
+            return std::vector<std::int64_t>{static_cast<std::int64_t>(Account().Gold),
+                                             std::int64_t{Account().FastBattleCount}};
+        });
+}
+
 // The number of free battles a day comes with the tuning constants.
 TEST_F(RestTest, AsManyFastBattlesAreFreeAsTheConstantsSay) {
     Tables::Define::Get("FastBattle_Free_Remain_Count")->value = 2;
