@@ -188,6 +188,26 @@ TEST_F(RestTest, TheRestOpensByItselfAndClosingPaysItOnce) {
     EXPECT_EQ(Account().Gold, 2400u);
 }
 
+// The rest's rewards and the end of the rest that they pay for are one action: a kill at any file operation of the
+// claim keeps both, or neither.
+TEST_F(RestTest, AKillAtAnyMomentOfARestsClaimKeepsTheRewardsWithTheRestsEnd) {
+    SweepKills(
+        "a rest's claim",
+        [] {
+            Preferences::SetInt(UIRestReward::KEY_PENDING_MIN, 300);
+            ComeBackAfter(400);
+            ASSERT_TRUE(Rest().IsOpen());
+        },
+        [] {
+            Ui().ClosePopup(UIRestReward::Instance);
+            RunSeconds(0.5);
+        },
+        [] {
+            return std::vector<std::int64_t>{static_cast<std::int64_t>(Account().Gold),
+                                             Preferences::GetInt(UIRestReward::KEY_PENDING_MIN)};
+        });
+}
+
 TEST_F(RestTest, TheCloudSummaryRecordsTheMinutesThatThePopupApplies) {
     LocalDataManager::SaveLong(LocalDataManager::KEY_QUITTIME, ServerClock::LocalNow().ToBinary());
     PassTime(TimeSpan::FromMinutes(200));
