@@ -157,25 +157,32 @@ int main(int argc, char** argv) {
         // A device follows the chat's children: each event carries the lines that came, those that came and went
         // meanwhile, and the oldest ones that went; or, should it have missed some, the whole node.
         listener->notified = [&, told = std::vector<char>(static_cast<size_t>(lines))](const Json& event) mutable {
-            const auto take = [&](const std::string& key) {
-                const size_t line = std::stoul(key.substr(1));
+            // A line is told by its text, "line N": its key is the server's.
+            const auto take = [&](const Json& value) {
+                const std::string text = value["msg"].AsText("");
+                if (!text.starts_with("line ")) return;
+                const size_t line = std::stoul(text.substr(5));
                 if (line >= told.size() || std::exchange(told[line], 1)) return;
                 ++heard;
                 if (++heardBy[line] == listeners) toldToAllAt[line] = sinceEpoch();
             };
             if (!event.Has("children")) {
-                for (const JsonMember& line : event["value"].Members()) take(line.key);
+                for (const JsonMember& line : event["value"].Members()) take(line.value);
                 return;
             }
             for (const JsonMember& line : event["children"].Members()) {
-                if (!line.value.IsNull()) take(line.key);
+                if (!line.value.IsNull()) take(line.value);
             }
-            for (const JsonMember& line : event["passed"].Members()) take(line.key);
+            for (const JsonMember& line : event["passed"].Members()) take(line.value);
         };
+        // Only the guild's members read its chat, so each listener joins it first.
         asio::post(listener->Executor(), [&, listener] {
-            listener->Send(
-                Json::Object({{"op", "db.listen"}, {"listener", 1}, {"path", "chat/guild/" + gid}, {"children", true}}),
-                [&ready](const Json&) { ++ready; });
+            listener->Send(Call("guildJoin", Json::Object({{"gid", gid}})), [&, listener](const Json&) {
+                listener->Send(
+                    Json::Object(
+                        {{"op", "db.listen"}, {"listener", 1}, {"path", "chat/guild/" + gid}, {"children", true}}),
+                    [&ready](const Json&) { ++ready; });
+            });
         });
     }
     awaitReady(listeners);
@@ -188,13 +195,10 @@ int main(int argc, char** argv) {
         const double due = dueAt[static_cast<size_t>(line)] = start + 1000.0 * line / linesPerSecond;
         while (sinceEpoch() < due) context.poll_one();
         const auto& writer = devices[static_cast<size_t>(line % everyone)];
-        const Json value = Json::Object({{"uid", writer->Uid()},
-                                         {"nick", ""},
-                                         {"msg", Format("line {0}", line)},
-                                         {"ts", Json::Object({{"$server", "time"}})}});
-        writer->Send(Json::Object({{"op", "db.set"},
-                                   {"path", "chat/guild/" + gid + "/l" + PadLeft(std::to_string(line), 8, '0')},
-                                   {"value", value}}),
+        // As the game writes a line: a new child under the key that the server makes, in the sender's name.
+        const Json value = Json::Object(
+            {{"uid", writer->Uid()}, {"msg", Format("line {0}", line)}, {"ts", Json::Object({{"$server", "time"}})}});
+        writer->Send(Json::Object({{"op", "db.push"}, {"path", "chat/guild/" + gid}, {"value", value}}),
                      [&, due](const Json&) { sends.push_back(sinceEpoch() - due), ++done; });
     }
     Await(context, done, lines);
