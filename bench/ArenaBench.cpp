@@ -188,7 +188,10 @@ struct Server {
             service, Json::Object({{"id", 1}, {"op", "call"}, {"token", token}, {"name", name}, {"data", data}}));
     }
 
-    backend::Service service{{.durable = false}};
+    /// The server's own clock, which a result moves on past the shortest fight and the pace of wins that the server
+    /// takes from one player.
+    std::shared_ptr<backend::SettableClock> clock = std::make_shared<backend::SettableClock>(Clock::UnixMs());
+    backend::Service service{{.durable = false, .settableClock = clock}};
     std::shared_ptr<Connection> connection = std::make_shared<Connection>();
     std::string token, uid;
     /// The first save is version 0, and each after it takes the next, across the runs of a benchmark.
@@ -222,6 +225,9 @@ void ArenaResult(benchmark::State& state) {
     bool win = true;
     for (auto _ : state) {
         const Json started = server.Call("startArenaMatch", Json::Object({{"enemyId", "pidR"}}))["value"];
+        // A battle's time passes, which the server waits for before it takes a result; every other result is a win, so
+        // the wins stay within the sixty an hour that the server takes from one player.
+        server.clock->MoveTo(server.clock->Now() + 31'000);
         const Json settled = server.Call(
             "submitArenaResult",
             Json::Object(
@@ -229,7 +235,9 @@ void ArenaResult(benchmark::State& state) {
         if (!settled["value"]["score"].IsNumber()) state.SkipWithError(settled.Dump().c_str());
     }
 }
-BENCHMARK(ArenaResult)->Unit(benchmark::kMicrosecond);
+// Each result moves the server's clock on 31 s, 52 minutes in all: within the hour of the device's token, and a run
+// begun within them of the arena week's end meets a board that it did not set up.
+BENCHMARK(ArenaResult)->Unit(benchmark::kMicrosecond)->Iterations(100);
 
 }  // namespace
 }  // namespace vorlane
