@@ -111,6 +111,11 @@ FirstDays::Data& FirstDays::D() {
         const std::string path = PathOf();
         const bool same = cache.data && cache.data->uid == uid && cache.filePath == path;
         if (same && cache.fileChanges == changes) return *cache.data;
+        // Some file changed, most often another save: one that still holds what this process wrote is not read again.
+        if (same && cache.fileText && Files::Holds(path, *cache.fileText)) {
+            cache.fileChanges = changes;
+            return *cache.data;
+        }
         std::optional<std::string> text = MainFile();
         cache.filePath = path;
         cache.fileChanges = changes;

@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/Format.h"
 #include "base/Numbers.h"
@@ -194,7 +199,24 @@ const Offer* TimedOffers::OfferOf(int bmKey) {
 }
 
 std::optional<double> TimedOffers::StartOf(const Offer& o) {
-    return ReadSec(Key(o));
+    // Asked several times a second by the HUD's badges: a start is read again only once the preferences change (the
+    // revision first, so that a change made meanwhile is seen at the next call) or another account signs in.
+    struct Read {
+        std::uint64_t revision = 0;
+        std::string uid;
+        std::vector<std::pair<const Offer*, std::optional<double>>> starts;
+    };
+    static std::optional<Read> read;
+    [[maybe_unused]] static const bool kKept = RunState::Keep(read);
+    const std::uint64_t revision = Preferences::Revision();
+    std::string uid = Uid();
+    if (!read || read->revision != revision || read->uid != uid) read = Read{revision, std::move(uid), {}};
+    for (const auto& [offer, start] : read->starts) {
+        if (offer == &o) return start;
+    }
+    const std::optional<double> start = ReadSec(Key(o));
+    read->starts.emplace_back(&o, start);
+    return start;
 }
 
 void TimedOffers::SetStart(const Offer& o, double sec) {
