@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "arcade/ArenaTuning.h"
+#include "arcade/CombatTuning.h"
 #include "arcade/EventTuning.h"
 #include "arcade/FeatureTuning.h"
 #include "arcade/GearTuning.h"
@@ -285,7 +286,8 @@ constexpr TuningNode kNodes[] = {
     {"config/tower", "The tower: limits, floors, rewards, curve, balance and enrage",
      "탑: 제한, 층, 보상, 곡선, 밸런스, 분노", Map, {}, ReaderRules<ReadTowerInto>},
     {"config/world7", "The seventh world's rules", "일곱 번째 월드 규칙", Map, {}, ReaderRules<ReadWorld7Into>},
-    {"config/combat", "Combat balance and combat power", "전투 밸런스와 전투력", Map},
+    {"config/combat", "Combat balance and combat power, with their layers for coming versions",
+     "전투 밸런스와 전투력, 다음 버전용 레이어 포함", Map, {}, ReaderRules<ReadCombat>},
     {"config/skillCoef", "Skills' damage coefficients", "스킬 피해 계수", Any, {}, ReaderRules<ReadSkillCoefficientsInto>},
     {"config/skillReset", "What a skill reset refunds", "스킬 초기화 환급", Map, {}, ReaderRules<ReadSkillResetInto>},
     {"config/statExt", "Stat upgrades beyond the table's top level", "표 최고 레벨 이후 능력치 강화", Map, {},

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "arcade/ArenaTuning.h"
+#include "arcade/CombatTuning.h"
 #include "arcade/EventTuning.h"
 #include "arcade/FeatureTuning.h"
 #include "arcade/GearTuning.h"
@@ -477,6 +478,25 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
          {"cycle: it is \"day\" or \"week\"", "enabled: it is true or false", "raid/battleSec: 100 is read as 60",
           "raid/capHitPct: it is a number above 0", "raid/feverPhases/0: a mark is a share", "days/0: a day is a map",
           "rewards/rankTiers/0: a tier needs items"}},
+        // Combat: the document as stored, and each layer for a coming version as it would be laid over it; the
+        // power model with its own layers.
+        {"config/combat",
+         R"({"enabled": true, "convOn": 1, "convK2": "0.3", "statusResistBoss": 0.6, "dupEquipCoef": "0.5",
+             "enchantProcEnabled": false, "next": {"minVer": "0.0.141", "on": true, "convK2": 0.2}, "next2": {"minVer":
+             "0.1", "on": 0, "defAtkMul": 0.5}, "powerV2": {"enabled": true, "pMul": "10", "next": {"minVer": "0.1",
+             "kappa": 2}}})",
+         {}},
+        {"config/combat",
+         R"({"convK2": 9, "statusResistBoss": 0.9, "enchantProcEnabled": "yes", "next": {"minVer": "soon", "on":
+             "maybe", "convA": "x"}, "next2": 3, "powerV2": {"dmgW": 2, "pMul": 0, "next": {"minVer": "1.0",
+             "enabled": "perhaps"}}})",
+         {"next/minVer: it is a version", "next/on: it is true or false", "next2: a layer is a map",
+          "convK2 is 9, beyond 0 to 5", "next/convA cannot be read", "statusResistBoss is 0.9, beyond 0 to 0.8",
+          "enchantProcEnabled: it is true or false", "powerV2/dmgW is 2, beyond 0 to 1",
+          "powerV2/pMul is left out: it must be above 0",
+          "powerV2/next/enabled cannot be read from \"perhaps\", and "
+          "the whole model is left out"}},
+        {"config/combat", R"({"powerV2": 5})", {"powerV2: the power model is a map"}},
         // The readers moved before them.
         {"config/bossFarm", R"({"durationSec": "600", "rewardMul": 3})", {}},
         {"config/bossFarm", R"({"rewardMul": 10})", {"rewardMul is 10, beyond 1 to 5"}},
@@ -490,6 +510,40 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
         for (const char* words : refused) expected.push_back(HasSubstr(words));
         EXPECT_THAT(problems, testing::ElementsAreArray(expected)) << path << " " << value;
     }
+}
+
+TEST(TuningShapesTest, TheCombatReadersGiveWhatTheGameUses) {
+    const Json combat = Json::Parse(R"({"convK2": 0.5, "next": {"minVer": "0.0.141", "convK2": 0.2}, "next2":
+        {"minVer": "0.0.150", "on": false, "convK2": 0.1}})")
+                            .value();
+    EXPECT_FLOAT_EQ(BalanceParams::From(TuningLayers::Merge(combat, "0.0.140")).convK2, 0.5f) << "an older build";
+    EXPECT_FLOAT_EQ(BalanceParams::From(TuningLayers::Merge(combat, "0.0.141")).convK2, 0.2f);
+    EXPECT_FLOAT_EQ(BalanceParams::From(TuningLayers::Merge(combat, "0.0.200")).convK2, 0.2f) << "the next2 is off";
+    std::vector<TuningLayers::Applied> applied;
+    EXPECT_FLOAT_EQ(BalanceParams::From(TuningLayers::Merge(combat, "0.0.200", "next2", &applied)).convK2, 0.1f);
+    ASSERT_EQ(applied.size(), 2u);
+    EXPECT_EQ(applied[1].layer, "next2");
+    EXPECT_FALSE(applied[1].on);
+    EXPECT_FALSE(TuningLayers::Merge(combat, "0.0.141").Has("next")) << "a merged document keeps no layers";
+
+    bool dropped = false;
+    const PowerModelDocument model = ReadPowerModel(
+        Json::Parse(R"({"pMul": 0, "clipMerc": 0.01, "recMul": 5000000, "healCap": 2, "healOn": true})").value(),
+        nullptr, &dropped);
+    EXPECT_FALSE(dropped);
+    EXPECT_DOUBLE_EQ(model.model.pMul, PowerModelTuning().pMul) << "below its least, left out";
+    EXPECT_DOUBLE_EQ(model.model.clipMerc, PowerModelTuning().clipMerc);
+    EXPECT_DOUBLE_EQ(model.model.recMul, 1'000'000);
+    EXPECT_DOUBLE_EQ(model.healCap, PowerModelDocument::kMaxHealCap);
+    EXPECT_TRUE(model.healOn);
+    ReadPowerModel(Json::Parse(R"({"enabled": "perhaps", "pMul": 3})").value(), nullptr, &dropped);
+    EXPECT_TRUE(dropped);
+
+    const CombatRulesTuning rules = ReadCombatRules(Json::Parse(R"({"dupEquipCoef": "0.5"})").value(), true);
+    EXPECT_FLOAT_EQ(rules.dupEquipCoef, 0.5f);
+    EXPECT_TRUE(rules.dmgDouble) << "kept where the node does not say";
+    EXPECT_TRUE(rules.slotMods);
+    EXPECT_FLOAT_EQ(ReadCombatRules(Json::Object(), false).dupEquipCoef, -1);
 }
 
 TEST(TuningShapesTest, TheEventReadersGiveWhatTheGameShows) {

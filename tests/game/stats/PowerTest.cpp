@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 
+#include "arcade/CombatTuning.h"
 #include "base/Format.h"
 #include "base/Json.h"
 #include "base/ScopeGuard.h"
@@ -24,7 +25,6 @@
 #include "game/foundation/account/HoldingKeys.h"
 #include "game/foundation/records/ItemRecords.h"
 #include "game/foundation/tables/Tables.h"
-#include "game/stats/balance/BalanceParams.h"
 #include "game/stats/balance/ZrBalanceConfig.h"
 #include "game/stats/power/MercSkillHitLearn.h"
 #include "game/stats/power/PowerHeal.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "arcade/TuningReader.h"
+#include "arcade/CombatTuning.h"
 #include "base/Json.h"
 #include "base/Numbers.h"
 #include "base/RunState.h"
@@ -87,23 +87,23 @@ std::optional<BalanceParams> ParsePreview(const Json& map) {
     return params.enabled ? std::optional(params) : std::nullopt;
 }
 
-void ApplyStatusResist(TuningReader& read) {
-    const float boss = read.Float("statusResistBoss", 0.5f, 0, ZrBalanceConfig::RESIST_CAP);
-    const float elite = read.Float("statusResistElite", 0.25f, 0, ZrBalanceConfig::RESIST_CAP);
-    if (Approximately(boss, BossStatusResist::Boss) && Approximately(elite, BossStatusResist::Elite)) return;
-    BossStatusResist::Boss = boss;
-    BossStatusResist::Elite = elite;
+void ApplyStatusResist(const CombatRulesTuning& rules) {
+    if (Approximately(rules.statusResistBoss, BossStatusResist::Boss) &&
+        Approximately(rules.statusResistElite, BossStatusResist::Elite)) {
+        return;
+    }
+    BossStatusResist::Boss = rules.statusResistBoss;
+    BossStatusResist::Elite = rules.statusResistElite;
     BossStatusResistIcon::RefreshAll();
 }
 
-void ApplyEquipRules(TuningReader& read) {
-    const float coefficient = read.Has("dupEquipCoef") ? read.Float("dupEquipCoef", 1, 0, 1) : -1;
-    if (!Approximately(coefficient, EquipDupRule::RemoteBase)) {
-        EquipDupRule::RemoteBase = coefficient;
+void ApplyEquipRules(const CombatRulesTuning& rules) {
+    if (!Approximately(rules.dupEquipCoef, EquipDupRule::RemoteBase)) {
+        EquipDupRule::RemoteBase = rules.dupEquipCoef;
         EquipDupRule::RebuildDeferred();
     }
-    EquipSlotMods::OnSwitch(read.BoolOrInt("slotMods", true));
-    EquipDupRule::OnSwitch(read.BoolOrInt("dupEquip"));
+    EquipSlotMods::OnSwitch(rules.slotMods);
+    EquipDupRule::OnSwitch(rules.dupEquip);
 }
 
 // A read that failed never gets here, so it cannot pass for a deleted node.
@@ -181,10 +181,10 @@ void ZrBalanceConfig::ApplyRemote(const Json& map) {
     InvalidateArenaOc();
     if (document.params.enabled != wasEnabled) ResetPool();
 
-    TuningReader read(map);
-    ObjectControl::DmgDouble = read.BoolOrInt("dmgDouble", ObjectControl::DMG_DOUBLE_DEFAULT);
-    ApplyStatusResist(read);
-    ApplyEquipRules(read);
+    const CombatRulesTuning rules = ReadCombatRules(map, ObjectControl::DMG_DOUBLE_DEFAULT);
+    ObjectControl::DmgDouble = rules.dmgDouble;
+    ApplyStatusResist(rules);
+    ApplyEquipRules(rules);
     // Only now is it known whether the duplicates that the save holds are legal.
     if (isFirst) EquipDupRule::EnforceSingle(kNodeName);
     PowerRemoteRecalc::Request(kNodeName);

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "arcade/CombatTuning.h"
 #include "base/RunState.h"
 #include "engine/Ref.h"
-#include "game/stats/balance/BalanceParams.h"
 
 namespace vorlane {
 
@@ -42,7 +42,7 @@ public:
     static constexpr float CRIT_CAP = 500;
     static constexpr float AS_CAP = 9.3f;
     static constexpr float CDR_CAP = 0.7f;
-    static constexpr float RESIST_CAP = 0.8f;
+    static constexpr float RESIST_CAP = CombatRulesTuning::kResistCap;
 
     // ---- The document (ZrBalanceConfig.cpp) ----
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "arcade/CombatTuning.h"
 #include "engine/Ref.h"
 #include "game/battle/actors/ObjectControl.h"
 #include "game/foundation/records/RankerInfo.h"
-#include "game/stats/balance/BalanceParams.h"
 #include "game/stats/power/ExpectedStats.h"
 #include "game/stats/power/PowerTuning.h"
 

@@ -1,11 +1,8 @@
 #include "game/stats/power/PowerTuning.h"
 
-#include <algorithm>
-#include <limits>
 #include <optional>
 
 #include "arcade/Tolerant.h"
-#include "arcade/TuningReader.h"
 #include "base/Json.h"
 #include "base/Numbers.h"
 #include "base/RunState.h"
@@ -30,92 +27,24 @@ constexpr const char* kOfficialPath = "config/combat/powerV2/official";
 constexpr double kFirstPollSeconds = 15;
 constexpr double kRetrySeconds = 30;
 
-constexpr double kAny = std::numeric_limits<double>::max();
-constexpr double kAboveZero = std::numeric_limits<double>::denorm_min();
-constexpr double kMaxFactor = 1'000'000;
-constexpr double kShortestClip = 0.05;
-constexpr int kMaxUnitExp = 8;
-
-struct NumberKey {
-    const char* key;
-    double PowerTuning::* field;
-    double min;
-    double max = kAny;
-};
-
-using T = PowerTuning;
-
-/// A value outside its bounds is clamped.
-constexpr NumberKey kClamped[] = {
-    {"kappa", &T::kappa, 0},
-    {"rateZr", &T::rateZr, 0},
-    {"rateMerc", &T::rateMerc, 0},
-    {"ratePet", &T::ratePet, 0},
-    {"ehpCap", &T::ehpCap, 1},
-    {"aMax", &T::aMax, 1},
-    {"mercSkillCal", &T::mercSkillCal, 0},
-    {"mercAutoCal", &T::mercAutoCal, 0},
-    {"zrHitA", &T::zrHitA, 0},
-    {"zrHitB", &T::zrHitB, 0, 1},
-    {"atkIdle", &T::atkIdle, 0},
-    {"mercOcc", &T::mercOcc, 0, 1.5},
-    {"wCommon", &T::wCommon, 0},
-    {"wElite", &T::wElite, 0},
-    {"wBoss", &T::wBoss, 0},
-    {"monDefRef", &T::monDefRef, 0},
-    {"dmgW", &T::dmgW, 0, 1},
-    {"pPow", &T::pPow, 0.5, 1.5},
-    {"recPow", &T::recPow, 0.5, 1.5},
-    {"cdFrac", &T::cdFrac, 0, 1},
-    {"ehpW", &T::ehpW, 0, 1},
-    {"ehpZrPow", &T::ehpZrPow, 0, 4},
-    {"ehpZrMin", &T::ehpZrMin, 0, 1},
-    {"stunCov", &T::stunCov, 0, 1},
-    {"stunCap", &T::stunCap, 0, 0.9},
-};
-
-/// A value below its minimum is ignored.
-constexpr NumberKey kRefusing[] = {
-    {"clipMerc", &T::clipMerc, kShortestClip},
-    {"clipPet", &T::clipPet, kShortestClip},
-    {"kappaLin", &T::kappaLin, kAboveZero},
-    {"pMul", &T::pMul, kAboveZero, kMaxFactor},
-    {"recMul", &T::recMul, kAboveZero, kMaxFactor},
-    {"swingK", &T::swingK, kAboveZero},
-    {"ehpRef", &T::ehpRef, kAboveZero},
-};
-
-double ReadAtLeast(TuningReader& read, const char* key, double fallback, double min) {
-    const double value = read.Double(key, fallback);
-    return value >= min ? value : fallback;
-}
-
 /// Reads a merged document over the built-in values, and tunes the model's two neighbours from it.
 PowerTuning ApplyCfg(const Json& document) {
+    const PowerModelDocument read = ReadPowerModel(document);
     PowerTuning tuning;
-    TuningReader read(document);
-    for (const auto& [key, field, min, max] : kClamped) tuning.*field = read.Double(key, tuning.*field, min, max);
-    for (const auto& [key, field, min, max] : kRefusing) {
-        tuning.*field = std::min(max, ReadAtLeast(read, key, tuning.*field, min));
-    }
-    tuning.enabled = read.Bool("enabled", tuning.enabled);
-    tuning.dmgLinear = read.Bool("dmgLinear", tuning.dmgLinear);
-    tuning.modelV3 = read.Bool("modelV3", tuning.modelV3);
-    tuning.dotOn = read.Bool("dotOn", tuning.dotOn);
-    tuning.stunOn = read.Bool("stunOn", tuning.stunOn);
-    tuning.unitExp = RoundToInt(read.Double("unitExp", 0, 0, kMaxUnitExp));
-
-    PowerPreview::ShowExpectedDps = read.Bool("showDps");
-    PowerHeal::On = read.Bool("healOn");
-    PowerHeal::Hits = ReadAtLeast(read, "healHits", PowerHeal::kDefaultHits, kAboveZero);
-    PowerHeal::Cap = read.Double("healCap", PowerHeal::kDefaultCap, 0, PowerHeal::kMaxCap);
+    static_cast<PowerModelTuning&>(tuning) = read.model;
+    PowerPreview::ShowExpectedDps = read.showDps;
+    PowerHeal::On = read.healOn;
+    PowerHeal::Hits = read.healHits;
+    PowerHeal::Cap = read.healCap;
     return tuning;
 }
 
 /// The document with its layers; null for one whose master switch cannot be read, which is dropped whole.
 Json Merged(const Json& node) {
     const Json document = RemoteNext::Merge(node, kNodeName);
-    return document["enabled"].IsNull() || Tolerant::Bool(document["enabled"]) ? document : Json();
+    bool dropped = false;
+    ReadPowerModel(document, nullptr, &dropped);
+    return dropped ? Json() : document;
 }
 
 struct Source {

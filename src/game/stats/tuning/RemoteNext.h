@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "arcade/CombatTuning.h"
 #include "base/Json.h"
 
 namespace vorlane {
@@ -15,7 +16,7 @@ namespace vorlane {
 class RemoteNext {
 public:
     /// The layers' keys. A later one wins.
-    static constexpr std::array<std::string_view, 2> LAYERS = {"next", "next2"};
+    static constexpr auto LAYERS = TuningLayers::LAYERS;
 
     /// By node name, the layers that its last Merge applied. For diagnostics only.
     static std::map<std::string, std::string>& LastApplied();
