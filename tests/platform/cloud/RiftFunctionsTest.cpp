@@ -176,6 +176,32 @@ TEST_P(RiftFunctionsTest, TheEndedSeasonIsPublishedAndMailedOnceAtFourInTheMorni
     EXPECT_EQ(service->OperatorGetDocument("mailbox/" + first.uid + mail)["items"]["list"].Size(), 1u);
 }
 
+TEST_P(RiftFunctionsTest, TheSeasonPaysTheDaysRewardsAsTheGameReadsAndShowsThem) {
+    // The day's lists come before the season's; numbers as their text; an item whose key is no whole number is left
+    // out, as the devices leave it out of what they show.
+    const std::string season = Season();
+    Json config = R"({"enabled": true, "raid": {"hpByStage": [1000000], "battleSec": "20"}, "rewards":
+        {"participation": [[3, 1]], "rankTiers": [{"max": 5, "items": [[8, 1]]}]}})"_json;
+    config.Set("days", Json::Object({{std::to_string(backend::rift::SlotOf(season)),
+                                      R"({"rewardMul": "2", "rewards": {"participation": [[2, "100"], [2.5, 9],
+                                          ["7", 3]], "rankTiers": [{"max": 1, "items": [[5, 1]]}]}})"_json}}));
+    service->OperatorSet("config/crystal", config);
+    const Player first = NewPlayer();
+    const Player second = NewPlayer();
+    Hit(first, Enter(first), 1000);
+    Hit(second, Enter(second), 3000);
+
+    clock.SetUtcNow(DateTime::TryCreate(2026, 1, 14, 19, 1).value());
+    first.device->Read("config/crystal");
+    const auto lines = [&](const Player& player) {
+        return service->OperatorGetDocument("mailbox/" + player.uid + "/mails/rift_" + season)["items"]["list"];
+    };
+    EXPECT_EQ(lines(second), R"([{"key": "2", "count": 200}, {"key": "7", "count": 6}, {"key": "5", "count": 1}])"_json)
+        << "the first place's tier of the day";
+    EXPECT_EQ(lines(first), R"([{"key": "2", "count": 200}, {"key": "7", "count": 6}])"_json)
+        << "the day's tiers stand in for the season's";
+}
+
 TEST_P(RiftFunctionsTest, ASeasonThatEndedWhileNobodyAskedIsPaidAtTheNextRequest) {
     // A raid on Wednesday; then nobody asks until Saturday morning, as over a server that was down, and the days
     // between have ended since.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "arcade/RiftCalendar.h"
+#include "arcade/RiftTuning.h"
 #include "backend/protocol/Path.h"
 #include "backend/services/Services.h"
 #include "base/Json.h"
@@ -40,6 +41,8 @@ struct Rules {
     double scaleBaseDonors = 300, scaleHpPow = 1, scaleMinMul = 1, scaleMaxMul = 30;
     double weeklyHpMul = 1, weeklyRewardMul = 5, weeklyRankMul = 5;
     Json document;
+    /// The node as the game reads it: its reward lists, days and raid keys.
+    RiftTuning tuning;
 
     static Rules Read(const Services& services);
     bool OpenTo(const std::string& uid) const;

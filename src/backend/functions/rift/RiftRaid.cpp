@@ -65,8 +65,9 @@ int Dow(const Season& season) {
 
 /// The seconds of battle that a hit can have been dealt in: from its entry to now, within the battle's time.
 double FoughtSeconds(const Season& season, const Json& entry, std::int64_t now) {
-    const double limit =
-        std::clamp(Real(season.rules.document["raid"]["battleSec"], kBattleSec), kLeastBattleSec, kLongestBattleSec);
+    const auto& raid = season.rules.tuning.raid;
+    const double limit = std::clamp(raid && raid->battleSec ? static_cast<double>(*raid->battleSec) : kBattleSec,
+                                    kLeastBattleSec, kLongestBattleSec);
     const double since = static_cast<double>(now - static_cast<std::int64_t>(Real(entry["at"], 0))) / 1000.0;
     return std::clamp(since, 0.0, limit + kBattleSlackSec);
 }
@@ -268,7 +269,7 @@ void SizeRaidBosses(Services& services, std::int64_t now) {
 }
 
 StandIns StandIns::Of(const Rules& rules) {
-    const RiftTuning::StandIns read = ReadRift(rules.document).standIns;
+    const RiftTuning::StandIns& read = rules.tuning.standIns;
     return {.count = read.count, .shardsAnHour = read.shardsAnHour, .raidShare = read.raidShare};
 }
 

@@ -30,14 +30,15 @@ const Json& StageRows(const Services& services) {
     return GameTableRows(services, kStageTable, "Rift");
 }
 
-/// A list of [key, count] pairs as mail lines, each count times `mul`.
-Json Lines(const Json& pairs, double mul) {
+using Items = RiftTuning::Items;
+using Rewards = RiftTuning::Rewards;
+
+/// Items as mail lines, each count times `mul`; an item with no key or nothing left of its count is none.
+Json Lines(const Items& items, double mul) {
     Json lines = Json::Array();
-    for (const Json& pair : pairs.Items()) {
-        if (!pair.IsArray() || pair.Size() < 2) continue;
-        const std::int64_t key = TuningWhole(pair[0]);
-        const std::int64_t count = FloorToInt64(static_cast<double>(TuningWhole(pair[1])) * mul);
-        if (key >= 1 && count >= 1) lines.Push(Json::Object({{"key", std::to_string(key)}, {"count", count}}));
+    for (const auto& [key, count] : items) {
+        const std::int64_t scaled = FloorToInt64(static_cast<double>(count) * mul);
+        if (key >= 1 && scaled >= 1) lines.Push(Json::Object({{"key", std::to_string(key)}, {"count", scaled}}));
     }
     return lines;
 }
@@ -47,46 +48,44 @@ void Append(Json& lines, const Json& more) {
 }
 
 /// The reward block of a season: the week's, the day's, else none.
-const Json& DayBlock(const Rules& rules, int dow) {
-    if (rules.weekly) return rules.document["weekly"]["rewards"];
-    return rules.document["days"].IsArray() ? rules.document["days"][static_cast<std::size_t>(dow)]["rewards"]
-                                            : rules.document["days"][std::to_string(dow)]["rewards"];
+const Rewards* DayBlock(const Rules& rules, int dow) {
+    if (rules.weekly) return rules.tuning.weeklyRewards ? &*rules.tuning.weeklyRewards : nullptr;
+    if (dow < 0 || dow >= static_cast<int>(rules.tuning.days.size())) return nullptr;
+    const std::optional<RiftTuning::Day>& day = rules.tuning.days[static_cast<std::size_t>(dow)];
+    return day && day->rewards ? &*day->rewards : nullptr;
 }
 
 /// What every raider of a season gets, as the devices show it.
 Json ParticipationLines(const Rules& rules, int stage, int dow) {
     const double mul = rules.RewardMul(dow);
-    const Json& day = DayBlock(rules, dow);
-    const Json& global = rules.document["rewards"];
-    for (const Json* block : {&day, &global}) {
-        if ((*block)["participation"].IsArray()) return Lines((*block)["participation"], mul);
-        const Json& byStage = (*block)["byStage"];
-        if (byStage.IsArray() && stage >= 1 && static_cast<int>(byStage.Size()) >= stage) {
-            if (byStage[static_cast<std::size_t>(stage - 1)].IsArray()) {
-                return Lines(byStage[static_cast<std::size_t>(stage - 1)], mul);
+    for (const Rewards* block : {DayBlock(rules, dow), &rules.tuning.global}) {
+        if (!block) continue;
+        if (block->participation) return Lines(*block->participation, mul);
+        const auto& byStage = block->byStage;
+        if (byStage && stage >= 1 && static_cast<int>(byStage->size()) >= stage) {
+            if (const std::optional<Items>& items = (*byStage)[static_cast<std::size_t>(stage - 1)]) {
+                return Lines(*items, mul);
             }
             break;
         }
     }
-    return Lines(Json::Array({Json::Array({kDiamond, std::clamp(stage, 1, kMaxStage) * kBuiltInPerStage})}), mul);
+    return Lines({{kDiamond, std::clamp(stage, 1, kMaxStage) * kBuiltInPerStage}}, mul);
 }
 
-Json FirstList(const Rules& rules, int dow, std::string_view key, const Json& fallback) {
-    const Json& day = DayBlock(rules, dow);
-    if (day[key].IsArray()) return day[key];
-    if (rules.document["rewards"][key].IsArray()) return rules.document["rewards"][key];
+/// The first of the day's and the season's lists that is given, else `fallback`.
+Items FirstList(const Rules& rules, int dow, std::optional<Items> Rewards::* list, const Items& fallback) {
+    if (const Rewards* day = DayBlock(rules, dow); day && day->*list) return *(day->*list);
+    if (rules.tuning.global.*list) return *(rules.tuning.global.*list);
     return fallback;
 }
 
 /// The rank tier's items for a 1-based place, tiers listed by rising "max".
 Json RankLines(const Rules& rules, int dow, std::int64_t place) {
-    const Json tiers = FirstList(rules, dow, "rankTiers", Json::Array());
-    std::int64_t prev = 0;
-    for (const Json& tier : tiers.Items()) {
-        const std::int64_t max = static_cast<std::int64_t>(Real(tier["max"], 0));
-        if (max <= prev || !tier["items"].IsArray()) continue;
-        if (place > prev && place <= max) return Lines(tier["items"], rules.RankMul());
-        prev = max;
+    const Rewards* day = DayBlock(rules, dow);
+    const auto& tiers = day && day->rankTiers ? day->rankTiers : rules.tuning.global.rankTiers;
+    if (!tiers) return Json::Array();
+    for (const RiftTuning::RankTier& tier : *tiers) {
+        if (place >= tier.from && place <= tier.to) return Lines(tier.items, rules.RankMul());
     }
     return Json::Array();
 }
@@ -104,14 +103,13 @@ void PaySeason(Services& services, const Rules& rules, int server, const std::st
     Json rows = Json::Array();
     Query page{.orderBy = "total", .descending = true, .limit = kPage};
     std::int64_t place = killed && !killer.empty() ? 1 : 0;
-    const Json killBonus =
-        killed ? Lines(FirstList(rules, dow, "killBonus", Json::Array({Json::Array({kDiamond, kBuiltInKillBonus})})),
-                       rules.RewardMul(dow))
-               : Json::Array();
+    const Json killBonus = killed ? Lines(FirstList(rules, dow, &Rewards::killBonus, {{kDiamond, kBuiltInKillBonus}}),
+                                          rules.RewardMul(dow))
+                                  : Json::Array();
     const auto pay = [&](const std::string& cid, std::int64_t rank) {
         Json lines = ParticipationLines(rules, stage, dow);
         Append(lines, killBonus);
-        if (cid == killer) Append(lines, Lines(FirstList(rules, dow, "killerBonus", Json::Array()), rules.RankMul()));
+        if (cid == killer) Append(lines, Lines(FirstList(rules, dow, &Rewards::killerBonus, {}), rules.RankMul()));
         Append(lines, RankLines(rules, dow, rank));
         const std::string mailId = "rift_" + sid;
         if (lines.Size() == 0 || !IsPlainKey(cid) || cid.starts_with(kStandInPrefix)) return;
@@ -166,7 +164,8 @@ double Real(const Json& value, double fallback) {
 Rules Rules::Read(const Services& services) {
     Rules rules;
     rules.document = services.tree.Read(Path("config/crystal"));
-    const RiftTuning read = ReadRift(rules.document);
+    rules.tuning = ReadRift(rules.document);
+    const RiftTuning& read = rules.tuning;
     rules.open = read.open;
     if (!read.isMap) return rules;
     rules.weekly = read.weekly;
@@ -206,9 +205,9 @@ double Rules::HpMul(int dow) const {
 
 double Rules::RewardMul(int dow) const {
     if (weekly) return weeklyRewardMul;
-    const Json& days = document["days"];
-    const Json& day = days.IsArray() ? days[static_cast<std::size_t>(dow)] : days[std::to_string(dow)];
-    return std::max(0.0, Real(day["rewardMul"], 1));
+    if (dow < 0 || dow >= static_cast<int>(tuning.days.size())) return 1;
+    const std::optional<RiftTuning::Day>& day = tuning.days[static_cast<std::size_t>(dow)];
+    return day ? std::max(0.0, static_cast<double>(day->rewardMul)) : 1;
 }
 
 Phase PhaseAt(const Rules& rules, std::int64_t ms) {
