@@ -9,6 +9,7 @@
 #include "arcade/FeatureTuning.h"
 #include "arcade/GearTuning.h"
 #include "arcade/GuildTuning.h"
+#include "arcade/MarketRewardsTuning.h"
 #include "arcade/MiniGameEvent.h"
 #include "arcade/RiftTuning.h"
 #include "arcade/ShopTuning.h"
@@ -226,6 +227,9 @@ void ReadHellMarketCostInto(const Json& value, std::vector<std::string>* problem
 void ReadHellMarketEventsInto(const Json& value, std::vector<std::string>* problems) {
     ReadHellMarketEvents(value, problems);
 }
+void CheckHellMarketRewardsInto(const Json& value, std::vector<std::string>* problems) {
+    CheckHellMarketRewards(value, problems);
+}
 void ReadGuildInto(const Json& value, std::vector<std::string>* problems) {
     ReadGuild(value, problems);
 }
@@ -316,7 +320,8 @@ constexpr TuningNode kNodes[] = {
     {"config/hellMarketDisabled", "Whether the market is closed", "마켓 닫힘 여부", Any, {},
      ReaderRules<ReadHellMarketDisabledInto>},
     {"config/hellMarketEvents", "The market's events", "마켓 이벤트", Map, {}, ReaderRules<ReadHellMarketEventsInto>},
-    {"config/hellMarketRewards", "The market's completion rewards", "마켓 완료 보상", Map},
+    {"config/hellMarketRewards", "The market games' rewards and the costume set's completion", "마켓 게임 보상과 의상 세트 완성 보상",
+     Map, {}, ReaderRules<CheckHellMarketRewardsInto>},
     {"config/pip", "The battle in a small window", "작은 창 전투", Map, {}, ReaderRules<ReadPipInto>},
     {"config/gc", "Memory collection of the game", "게임 메모리 정리", Any, {}, ReaderRules<ReadGcInto>},
     {"config/cloud", "Cloud saving's guards", "클라우드 저장 보호", Map, {}, ReaderRules<ReadCloudInto>},

@@ -497,6 +497,26 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
           "powerV2/next/enabled cannot be read from \"perhaps\", and "
           "the whole model is left out"}},
         {"config/combat", R"({"powerV2": 5})", {"powerV2: the power model is a map"}},
+        // The market's rewards, read by path: numbers as their text; what would fall back to the table's row.
+        {"config/hellMarketRewards",
+         R"({"goldMul": "2", "roulette": {"slots": {"3": {"item": "810316", "qty": 1, "rate": "40"}, "4": {"goldMin":
+             30}}, "box": {"slot": 3, "need": 10, "seq": "[810316, 810314]", "dupItem": 2, "dupQty": 500}, "complete":
+             {"on": "TRUE", "dia": 300000, "endMs": 1798729199000}}, "dice": {"cells": [null, {"item": 1, "qty":
+             "20000000000"}], "goal": {"laps": 3, "item": 2, "qty": 50}}, "bingo": {"lines": {"w1": {"qty": 5}},
+             "goals": {"2": {"lines": 4}}}})",
+         {}},
+        {"config/hellMarketRewards",
+         R"({"goldMul": 0, "roulette": {"slots": {"3": {"item": "sword", "qty": 0}, "5": 7}, "box": {"slot": "3",
+             "need": -1, "seq": [810316, "hat"]}, "complete": {"on": "yes", "dia": 5000000}}, "dice": {"cells":
+             {"2": {"item": 5000, "qty": 3000000000}}, "goal": {"laps": "many"}}, "bingo": {"lines": {"x1": {"qty":
+             1}}, "goals": {"1": {"goldMin": -5}}}})",
+         {"goldMul: it is a number above 0", "roulette/slots/3/item: it is a whole number",
+          "roulette/slots/3/qty: it is 1 or more", "roulette/slots/5: a reward is a map",
+          "roulette/box/slot: it is a slot from 1 to 12", "roulette/box/need: it is 1 or more",
+          "roulette/box/seq: \"hat\" is not a costume's key", "roulette/complete/on: it is true or false",
+          "roulette/complete/dia: 5000000 is read as 1000000", "dice/cells/2/qty: only goods count beyond",
+          "dice/goal/laps: it is a whole number", "bingo/lines/x1: a line is named w, h or d",
+          "bingo/goals/1/goldMin: it is a number above 0"}},
         // The readers moved before them.
         {"config/bossFarm", R"({"durationSec": "600", "rewardMul": 3})", {}},
         {"config/bossFarm", R"({"rewardMul": 10})", {"rewardMul is 10, beyond 1 to 5"}},

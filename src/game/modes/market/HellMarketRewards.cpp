@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "arcade/Tolerant.h"
+#include "arcade/MarketRewardsTuning.h"
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "base/Strings.h"
@@ -23,11 +23,11 @@ namespace {
 
 constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
 constexpr double kGoldCap = 9'000'000'000'000'000.0;
-constexpr double kGoldMulMax = 100;
+constexpr double kGoldMulMax = MarketRewardsTree::kGoldMulMax;
 constexpr int kGold = 1;
 constexpr int kDiamonds = 2;
-constexpr int kLastGoodsKey = 99;
-constexpr int kBoxSlots = 12;
+constexpr int kLastGoodsKey = MarketRewardsTree::kLastGoodsKey;
+constexpr int kBoxSlots = MarketRewardsTree::kBoxSlots;
 constexpr std::string_view kRoulettePrefix = "Roulette_Reward_";
 
 HellMarketRewards::Rewards TableLists(const Tables::Reward* tb) {
@@ -81,18 +81,7 @@ void HellMarketRewards::OnChanged(const Json& value) {
 }
 
 const Json* HellMarketRewards::Child(const Json* node, std::string_view name) {
-    if (!node) return nullptr;
-    if (node->IsObject()) {
-        const Json* found = node->Find(name);
-        return found && !found->IsNull() ? found : nullptr;
-    }
-    if (node->IsArray()) {
-        const std::optional<int> index = ParseInt(name);
-        if (!index || *index < 0 || static_cast<std::size_t>(*index) >= node->Size()) return nullptr;
-        const Json& item = (*node)[static_cast<std::size_t>(*index)];
-        return item.IsNull() ? nullptr : &item;
-    }
-    return nullptr;
+    return MarketRewardsTree::Child(node, name);
 }
 
 const Json* HellMarketRewards::Path(std::initializer_list<std::string_view> names) {
@@ -105,23 +94,11 @@ const Json* HellMarketRewards::Path(std::initializer_list<std::string_view> name
 }
 
 bool HellMarketRewards::TryLong(const Json* node, std::string_view field, std::int64_t& value) {
-    value = 0;
-    const Json* child = Child(node, field);
-    if (!child) return false;
-    const std::optional<std::int64_t> number = Tolerant::Int64(*child);
-    if (!number) return false;
-    value = *number;
-    return true;
+    return MarketRewardsTree::TryLong(node, field, value);
 }
 
 bool HellMarketRewards::TryDouble(const Json* node, std::string_view field, double& value) {
-    value = 0;
-    const Json* child = Child(node, field);
-    if (!child) return false;
-    const std::optional<double> number = Tolerant::Double(*child);
-    if (!number) return false;
-    value = *number;
-    return true;
+    return MarketRewardsTree::TryDouble(node, field, value);
 }
 
 int HellMarketRewards::ClampInt(std::int64_t value) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "arcade/MarketRewardsTuning.h"
 #include "base/Event.h"
 #include "base/Json.h"
 #include "base/RunState.h"
@@ -112,7 +113,7 @@ public:
     static constexpr const char* COMPLETE_FLAG = "Local_Sanguo3Complete";
     static constexpr const char* COMPLETE_MAIL_ID = "sanguo3_complete";
     static constexpr std::int64_t COMPLETE_DIA_DEFAULT = 300000;
-    static constexpr std::int64_t COMPLETE_DIA_MAX = 1000000;
+    static constexpr std::int64_t COMPLETE_DIA_MAX = MarketRewardsTree::kCompleteDiaMax;
     static constexpr std::int64_t COMPLETE_END_DEFAULT = 1798729199000;
     struct Title {
         const char* lang;
