@@ -47,7 +47,7 @@ void TitleRankBoard::Show(const Rankers& rankers) {
         if (!filled) continue;
 
         const auto& profile = rankers[i]->xbase;
-        RankNickList[i]->SetText(profile ? profile->NickName : "");
+        RankNickList[i]->SetText(profile ? UiText::Nickname(profile->NickName) : "");
         if (!profile) continue;
         RankProfileList[i]->SetRankProfile(profile->ProfileImage, profile->ProfileSideImage);
         RankLevelList[i]->SetText(Format("Lv.{0}", AccountManager::LevelFromExpLinear(profile->Exp)));

@@ -29,6 +29,7 @@
 #include "game/content/events/FirstDaysRemote.h"
 #include "game/foundation/records/RankerInfo.h"
 #include "game/foundation/tables/DataTableLoader.h"
+#include "game/foundation/util/UiText.h"
 #include "game/ui/popups/UIChoicePopup.h"
 #include "platform/Application.h"
 #include "platform/Device.h"
@@ -461,6 +462,14 @@ TEST_F(TitleSceneTest, TheRankBoardShowsOnlyItsRankers) {
 
     Title().rankBoard->Show({nullptr});
     EXPECT_FALSE(UiPlayer::Sees("Power :"));
+
+    // A ranker who never chose a name shows the starting one in the player's language, as the HUD does.
+    auto unnamed = std::make_shared<RankerInfo>();
+    *unnamed->xbase = {.NickName = UiText::STARTING_NICKNAME, .Exp = 9'000, .Power = 1'499};
+    Title().rankBoard->Show({unnamed});
+    RunFrames();
+    EXPECT_TRUE(UiPlayer::Sees("Adventurer"));
+    EXPECT_FALSE(UiPlayer::Sees(UiText::STARTING_NICKNAME));
 }
 
 TEST_F(TitleSceneTest, ThePicturesTakeTurnsAndCoverTheScreen) {
