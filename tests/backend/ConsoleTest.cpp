@@ -306,6 +306,28 @@ TEST_P(ConsoleTest, AWriteIntoANodeThatTheServersFunctionsReadIsJudgedByTheReade
     EXPECT_EQ(ReadServers(Read(service, "config/servers")).s2.testers, std::vector<std::string>{"u1"});
 }
 
+TEST_P(ConsoleTest, ACombatEditIsJudgedWithItsLayersAndAMarketRewardByThePathsTheGameReads) {
+    Service service(Options());
+    const auto put = [&](const std::string& path, const std::string& value) {
+        return Serve(service, {"PUT", "/db/" + path + ".json", "Bearer the token", value});
+    };
+    EXPECT_EQ(put("config/combat", R"({"enabled": true, "convK2": 0.5, "next": {"minVer": "0.0.141", "convK2": 0.2}})")
+                  .status,
+              200);
+    const WebResponse layer = put("config/combat/next/convK2", "9");
+    EXPECT_EQ(layer.status, 400);
+    EXPECT_THAT(layer.body, HasSubstr("next/convK2 is 9, beyond 0 to 5"));
+    EXPECT_THAT(put("config/combat/next/minVer", "\"soon\"").body, HasSubstr("next/minVer: it is a version"));
+    EXPECT_THAT(put("config/combat/powerV2/pMul", "0").body, HasSubstr("powerV2/pMul is left out"));
+    EXPECT_EQ(put("config/combat/next2", R"({"minVer": "0.1.0", "on": false, "convK2": "0.1"})").status, 200);
+    EXPECT_EQ(Read(service, "config/combat")["next"]["convK2"], Json(0.2)) << "the refused writes left it";
+
+    const WebResponse qty = put("config/hellMarketRewards/roulette/slots/3", R"({"item": 2, "qty": 0})");
+    EXPECT_EQ(qty.status, 400);
+    EXPECT_THAT(qty.body, HasSubstr("roulette/slots/3/qty: it is 1 or more"));
+    EXPECT_EQ(put("config/hellMarketRewards/roulette/slots/3", R"({"item": 2, "qty": "500"})").status, 200);
+}
+
 TEST_P(ConsoleTest, TheHistoryHoldsEveryChangeAndUndoesOneAtATime) {
     Service service(Options());
     const Browser mina = SignedIn(service, "mina", "mina's secret");
