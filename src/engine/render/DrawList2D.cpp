@@ -323,10 +323,7 @@ std::optional<DrawList2D::Veils> DrawList2D::FindVeils(const Box2D& box) const {
     Sort();
     std::optional<Veils> found;
     for (const Shape& shape : shapes) {
-        // A veil that later opaque shapes hide in part, as a window's panel does its dimmer, is drawn as the pieces
-        // around what they hide: still every tile of the layer changes with it, and the later shapes that fill its
-        // holes are painted with it.
-        if (shape.hidden || shape.bounds.min.x > box.min.x || shape.bounds.min.y > box.min.y ||
+        if (shape.hidden || shape.cut || shape.bounds.min.x > box.min.x || shape.bounds.min.y > box.min.y ||
             shape.bounds.max.x < box.max.x || shape.bounds.max.y < box.max.y) {
             continue;
         }
@@ -503,53 +500,8 @@ void DrawList2D::CutHidden(Shape& shape, const Cuttable& cuttable) const {
     }
 }
 
-bool DrawList2D::VeilsAll(const Shape& shape, const Box2D& reach) const {
-    if (shape.moving != 0 || shape.cornerCount != 4) return false;
-    const std::span<const PackedVertex> corners(vertices.data() + shape.firstVertex, 4);
-    // Plain, neither grey nor additive, in one colour, and an upright rectangle over all of `reach`: each corner on
-    // the rectangle's corners, next to the one before along a side.
-    constexpr std::array<float, 4> kPlainCovering{-1, 0, 0, 1};
-    Vec2 low = corners[0].corner.position;
-    Vec2 high = low;
-    for (const PackedVertex& corner : corners) {
-        if (corner.style != kPlainCovering || corner.corner.color != corners[0].corner.color) return false;
-        low = Lowest(low, corner.corner.position);
-        high = Highest(high, corner.corner.position);
-    }
-    // Within a rounding of the transforms that placed it; the rectangle within `low` and `high` is covered.
-    const auto near = [](float a, float b) { return std::abs(a - b) <= kSeam; };
-    for (std::size_t corner = 0; corner < corners.size(); ++corner) {
-        const Vec2 at = corners[corner].corner.position;
-        const Vec2 next = corners[(corner + 1) % corners.size()].corner.position;
-        if ((!near(at.x, low.x) && !near(at.x, high.x)) || (!near(at.y, low.y) && !near(at.y, high.y)) ||
-            (!near(at.x, next.x) && !near(at.y, next.y))) {
-            return false;
-        }
-    }
-    return low.x + kSeam <= reach.min.x && low.y + kSeam <= reach.min.y && high.x - kSeam >= reach.max.x &&
-           high.y - kSeam >= reach.max.y;
-}
-
-void DrawList2D::MarkVeiled(const Shape& shape, float by) const {
-    for (std::uint32_t corner = 0; corner < shape.cornerCount; ++corner)
-        vertices[shape.firstVertex + corner].style[3] += by;
-    if (!shape.cut) return;
-    for (std::uint32_t corner = 0; corner < 4 * shape.pieceCount; ++corner) {
-        vertices[shape.firstPiece + corner].style[3] += by;
-    }
-}
-
 void DrawList2D::PickOver() const {
-    for (Shape& shape : shapes) {
-        // The pieces are made again at each sort, from corners that are marked no longer.
-        if (shape.veiled) {
-            for (std::uint32_t corner = 0; corner < shape.cornerCount; ++corner) {
-                vertices[shape.firstVertex + corner].style[3] -= 2;
-            }
-        }
-        shape.over = shape.veiled = false;
-    }
-    overVeils.clear();
+    for (Shape& shape : shapes) shape.over = false;
     std::uint32_t judged = 0;
     for (std::size_t start = 0; start < shapes.size(); ++start) {
         const std::uint32_t group = shapes[start].moving;
@@ -558,10 +510,7 @@ void DrawList2D::PickOver() const {
         // Where the group lies against the pixels of the shapes that would be painted over the copy with it in
         // every frame, though they stay still. Those already painted over it cost nothing more.
         Box2D own = shapes[start].bounds;
-        Box2D reach = own;
         float pulled = 0;
-        groupVeils.clear();
-        std::size_t underVeil = 0;
         overReach.Clear();
         overShapes.clear();
         for (std::size_t index = start; index < shapes.size(); ++index) {
@@ -569,18 +518,8 @@ void DrawList2D::PickOver() const {
             if (shape.hidden) continue;
             const bool member = shape.moving == group;
             if (!member && !overReach.Overlaps(shape.bounds)) continue;
-            // Plain veils over all that goes over the copy so far, one after another, stay in the layer, and those
-            // shapes take them in their colours: painted over the copy with all after them, they would cost every
-            // pixel they cover in every frame.
-            if (!member && !shape.over && (groupVeils.empty() || underVeil == overShapes.size()) &&
-                VeilsAll(shape, reach)) {
-                groupVeils.push_back(static_cast<std::uint32_t>(index));
-                underVeil = overShapes.size();
-                continue;
-            }
             overReach.Add(shape.bounds);
             overShapes.push_back(static_cast<std::uint32_t>(index));
-            reach = {Lowest(reach.min, shape.bounds.min), Highest(reach.max, shape.bounds.max)};
             if (member) {
                 own = {Lowest(own.min, shape.bounds.min), Highest(own.max, shape.bounds.max)};
             } else if (!shape.over && shape.moving == 0) {
@@ -590,29 +529,8 @@ void DrawList2D::PickOver() const {
             if (!member && pulled > kMostPulled * AreaOf(own)) break;
         }
         if (pulled > kMostPulled * AreaOf(own)) continue;
-        // One set of veils serves the whole list: a group under others stays in the layer.
-        if (!groupVeils.empty() && !overVeils.empty() && groupVeils != overVeils) continue;
         for (const std::uint32_t index : overShapes) shapes[index].over = true;
-        if (groupVeils.empty()) continue;
-        overVeils = groupVeils;
-        for (std::size_t i = 0; i < underVeil; ++i) {
-            Shape& shape = shapes[overShapes[i]];
-            if (std::exchange(shape.veiled, true)) continue;
-            MarkVeiled(shape, 2);
-        }
     }
-}
-
-std::span<const DrawList2D::OverVeil> DrawList2D::VeilsOverMoving() const {
-    Sort();
-    veilsOverMoving.clear();
-    for (const std::uint32_t index : overVeils) {
-        const Shape& shape = shapes[index];
-        const Color color = vertices[shape.firstVertex].corner.color.ToColor();
-        veilsOverMoving.push_back(
-            {.batch = shape.batch, .color = {color.r * color.a, color.g * color.a, color.b * color.a, color.a}});
-    }
-    return veilsOverMoving;
 }
 
 void DrawList2D::Sort() const {
@@ -627,8 +545,7 @@ void DrawList2D::Sort() const {
         if (shape.over) batches[shape.batch].overCount += count;
     }
     // In each batch, the shapes painted over the copy come after those of the layer. None of the layer's shapes
-    // that they pass meets any of them, or it would be painted over the copy too, so no pixel changes; but for a veil
-    // over moving shapes, which those under it take in their colours wherever they are drawn after it.
+    // that they pass meets any of them, or it would be painted over the copy too, so no pixel changes.
     filled.resize(batches.size());
     overFilled.resize(batches.size());
     std::uint32_t count = 0;

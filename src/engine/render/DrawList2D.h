@@ -107,8 +107,8 @@ public:
     /// every tile of a layer that held it would change with it.
     bool EndsInVeil(const Box2D& box) const;
     /// The shapes that cover all of `box`, as a popup's dimmer or a shade over the whole screen do: the first batch
-    /// that holds one, and a print of their colours in painting order, which changes as any of them fades. A shape
-    /// that later ones hide in part, such as a dimmer under a window's panel, counts. None when no shape covers it.
+    /// that holds one, and a print of their colours in painting order, which changes as any of them fades. None when no
+    /// shape covers it.
     struct Veils {
         std::size_t firstBatch = 0;
         std::uint64_t colors = 0;
@@ -117,17 +117,6 @@ public:
     /// The colour, multiplied by its alpha, of a veil that is all the last batch holds: one plain rectangle over all
     /// of `box` in one colour, neither grey nor additive, which the copy to the screen can lay itself.
     std::optional<Color> PlainVeil(const Box2D& box) const;
-    /// Plain veils in one colour each, one after another, that lie over moving shapes painted over the layer's copy,
-    /// such as the dimmer under a talk over the battle: they stay in the layer, and those shapes take them in their
-    /// own colours as they are painted (`style`'s last value raised by two), which gives what painting them over
-    /// those shapes would, since a veil `v` over a colour `c`, both multiplied by their alpha, is `v + c (1 - v.a)`.
-    /// Each veil's batch and colour multiplied by its alpha, in painting order; none when no moving shape lies under
-    /// one.
-    struct OverVeil {
-        std::size_t batch = 0;
-        Color color;
-    };
-    std::span<const OverVeil> VeilsOverMoving() const;
 
     std::span<const PackedVertex> Vertices() const;
     /// The batches' triangles, batch after batch.
@@ -164,8 +153,6 @@ private:
         std::uint32_t moving = 0;
         /// Painted over the layer's copy: a moving shape, or one after it that meets one.
         bool over = false;
-        /// Painted over the copy under the veil over moving shapes, which it takes in its colours.
-        bool veiled = false;
     };
 
     /// A shape that is an upright rectangle, large enough that leaving out what is hidden of it pays.
@@ -194,10 +181,6 @@ private:
     void CutHidden(Shape& shape, const Cuttable& cuttable) const;
     /// Marks each group of moving shapes `over` with the later shapes that meet them, where that pays.
     void PickOver() const;
-    /// Whether a shape is a veil that moving shapes within `reach` can take in their colours.
-    bool VeilsAll(const Shape& shape, const Box2D& reach) const;
-    /// Raises or lowers the style's last value of a veiled shape's corners and pieces.
-    void MarkVeiled(const Shape& shape, float by) const;
     /// Lays the triangles out batch by batch, once after each change.
     void Sort() const;
 
@@ -207,10 +190,6 @@ private:
     std::uint32_t movingGroups = 0;
     /// Where the shapes of a group and those that meet them lie.
     mutable Cover overReach;
-    /// The shapes that `VeilsOverMoving` tells of, and those that the group being judged would go under.
-    mutable std::vector<std::uint32_t> overVeils;
-    mutable std::vector<std::uint32_t> groupVeils;
-    mutable std::vector<OverVeil> veilsOverMoving;
     mutable std::vector<std::uint32_t> overShapes;
     /// The shapes' corners, then those of the pieces that are drawn in place of the shapes that were cut.
     mutable std::vector<PackedVertex> vertices;

@@ -222,18 +222,6 @@ TEST(DrawList2D, MovingShapesArePaintedOverTheCopyWithWhatLiesOverThem) {
          {},
          {10},
          [&](DrawList2D& list) { list.AddRect({}, {{0, 0}, {600, 600}}, {}, Numbered(10)); }},
-        // The dimmer stays in the layer and the burst takes it in its colours; the window over it meets the burst.
-        {"and a dimmer over the whole screen",
-         {3, 4, 5, 6},
-         more,
-         [&](DrawList2D& list) { list.AddRect({}, {{-1, -1}, {601, 601}}, {}, Numbered(10, 90)); }},
-        {"and a dimmer under a window over the burst",
-         {},
-         {1, 2, 3, 4, 5, 6, 7, 10, 11},
-         [&](DrawList2D& list) {
-             list.AddRect({}, {{-1, -1}, {601, 601}}, {}, Numbered(10, 90));
-             list.AddRect(picture, {{50, 50}, {450, 450}}, {}, Numbered(11, 200));
-         }},
     };
     for (const Case& c : cases) {
         DrawList2D list;
@@ -253,45 +241,12 @@ TEST(DrawList2D, MovingShapesArePaintedOverTheCopyWithWhatLiesOverThem) {
         if (c.more) c.more(list);
 
         EXPECT_EQ(PaintedOver(list), c.over) << c.what;
-        const bool dimmed = c.over.size() == 4 && c.more;
-        ASSERT_EQ(list.VeilsOverMoving().size(), dimmed ? 1U : 0U) << c.what;
-        if (dimmed) {
-            EXPECT_NEAR(list.VeilsOverMoving()[0].color.a, 90 / 255.0f, 1e-6) << c.what;
-            // What goes over the copy says that it takes the veil, added light and covering colours alike; the
-            // veil itself stays as it was.
-            for (const DrawList2D::PackedVertex& corner : list.Vertices()) {
-                const int shape = corner.corner.color.r << 8 | corner.corner.color.g;
-                const float plain = shape == 3 || shape == 4 ? 0 : 1;
-                const bool veiled = shape >= 3 && shape <= 6;
-                EXPECT_EQ(corner.style[3], plain + (veiled ? 2 : 0)) << c.what << ": shape " << shape;
-            }
-        }
         // Every shape that is seen is drawn once, in the layer or over its copy.
         std::vector<int> drawn = DrawnShapes(list);
         drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
         std::ranges::sort(drawn);
         EXPECT_EQ(drawn, c.drawn) << c.what;
     }
-}
-
-// A dimmer that a later opaque panel hides in part is still a veil over the whole screen: every tile changes with it.
-TEST(DrawList2D, ADimmerCutByAPanelOverItIsStillAVeil) {
-    const Box2D screen{{0, 0}, {200, 100}};
-    for (const std::uint8_t alpha : {90, 120}) {
-        DrawList2D list;
-        list.AddRect({}, {{-1, -1}, {201, 101}}, {}, Color32(5, 7, 13, alpha));
-        list.AddRect({}, {{40, 20}, {160, 80}}, {}, Color32(20, 30, 50, 255));
-        const std::optional<DrawList2D::Veils> veils = list.FindVeils(screen);
-        ASSERT_TRUE(veils.has_value()) << int{alpha};
-        EXPECT_EQ(veils->firstBatch, 0U);
-        EXPECT_GT(list.Indices().size(), 6U * 2) << "the panel did not cut the dimmer";
-    }
-    DrawList2D first, second;
-    for (auto [list, alpha] : {std::pair{&first, 90}, {&second, 120}}) {
-        list->AddRect({}, {{-1, -1}, {201, 101}}, {}, Color32(5, 7, 13, static_cast<std::uint8_t>(alpha)));
-        list->AddRect({}, {{40, 20}, {160, 80}}, {}, Color32(20, 30, 50, 255));
-    }
-    EXPECT_NE(first.FindVeils(screen)->colors, second.FindVeils(screen)->colors) << "a fading dimmer looked at rest";
 }
 
 TEST(DrawList2D, LeavesOutWhatALaterOpaquePartHidesWhole) {

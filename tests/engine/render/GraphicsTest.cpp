@@ -1075,58 +1075,6 @@ TEST_F(GraphicsTest, AMovingEffectChangesNoTileOfTheLayerAndLooksAsIfPaintedInIt
     }
 }
 
-// Under a dimmer over the whole screen, with a panel over a part of it, the moving effect is still painted over the
-// copy, taking the dimmer in its colours, and the screen looks as if all were painted in the layer.
-TEST_F(GraphicsTest, AMovingEffectUnderADimmerTakesItInItsColoursAndLooksAsIfPaintedInTheLayer) {
-    camera->cullingMask = 0;
-    Texture picture(16, 16);
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) picture.SetPixel(x, y, {static_cast<std::uint8_t>(x * 16), 90, 200, 160});
-    }
-    const auto paint = [&](int frame, bool moving) {
-        Graphics::SetOverlay([&picture, frame, moving](DrawList2D& list) {
-            list.AddRect({&picture}, {{5, 5}, {190, 60}}, {{0, 0}, {1, 1}}, Color::White);
-            list.SetMoving(moving);
-            // Added light that stays short of white, as the blue beneath would be clamped at a different step.
-            const auto step = static_cast<float>(frame % 4 * 7);
-            list.AddRect({.texture = &picture, .additive = true}, {{40 + step, 20}, {90 + step, 70}}, {},
-                         Color32(200, 150, 0, 200));
-            list.AddRect({}, {{70 - step, 30}, {95 - step, 60}}, {}, Color32(0, 255, 0, 120));
-            list.SetMoving(false);
-            list.AddRect({}, {{60, 40}, {130, 55}}, {}, Color32(255, 0, 0, 160));
-            // The talk's dimmer, and its opaque panel, which cuts it, apart from the effect.
-            list.AddRect({}, {{-1, -1}, {201, 101}}, {}, Color32(5, 7, 13, 90));
-            list.AddRect({}, {{20, 76}, {180, 98}}, {}, Color32(23, 27, 42, 255));
-        });
-        Graphics::DrawFrame(200, 100);
-        return Graphics::Capture();
-    };
-    // A new dimmer is painted over the copy for some frames, as a fading one is; then it rests in the layer.
-    constexpr int kRested = 10;
-    std::vector<TexturePtr> moved;
-    std::vector<int> triangles;
-    for (int frame = 0; frame < kRested + 4; ++frame) {
-        moved.push_back(paint(frame, true));
-        triangles.push_back(Graphics::Statistics().overlayTriangles);
-    }
-    // The effect's four triangles and the label's two, with no tile of the layer painted again.
-    for (int frame = kRested + 1; frame < kRested + 4; ++frame) EXPECT_EQ(triangles[frame], 6) << frame;
-    for (int frame = 0; frame < kRested + 4; frame += 3) {
-        Graphics::Close();
-        Graphics::OpenOffscreen();
-        const TexturePtr inLayer = paint(frame, false);
-        for (int y = 0; y < 100; ++y) {
-            for (int x = 0; x < 200; ++x) {
-                const Color32 a = moved[frame]->GetPixel(x, y);
-                const Color32 b = inLayer->GetPixel(x, y);
-                for (const auto [one, other] : {std::pair(a.r, b.r), std::pair(a.g, b.g), std::pair(a.b, b.b)}) {
-                    ASSERT_LE(std::abs(one - other), 2) << "frame " << frame << " at " << x << ", " << y;
-                }
-            }
-        }
-    }
-}
-
 TEST_F(GraphicsTest, UnderAnOpaqueCoverOnlyAChangeOfTheOverlayIsDrawnAndTheSceneNever) {
     Show(Plain(Color::Red));
     float left = 10;

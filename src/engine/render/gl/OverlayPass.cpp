@@ -7,7 +7,7 @@ namespace vorlane::gl {
 namespace {
 
 enum Feature : unsigned { kPicture = 1 << 0, kGlyphs = 1 << 1 };
-enum Uniform { uPixelToClip, uVeil };
+enum Uniform { uPixelToClip };
 
 constexpr char kVertexShader[] = R"(
 in vec2 aPosition;
@@ -35,7 +35,6 @@ void main() {
 constexpr char kFragmentShader[] = R"(
 uniform sampler2D uTexture0;
 uniform sampler2D uTexture1;
-uniform vec4 uVeil;
 SCREEN_SPACE in vec2 vUv;
 SCREEN_SPACE in vec4 vColor;
 flat in vec4 vOutlineColor;
@@ -54,27 +53,9 @@ void main() {
     vec2 inside = clamp((texture(uTexture1, vUv).a - vStyle.yz) * vStyle.x + 0.5, 0.0, 1.0);
     if (vStyle.x > 0.0) color = mix(vOutlineColor * inside.y, vec4(vColor.rgb, 1.0), inside.x);
 #endif
-    // The last style value is 0 for added light and 1 for a covering colour, two more under the veil over moving
-    // shapes, which such a shape takes in its colour as the veil laid over it would give.
-    float under = step(1.5, vStyle.w);
-    fragment = vec4(color.rgb, color.a * (vStyle.w - 2.0 * under)) * vColor.a;
-    fragment.rgb = fragment.rgb * (1.0 - under * uVeil.a) + (under * fragment.a) * uVeil.rgb;
+    fragment = vec4(color.rgb, color.a * vStyle.w) * vColor.a;
 }
 )";
-
-/// The veils over moving shapes that the shapes under them take in a batch drawn now: those laid in the layer, before
-/// the first batch drawn whole, and those in the batch itself, where such shapes come after them. As one veil, its
-/// colour multiplied by its alpha.
-Color VeilsTaken(const DrawList2D& list, std::size_t batch, std::size_t whole) {
-    Color veil = Color::Clear;
-    for (const DrawList2D::OverVeil& each : list.VeilsOverMoving()) {
-        if (each.batch >= whole && each.batch != batch) continue;
-        const float kept = 1 - each.color.a;
-        veil = {veil.r * kept + each.color.r, veil.g * kept + each.color.g, veil.b * kept + each.color.b,
-                1 - (1 - veil.a) * kept};
-    }
-    return veil;
-}
 
 void DescribeVertex() {
     using Vertex = DrawList2D::PackedVertex;
@@ -87,17 +68,14 @@ void DescribeVertex() {
 
 }  // namespace
 
-OverlayPass::OverlayPass()
-    : programs(kVertexShader, kFragmentShader, {"PICTURE", "GLYPHS"}, {"uPixelToClip", "uVeil"}) {}
+OverlayPass::OverlayPass() : programs(kVertexShader, kFragmentShader, {"PICTURE", "GLYPHS"}, {"uPixelToClip"}) {}
 
 void OverlayPass::Draw(const DrawList2D& list, int width, int height, FrameStatistics& statistics) {
     if (list.Batches().empty()) return;
     buffers.Upload(std::as_bytes(list.Vertices()), std::as_bytes(list.Indices()), DescribeVertex);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    veils.clear();
-    for (std::size_t batch = 0; batch < list.Batches().size(); ++batch) veils.push_back(VeilsTaken(list, batch, 0));
-    DrawBatches(list.Batches(), width, height, veils);
+    DrawBatches(list.Batches(), width, height);
     glDisable(GL_BLEND);
 
     statistics.overlayDrawCalls = static_cast<int>(list.Batches().size());
@@ -148,25 +126,19 @@ void OverlayPass::DrawOver(const DrawList2D& list, std::size_t firstBatch, int w
     const auto all = list.Batches();
     const std::size_t whole = std::min(firstBatch, all.size());
     over.clear();
-    veils.clear();
-    for (std::size_t index = 0; index < whole; ++index) {
-        const DrawList2D::Batch& batch = all[index];
+    for (const DrawList2D::Batch& batch : all.first(whole)) {
         if (batch.overCount == 0) continue;
         DrawList2D::Batch part = batch;
         part.firstIndex = batch.firstIndex + batch.indexCount - batch.overCount;
         part.indexCount = batch.overCount;
         over.push_back(part);
-        veils.push_back(VeilsTaken(list, index, whole));
     }
-    for (std::size_t index = whole; index < all.size(); ++index) {
-        over.push_back(all[index]);
-        veils.push_back(VeilsTaken(list, index, whole));
-    }
+    over.insert(over.end(), all.begin() + static_cast<std::ptrdiff_t>(whole), all.end());
     if (over.empty()) return;
     buffers.Upload(std::as_bytes(list.Vertices()), std::as_bytes(list.Indices()), DescribeVertex);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    DrawBatches(over, width, height, veils);
+    DrawBatches(over, width, height);
     glDisable(GL_BLEND);
     for (const DrawList2D::Batch& batch : over) {
         ++statistics.overlayDrawCalls;
@@ -176,16 +148,12 @@ void OverlayPass::DrawOver(const DrawList2D& list, std::size_t firstBatch, int w
     }
 }
 
-void OverlayPass::DrawBatches(std::span<const DrawList2D::Batch> batches, int width, int height,
-                              std::span<const Color> veils) {
-    for (std::size_t index = 0; index < batches.size(); ++index) {
-        const DrawList2D::Batch& batch = batches[index];
-        const Color veil = index < veils.size() ? veils[index] : Color::Clear;
+void OverlayPass::DrawBatches(std::span<const DrawList2D::Batch> batches, int width, int height) {
+    for (const DrawList2D::Batch& batch : batches) {
         // Later shapes may hide all of a batch.
         if (batch.indexCount == 0) continue;
         programs.Use((batch.picture ? kPicture : 0U) | (batch.glyphs ? kGlyphs : 0U));
         glUniform2f(programs.Location(uPixelToClip), 2 / static_cast<float>(width), 2 / static_cast<float>(height));
-        glUniform4f(programs.Location(uVeil), veil.r, veil.g, veil.b, veil.a);
         if (batch.picture) GpuResources::Bind(*batch.picture, 0);
         if (batch.glyphs) GpuResources::Bind(*batch.glyphs, 1);
         DrawTriangles(batch.firstIndex, batch.indexCount);

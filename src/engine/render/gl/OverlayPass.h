@@ -35,17 +35,13 @@ public:
     const std::vector<Box2D>& ChangedAreas() const { return tiles.Changed(); }
 
 private:
-    /// `veils`, beside the batches, are the colours, multiplied by their alpha, that the shapes under the veils over
-    /// moving shapes take in each; none where there are none.
-    void DrawBatches(std::span<const DrawList2D::Batch> batches, int width, int height,
-                     std::span<const Color> veils = {});
+    void DrawBatches(std::span<const DrawList2D::Batch> batches, int width, int height);
 
     ProgramFamily programs;
     StreamBuffers buffers;
     RenderTarget layer;
     LayerTiles tiles;
     std::vector<DrawList2D::Batch> over;
-    std::vector<Color> veils;
     /// The last DrawLayer left shapes to paint over the layer's copy.
     bool paintedOver = false;
     bool changed = true;
