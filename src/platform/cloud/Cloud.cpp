@@ -118,7 +118,12 @@ void Cloud::Open() {
                     .folder = DataFolder::PathOf(kCloudFolder),
                     .resources = Resources::Folder(),
                     .lockstep = Clock::Virtual() != nullptr});
-    FrameLoop::Add(FramePhase::Poll, [] { Client().Update(); });
+    // The client and the frame's work last for the process: a later opening, as each new run in it makes, adds no
+    // second poll, which would answer a request made during the frame within that frame instead of the next one.
+    [[maybe_unused]] static const bool polled = [] {
+        FrameLoop::Add(FramePhase::Poll, [] { Client().Update(); });
+        return true;
+    }();
     App::OnShutdown([] { Client().Stop(); });
 }
 

@@ -396,6 +396,9 @@ TEST_F(GuildManagerTest, ABossHitWhoseAnswersAreLostIsSentAgainAndCountedOnce) {
 TEST_F(GuildManagerTest, ATouchThatFindsNoMembershipStillSettlesTheJournalByItsOps) {
     ASSERT_EQ(Found("Leavers"), "ok");
     ASSERT_TRUE(RunUntil([] { return Guild().Info.has_value(); }));
+    // The touches that the founding started have their answers before the journal is written: one still out would be
+    // answered by the server, which knows none of its entries, and send the boss results again on its own.
+    Cloud::Client().Settle();
     const std::int64_t dia = Account().Dia;
     const std::int64_t gold = Account().Gold;
     const std::int64_t stone = Account().PurifiedStone;
@@ -407,14 +410,8 @@ TEST_F(GuildManagerTest, ATouchThatFindsNoMembershipStillSettlesTheJournalByItsO
 
     cloud.Answer("guildTouch", R"({"result": "none", "leftAt": 1767225600000, "requests": {"a": "g1", "b": "g2"},
         "ops": {"a1confirmed": "ok", "b2refused": "no_guild", "e5counted": "ok"}})"_json);
-    // A touch that the founding started may still be out; the next one takes the scripted answer.
-    ASSERT_TRUE(RunUntil(
-        [this] {
-            Refresh();
-            return Guild().Gid.empty();
-        },
-        60))
-        << "the membership is dropped";
+    Refresh();
+    ASSERT_TRUE(Guild().Gid.empty()) << "the membership is dropped";
     EXPECT_FALSE(Guild().Info.has_value());
     EXPECT_EQ(GuildManager::BuffLv(), 0);
     EXPECT_EQ(Guild().LeftAt, 1767225600000);
