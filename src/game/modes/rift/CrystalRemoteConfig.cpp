@@ -21,27 +21,6 @@ constexpr int kDiamond = 2;
 constexpr int kBuiltInPerStage = 1500;
 constexpr int kBuiltInKillBonus = 3000;
 
-std::optional<Rewards> RewardsOf(const std::optional<RiftTuning::Rewards>& read) {
-    if (!read) return std::nullopt;
-    Rewards rewards{.inject = read->inject,
-                    .participation = read->participation,
-                    .byStage = read->byStage,
-                    .killBonus = read->killBonus,
-                    .killerBonus = read->killerBonus};
-    if (read->rankTiers) {
-        rewards.rankTiers.emplace();
-        for (const RiftTuning::RankTier& read : *read->rankTiers) {
-            ArenaRewardTier tier{.from = read.from, .to = read.to};
-            for (const auto& item : read.items) {
-                tier.keys.push_back(item.key);
-                tier.counts.push_back(item.count);
-            }
-            rewards.rankTiers->push_back(std::move(tier));
-        }
-    }
-    return rewards;
-}
-
 Items BuiltInReward(int stage, double mul) {
     const Items built{{kDiamond, Clamp(stage, 1, 10) * kBuiltInPerStage}};
     return CrystalRemoteConfig::Scale(&built, mul);
@@ -77,20 +56,9 @@ void CrystalRemoteConfig::Apply(const RiftTuning& read) {
     RefDamage = read.refDamage;
     KillBonus = read.killBonus;
     KillerBonus = read.killerBonus;
-    for (std::size_t i = 0; i < _days.size(); ++i) {
-        const std::optional<RiftTuning::Day>& day = read.days[i];
-        _days[i] = day ? std::optional<Day>(Day{.rewards = RewardsOf(day->rewards),
-                                                .tab = day->tab,
-                                                .floor = day->floor,
-                                                .hpMul = day->hpMul,
-                                                .bossLv = day->bossLv,
-                                                .bossAtkLv = day->bossAtkLv,
-                                                .scaleMul = day->scaleMul,
-                                                .rewardMul = day->rewardMul})
-                       : std::nullopt;
-    }
-    _global = RewardsOf(read.global).value_or(Rewards{});
-    _weekly = RewardsOf(read.weeklyRewards);
+    for (std::size_t i = 0; i < _days.size(); ++i) _days[i] = read.days[i];
+    _global = read.global;
+    _weekly = read.weeklyRewards;
     _rewardByStage = _global.byStage;
 }
 
@@ -208,19 +176,22 @@ CrystalRemoteConfig::Items CrystalRemoteConfig::KillerBonusOf(int dow) {
 
 std::vector<ArenaRewardTier> CrystalRemoteConfig::RankTiersOf(int dow) {
     const Rewards* r = DayRewards(dow);
-    const std::vector<ArenaRewardTier>* tiers = r != nullptr && r->rankTiers ? &*r->rankTiers
-                                                : _global.rankTiers          ? &*_global.rankTiers
-                                                                             : nullptr;
+    const std::vector<RiftTuning::RankTier>* tiers = r != nullptr && r->rankTiers ? &*r->rankTiers
+                                                     : _global.rankTiers          ? &*_global.rankTiers
+                                                                                  : nullptr;
     if (tiers == nullptr) return {};
-    std::vector<ArenaRewardTier> copy = *tiers;
     const float mul = CrystalCycle::RankMulNow();
-    if (mul == 1.0f) return copy;
-    for (ArenaRewardTier& tier : copy) {
-        for (int& count : tier.counts) {
-            count = static_cast<int>(std::min<double>(2147483647.0, std::floor(mul * static_cast<double>(count))));
+    std::vector<ArenaRewardTier> shown;
+    for (const RiftTuning::RankTier& tier : *tiers) {
+        ArenaRewardTier& row = shown.emplace_back(ArenaRewardTier{.from = tier.from, .to = tier.to});
+        for (const Item& item : tier.items) {
+            row.keys.push_back(item.key);
+            row.counts.push_back(mul == 1.0f ? item.count
+                                             : static_cast<int>(std::min<double>(
+                                                   2147483647.0, std::floor(mul * static_cast<double>(item.count)))));
         }
     }
-    return copy;
+    return shown;
 }
 
 }  // namespace vorlane

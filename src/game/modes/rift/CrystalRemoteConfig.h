@@ -19,25 +19,8 @@ public:
     using Item = RiftTuning::Item;
     using Items = RiftTuning::Items;
 
-    struct Rewards {
-        std::optional<Items> inject;
-        std::optional<Items> participation;
-        std::optional<std::vector<std::optional<Items>>> byStage;
-        std::optional<Items> killBonus;
-        std::optional<Items> killerBonus;
-        std::optional<std::vector<ArenaRewardTier>> rankTiers;
-    };
-
-    struct Day {
-        std::optional<Rewards> rewards;
-        int tab = -1;
-        int floor = 0;
-        float hpMul = 1;
-        std::int64_t bossLv = 0;
-        std::int64_t bossAtkLv = 0;
-        float scaleMul = 1;
-        float rewardMul = 1;
-    };
+    using Rewards = RiftTuning::Rewards;
+    using Day = RiftTuning::Day;
 
     /// Takes the node as read.
     static void Apply(const RiftTuning& read);

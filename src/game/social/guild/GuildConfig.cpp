@@ -24,7 +24,6 @@ constexpr std::int64_t kGoldFloor = 1'000'000;
 constexpr std::int64_t kStoneFloor = 1'000;
 constexpr std::int64_t kFallbackDiaPerMin = 21;
 constexpr int kDiamondKey = 2;
-constexpr double kOverflow = 9e18;
 
 int Narrow(std::int64_t value) {
     return static_cast<int>(
@@ -44,59 +43,19 @@ std::string GuildManager::Str(const Json& d, std::string_view k) {
 }
 
 bool GuildManager::ToBool(const Json& o) {
-    if (o.IsBool()) return o.AsBool();
-    if (o.IsNumber()) return o.AsDouble() != 0;
-    if (o.IsText()) return ToLower(Trim(o.AsText())) == "true";
-    return false;
+    return GuildFlag(o, false);
 }
 
 std::int64_t GuildManager::ToLong(const Json& o, std::int64_t def) {
-    if (o.IsNull()) return def;
-    if (o.IsBool()) return o.AsBool() ? 1 : 0;
-    if (o.IsInteger()) {
-        if (o.GetKind() == Json::Kind::UInt && o.AsUInt64() > static_cast<std::uint64_t>(INT64_MAX)) return INT64_MAX;
-        return o.AsInt64(def);
-    }
-    if (o.IsDouble()) {
-        const double real = o.AsDouble();
-        if (std::isnan(real)) return def;
-        if (real >= kOverflow) return std::numeric_limits<std::int64_t>::max();
-        if (real <= -kOverflow) return std::numeric_limits<std::int64_t>::min();
-        return static_cast<std::int64_t>(RoundHalfEven(real));
-    }
-    if (o.IsText()) {
-        const std::string text = Trim(o.AsText());
-        std::int64_t whole = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), whole);
-        if (error == std::errc() && end == text.data() + text.size()) return whole;
-        if (error == std::errc::result_out_of_range) {
-            return text.starts_with('-') ? std::numeric_limits<std::int64_t>::min()
-                                         : std::numeric_limits<std::int64_t>::max();
-        }
-    }
-    return def;
+    return GuildWhole(o, def);
 }
 
 double GuildManager::ToDouble(const Json& o, double def) {
-    if (o.IsNumber()) return o.AsDouble();
-    if (o.IsBool()) return o.AsBool() ? 1 : 0;
-    if (o.IsText()) {
-        const std::string text = Trim(o.AsText());
-        double real = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), real);
-        if (error == std::errc() && end == text.data() + text.size()) return real;
-    }
-    return def;
+    return GuildReal(o, def);
 }
 
 std::vector<Json> GuildManager::AsList(const Json& o) {
-    std::vector<Json> items;
-    if (o.IsArray()) {
-        for (const Json& item : o.Items()) items.push_back(item);
-    } else if (o.IsObject()) {
-        for (const JsonMember& member : o.Members()) items.push_back(member.value);
-    }
-    return items;
+    return GuildList(o);
 }
 
 std::string GuildManager::NameKey(std::string_view name) {
