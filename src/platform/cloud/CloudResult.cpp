@@ -8,6 +8,20 @@ bool CloudResult::Exists() const {
     return Ok() && !value.IsNull();
 }
 
+bool RefusedForGood(CloudErrorCode code) {
+    switch (code) {
+        case CloudErrorCode::InvalidArgument:
+        case CloudErrorCode::NotFound:
+        case CloudErrorCode::AlreadyExists:
+        case CloudErrorCode::PermissionDenied:
+        case CloudErrorCode::Unauthenticated:
+        case CloudErrorCode::FailedPrecondition:
+        case CloudErrorCode::OutOfRange:
+        case CloudErrorCode::Unimplemented: return true;
+        default: return false;
+    }
+}
+
 Json ServerTimestamp() {
     return backend::ServerTimeMark();
 }

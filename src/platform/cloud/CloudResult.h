@@ -30,6 +30,10 @@ struct CloudResult {
     bool Cancelled() const { return code == CloudErrorCode::Cancelled; }
 };
 
+/// The call reached the server, which refused it for good: the message is the server's own word, and sending the
+/// same again would be refused again. Anything else (a lost connection, a busy server, a timeout) may be tried again.
+bool RefusedForGood(CloudErrorCode code);
+
 /// Runs on the main thread, in a later frame, never inside the call that took it. It may be empty.
 using CloudCallback = std::function<void(const CloudResult&)>;
 

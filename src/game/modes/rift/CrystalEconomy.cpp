@@ -34,21 +34,6 @@ constexpr std::size_t kDonationIdBytes = 12;
 /// How long after an answer that left a donation waiting it is sent again.
 constexpr double kDonationResendSeconds = 5;
 
-/// A failure whose message is the server's own: the call reached it and was refused for good.
-bool IsRefusal(CloudErrorCode code) {
-    switch (code) {
-        case CloudErrorCode::InvalidArgument:
-        case CloudErrorCode::NotFound:
-        case CloudErrorCode::AlreadyExists:
-        case CloudErrorCode::PermissionDenied:
-        case CloudErrorCode::Unauthenticated:
-        case CloudErrorCode::FailedPrecondition:
-        case CloudErrorCode::OutOfRange:
-        case CloudErrorCode::Unimplemented: return true;
-        default: return false;
-    }
-}
-
 std::shared_ptr<TicketData> FindTicket(TICKET_TYPE type) {
     const Ref<AccountManager> account = AccountManager::Existing();
     if (!account) return nullptr;
@@ -241,7 +226,7 @@ void CrystalManager::SendDonation(const std::string& reqId, int amount, const st
                 return;
             }
             if (!answer.Ok()) {
-                if (IsRefusal(answer.code)) {
+                if (RefusedForGood(answer.code)) {
                     // Refused for good: nothing was counted, and the shards come back.
                     SettleDonation(reqId, amount, day, 0);
                     Toast(UiText::Get("UiMsg_Crystal_010", "주입 실패 — 조각을 되돌렸습니다. 잠시 후 다시",

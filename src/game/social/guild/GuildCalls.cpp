@@ -86,21 +86,6 @@ constexpr WordText kWords[] = {
     {"same", "UiMsg_Guild_SameName", "지금과 같은 이름입니다", "That is already the guild name"},
 };
 
-/// The failures whose message is the server's word: the call reached it and was refused for good.
-bool IsDefinite(CloudErrorCode code) {
-    switch (code) {
-        case CloudErrorCode::InvalidArgument:
-        case CloudErrorCode::NotFound:
-        case CloudErrorCode::AlreadyExists:
-        case CloudErrorCode::PermissionDenied:
-        case CloudErrorCode::Unauthenticated:
-        case CloudErrorCode::FailedPrecondition:
-        case CloudErrorCode::OutOfRange:
-        case CloudErrorCode::Unimplemented: return true;
-        default: return false;
-    }
-}
-
 }  // namespace
 
 bool GuildManager::NeverSent(const std::string& word) {
@@ -159,7 +144,7 @@ void GuildManager::Call(const std::string& name, Json data, CallDone done, bool 
                    return;
                }
                if (!result.Ok()) {
-                   if (done) done(nullptr, IsDefinite(result.code) ? result.message : "network");
+                   if (done) done(nullptr, RefusedForGood(result.code) ? result.message : "network");
                    return;
                }
                if (!result.value.IsObject()) {
