@@ -39,6 +39,8 @@ struct Board {
                                             {"updatedAt", Json::Object({{"$time", 1767225600000 + i}})}}));
             }
         });
+        // The first read after so large a transaction forgets most of what it left in memory, once: not a screen's.
+        documents.Count(collection, {});
     }
 
     std::unique_ptr<backend::Store> store = backend::OpenSqliteStore({}, false);

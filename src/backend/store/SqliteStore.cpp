@@ -461,7 +461,7 @@ private:
 
     /// Remembers what the database holds under `key`, unless the memory is full; tells whether it is remembered.
     bool Learn(Entries::iterator hint, std::string_view key, std::optional<std::string> value) {
-        if (knownBytes > kMaxKnownBytes) return false;
+        if (knownBytes > trimAbove) return false;
         knownBytes += key.size() + (value ? value->size() : 0);
         const bool stored = value.has_value();
         Insert(hint, key, Known{.value = std::move(value), .stored = stored});
@@ -519,6 +519,8 @@ private:
             entry->second.dirty = false;
             entry->second.stored = entry->second.value.has_value();
         }
+        // What the transaction wrote is only remembered now, and may be forgotten at the next trim.
+        trimAbove = kMaxKnownBytes;
     }
 
     /// Takes back the writes of the step that failed.
@@ -554,11 +556,14 @@ private:
         undo.clear();
         marks.clear();
         knownBytes = 0;
+        trimAbove = kMaxKnownBytes;
     }
 
-    /// Forgets what was read, when it has grown too large and no scan is under way.
+    /// Forgets what was read, when it has grown too large and no scan is under way. What the running transaction
+    /// wrote stays, so that a transaction that writes more than the bound would otherwise walk all of it again at
+    /// every step: the next trim waits until as much again has been added.
     void Trim() {
-        if (knownBytes <= kMaxKnownBytes || scanning > 0) return;
+        if (knownBytes <= trimAbove || scanning > 0) return;
         complete.clear();
         completeFrom.clear();
         knownBytes = 0;
@@ -570,6 +575,7 @@ private:
                 entry = Forget(entry);
             }
         }
+        trimAbove = knownBytes + kMaxKnownBytes;
     }
 
     /// Whether `key` lies in a range that is remembered whole.
@@ -624,6 +630,8 @@ private:
     /// again, and most reads and writes want one key.
     std::unordered_map<std::string_view, Entries::iterator> byKey;
     size_t knownBytes = 0;
+    /// Beyond this `knownBytes` the next step trims: kMaxKnownBytes above what the last trim had to keep.
+    size_t trimAbove = kMaxKnownBytes;
     /// Ranges whose every entry is in `known`, from their first key to the key past them, apart from each other.
     std::map<std::string, std::string, std::less<>> complete;
     /// The first keys of ranges found complete, each with where the complete range around it ends: the same few
