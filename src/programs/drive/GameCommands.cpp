@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/Numbers.h"
 #include "base/Strings.h"
 #include "engine/Time.h"
 #include "game/actions/NetworkManager.h"
@@ -15,6 +16,7 @@
 #include "game/content/missions/LockContentManager.h"
 #include "game/content/missions/NewbieQuiet.h"
 #include "game/content/missions/UIGuideMisstion.h"
+#include "game/content/stages/UIBoss.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/ProgressRecords.h"
 #include "game/foundation/save/LocalDataManager.h"
@@ -49,13 +51,18 @@ Json GuideState() {
                          {"complete", guide && guide->isComplete}});
 }
 
-/// The lockable contents that are open now, by the locks' table and the late contents' own rules.
+/// The lockable contents that are open now, by the locks' table and the late contents' own rules; a challenge boss
+/// counts once its tab in the bosses' window is open as well.
 int ContentsOpen() {
+    constexpr std::string_view kBossPrefix = "OpenChallengeBoss_";
     int open = 0;
     for (const Tables::Manager& row : Tables::Manager::data()) {
-        const bool late =
-            std::ranges::find(ContentUnlocks::ALL, std::string_view(row.key)) != ContentUnlocks::ALL.end();
-        open += late ? ContentUnlocks::IsOpen(row.key) : LockContentManager::IsContentOpen(row.key);
+        const std::string_view key = row.key;
+        const bool late = std::ranges::find(ContentUnlocks::ALL, key) != ContentUnlocks::ALL.end();
+        bool isOpen = late ? ContentUnlocks::IsOpen(row.key) : LockContentManager::IsContentOpen(row.key);
+        if (isOpen && key.starts_with(kBossPrefix))
+            isOpen = ParseInt(key.substr(kBossPrefix.size())).value_or(1) - 1 <= UIBoss::HighestUnlockedTab();
+        open += isOpen;
     }
     return open;
 }

@@ -36,6 +36,9 @@ public:
     static constexpr int kFloorsPerBoss = 3;
     /// The chapter that opens each tab.
     static constexpr std::array TabUnlockChapter = {1, 4, 5, 6, 6};
+    /// The last tab that the chapter of the best stage opens. The tab is the only lock of a boss inside the window:
+    /// whatever leads to a boss goes through its tab.
+    static int HighestUnlockedTab();
 
     static inline Ref<UIBoss> Instance;
     static inline bool PendingBossTicket = false;  ///< A ticket is taken, and its battle has not begun.
@@ -110,7 +113,6 @@ private:
     void FitRanking(Vec2 size);
 
     static Tables::Dungeon* FloorRow(int tab, int index);
-    static int HighestUnlockedTab();
     /// A locked tab's name keeps clear of its padlock.
     static void KeepClearOfPadlock(Ref<Button> tab, bool locked);
     void SelectOpeningTab();

@@ -192,16 +192,9 @@ TEST_F(GuideClaimTest, ManyContentsOpenedByOneClaimWrapIntoLinesThatFitEitherWay
         }
     };
 
-    // Quest 211 opens the challenge bosses' window with its first boss; the other four come later in the month.
+    // Quest 211 opens the challenge bosses' window with its five bosses: six at once.
     StartAt(211);
     CompleteAndClaim();
-    RunSeconds(0.2);
-    ASSERT_EQ(UIOpenContent::Instance->grid->Cells().size(), 2U);
-    RunSeconds(UIOpenContent::kEntrySeconds + 0.5f);
-    // Six at once, as a player away for weeks meets them.
-    UIOpenContent::Instance->SetContentIconData({"OpenChallengeBoss", "OpenChallengeBoss_1", "OpenChallengeBoss_2",
-                                                 "OpenChallengeBoss_3", "OpenChallengeBoss_4", "OpenChallengeBoss_5"});
-    UIOpenContent::Instance->PopupOpen();
     RunSeconds(0.2);
     ASSERT_EQ(UIOpenContent::Instance->grid->Cells().size(), 6U);
     fits("lying");

@@ -3,9 +3,14 @@
 #include "base/Format.h"
 
 #include "game/battle/hud/UIBossTag.h"
+#include "game/content/inventory/ItemSourceRouter.h"
+#include "game/content/missions/LockContentManager.h"
 #include "game/content/stages/BossCells.h"
 #include "game/content/stages/UIBoss.h"
+#include "game/foundation/records/ProgressRecords.h"
+#include "game/foundation/tables/ProgressTables.h"
 #include "game/foundation/util/UiText.h"
+#include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/popups/UIItemResultPopup.h"
 #include "game/ui/popups/UISystem.h"
@@ -259,6 +264,54 @@ TEST_F(BossLobbyTest, TheClearedRecordSkipsWhatIsNoNumber) {
     EXPECT_EQ(Preferences::GetString("BossClearedKeys"), "5001,word,5102");
     UIBoss::MarkBossCleared(5002);
     EXPECT_EQ(Preferences::GetString("BossClearedKeys"), "5001,5102,5002");
+}
+
+// A boss is open to its item's source line exactly when its tab is: both follow the chapter of the best stage, and a
+// locked one answers the same in both places. At guide quest 300 in chapter 6 the line to the second boss once said
+// the service was still being prepared while its tab stood open.
+TEST_F(BossLobbyTest, ASourceLineLeadsToABossExactlyWhenItsTabIsOpen) {
+    struct Case {
+        int guideQuest;
+        int bestStage;
+        int tab;
+        const char* locked;  ///< What both say of a locked tab; none when it opens.
+    };
+    const Case cases[] = {
+        {300, 1060101, 1, nullptr},
+        {600, 1060101, 4, nullptr},
+        {900, 1030101, 2, "Opens in chapter 5."},
+        {212, 1050101, 3, "Opens in chapter 6."},
+    };
+    const auto toastGone = [] { RunSeconds(3); };
+    OpenLobby(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Format("quest {0}, stage {1}, tab {2}", c.guideQuest, c.bestStage, c.tab));
+        Account().isFinishGuideMission = false;
+        Account().GuideQuestList = {std::make_shared<GuideQuestInfo>(GuideQuestInfo{c.guideQuest, 0, 0})};
+        Reach(c.bestStage);
+        ASSERT_TRUE(LockContentManager::IsContentOpen(Format("OpenChallengeBoss_{0}", c.tab + 1)));
+
+        Open(UIBoss::Instance);
+        Lobby().SetTopBtnActive(c.tab);
+        const bool byTab = Lobby().currentActiveTabNum == c.tab;
+        const bool tabSays = c.locked && player.Sees(c.locked);
+        UiManager::Instance->CloseAllPopup();
+        toastGone();
+
+        Preferences::SetInt("UIBoss_LastTab_" + Account().UserID, 0);
+        ItemSourceRouter::Go({.kind = ItemSourceIndex::Kind::ChallengeBoss, .key = c.tab});
+        RunSeconds(0.5);
+        ASSERT_TRUE(Lobby().IsOpen()) << "the window opens, as it does from its button";
+        const bool byLine = Lobby().currentActiveTabNum == c.tab;
+        const bool lineSays = c.locked && player.Sees(c.locked);
+        UiManager::Instance->CloseAllPopup();
+        toastGone();
+
+        EXPECT_EQ(byTab, c.locked == nullptr);
+        EXPECT_EQ(byLine, byTab);
+        EXPECT_EQ(lineSays, tabSays);
+        if (c.locked) EXPECT_TRUE(tabSays);
+    }
 }
 
 }  // namespace
