@@ -501,8 +501,10 @@ class Kills(SystemTest):
                     game.cut(changes)
                 else:
                     threading.Timer(seconds, game.kill).start()
-                # Leaving the block plays the rest to its end, where the game quits, or up to the kill.
-                game.do(*rest)
+                # Leaving the block plays the rest to its end, where the game quits, or up to the kill. The game then
+                # plays on by itself for a while, so that a rest that is over before the kill comes, as the last lines
+                # of a short script at the drive's speed, still ends in one.
+                game.do(*rest, "run 600")
         except Failure as failure:
             if saved is None or not self.GAVE_WAY.search(str(failure)) or "Sanitizer" in str(failure):
                 raise
