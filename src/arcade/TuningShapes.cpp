@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "arcade/ArenaTuning.h"
+#include "arcade/AttendanceTuning.h"
 #include "arcade/CombatTuning.h"
 #include "arcade/EventTuning.h"
 #include "arcade/FeatureTuning.h"
@@ -104,14 +105,38 @@ void ReadSkillResetInto(const Json& value, std::vector<std::string>* problems) {
 void ReadGoldenInto(const Json& value, std::vector<std::string>* problems) {
     ReadGolden(value, 0, problems);
 }
-void ReadUsageInto(const Json& value, std::vector<std::string>* problems) {
-    ReadUsageEvents(value["events"], problems);
+/// Tells a reward's item that the game's tables lack, where they are given.
+void TellUnknownItem(const TuningKeys& keys, std::int64_t key, const std::string& where,
+                     std::vector<std::string>* problems) {
+    if (keys.grantable && problems && !keys.grantable(static_cast<int>(key))) {
+        problems->push_back(Format("{0}: {1} is no item that the game can grant", where, key));
+    }
 }
-void ReadDebtInto(const Json& value, std::vector<std::string>* problems) {
-    ReadDebtRewards(value, problems);
+void ReadUsageInto(const Json& value, const TuningKeys& keys, std::vector<std::string>* problems) {
+    for (const UsageEventTuning& event : ReadUsageEvents(value["events"], problems)) {
+        for (const UsageCategoryTuning& cat : event.cats) {
+            for (const UsageTierTuning& tier : cat.tiers) {
+                for (const EventReward& item : tier.items) {
+                    TellUnknownItem(keys, item.key, Format("events/{0}/cats/{1}/tiers/{2}", event.id, cat.id, tier.id),
+                                    problems);
+                }
+            }
+        }
+    }
 }
-void ReadSpendInto(const Json& value, std::vector<std::string>* problems) {
-    ReadSpendEvents(value, problems);
+void ReadDebtInto(const Json& value, const TuningKeys& keys, std::vector<std::string>* problems) {
+    for (const DebtRewardTuning& incident : ReadDebtRewards(value, problems)) {
+        for (const EventReward& item : incident.rewards) TellUnknownItem(keys, item.key, incident.id, problems);
+    }
+}
+void ReadSpendInto(const Json& value, const TuningKeys& keys, std::vector<std::string>* problems) {
+    for (const SpendEventTuning& event : ReadSpendEvents(value, problems)) {
+        for (const SpendTierTuning& tier : event.tiers) {
+            for (const auto& [key, count] : tier.items) {
+                TellUnknownItem(keys, key, Format("events/{0}/{1} KRW", event.id, tier.krw), problems);
+            }
+        }
+    }
 }
 void ReadCoinBoostInto(const Json& value, std::vector<std::string>* problems) {
     ReadCoinBoost(value, problems);
@@ -215,20 +240,31 @@ void ReadImmortalInto(const Json& value, std::vector<std::string>* problems) {
 void ReadRateEventInto(const Json& value, std::vector<std::string>* problems) {
     ReadRateEvent(value, problems);
 }
-void ReadExchangeShopInto(const Json& value, std::vector<std::string>* problems) {
-    ReadExchangeShop(value, {}, problems);
+/// The rules of a shared reader that names rows of the game's tables.
+template <auto read>
+std::vector<std::string> KeyedRules(const Json& value, const TuningKeys& keys) {
+    std::vector<std::string> problems;
+    read(value, keys, &problems);
+    return problems;
 }
-void ReadBmRewardInto(const Json& value, std::vector<std::string>* problems) {
-    ReadBmReward(value, {}, problems);
+
+void ReadExchangeShopInto(const Json& value, const TuningKeys& keys, std::vector<std::string>* problems) {
+    ReadExchangeShop(value, keys.grantable, problems);
 }
-void ReadHellMarketCostInto(const Json& value, std::vector<std::string>* problems) {
-    ReadHellMarketCost(value, {}, problems);
+void ReadBmRewardInto(const Json& value, const TuningKeys& keys, std::vector<std::string>* problems) {
+    ReadBmReward(value, keys.product, problems);
+}
+void ReadHellMarketCostInto(const Json& value, const TuningKeys& keys, std::vector<std::string>* problems) {
+    ReadHellMarketCost(value, keys.material, problems);
+}
+void ReadAttendanceEventsInto(const Json& value, const TuningKeys& keys, std::vector<std::string>* problems) {
+    ReadAttendanceEvents(value, {.row = keys.attendance, .reward = keys.reward}, problems);
 }
 void ReadHellMarketEventsInto(const Json& value, std::vector<std::string>* problems) {
     ReadHellMarketEvents(value, problems);
 }
-void CheckHellMarketRewardsInto(const Json& value, std::vector<std::string>* problems) {
-    CheckHellMarketRewards(value, problems);
+void CheckHellMarketRewardsInto(const Json& value, const TuningKeys& keys, std::vector<std::string>* problems) {
+    CheckHellMarketRewards(value, problems, keys.grantable);
 }
 void ReadGuildInto(const Json& value, std::vector<std::string>* problems) {
     ReadGuild(value, problems);
@@ -257,15 +293,17 @@ constexpr TuningNode kNodes[] = {
     {"config/bossFarm", "The boss farm's window and reward multiplier", "보스 파밍 시간대와 보상 배수", Map, {},
      ReaderRules<ReadBossFarmInto>},
     {"config/usageRewards", "Usage events: categories and tiers of rewards", "사용량 이벤트: 분류와 보상 단계", Map,
-     kEventsFields, ReaderRules<ReadUsageInto>},
+     kEventsFields, nullptr, KeyedRules<ReadUsageInto>},
     {"config/spendRewards", "Cumulative-spend events and their tiers", "누적 결제 이벤트와 단계", Map, kEventsFields,
-     ReaderRules<ReadSpendInto>},
+     nullptr, KeyedRules<ReadSpendInto>},
     {"config/debtRewards", "Rewards for repaying an incident's debt", "사고 부채 상환 보상", Map, {},
-     ReaderRules<ReadDebtInto>},
+     nullptr, KeyedRules<ReadDebtInto>},
     {"config/mileageEvent", "Extra mileage on paid purchases during a window", "기간 중 유료 구매 마일리지 추가", Map, {},
      ReaderRules<ReadMileageInto>},
     {"config/shellEvent", "The shell event's window", "조개 이벤트 기간", Map, {}, ReaderRules<ReadShellEventInto>},
     {"config/halloween", "The Halloween decorations", "할로윈 장식", Map, {}, ReaderRules<ReadHalloweenInto>},
+    {"config/attendanceEvents", "The scheduled attendance event and play-time event: their days, rows and rewards",
+     "예약된 출석 이벤트와 접속 시간 이벤트: 기간, 행, 보상", Map, {}, nullptr, KeyedRules<ReadAttendanceEventsInto>},
     {"config/firstDays", "A new player's first days", "신규 플레이어의 첫 며칠", Map, {}, ReaderRules<ReadFirstDaysInto>},
     {"config/newbieBoost", "The growth boost of new and returning players", "신규·복귀 플레이어 성장 부스트", Map, {},
      ReaderRules<ReadNewbieBoostInto>},
@@ -311,17 +349,17 @@ constexpr TuningNode kNodes[] = {
     {"config/rateEvent", "The crafting rate event", "제작 확률 이벤트", Map, {}, ReaderRules<ReadRateEventInto>},
     {"config/skillCraft", "Skill crafting", "스킬 제작", Map, {}, ReaderRules<ReadSkillCraftInto>},
     {"config/unsocketFree", "Free unsocketing", "무료 소켓 해제", Map, {}, ReaderRules<ReadUnsocketFreeInto>},
-    {"config/exchangeShop", "The exchange shop's catalogue", "교환 상점 목록", Map, {}, ReaderRules<ReadExchangeShopInto>},
+    {"config/exchangeShop", "The exchange shop's catalogue", "교환 상점 목록", Map, {}, nullptr, KeyedRules<ReadExchangeShopInto>},
     {"config/shopBlock", "Products taken off sale", "판매 중지 상품", Any, {}, ReaderRules<ReadShopBlockInto>},
     {"config/shopLimit", "Purchase limits of products", "상품 구매 제한", Any, {}, ReaderRules<ReadShopLimitsInto>},
     {"config/shopSale", "Sale windows of products", "상품 판매 기간", Map, {}, ReaderRules<ReadShopSaleInto>},
-    {"config/bmReward", "Bonus rewards of products", "상품 보너스 보상", Map, {}, ReaderRules<ReadBmRewardInto>},
-    {"config/hellMarketCost", "The market games' costs", "마켓 게임 비용", Map, {}, ReaderRules<ReadHellMarketCostInto>},
+    {"config/bmReward", "Bonus rewards of products", "상품 보너스 보상", Map, {}, nullptr, KeyedRules<ReadBmRewardInto>},
+    {"config/hellMarketCost", "The market games' costs", "마켓 게임 비용", Map, {}, nullptr, KeyedRules<ReadHellMarketCostInto>},
     {"config/hellMarketDisabled", "Whether the market is closed", "마켓 닫힘 여부", Any, {},
      ReaderRules<ReadHellMarketDisabledInto>},
     {"config/hellMarketEvents", "The market's events", "마켓 이벤트", Map, {}, ReaderRules<ReadHellMarketEventsInto>},
     {"config/hellMarketRewards", "The market games' rewards and the costume set's completion", "마켓 게임 보상과 의상 세트 완성 보상",
-     Map, {}, ReaderRules<CheckHellMarketRewardsInto>},
+     Map, {}, nullptr, KeyedRules<CheckHellMarketRewardsInto>},
     {"config/pip", "The battle in a small window", "작은 창 전투", Map, {}, ReaderRules<ReadPipInto>},
     {"config/gc", "Memory collection of the game", "게임 메모리 정리", Any, {}, ReaderRules<ReadGcInto>},
     {"config/cloud", "Cloud saving's guards", "클라우드 저장 보호", Map, {}, ReaderRules<ReadCloudInto>},
@@ -344,7 +382,7 @@ const TuningNode* TuningNodeOf(std::string_view path) {
     return nullptr;
 }
 
-std::vector<std::string> CheckTuning(const TuningNode& node, const Json& value) {
+std::vector<std::string> CheckTuning(const TuningNode& node, const Json& value, const TuningKeys& keys) {
     std::vector<std::string> problems;
     if (value.IsNull()) return problems;
     if (!HasShape(value, node.shape)) {
@@ -357,6 +395,7 @@ std::vector<std::string> CheckTuning(const TuningNode& node, const Json& value) 
             problems.push_back(Format("{0} must be {1}", field.name, ShapeName(field.shape)));
         }
     }
+    if (problems.empty() && node.keyedRules) problems = node.keyedRules(value, keys);
     if (problems.empty() && node.rules) problems = node.rules(value);
     return problems;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -30,6 +31,16 @@ struct TuningField {
     TuningShape shape;
 };
 
+/// What the game's tables hold, for the readers that name their rows: an empty function takes every key of the right
+/// form, as where no tables are at hand.
+struct TuningKeys {
+    std::function<bool(int key)> grantable;  ///< An item, costume, material or other good that the game can grant.
+    std::function<bool(int key)> product;    ///< A shop product.
+    std::function<bool(int key)> material;
+    std::function<bool(int key)> attendance;             ///< A row of the attendance and timed events.
+    std::function<bool(const std::string& key)> reward;  ///< A reward row.
+};
+
 /// One node under `config/` that the game reads: what it tunes, and the shape that its reader takes.
 struct TuningNode {
     std::string_view path;
@@ -40,6 +51,8 @@ struct TuningNode {
     std::span<const TuningField> fields = {};
     /// A reader's own rules beyond the fields' shapes: the problems that it finds, none where it reads all as meant.
     std::vector<std::string> (*rules)(const Json& value) = nullptr;
+    /// In place of `rules`, for a reader that names rows of the game's tables.
+    std::vector<std::string> (*keyedRules)(const Json& value, const TuningKeys& keys) = nullptr;
 };
 
 /// Every node of the game's tuning, in the order the console lists them.
@@ -47,8 +60,8 @@ std::span<const TuningNode> TuningNodes();
 /// The node that holds `path`, itself or a value within it; none for a path outside the game's tuning.
 const TuningNode* TuningNodeOf(std::string_view path);
 /// What keeps `value` from being read as meant, as sentences for the operator; empty when it is sound. Null, the
-/// node taken away, is always sound: each reader has its fallback.
-std::vector<std::string> CheckTuning(const TuningNode& node, const Json& value);
+/// node taken away, is always sound: each reader has its fallback. A key that `keys` does not know is refused.
+std::vector<std::string> CheckTuning(const TuningNode& node, const Json& value, const TuningKeys& keys = {});
 
 /// The operator's extra hot time in `config/hotTimeExtra`, as the game reads it.
 struct HotTimeExtraTuning {

@@ -12,6 +12,7 @@
 #include "game/app/title/TitleManager.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/cosmetics/WingCostume.h"
+#include "game/content/events/AttendanceEvents.h"
 #include "game/content/events/ClawbackDebt.h"
 #include "game/content/events/UsageCounter.h"
 #include "game/content/shop/MileageLogger.h"
@@ -144,6 +145,11 @@ std::span<const SaveHooks::Step> SaveHooks::NewDay() {
 
 std::span<const SaveHooks::Step> SaveHooks::LogoutWipes() {
     return kLogoutWipes;
+}
+
+int SaveHooks::SpecialAttendanceDays(int shipped) {
+    if (!AttendanceEvents::AttendanceScheduled()) return shipped;
+    return static_cast<int>(AttendanceEvents::AttendanceRows().size());
 }
 
 bool SaveHooks::Playing() {

@@ -18,6 +18,7 @@
 #include "game/content/crafting/MythicOpenConfig.h"
 #include "game/content/crafting/RateEvent.h"
 #include "game/content/crafting/SkillCraftRemote.h"
+#include "game/content/events/AttendanceEvents.h"
 #include "game/content/events/CoinBoost.h"
 #include "game/content/events/CoinBoxChance.h"
 #include "game/content/events/FirstDaysRemote.h"
@@ -84,6 +85,7 @@ void InstallGame() {
     Scene::AddBootRoutine(GrowthBoostHud::Boot);
     Scene::AddBootRoutine(CoinBoxChance::Boot);
     Scene::AddBootRoutine(FirstDaysRemote::Boot);
+    Scene::AddBootRoutine(AttendanceEvents::Boot);
     Scene::AddBootRoutine(DebtClearedNotice::Boot);
     Scene::AddBootRoutine(OpsEventService::Boot);
     Scene::AddBootRoutine(SpendRewardRemote::Boot);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "arcade/ArenaTuning.h"
+#include "arcade/AttendanceTuning.h"
 #include "arcade/CombatTuning.h"
 #include "arcade/EventTuning.h"
 #include "arcade/FeatureTuning.h"
@@ -517,6 +518,25 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
           "roulette/complete/dia: 5000000 is read as 1000000", "dice/cells/2/qty: only goods count beyond",
           "dice/goal/laps: it is a whole number", "bingo/lines/x1: a line is named w, h or d",
           "bingo/goals/1/goldMin: it is a number above 0"}},
+        // The scheduled attendance and play-time events: rows of their track, days, reward rows.
+        {"config/attendanceEvents",
+         R"({"attendance": {"startDay": "2026-03-04", "endDay": "2026-03-10", "rows": [11001, "11003"], "rewards":
+             {"11003": "Attendance_11005"}}, "playTime": {"startDay": "2026-03-04", "endDay": "2026-03-04"}})",
+         {}},
+        {"config/attendanceEvents",
+         R"({"attendance": {"startDay": "2026-03-04", "endDay": "2026-03-10", "rows": [10001, 11002, 11002.5]},
+             "playTime": {"startDay": "2026-03-10", "endDay": "2026-03-04"}, "daily": {}})",
+         {"attendance/rows/0: 10001 is not a row of this track, 11001 to 12000", "attendance/rows/2: 11002.5 is not",
+          "playTime/endDay: it comes before startDay", "daily: the events are"}},
+        {"config/attendanceEvents",
+         R"({"attendance": {"startDay": "3/4", "endDay": "2026-03-10"}, "playTime": {"startDay": "2026-03-04",
+             "endDay": "2026-03-05", "rows": [30001, 30001], "rewards": {"30002": "Attendance_30003", "30001": 5}}})",
+         {"attendance: startDay and endDay are both needed", "playTime/rows/1: row 30001 is named twice",
+          "playTime/rewards/30002: it is not one of the", "playTime/rewards/30001: it is the key of a reward row"}},
+        {"config/attendanceEvents",
+         R"({"playTime": {"startDay": "2026-03-04", "endDay": "2026-03-05", "rows": []}})",
+         {"playTime/rows: it names no row"}},
+        {"config/attendanceEvents", R"({"attendance": [1]})", {"attendance: it is a map of startDay"}},
         // The readers moved before them.
         {"config/bossFarm", R"({"durationSec": "600", "rewardMul": 3})", {}},
         {"config/bossFarm", R"({"rewardMul": 10})", {"rewardMul is 10, beyond 1 to 5"}},
@@ -530,6 +550,75 @@ TEST(TuningShapesTest, EachSharedReaderTakesWhatItAlwaysTookAndRefusesWhatItWoul
         for (const char* words : refused) expected.push_back(HasSubstr(words));
         EXPECT_THAT(problems, testing::ElementsAreArray(expected)) << path << " " << value;
     }
+}
+
+TEST(TuningShapesTest, TheAttendanceEventsReaderGivesTheRowsAndRewardsAndRefusesKeysTheTablesLack) {
+    const Json value = Json::Parse(R"({"attendance": {"startDay": " 2026-03-04", "endDay": "2026-03-10", "rows":
+        [11003, "11001"], "rewards": {"11003": "Attendance_11005", "11001": null}}, "playTime": {"startDay":
+        "2026-03-06", "endDay": "2026-03-06", "rewards": {"30002": "Nope"}}})")
+                           .value();
+    const AttendanceEventsTuning read = ReadAttendanceEvents(value);
+    ASSERT_TRUE(read.attendance && read.playTime);
+    EXPECT_EQ(read.attendance->rows, (std::vector<int>{11001, 11003})) << "in the table's order";
+    EXPECT_EQ(read.attendance->rewards, (std::map<int, std::string>{{11003, "Attendance_11005"}}))
+        << "a null reward leaves the row its own";
+    EXPECT_TRUE(read.playTime->rows.empty()) << "no rows: all of the track's";
+    EXPECT_FALSE(read.attendance->Covers("2026-03-03"));
+    EXPECT_TRUE(read.attendance->Covers("2026-03-04"));
+    EXPECT_TRUE(read.attendance->Covers("2026-03-10"));
+    EXPECT_FALSE(read.attendance->Covers("2026-03-11"));
+    EXPECT_FALSE(ReadAttendanceEvents(Json::Parse(R"({"playTime": {"startDay": "2026-03-06"}})").value()).playTime)
+        << "without both days it is left out";
+
+    // With the game's tables, a row or a reward row that they lack is named; the event with an unknown row goes whole,
+    // a reward that is no row leaves its row paying its own.
+    const TuningKeys keys{.attendance = [](int key) { return key == 11001 || key == 11003 || key == 30002; },
+                          .reward = [](const std::string& key) { return key == "Attendance_11005"; }};
+    const TuningNode& node = *TuningNodeOf("config/attendanceEvents");
+    EXPECT_THAT(CheckTuning(node, value, keys),
+                ElementsAre("playTime/rewards/30002: the game has no reward row \"Nope\""));
+    std::vector<std::string> problems;
+    const AttendanceEventsTuning known =
+        ReadAttendanceEvents(value, {.row = keys.attendance, .reward = keys.reward}, &problems);
+    EXPECT_TRUE(known.playTime->rewards.empty());
+    EXPECT_THAT(CheckTuning(node,
+                            Json::Parse(R"({"attendance": {"startDay": "2026-03-04", "endDay": "2026-03-10",
+                                "rows": [11001, 11050]}})")
+                                .value(),
+                            keys),
+                ElementsAre("attendance/rows/1: the game has no row 11050"));
+    EXPECT_THAT(CheckTuning(node, value), IsEmpty()) << "without tables only the keys' form is checked";
+}
+
+TEST(TuningShapesTest, AKeyTheGamesTablesLackIsRefusedWhereTheyAreGiven) {
+    const TuningKeys keys{.grantable = [](int key) { return key == 3001 || key == 2; },
+                          .product = [](int key) { return key == 800101; },
+                          .material = [](int key) { return key == 3500; }};
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"config/exchangeShop", R"({"enabled": true, "products": {"a": {"items": [[3999, 1]], "price": 1}}})",
+         "products/a/items/0: 3999 is no item that the game can grant"},
+        {"config/bmReward", R"({"800999": [[2, 1]]})", "800999"},
+        {"config/hellMarketCost", R"({"roulette": {"currency": 3600}})", "roulette/currency"},
+        {"config/hellMarketRewards", R"({"roulette": {"slots": {"3": {"item": 810399, "qty": 1}}}})",
+         "roulette/slots/3/item"},
+        {"config/usageRewards", R"({"events": {"e1": {"cats": {"dia": {"keys": {"a": "g2"}, "tiers": {"t1": {"need":
+             100, "items": {"a": {"key": 3999, "count": 50}}}}}}}}})",
+         "events/e1/cats/dia/tiers/t1: 3999 is no item that the game can grant"},
+        {"config/spendRewards", R"({"events": {"s1": {"tiers": {"a": {"krw": 50000, "items": {"a": {"key": 3999,
+             "count": 1}}}}}}})",
+         "events/s1/50000 KRW: 3999 is no item"},
+    };
+    for (const auto& [path, value, refused] : cases) {
+        const TuningNode& node = *TuningNodeOf(path);
+        const Json parsed = Json::Parse(value).value();
+        EXPECT_THAT(CheckTuning(node, parsed), IsEmpty()) << path << ": without tables the form is enough";
+        EXPECT_THAT(CheckTuning(node, parsed, keys), testing::Contains(HasSubstr(refused))) << path;
+    }
+    EXPECT_THAT(
+        CheckTuning(*TuningNodeOf("config/exchangeShop"),
+                    Json::Parse(R"({"enabled": true, "products": {"a": {"items": [[3001, 1]], "price": 1}}})").value(),
+                    keys),
+        IsEmpty());
 }
 
 TEST(TuningShapesTest, TheCombatReadersGiveWhatTheGameUses) {

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "arcade/ArenaTuning.h"
+#include "arcade/AttendanceTuning.h"
 #include "arcade/EventTuning.h"
 #include "arcade/FeatureTuning.h"
 #include "arcade/GuildTuning.h"
@@ -599,6 +600,113 @@ TEST_P(ConsoleTest, UsageAndSpendEventsHaveFormsThatTheGamesReaderJudgesAndTheCa
             .status,
         303);
     EXPECT_TRUE(Read(service, "config/usageRewards/events/spring").IsNull());
+}
+
+TEST_P(ConsoleTest, AnAttendanceAndAPlayTimeEventAreScheduledWithTheirDifferenceAndRefusedForKeysTheGameLacks) {
+    constexpr int64_t now = 1'772'618'400'000;  // 2026-03-04T10:00:00Z
+    Service service(Options({.resources = VORLANE_BIN_DIR "/../resources", .clock = [] { return now; }}));
+    const Browser oskar = SignedIn(service, "oskar", "oskar's secret");
+    const auto attendance = [&](const std::string& action, const std::string& rows, const std::string& rewards) {
+        return Post(service, oskar, "/console/live/attendance",
+                    {{"back", "/console/live"},
+                     {"action", action},
+                     {"event", "attendance"},
+                     {"startDay", "2026-03-05"},
+                     {"endDay", "2026-03-11"},
+                     {"rows", rows},
+                     {"rewards", rewards}});
+    };
+    EXPECT_THAT(Get(service, oskar, "/console/live").body, HasSubstr("The game&#39;s tables are at hand"));
+
+    const WebResponse preview = attendance("preview", "11001, 11003 11004", "11003 Attendance_11005");
+    EXPECT_EQ(preview.status, 200);
+    EXPECT_THAT(preview.body, HasSubstr("id=\"attendance-difference\""));
+    EXPECT_THAT(preview.body, HasSubstr("Attendance_11005"));
+    EXPECT_THAT(preview.body, HasSubstr("value=\"11001, 11003 11004\"")) << "the form keeps what was typed";
+    EXPECT_TRUE(Read(service, "config/attendanceEvents").IsNull()) << "a preview writes nothing";
+
+    // Keys that the shipped tables lack, and rows of another track, are named; the form keeps what was typed.
+    const std::pair<std::pair<const char*, const char*>, const char*> refused[] = {
+        {{"11001, 11050", ""}, "attendance/rows/1: the game has no row 11050"},
+        {{"10001", ""}, "attendance/rows/0: 10001 is not a row of this track, 11001 to 12000"},
+        {{"11001", "11001 Nope"}, "attendance/rewards/11001: the game has no reward row &quot;Nope&quot;"},
+        {{"11001", "11002 Attendance_11005"}, "attendance/rewards/11002: it is not one of the event&#39;s rows"},
+        {{"11001", "11001"}, "a reward line is a row key and a reward row"},
+    };
+    for (const auto& [typed, reason] : refused) {
+        const WebResponse answer = attendance("save", typed.first, typed.second);
+        EXPECT_EQ(answer.status, 400) << typed.first;
+        EXPECT_THAT(answer.body, HasSubstr(reason)) << typed.first;
+        EXPECT_THAT(answer.body, HasSubstr("value=\"" + std::string(typed.first) + "\"")) << typed.first;
+    }
+    EXPECT_THAT(attendance("save", "11001, 11050", "").body, HasSubstr("id=\"attendance-difference\""));
+    EXPECT_TRUE(Read(service, "config/attendanceEvents").IsNull());
+
+    EXPECT_EQ(attendance("save", "11001, 11003 11004", "11003 Attendance_11005").status, 303);
+    EXPECT_EQ(Post(service, oskar, "/console/live/attendance",
+                   {{"back", "/console/live"},
+                    {"event", "playTime"},
+                    {"startDay", "2026-03-04"},
+                    {"endDay", "2026-03-06"},
+                    {"rows", "30001,30003"},
+                    {"rewards", "30003, Attendance_30002"}})
+                  .status,
+              303);
+    const Json node = Read(service, "config/attendanceEvents");
+    EXPECT_EQ(node, Json::Parse(R"({"attendance": {"startDay": "2026-03-05", "endDay": "2026-03-11", "rows":
+        [11001, 11003, 11004], "rewards": {"11003": "Attendance_11005"}}, "playTime": {"startDay": "2026-03-04",
+        "endDay": "2026-03-06", "rows": [30001, 30003], "rewards": {"30003": "Attendance_30002"}}})")
+                        .value());
+    const AttendanceEventsTuning read = ReadAttendanceEvents(node);
+    ASSERT_TRUE(read.attendance && read.playTime) << "the game takes both";
+    EXPECT_EQ(read.playTime->rows, (std::vector<int>{30001, 30003}));
+
+    const std::string page = Get(service, oskar, "/console/live").body;
+    EXPECT_THAT(page, HasSubstr("title=\"attendance event\""));
+    EXPECT_THAT(page, HasSubstr("title=\"play-time event\""));
+    EXPECT_THAT(page, HasSubstr("<td>2026-03-05</td><td>2026-03-11</td><td>11001, 11003, 11004</td>"
+                                "<td>11003→Attendance_11005</td>"));
+    EXPECT_THAT(Get(service, oskar, "/console/history").body, HasSubstr("attendance and play-time events"));
+
+    EXPECT_EQ(Post(service, oskar, "/console/live/attendance",
+                   {{"back", "/console/live"}, {"event", "attendance"}, {"remove", "1"}})
+                  .status,
+              303);
+    EXPECT_FALSE(Read(service, "config/attendanceEvents").Has("attendance"));
+    EXPECT_TRUE(Read(service, "config/attendanceEvents").Has("playTime"));
+}
+
+TEST_P(ConsoleTest, AnEditNamingAnItemProductOrMaterialTheGameLacksIsRefusedWhereTheServerHasTheTables) {
+    const auto put = [](Service& service, const std::string& path, const std::string& value) {
+        return Serve(service, {"PUT", "/db/" + path + ".json", "Bearer the token", value});
+    };
+    {
+        Service withTables(Options({.resources = VORLANE_BIN_DIR "/../resources"}));
+        const std::pair<std::pair<const char*, const char*>, const char*> unknown[] = {
+            {{"config/exchangeShop", R"({"enabled": true, "products": {"a": {"items": [[3999999, 1]], "price": 1}}})"},
+             "products/a/items/0: 3999999 is no item that the game can grant"},
+            {{"config/bmReward", R"({"899999": [[2, 1]]})"}, "899999"},
+            {{"config/hellMarketCost", R"({"roulette": {"currency": 3999999}})"}, "roulette/currency"},
+            {{"config/hellMarketRewards", R"({"roulette": {"slots": {"3": {"item": 3999999, "qty": 1}}}})"},
+             "roulette/slots/3/item"},
+        };
+        for (const auto& [write, reason] : unknown) {
+            const WebResponse answer = put(withTables, write.first, write.second);
+            EXPECT_EQ(answer.status, 400) << write.first;
+            EXPECT_THAT(answer.body, HasSubstr(reason)) << write.first;
+        }
+        EXPECT_EQ(put(withTables, "config/exchangeShop",
+                      R"({"enabled": true, "products": {"a": {"items": [[3001, 1]], "price": 1}}})")
+                      .status,
+                  200)
+            << "a key the tables hold";
+    }
+
+    // Without tables where it runs, the server says that it checks the keys' form alone.
+    Service without(Options());
+    EXPECT_EQ(put(without, "config/bmReward", R"({"899999": [[2, 1]]})").status, 200);
+    const Browser oskar = SignedIn(without, "oskar", "oskar's secret");
+    EXPECT_THAT(Get(without, oskar, "/console/tuning").body, HasSubstr("This server has no game tables"));
 }
 
 TEST_P(ConsoleTest, TheArenasBoardPlacesItsStandInsAmongThePlayersAndABlockedPlayerNowhere) {

@@ -79,11 +79,13 @@ class Console(unittest.TestCase):
             page = self.browser.find_element(By.TAG_NAME, "body").text
             self.fail(f"{selector} is not on {self.browser.current_url} within {PATIENCE} s; it shows:\n{page[:3000]}")
 
-    def fill(self, form, **fields):
-        """Fills a form's fields by name and sends it with its button."""
+    def fill(self, form, _button="button[type='submit']", **fields):
+        """Fills a form's fields by name and sends it with its button (the first, unless another is named)."""
         for name, value in fields.items():
             field = self.find(f"{form} [name='{name}']")
-            if field.get_attribute("type") in ("date", "checkbox"):
+            if field.tag_name == "select":
+                self.browser.execute_script("arguments[0].value = arguments[1]", field, value)
+            elif field.get_attribute("type") in ("date", "checkbox"):
                 # A date field types in the browser's own order; the script of the test sets it as a page's would.
                 if field.get_attribute("type") == "date":
                     self.browser.execute_script("arguments[0].value = arguments[1]", field, value)
@@ -92,7 +94,7 @@ class Console(unittest.TestCase):
             else:
                 field.clear()
                 field.send_keys(value)
-        self.click(f"{form} button[type='submit']")
+        self.click(f"{form} {_button}")
 
     def click(self, selector):
         """Clicks and waits for the page that it leads to, so that nothing is found on the page before it."""
@@ -174,13 +176,40 @@ class Console(unittest.TestCase):
         for event in ("usage spring", "spend march"):
             self.assertIn(event, self.find("#calendar").text)
         self.assertIn("Spring diamonds", self.find("#usage-events").text)
+
+        # An attendance event and a play-time event of the shipped rows: a row that the game's tables lack is refused
+        # and stays in the form, the difference shows what would change, and the calendar shows both.
+        attendance = dict(event="attendance", startDay="2026-03-04", endDay="2026-03-10", rows="11001, 11003, 11050",
+                          rewards="11003 Attendance_11005")
+        self.fill("#attendance-form", _button="#attendance-save", **attendance)
+        self.assertIn("attendance/rows/2: the game has no row 11050", self.notice())
+        self.assertEqual(self.find("#attendance-form [name='rows']").get_attribute("value"), "11001, 11003, 11050")
+        self.fill("#attendance-form", _button="#attendance-preview", **dict(attendance, rows="11001, 11003, 11004"))
+        self.assertIn("Attendance_11005", self.find("#attendance-difference").text)
+        self.browser.execute_script("document.getElementById('attendance').scrollIntoView()")
+        self.shot("live-attendance")
+        self.click("#attendance-save")
+        self.assertEqual(self.notice(), "Done.")
+        self.fill("#attendance-form", _button="#attendance-save", event="playTime", startDay="2026-03-04",
+                  endDay="2026-03-05", rows="30001, 30003", rewards="")
+        self.assertEqual(self.notice(), "Done.")
+        for event in ("attendance event", "play-time event"):
+            self.assertIn(event, self.find("#calendar").text)
+        self.assertIn("11001, 11003, 11004", self.find("#attendance-events").text)
         self.shot("live")
         with Game(game_folder, server=self.server) as game:
             game.do("enter", "run 3")
             self.assertTrue(hot_time_on_hud(game.ask("widgets")), "the HUD shows the hot time's buffs")
             game.do("tap Shortcuts/Event", f'until "Special Check-in" {PATIENCE}', "run 1", 'tap "Hot Time"',
                     f'until "3/4 ~ 3/6" {PATIENCE}', 'tap "Usage Rewards"', f'until "used 0 / 100" {PATIENCE}',
-                    'tap "Spend Rewards"', f'until "Spent 0 / 50,000 KRW" {PATIENCE}', "back", "run 1")
+                    'tap "Spend Rewards"', f'until "Spent 0 / 50,000 KRW" {PATIENCE}', 'tap "Special Check-in"',
+                    f'until "Day 3" {PATIENCE}', "run 1")
+            labels = [widget.get("text", "") for widget in game.ask("widgets")]
+            self.assertNotIn("Day 4", labels, "the special check-in shows the event's three days")
+            game.do('tap "Play Time"', f'until "120 min" {PATIENCE}', "run 1")
+            labels = [widget.get("text", "") for widget in game.ask("widgets")]
+            self.assertNotIn("60 min", labels, "the play-time tab shows the event's two steps")
+            game.do("back", "run 1")
             game.ask("account")
 
         # A tuning edit that the game's reader would not take is refused with the reason; a sound one lands.

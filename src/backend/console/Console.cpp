@@ -252,6 +252,11 @@ WebResponse Console::Act(Visit& visit) {
         MoveClock(visit);
     } else if (path.starts_with("/console/player/")) {
         ActOnPlayer(visit, std::string_view(path).substr(std::string_view("/console/player/").size()));
+    } else if (path == "/console/live/attendance" && FormValue(visit, "action") == "preview") {
+        // Only shows the difference: nothing is written.
+        visit.path = "/console/live";
+        visit.query = {{"attendance-edit", EditedAttendanceEvents(visit).Dump()}};
+        return Html(LivePage(visit));
     } else if (path.starts_with("/console/live/")) {
         ActOnLive(visit, std::string_view(path).substr(std::string_view("/console/live/").size()));
     } else if (path == "/console/tuning") {
@@ -340,6 +345,7 @@ WebResponse Console::Refused(const WebRequest& request, const Refusal& refusal, 
     } else {
         // The page that the form was on, shown again with the reason.
         const bool tuning = visit.path == "/console/tuning" && visit.form.contains("value");
+        const bool attendance = visit.path == "/console/live/attendance";
         const std::string back = BackOf(visit);
         const size_t mark = back.find('?');
         visit.path = back.substr(0, mark);
@@ -349,6 +355,13 @@ WebResponse Console::Refused(const WebRequest& request, const Refusal& refusal, 
         if (tuning && visit.path == "/console/tuning") {
             visit.query["path"] = FormValue(visit, "path");
             visit.query["edit"] = FormValue(visit, "value");
+        }
+        // So does a refused attendance event, where its fields make a node at all.
+        if (attendance && visit.path == "/console/live") {
+            try {
+                visit.query["attendance-edit"] = EditedAttendanceEvents(visit).Dump();
+            } catch (const Refusal&) {
+            }
         }
         try {
             response = RenderPage(visit);

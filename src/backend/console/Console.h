@@ -114,6 +114,8 @@ private:
     void Write(const Visit& visit, Area area, const Path& path, Json value, const std::string& note = {});
     void ActOnPlayer(const Visit& visit, std::string_view action);
     void ActOnLive(const Visit& visit, std::string_view action);
+    /// `config/attendanceEvents` as the attendance form's fields would leave it.
+    Json EditedAttendanceEvents(const Visit& visit) const;
     void ActOnTuning(const Visit& visit);
     void MoveClock(const Visit& visit);
 

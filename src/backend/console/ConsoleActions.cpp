@@ -353,6 +353,10 @@ void Console::ActOnLive(const Visit& visit, std::string_view action) {
             if (!Checked(visit, "hud")) event.Set("hud", false);
         }
         Write(visit, Area::Tree, path, event, note);
+    } else if (action == "attendance") {
+        // The whole node, so that the game's own reader judges it with the tables in WriteRecorded.
+        Write(visit, Area::Tree, Path("config/attendanceEvents"), EditedAttendanceEvents(visit),
+              "attendance and play-time events");
     } else if (action == "popups") {
         const std::string text = Field(visit, "value");
         std::string error;
@@ -362,6 +366,45 @@ void Console::ActOnLive(const Visit& visit, std::string_view action) {
     } else {
         throw Refusal(ErrorCode::NotFound, "no such action");
     }
+}
+
+Json Console::EditedAttendanceEvents(const Visit& visit) const {
+    Json node = services.tree.Read(Path("config/attendanceEvents"));
+    if (!node.IsObject()) node = Json::Object();
+    const std::string event = Field(visit, "event");
+    if (event != "attendance" && event != "playTime") throw Refusal::Invalid("the event is attendance or playTime");
+    if (Checked(visit, "remove")) {
+        node.Erase(event);
+        return node.Size() > 0 ? node : Json();
+    }
+    const std::string first = Field(visit, "startDay");
+    const std::string last = Field(visit, "endDay");
+    if (first.empty() || last.empty()) throw Refusal::Invalid("an event needs its first and its last day");
+    Json value = Json::Object({{"startDay", first}, {"endDay", last}});
+    // Keys as typed: the reader names any that is no row of the track.
+    Json rows = Json::Array();
+    std::string typed = Field(visit, "rows");
+    std::ranges::replace(typed, ',', ' ');
+    for (const std::string& key : Split(typed, ' ', EmptyParts::Skip)) {
+        const std::optional<int> whole = ParseInt(key);
+        rows.Push(whole ? Json(*whole) : Json(key));
+    }
+    if (rows.Size() > 0) value.Set("rows", rows);
+    Json rewards = Json::Object();
+    for (const std::string& line : Split(Field(visit, "rewards"), '\n', EmptyParts::Skip)) {
+        std::string spaced = Trim(line);
+        std::ranges::replace(spaced, ',', ' ');
+        std::ranges::replace(spaced, '\t', ' ');
+        const std::vector<std::string> parts = Split(spaced, ' ', EmptyParts::Skip);
+        if (parts.empty()) continue;
+        if (parts.size() != 2 || !IsPlainKey(parts[0])) {
+            throw Refusal::Invalid("a reward line is a row key and a reward row, as 11003 Attendance_11005");
+        }
+        rewards.Set(parts[0], parts[1]);
+    }
+    if (rewards.Size() > 0) value.Set("rewards", rewards);
+    node.Set(event, value);
+    return node;
 }
 
 void Console::ActOnTuning(const Visit& visit) {

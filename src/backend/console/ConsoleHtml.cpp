@@ -109,8 +109,29 @@ constexpr Line kTexts[] = {
     {"Take it away", "삭제"},
     {"usage event", "사용량 이벤트"},
     {"spend event", "누적 결제 이벤트"},
-    {"Attendance and play-time rewards come with the game's tables: no server node schedules them.",
-     "출석과 플레이 시간 보상은 게임의 표에 들어 있어, 서버에서 일정을 정하지 않습니다."},
+    {"Attendance and play-time events", "출석 이벤트와 접속 시간 이벤트"},
+    {"On its days an event shows the rows it names, each with its reward row, in place of all the shipped rows of "
+     "its track. The days and the claims stay the track's own: the attendance event counts the special attendance's "
+     "days, and a play-time step keeps its row's minutes.",
+     "이벤트 기간에는 지정한 행이 각자의 보상 행과 함께, 그 트랙의 기본 행 전체 대신 표시됩니다. 일차와 수령 규칙은 "
+     "트랙의 것을 그대로 따릅니다: 출석 이벤트는 스페셜 출석의 일수를 세고, 접속 시간 단계는 행의 분을 유지합니다."},
+    {"The game's tables are at hand: a row, reward, item, product or material key that they lack is refused.",
+     "게임의 표를 읽었습니다: 표에 없는 행, 보상, 아이템, 상품, 재료 키는 거부됩니다."},
+    {"This server has no game tables: keys are checked by their form alone, not by what the game knows.",
+     "이 서버에는 게임의 표가 없습니다: 키는 형식만 검사하며, 게임에 있는지는 검사하지 않습니다."},
+    {"Event", "이벤트"},
+    {"Rows", "행"},
+    {"Rewards", "보상"},
+    {"all of the track's", "트랙 전체"},
+    {"the track's own", "트랙 기본"},
+    {"Attendance event (special attendance, rows 11001-12000)", "출석 이벤트 (스페셜 출석, 행 11001-12000)"},
+    {"Play-time event (rows 30001-40000)", "접속 시간 이벤트 (행 30001-40000)"},
+    {"attendance event", "출석 이벤트"},
+    {"play-time event", "접속 시간 이벤트"},
+    {"Rows that run (keys, comma between; empty for all)", "진행할 행 (키, 쉼표로 구분; 비우면 전체)"},
+    {"Rewards, one a line: row key, reward row", "보상, 한 줄에 하나: 행 키, 보상 행"},
+    {"attendance and play-time events", "출석·접속 시간 이벤트"},
+    {"Not scheduled.", "예약 없음."},
     {"Code", "코드"},
     {"Limit of redemptions (0 for none)", "사용 한도 (0은 무제한)"},
     {"Redemptions", "사용 횟수"},
@@ -381,10 +402,12 @@ std::string TextArea(std::string_view label, std::string_view name, std::string_
 }
 
 std::string Select(std::string_view label, std::string_view name,
-                   std::initializer_list<std::pair<std::string_view, std::string_view>> choices) {
+                   std::initializer_list<std::pair<std::string_view, std::string_view>> choices,
+                   std::string_view selected) {
     std::string options;
     for (const auto& [value, shown] : choices) {
-        options += Format("<option value=\"{0}\">{1}</option>", Escape(value), Escape(shown));
+        options += Format("<option value=\"{0}\"{1}>{2}</option>", Escape(value),
+                          !selected.empty() && value == selected ? " selected" : "", Escape(shown));
     }
     return Format("<label>{0}<select name=\"{1}\">{2}</select></label>", Escape(label), Escape(name), options);
 }

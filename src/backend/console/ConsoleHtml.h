@@ -29,7 +29,8 @@ std::string Input(std::string_view label, std::string_view name, std::string_vie
 std::string TextArea(std::string_view label, std::string_view name, std::string_view value, int rows = 8,
                      bool json = true);
 std::string Select(std::string_view label, std::string_view name,
-                   std::initializer_list<std::pair<std::string_view, std::string_view>> choices);
+                   std::initializer_list<std::pair<std::string_view, std::string_view>> choices,
+                   std::string_view selected = {});
 
 /// The whole page around `body`, with the menu and the operator's name.
 std::string Frame(const Console::Visit& visit, std::string_view titleKey, std::string_view body);

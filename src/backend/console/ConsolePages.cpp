@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arcade/AttendanceTuning.h"
 #include "arcade/EventTuning.h"
 #include "arcade/MiniGameEvent.h"
 #include "arcade/TuningShapes.h"
 #include "backend/console/Console.h"
 #include "backend/console/ConsoleHtml.h"
 #include "backend/console/History.h"
+#include "backend/console/TableKeys.h"
 #include "backend/functions/SavedGame.h"
 #include "backend/functions/arcade/MiniGames.h"
 #include "backend/functions/arena/Arena.h"
@@ -30,6 +32,7 @@ constexpr int64_t kDayOffsetMs = 9LL * 3600 * 1000;
 constexpr int64_t kDayMs = 24LL * 3600 * 1000;
 constexpr int64_t kGoneAfterMs = 3 * 60 * 1000;
 constexpr int kBoardRows = 50;
+constexpr char kAttendanceEvents[] = "config/attendanceEvents";
 
 std::string Cell(std::string_view text) {
     return "<td>" + Escape(text) + "</td>";
@@ -98,6 +101,15 @@ std::vector<Scheduled> Schedule(const Services& services) {
         const int64_t from = first->Date().WithKind(DateTimeKind::Utc).ToUnixMs() - kDayOffsetMs;
         const int64_t until = last->Date().WithKind(DateTimeKind::Utc).ToUnixMs() - kDayOffsetMs + kDayMs;
         all.push_back({"hot time", from, until});
+    }
+    const AttendanceEventsTuning attendance = ReadAttendanceEvents(services.tree.Read(Path(kAttendanceEvents)));
+    for (const auto& [what, event] :
+         {std::pair{"attendance event", &attendance.attendance}, std::pair{"play-time event", &attendance.playTime}}) {
+        if (!*event) continue;
+        const std::optional<DateTime> first = DateTime::ParseExact((*event)->startDay, "yyyy-MM-dd");
+        const std::optional<DateTime> last = DateTime::ParseExact((*event)->endDay, "yyyy-MM-dd");
+        all.push_back({what, first->Date().WithKind(DateTimeKind::Utc).ToUnixMs() - kDayOffsetMs,
+                       last->Date().WithKind(DateTimeKind::Utc).ToUnixMs() - kDayOffsetMs + kDayMs});
     }
     AddWindows(all, "usage", services.tree.Read(Path("config/usageRewards/events")), "start", "end");
     AddWindows(all, "spend", services.tree.Read(Path("config/spendRewards/events")), "start", "end");
@@ -217,6 +229,84 @@ std::string BoardTable(const Console::Visit& visit, std::string_view id, std::st
     }
     if (rows.empty()) html += "<tr><td colspan=\"3\">" + Escape(Text(visit, "No entries.")) + "</td></tr>";
     return html + "</table>";
+}
+
+/// Whether the server checks the keys of an edit against the game's tables, said as it is.
+std::string TableKeysNote(const Console::Visit& visit, const Services& services) {
+    return "<p class=\"dim\" id=\"table-keys\">" +
+           Escape(Text(visit, GameTableKeys(services.resources)
+                                  ? "The game's tables are at hand: a row, reward, item, product or material key that "
+                                    "they lack is refused."
+                                  : "This server has no game tables: keys are checked by their form alone, not by "
+                                    "what the game knows.")) +
+           "</p>";
+}
+
+/// A field of the form as it was sent, so that a refused or previewed edit stays in the form.
+std::string Sent(const Console::Visit& visit, const std::string& name) {
+    const auto found = visit.form.find(name);
+    return found == visit.form.end() ? std::string() : found->second;
+}
+
+/// The scheduled attendance and play-time events as the game reads them, an edit's difference, and the form.
+std::string AttendanceSection(const Console::Visit& visit, const Services& services) {
+    const TuningKeys* keys = GameTableKeys(services.resources);
+    const Json current = services.tree.Read(Path(kAttendanceEvents));
+    std::string html =
+        "<h2 id=\"attendance\">" + Escape(Text(visit, "Attendance and play-time events")) + "</h2><p class=\"dim\">" +
+        Escape(Text(visit,
+                    "On its days an event shows the rows it names, each with its reward row, in place of all the "
+                    "shipped rows of its track. The days and the claims stay the track's own: the attendance event "
+                    "counts the special attendance's days, and a play-time step keeps its row's minutes.")) +
+        "</p>" + TableKeysNote(visit, services) + "<table id=\"attendance-events\">" +
+        Heads(visit, {"Event", "From", "Until", "Rows", "Rewards"});
+    const AttendanceEventsTuning read = ReadAttendanceEvents(current);
+    for (const auto& [what, event] :
+         {std::pair{"attendance event", &read.attendance}, std::pair{"play-time event", &read.playTime}}) {
+        if (!*event) {
+            html += "<tr>" + Cell(Text(visit, what)) + "<td colspan=\"4\">" + Escape(Text(visit, "Not scheduled.")) +
+                    "</td></tr>";
+            continue;
+        }
+        std::vector<std::string> rows, rewards;
+        for (const int row : (*event)->rows) rows.push_back(std::to_string(row));
+        for (const auto& [row, reward] : (*event)->rewards) rewards.push_back(Format("{0}→{1}", row, reward));
+        html += "<tr>" + Cell(Text(visit, what)) + Cell((*event)->startDay) + Cell((*event)->endDay) +
+                Cell(rows.empty() ? std::string(Text(visit, "all of the track's")) : Join(rows, ", ")) +
+                Cell(rewards.empty() ? std::string(Text(visit, "the track's own")) : Join(rewards, ", ")) + "</tr>";
+    }
+    html += "</table>";
+
+    if (const auto edit = visit.query.find("attendance-edit"); edit != visit.query.end()) {
+        const Json edited = Json::Parse(edit->second).value_or(nullptr);
+        html += "<h2>" + Escape(Text(visit, "The difference")) + "</h2><div id=\"attendance-difference\">";
+        for (const std::string& problem :
+             CheckTuning(*TuningNodeOf(kAttendanceEvents), edited, keys ? *keys : TuningKeys{})) {
+            html += "<p class=\"notice error\">" + Escape(problem) + "</p>";
+        }
+        html +=
+            edited == current ? "<p>" + Escape(Text(visit, "Nothing changes.")) + "</p>" : DiffHtml(current, edited);
+        html += "</div>";
+    }
+    const std::string fields =
+        Select(Text(visit, "Event"), "event",
+               {{"attendance", Text(visit, "Attendance event (special attendance, rows 11001-12000)")},
+                {"playTime", Text(visit, "Play-time event (rows 30001-40000)")}},
+               Sent(visit, "event")) +
+        Input(Text(visit, "First day"), "startDay", Sent(visit, "startDay"), "date") +
+        Input(Text(visit, "Last day"), "endDay", Sent(visit, "endDay"), "date") +
+        Input(Text(visit, "Rows that run (keys, comma between; empty for all)"), "rows", Sent(visit, "rows")) +
+        TextArea(Text(visit, "Rewards, one a line: row key, reward row"), "rewards", Sent(visit, "rewards"), 3, false) +
+        Input(Text(visit, "Take it away"), "remove", Sent(visit, "remove"), "checkbox");
+    // One form, two buttons: the difference, or the write.
+    html += Format(
+        "<form class=\"write\" method=\"post\" action=\"/console/live/attendance\" id=\"attendance-form\">"
+        "<input type=\"hidden\" name=\"csrf\" value=\"{0}\"><input type=\"hidden\" name=\"back\" value=\"{1}\">{2}"
+        "<button type=\"submit\" name=\"action\" value=\"preview\" id=\"attendance-preview\">{3}</button>"
+        "<button type=\"submit\" name=\"action\" value=\"save\" id=\"attendance-save\">{4}</button></form>",
+        Escape(visit.session ? visit.session->csrf : ""), Escape("/console/live"), fields,
+        Escape(Text(visit, "Show the difference")), Escape(Text(visit, "Save")));
+    return html;
 }
 
 /// The usage or the spend events as the game reads them, and a form for one of them.
@@ -439,11 +529,7 @@ std::string Console::LivePage(const Visit& visit) {
     if (!hotTime.IsNull()) body += ValueBlock(hotTime);
 
     body += EventSection(visit, services, true) + EventSection(visit, services, false);
-    body += "<p class=\"dim\" id=\"attendance\">" +
-            Escape(Text(visit,
-                        "Attendance and play-time rewards come with the game's tables: no server node "
-                        "schedules them.")) +
-            "</p>";
+    body += AttendanceSection(visit, services);
 
     body += "<h2>" + Escape(Text(visit, "Coupons")) + "</h2>";
     body += WriteForm(visit, action + "coupon",
@@ -508,8 +594,8 @@ std::string Console::LivePage(const Visit& visit) {
                       TextArea("event_popups", "value", services.tree.Read(Path("event_popups")).DumpPretty(), 6),
                       "Save", "popups-form");
     body += "<p class=\"dim\">" + Escape(Text(visit, "Events")) + ": ";
-    for (const char* path : {"config/usageRewards", "config/spendRewards", "config/debtRewards", "config/coinBoost",
-                             "config/mileageEvent", "config/shellEvent", "config/firstDays"}) {
+    for (const char* path : {kAttendanceEvents, "config/usageRewards", "config/spendRewards", "config/debtRewards",
+                             "config/coinBoost", "config/mileageEvent", "config/shellEvent", "config/firstDays"}) {
         body += Format("<a href=\"{0}\">{1}</a> ", Escape(Href("/console/tuning", {{"path", path}})), path);
     }
     return Frame(visit, "Live operations", body + "</p>");
@@ -558,7 +644,8 @@ std::string Console::TuningPage(const Visit& visit) {
     const std::string chosen = Asked(visit, "path");
     const TuningNode* node = chosen.empty() ? nullptr : TuningNodeOf(chosen);
     if (!node || node->path != chosen) {
-        std::string body = "<table id=\"tuning\">" + Heads(visit, {"Path", "What it tunes", "Value"});
+        std::string body =
+            TableKeysNote(visit, services) + "<table id=\"tuning\">" + Heads(visit, {"Path", "What it tunes", "Value"});
         for (const TuningNode& each : TuningNodes()) {
             const Json value = services.tree.Read(Path(each.path));
             body += Format("<tr><td><a href=\"{0}\">{1}</a></td>",
@@ -573,7 +660,8 @@ std::string Console::TuningPage(const Visit& visit) {
     const std::string shown =
         visit.query.contains("edit") ? Asked(visit, "edit") : (current.IsNull() ? "" : current.DumpPretty());
     std::string body = Format("<p><code>{0}</code> · {1}</p>", Escape(node->path),
-                              Escape(visit.language == "ko" ? node->tunesKorean : node->tunesEnglish));
+                              Escape(visit.language == "ko" ? node->tunesKorean : node->tunesEnglish)) +
+                       TableKeysNote(visit, services);
     if (visit.query.contains("edit")) {
         std::string error;
         const std::optional<Json> edited = IsBlank(shown) ? Json() : Json::Parse(shown, &error);
@@ -581,7 +669,8 @@ std::string Console::TuningPage(const Visit& visit) {
         if (!edited) {
             body += "<p class=\"notice error\">" + Escape("not JSON: " + error) + "</p>";
         } else {
-            const std::vector<std::string> problems = CheckTuning(*node, *edited);
+            const TuningKeys* keys = GameTableKeys(services.resources);
+            const std::vector<std::string> problems = CheckTuning(*node, *edited, keys ? *keys : TuningKeys{});
             for (const std::string& problem : problems) body += "<p class=\"notice error\">" + Escape(problem) + "</p>";
             body += *edited == current ? "<p>" + Escape(Text(visit, "Nothing changes.")) + "</p>"
                                        : DiffHtml(current, *edited);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "arcade/TuningShapes.h"
+#include "backend/console/TableKeys.h"
 #include "backend/protocol/Refusal.h"
 #include "backend/web/Website.h"
 #include "base/DateTime.h"
@@ -94,7 +95,8 @@ void CheckTuningWrite(const Services& services, Area area, const Path& path, con
             at = &at->Slot(key);
         }
     }
-    const std::vector<std::string> problems = CheckTuning(*node, whole);
+    const TuningKeys* keys = GameTableKeys(services.resources);
+    const std::vector<std::string> problems = CheckTuning(*node, whole, keys ? *keys : TuningKeys{});
     if (!problems.empty()) {
         throw Refusal::Invalid(Format("{0} is not taken: {1}", node->path, Join(problems, "; ")));
     }

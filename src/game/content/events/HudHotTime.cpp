@@ -1,6 +1,7 @@
 // The hot times, and the badge of the events' button: the events' part of the HUD.
 #include "base/DateTime.h"
 #include "game/battle/actors/PlayerControl.h"
+#include "game/content/events/AttendanceEvents.h"
 #include "game/content/events/EventOpsTab.h"
 #include "game/content/events/EventSpendTab.h"
 #include "game/content/events/HotTimeAutoGrant.h"
@@ -15,9 +16,6 @@
 
 namespace vorlane {
 namespace {
-
-constexpr int kFirstAccessReward = 30001;
-constexpr int kLastAccessReward = 40000;
 
 bool Covers(const Tables::Attendance& window, const DateTime& now) {
     const int minute = now.Hour() * 60 + now.Minute();
@@ -72,10 +70,9 @@ void UiManager::RefreshEventNoti() {
 bool UiManager::IsAnyAccessTimeEventClaimable() {
     const AccountManager& account = *AccountManager::Instance();
     std::size_t index = 0;
-    for (const Tables::Attendance& row : Tables::Attendance::data()) {
-        if (row.key < kFirstAccessReward || row.key > kLastAccessReward) continue;
+    for (const AttendanceEvents::Row& step : AttendanceEvents::PlayTimeRows()) {
         const bool isClaimed = index < account.accessTimeCount.size() && account.accessTimeCount[index] > 0;
-        if (!isClaimed && row.Event_End_Time <= account.accessTime) return true;
+        if (!isClaimed && step.row->Event_End_Time <= account.accessTime) return true;
         ++index;
     }
     return false;

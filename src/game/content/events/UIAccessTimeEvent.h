@@ -43,6 +43,8 @@ public:
     void UpdateSlotState();
     /// Reads every step's state again, after the day's reset.
     void ResetSlot();
+    /// Builds the steps again where today's rows are no longer those shown, as when a scheduled event begins or ends.
+    void RebuildIfChanged();
     /// Whether any step shows its badge.
     bool AnySlotBadged() const;
     /// Whether any step is unclaimed with its minutes reached.
@@ -54,6 +56,8 @@ public:
     Ref<Node> notiImage;
     Ref<Label> accessTimeTxt;
     std::vector<const Tables::Attendance*> m_TB;
+    /// The reward row that each of `m_TB` pays: its own, or the one a scheduled event gives it.
+    std::vector<const Tables::Reward*> m_Rewards;
     std::vector<Ref<AccessTimeEventSlot>> slotList;
 };
 

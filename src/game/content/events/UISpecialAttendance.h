@@ -41,6 +41,8 @@ public:
     Ref<Grid> slotGrid;
     Ref<Node> notiImage;
     std::vector<const Tables::Attendance*> m_TB;
+    /// The reward row that each of `m_TB` pays: its own, or the one a scheduled event gives it.
+    std::vector<const Tables::Reward*> m_Rewards;
     std::vector<Ref<SpecialAttendanceSlot>> SlotList;
 
 private:

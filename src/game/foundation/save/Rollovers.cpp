@@ -147,7 +147,9 @@ void CarryPassProgress(const AccountManager& account) {
 
 void RenewAttendanceCycles(AccountManager& account, DateTime today) {
     const bool dailyComplete = account.AttendanceCount >= CycleDays(kDailyAttendance);
-    const bool specialComplete = account.SpecialAttendanceCount >= CycleDays(kSpecialAttendance);
+    // A scheduled attendance event's days make the special cycle while it runs.
+    const int specialDays = SaveHooks::SpecialAttendanceDays(CycleDays(kSpecialAttendance));
+    const bool specialComplete = account.SpecialAttendanceCount >= specialDays;
     const std::optional<DateTime> start = ParseDay(Preferences::GetString(kCycleStartKey));
     const bool underWay = start && !dailyComplete && !specialComplete;
     if (underWay && today < start->AddMonths(1)) return;

@@ -27,6 +27,10 @@ public:
     /// Run as a logout clears this device's copy of the account, before its files go.
     static std::span<const Step> LogoutWipes();
 
+    /// The days of the special attendance's cycle on the day being started: a scheduled attendance event's while it
+    /// runs, `shipped` otherwise.
+    static int SpecialAttendanceDays(int shipped);
+
     /// The game's data are loaded and being played: a file that cannot be read then leaves its list as it is.
     static bool Playing();
     /// Tells the player of a save that failed, on whichever screen is up; false where none can.

@@ -1,11 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/Format.h"
+#include "base/Json.h"
 #include "game/app/services/FirebaseManager.h"
+#include "game/content/events/AttendanceEvents.h"
 #include "game/content/events/UIAccessTimeEvent.h"
 #include "game/content/events/UIEvent.h"
 #include "game/content/events/UISpecialAttendance.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/records/ItemEnums.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/UiManager.h"
@@ -193,6 +197,50 @@ TEST_F(EventHubTest, PlayTimeStepsUnlockByTheMinuteAndPayOnceADay) {
         EXPECT_TRUE(Shown(Step(step).disable) && !Step(step).IsGet() && !Shown(Step(step).checkMark)) << step;
     }
     EXPECT_FALSE(Shown(Hub().accessNotiImg));
+}
+
+// An operator's scheduled events: on their days the special attendance and the play-time panel show the rows they
+// name with the rewards they give, the days and the claims staying the tracks' own; on other days the shipped rows.
+TEST_F(EventHubTest, AScheduledAttendanceAndPlayTimeEventShowTheirRowsAndPayTheirRewardsOnTheirDays) {
+    const std::string today = ServerClock::LocalNow().ToString("yyyy-MM-dd");
+    const std::string tomorrow = ServerClock::LocalNow().AddDays(1).ToString("yyyy-MM-dd");
+    const auto schedule = [](const std::string& first) {
+        AttendanceEvents::Apply(Json::Parse(Format(R"({{"attendance": {{"startDay": "{0}", "endDay": "{0}", "rows":
+            [11001, 11003, 11004], "rewards": {{"11003": "Attendance_11005"}}}}, "playTime": {{"startDay": "{0}",
+            "endDay": "{0}", "rows": [30001, 30003], "rewards": {{"30003": "Attendance_30002"}}}}}})",
+                                                   first))
+                                    .value());
+    };
+    Open();
+    schedule(today);
+    ASSERT_EQ(Hub().SpaecialAttendance->SlotList.size(), 3U) << "the built panels show the event at once";
+    EXPECT_EQ(Day(3).tbReward, Tables::Reward::Get("Attendance_11004"));
+    EXPECT_EQ(Day(2).tbReward, Tables::Reward::Get("Attendance_11005")) << "the reward row the event gives it";
+    EXPECT_TRUE(Shown(Day(3).notiImage)) << "today is still the third day of the count";
+    ASSERT_EQ(PlayTime().slotList.size(), 2U);
+    EXPECT_EQ(Step(2).rewardTime, 120) << "a step keeps its row's minutes";
+    EXPECT_EQ(Step(2).tbReward, Tables::Reward::Get("Attendance_30002"));
+
+    Hub().ClickTopTab(Hub().topTabs->Tab(1)->node);
+    Account().accessTime = 120;
+    PlayTime().UpdateSlotState();
+    EXPECT_TRUE(UiManager::IsAnyAccessTimeEventClaimable());
+    Shot("event-playtime-scheduled");
+    const std::int64_t dia = Account().Dia;
+    SetLines(*Step(2).tbReward, {kDia}, {70}, {100});
+    Step(2).OnClickSlot();
+    player.Run(0.5);
+    EXPECT_EQ(Account().accessTimeCount.at(1), 1) << "the claim is the step's place among today's";
+    EXPECT_EQ(Account().Dia, dia + 70);
+    CloseResult();
+
+    // On a day the events do not cover, the shipped rows come back.
+    schedule(tomorrow);
+    EXPECT_EQ(Hub().SpaecialAttendance->SlotList.size(), 10U);
+    EXPECT_EQ(PlayTime().slotList.size(), 3U);
+    EXPECT_EQ(Day(2).tbReward, Tables::Reward::Get("Attendance_11002"));
+    EXPECT_EQ(AttendanceEvents::PlayTimeRows(tomorrow).size(), 2U);
+    AttendanceEvents::Apply(Json());
 }
 
 // The page counts the minutes only while it is shown: a step reached while the hub was closed is unlocked and

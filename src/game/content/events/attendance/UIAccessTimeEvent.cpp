@@ -8,6 +8,7 @@
 #include "game/actions/NetworkManager.h"
 #include "game/app/services/FirebaseManager.h"
 #include "game/battle/session/GameManager.h"
+#include "game/content/events/AttendanceEvents.h"
 #include "game/content/events/UIEvent.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/Tables.h"
@@ -21,8 +22,6 @@
 namespace vorlane {
 namespace {
 
-constexpr int kFirstAccessRow = 30001;
-constexpr int kLastAccessRow = 40000;
 constexpr double kPercent = 100;
 constexpr int kClaimed = 1;
 /// The minutes that the first three steps log when claimed.
@@ -107,16 +106,18 @@ void UIAccessTimeEvent::CreateSlot() {
 
     const int played = PlayedToday();
     int position = 0;
-    for (const Tables::Attendance& row : Tables::Attendance::data()) {
-        if (row.key < kFirstAccessRow || row.key > kLastAccessRow) continue;
+    // Today's steps: a scheduled play-time event's where it runs, with the rewards it gives them.
+    for (const AttendanceEvents::Row& step : AttendanceEvents::PlayTimeRows()) {
+        const Tables::Attendance& row = *step.row;
         const int i = position++;
         m_TB.push_back(&row);
+        m_Rewards.push_back(step.reward);
         const Ref<AccessTimeEventSlot> slot = AccessTimeEventSlot::Make(slotGrid->node, i);
         slot->index = i;
         if (slot->dayTxt) {
             slot->dayTxt->SetText(Format("{0}{1}", UiManager::GetText("Ui_PassPackage_Attendance_Reward_Info"), i + 1));
         }
-        if (const Tables::Reward* reward = Tables::Reward::Get(row.RewardIndex)) {
+        if (const Tables::Reward* reward = step.reward) {
             slot->tbReward = reward;
             if (slot->AccessTime) {
                 slot->AccessTime->SetText(Format(UiManager::GetText("Ui_Event_Login_Time_2"), row.Event_End_Time));
@@ -164,7 +165,27 @@ void UIAccessTimeEvent::UpdateSlotState() {
     }
 }
 
+void UIAccessTimeEvent::RebuildIfChanged() {
+    std::vector<const Tables::Attendance*> rows;
+    std::vector<const Tables::Reward*> rewards;
+    for (const AttendanceEvents::Row& step : AttendanceEvents::PlayTimeRows()) {
+        rows.push_back(step.row);
+        rewards.push_back(step.reward);
+    }
+    if (slotList.empty() || (rows == m_TB && rewards == m_Rewards)) return;
+    for (const Ref<AccessTimeEventSlot>& slot : slotList) {
+        if (!slot) continue;
+        slot->node->SetParent(nullptr);
+        slot->node->Destroy();
+    }
+    slotList.clear();
+    m_TB.clear();
+    m_Rewards.clear();
+    CreateSlot();
+}
+
 void UIAccessTimeEvent::ResetSlot() {
+    RebuildIfChanged();
     const int played = PlayedToday();
     for (std::size_t i = 0; i < slotList.size(); ++i) {
         const Ref<AccessTimeEventSlot>& slot = slotList[i];

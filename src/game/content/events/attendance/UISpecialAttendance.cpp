@@ -5,6 +5,7 @@
 #include "base/Random.h"
 #include "game/actions/NetworkManager.h"
 #include "game/battle/session/GameManager.h"
+#include "game/content/events/AttendanceEvents.h"
 #include "game/content/events/UIEvent.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/Tables.h"
@@ -18,8 +19,6 @@
 namespace vorlane {
 namespace {
 
-constexpr int kFirstSpecialRow = 11001;
-constexpr int kLastSpecialRow = 12000;
 constexpr int kFirstNewbieRow = 12001;
 constexpr int kLastNewbieRow = 13000;
 constexpr double kPercent = 100;
@@ -102,7 +101,13 @@ void UISpecialAttendance::OnCreate() {
 }
 
 void UISpecialAttendance::CollectRows() {
-    m_TB = RowsBetween(kFirstSpecialRow, kLastSpecialRow);
+    // Today's rows: a scheduled attendance event's where it runs, with the rewards it gives them.
+    m_TB.clear();
+    m_Rewards.clear();
+    for (const AttendanceEvents::Row& row : AttendanceEvents::AttendanceRows()) {
+        m_TB.push_back(row.row);
+        m_Rewards.push_back(row.reward);
+    }
 }
 
 void UISpecialAttendance::OnStart() {
@@ -116,13 +121,13 @@ void UISpecialAttendance::CreateSlot() {
     }
     SlotList.clear();
     if (!slotGrid) return;
-    if (m_TB.empty()) CollectRows();
+    CollectRows();
 
     for (std::size_t i = 0; i < m_TB.size(); ++i) {
         const Ref<SpecialAttendanceSlot> slot = SpecialAttendanceSlot::Make(slotGrid->node, static_cast<int>(i));
         slot->index = static_cast<int>(i);
         if (slot->dayTxt) slot->dayTxt->SetText(Format(UiManager::GetText("Ui_PassPackage_Days"), i + 1));
-        if (const Tables::Reward* reward = Tables::Reward::Get(m_TB[i]->RewardIndex)) {
+        if (const Tables::Reward* reward = m_Rewards[i]) {
             slot->tbReward = reward;
             if (!reward->ItemKey.empty() && reward->ItemKey.front() > 0) {
                 slot->SetItemInfo(reward->ItemKey.front(), reward->ItemQty.empty() ? 1 : reward->ItemQty.front());
