@@ -226,7 +226,8 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
     BindScreen();
     if (onlyChanged) CopyAreas(overlay.ChangedAreas());
     post.Compose(leftOut ? nullptr : drawn, bloom ? glowing : Rect{}, laid ? &overlay.Layer() : nullptr, veil, width,
-                 height, statistics, onlyChanged ? std::span<const Box2D>(copied) : std::span<const Box2D>());
+                 height, statistics, onlyChanged ? std::span<const Box2D>(copied) : std::span<const Box2D>(),
+                 overlay.HeldAreas(), overlay.BareAreas());
     screenHolds = bare;
     if (laid) overlay.DrawOver(list, veil ? list.Batches().size() : over, width, height, statistics);
     // Drawn while the loop waits for the next frame.

@@ -124,6 +124,7 @@ void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight, std
     width = newWidth;
     height = newHeight;
     next.assign(static_cast<std::size_t>(columns) * rows, 0);
+    reached.assign(next.size(), 0);
     prints.clear();
 
     const auto vertices = list.Vertices();
@@ -149,13 +150,15 @@ void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight, std
             prints.push_back({hash, box});
             for (int row = bottom; row <= top; ++row) {
                 for (int column = left; column <= right; ++column) {
-                    std::uint64_t& tile = next[static_cast<std::size_t>(row) * columns + column];
-                    tile = Mix(tile, hash);
+                    const std::size_t at = static_cast<std::size_t>(row) * columns + column;
+                    next[at] = Mix(next[at], hash);
+                    reached[at] = 1;
                 }
             }
         }
     }
     FindChanged(columns);
+    FindHeld(columns, rows);
     fingerprints.swap(next);
     lastPrints.swap(prints);
     CutToChanged(list, kept);
@@ -249,6 +252,41 @@ void LayerTiles::FindChanged(int columns) {
             } else {
                 stillOpen.push_back(changed.size());
                 changed.push_back(run);
+            }
+        }
+        open.swap(stillOpen);
+    }
+}
+
+void LayerTiles::FindHeld(int columns, int rows) {
+    held.clear();
+    bare.clear();
+    // Runs of tiles alike along each row, each joined with the run of the same span and kind in the row below.
+    std::vector<std::size_t> open;
+    std::vector<std::size_t> stillOpen;
+    for (int row = 0; row < rows; ++row) {
+        stillOpen.clear();
+        for (int column = 0; column < columns;) {
+            const std::uint8_t kind = reached[static_cast<std::size_t>(row) * columns + column];
+            const int first = column;
+            while (column < columns && reached[static_cast<std::size_t>(row) * columns + column] == kind) ++column;
+            std::vector<Box2D>& into = kind != 0 ? held : bare;
+            const Box2D run{{static_cast<float>(first * kTile), static_cast<float>(row * kTile)},
+                            {static_cast<float>(std::min(column * kTile, width)),
+                             static_cast<float>(std::min((row + 1) * kTile, height))}};
+            // Indices into both lists: the held ones first, the bare ones after all that the held list may take.
+            const std::size_t offset = kind != 0 ? 0 : next.size();
+            const auto below = std::ranges::find_if(open, [&](std::size_t index) {
+                if ((index >= next.size()) != (kind == 0)) return false;
+                const Box2D& box = into[index - offset];
+                return box.min.x == run.min.x && box.max.x == run.max.x;
+            });
+            if (below != open.end()) {
+                into[*below - offset].max.y = run.max.y;
+                stillOpen.push_back(*below);
+            } else {
+                stillOpen.push_back(into.size() + offset);
+                into.push_back(run);
             }
         }
         open.swap(stillOpen);

@@ -31,6 +31,10 @@ public:
 
     /// Whole pixels from the bottom left, on the cells' grid and within the screen, that cover every changed cell once.
     const std::vector<Box2D>& Changed() const { return changed; }
+    /// Whole pixels from the bottom left, on the tiles' grid and within the screen: the tiles that a triangle of the
+    /// list reaches, where the layer may hold something, and the others, where it is clear. Each covers its tiles once.
+    const std::vector<Box2D>& Held() const { return held; }
+    const std::vector<Box2D>& Bare() const { return bare; }
 
     /// The list's triangles cut to the changed rectangles, batch by batch, after one batch (without a texture) of plain
     /// rectangles over all of them that is to be drawn without blending, to clear them. Empty when nothing changed.
@@ -50,6 +54,8 @@ private:
     void MarkUnpaired();
     void Mark(const Box2D& bounds);
     void FindChanged(int columns);
+    /// Joins the tiles that `reached` marks, and those it does not, into rectangles.
+    void FindHeld(int columns, int rows);
     void CutToChanged(const DrawList2D& list, std::span<const DrawList2D::Batch> kept);
     /// Adds the part of a triangle that lies in `box`.
     void AddCut(const DrawList2D::PackedVertex* corners, const Box2D& box);
@@ -72,6 +78,10 @@ private:
     std::vector<std::vector<std::uint32_t>> rowRectangles;
     std::vector<std::uint32_t> lastCut;
     std::vector<Box2D> changed;
+    /// This frame's tiles, row by row from the bottom, that a triangle's bounds reach.
+    std::vector<std::uint8_t> reached;
+    std::vector<Box2D> held;
+    std::vector<Box2D> bare;
     std::vector<DrawList2D::PackedVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<DrawList2D::Batch> batches;

@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -1257,6 +1259,43 @@ TEST_F(GraphicsTest, OverlayKeptInALayerLandsOnItsOwnPixelsAtOddSizes) {
                 const Color32 expected = x % 2 == 1   ? Color32(Color::White)
                                          : y % 3 == 0 ? Color32(Color::Yellow)
                                                       : bare->GetPixel(x, y);
+                ASSERT_EQ(laid->GetPixel(x, y), expected) << width << " x " << height << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+// The copy reads the layer only in the tiles that the list reaches: elsewhere it is clear. Around shapes in a few
+// tiles, at the corners of tiles and in those that the screen cuts short, over a frame whose layer held something
+// everywhere, the screen shows the shapes and, all around them, what it shows without a layer, to the byte.
+TEST_F(GraphicsTest, TheCopyReadsTheLayerOnlyWhereItHoldsSomethingAndLooksAsIfItReadItAll) {
+    camera->node->Add<Bloom>();
+    Show(Plain(Color::Red))->mesh = Square(255);
+    for (const auto [width, height] : {std::pair(1280, 720), std::pair(333, 101)}) {
+        Graphics::SetOverlay({});
+        Graphics::DrawFrame(width, height);
+        const TexturePtr bare = Graphics::Capture();
+        const auto w = static_cast<float>(width);
+        const auto h = static_cast<float>(height);
+        const float middle = std::floor(h / 2);
+        const std::vector<Box2D> shapes{{{60, 60}, {70, 70}}, {{w - 7, h - 5}, {w, h}}, {{0, middle}, {w, middle + 3}}};
+        // The frame before: lines over every tile.
+        Graphics::SetOverlay([w, h](DrawList2D& list) {
+            for (float x = 1; x < w; x += 2) list.AddRect({}, {{x, 0}, {x + 1, h}}, {}, Color::White);
+        });
+        Graphics::DrawFrame(width, height);
+        Graphics::SetOverlay([&shapes](DrawList2D& list) {
+            for (const Box2D& shape : shapes) list.AddRect({}, shape, {}, Color::Yellow);
+        });
+        Graphics::DrawFrame(width, height);
+        const TexturePtr laid = Graphics::Capture();
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const Vec2 at(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                const bool inShape = std::ranges::any_of(shapes, [&](const Box2D& box) {
+                    return at.x > box.min.x && at.x < box.max.x && at.y > box.min.y && at.y < box.max.y;
+                });
+                const Color32 expected = inShape ? Color32(Color::Yellow) : bare->GetPixel(x, y);
                 ASSERT_EQ(laid->GetPixel(x, y), expected) << width << " x " << height << " at " << x << ", " << y;
             }
         }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -163,6 +164,54 @@ TEST(LayerTiles, PaintsAgainWhereTrianglesWithoutAnIdenticalOneInTheSameOrderLie
             EXPECT_TRUE(Covers(boxes, point)) << what << " at " << point.x << ", " << point.y;
         for (const Vec2 point : kept)
             EXPECT_FALSE(Covers(boxes, point)) << what << " at " << point.x << ", " << point.y;
+    }
+}
+
+TEST(LayerTiles, HoldsTheTilesThatTheKeptTrianglesReachAndLeavesTheRestBare) {
+    // Tiles of 64 on a screen of 300 by 200: five columns and four rows, the last ones cut short by the screen.
+    const auto tileOf = [](Vec2 point) {
+        return std::pair(static_cast<int>(point.x) / 64, static_cast<int>(point.y) / 64);
+    };
+    const Box2D corner{{10, 10}, {30, 30}};
+    const struct {
+        const char* what;
+        std::vector<Box2D> shapes;
+        std::vector<std::pair<int, int>> held;
+        /// Then another picture, in a batch of its own, which the layer does not keep.
+        std::optional<Box2D> left = std::nullopt;
+    } cases[] = {
+        {"nothing", {}, {}},
+        {"inside one tile", {corner}, {{0, 0}}},
+        {"across a corner", {{{60, 60}, {70, 70}}}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
+        {"in the cut tiles", {{{290, 195}, {300, 200}}}, {{4, 3}}},
+        {"partly off the screen", {{{-20, 150}, {5, 260}}, {{400, 10}, {420, 20}}}, {{0, 2}, {0, 3}}},
+        {"a row", {{{0, 130}, {300, 140}}}, {{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}}},
+        {"a batch left out", {corner}, {{0, 0}}, Box2D{{200, 100}, {210, 110}}},
+    };
+    const Texture picture(8, 8);
+    const Texture other(8, 8);
+    for (const auto& [what, shapes, held, left] : cases) {
+        LayerTiles tiles;
+        DrawList2D list;
+        for (const Box2D& shape : shapes) list.AddRect({&picture}, shape, {}, Color32(255, 0, 0, 200));
+        const std::size_t kept = list.Batches().size();
+        if (left) list.AddRect({&other}, *left, {}, Color::White);
+        tiles.Update(list, kWidth, kHeight, kept);
+        // Every pixel lies in one rectangle of the two lists, held where its tile is, and none beyond the screen.
+        for (const auto* boxes : {&tiles.Held(), &tiles.Bare()}) {
+            for (const Box2D& box : *boxes) {
+                EXPECT_TRUE(box.min.x >= 0 && box.min.y >= 0 && box.max.x <= kWidth && box.max.y <= kHeight) << what;
+            }
+        }
+        EXPECT_EQ(AreaOf(tiles.Held()) + AreaOf(tiles.Bare()), kWidth * kHeight) << what;
+        for (int y = 0; y < kHeight; y += 7) {
+            for (int x = 0; x < kWidth; x += 7) {
+                const Vec2 point(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                const bool inHeld = std::ranges::find(held, tileOf(point)) != held.end();
+                ASSERT_EQ(Covers(tiles.Held(), point), inHeld) << what << " at " << x << ", " << y;
+                ASSERT_NE(Covers(tiles.Bare(), point), inHeld) << what << " at " << x << ", " << y;
+            }
+        }
     }
 }
 

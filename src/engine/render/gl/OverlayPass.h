@@ -33,6 +33,10 @@ public:
     bool Changed() const { return changed; }
     /// Where the last DrawLayer drew the layer again: whole pixels from the bottom left.
     const std::vector<Box2D>& ChangedAreas() const { return tiles.Changed(); }
+    /// Where the last DrawLayer's list reached the layer's tiles, and where it left them clear: whole pixels from the
+    /// bottom left, each pixel of the layer in one of them.
+    const std::vector<Box2D>& HeldAreas() const { return tiles.Held(); }
+    const std::vector<Box2D>& BareAreas() const { return tiles.Bare(); }
 
 private:
     void DrawBatches(std::span<const DrawList2D::Batch> batches, int width, int height);

@@ -134,7 +134,7 @@ void PostPass::PrepareBloom(const RenderTarget& picture, const Rect& glowing, Co
 
 void PostPass::Compose(const RenderTarget* picture, const Rect& glowing, const RenderTarget* layer,
                        const std::optional<Color>& veil, int width, int height, FrameStatistics& statistics,
-                       std::span<const Box2D> only) {
+                       std::span<const Box2D> only, std::span<const Box2D> held, std::span<const Box2D> bare) {
     statistics.copiedPixels = width * height;
     if (!picture && !only.empty()) {
         statistics.copiedPixels = 0;
@@ -165,36 +165,61 @@ void PostPass::Compose(const RenderTarget* picture, const Rect& glowing, const R
     }
     const Rect reach = glowing.IsEmpty() ? Rect{} : HaloReach(glowing, halo.Width(), halo.Height(), SizeOf(*picture));
     // Each pixel is drawn once: with the halo added where it can reach, and copied alone around that, which costs less
-    // than adding it. The two meet on whole pixels.
+    // than adding it. The two meet on whole pixels. Where the layer is clear, reading it would change nothing: laid
+    // over what the screen holds, which is never beyond white, a clear pixel leaves it as it is.
     const Rect part = reach.IsEmpty() ? Rect{} : Within(reach, width, height);
+    const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    const Box2D whole{{0, 0}, screen.Max()};
+    const bool byTiles = layer && !bare.empty();
+    const std::span<const Box2D> read = byTiles ? held : std::span<const Box2D>(&whole, 1);
+    const std::span<const Box2D> unread = byTiles ? bare : std::span<const Box2D>();
+    const auto areaOf = [](const Box2D& box) { return Rect::FromCorners(box.min, box.max); };
     const unsigned over = layer ? kLayer : 0U;
     if (layer) layer->BindColor(2);
     picture->BindColor(0);
+    if (!unread.empty()) {
+        use(kCopy);
+        for (const Box2D& box : unread) CoverAround(areaOf(box), part, width, height, statistics);
+    }
     use(kCopy | over);
-    CoverAround(part, width, height, statistics);
-    if (part.IsEmpty()) return;
+    for (const Box2D& box : read) CoverAround(areaOf(box), part, width, height, statistics);
+    if (part.IsEmpty()) return glDisable(GL_SCISSOR_TEST);
 
-    use(kAddBloom | over);
     halo.BindColor(1);
-    Scissor(part);
-    Cover(statistics);
+    const auto addHalo = [&](std::span<const Box2D> areas) {
+        for (const Box2D& box : areas) {
+            const Rect inside = areaOf(box).Intersection(part);
+            if (inside.IsEmpty()) continue;
+            Scissor(inside);
+            Cover(statistics);
+        }
+    };
+    if (!unread.empty() && std::ranges::any_of(unread, [&](const Box2D& box) { return areaOf(box).Overlaps(part); })) {
+        use(kAddBloom);
+        addHalo(unread);
+    }
+    use(kAddBloom | over);
+    addHalo(read);
     glDisable(GL_SCISSOR_TEST);
 }
 
-void PostPass::CoverAround(const Rect& part, int width, int height, FrameStatistics& statistics) {
-    if (part.IsEmpty()) return Cover(statistics);
+void PostPass::CoverAround(const Rect& area, const Rect& part, int width, int height, FrameStatistics& statistics) {
     const auto w = static_cast<float>(width);
     const auto h = static_cast<float>(height);
+    if (part.IsEmpty() && area == Rect{0, 0, w, h}) {
+        glDisable(GL_SCISSOR_TEST);
+        return Cover(statistics);
+    }
     const Rect bands[] = {{0, 0, w, part.y},
                           {0, part.Max().y, w, h - part.Max().y},
                           {0, part.y, part.x, part.height},
                           {part.Max().x, part.y, w - part.Max().x, part.height}};
-    for (const Rect& band : bands) {
-        if (band.IsEmpty()) continue;
-        Scissor(band);
+    for (const Rect& band : part.IsEmpty() ? std::span<const Rect>(&area, 1) : std::span<const Rect>(bands)) {
+        const Rect piece = band.Intersection(area);
+        if (piece.IsEmpty()) continue;
+        Scissor(piece);
         Cover(statistics);
     }
-    glDisable(GL_SCISSOR_TEST);
 }
 
 void PostPass::Scissor(const Rect& pixels) {

@@ -23,17 +23,19 @@ public:
     /// Covers the bound framebuffer, of that size. The bloom is added where it can reach from `glowing` (a part of the
     /// picture from 0 to 1, with y up), which is empty when there is none: elsewhere the halo is black, and a plain
     /// copy is cheaper. A `layer` of the screen's size, its colours multiplied by their alpha, is laid over it all.
+    /// Where the layer's `bare` parts are given (whole pixels from the bottom left, covering each pixel once with its
+    /// `held` ones), it is read only within the held ones: elsewhere it is clear and changes nothing.
     /// Without a picture, the layer is laid over black, and only within `only` (whole pixels from the bottom left)
     /// where that is not empty. A `veil`, a colour multiplied by its alpha, is laid over all.
     void Compose(const RenderTarget* picture, const Rect& glowing, const RenderTarget* layer,
                  const std::optional<Color>& veil, int width, int height, FrameStatistics& statistics,
-                 std::span<const Box2D> only = {});
+                 std::span<const Box2D> only = {}, std::span<const Box2D> held = {}, std::span<const Box2D> bare = {});
 
 private:
     void Cover(FrameStatistics& statistics);
-    /// Covers the bound framebuffer, of that size, all but `part` (whole pixels; empty for none), in at most four
-    /// bands.
-    void CoverAround(const Rect& part, int width, int height, FrameStatistics& statistics);
+    /// Covers `area` of the bound framebuffer, of that size, all but `part` (whole pixels; empty for none), in at
+    /// most four bands.
+    void CoverAround(const Rect& area, const Rect& part, int width, int height, FrameStatistics& statistics);
     /// Draws only within those whole pixels, until the scissor test is turned off.
     static void Scissor(const Rect& pixels);
     /// The part of the picture from 0 to 1 where the halo, of that size, of what glows in `glowing` may not be black,
