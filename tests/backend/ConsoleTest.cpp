@@ -700,6 +700,21 @@ TEST_P(ConsoleTest, AnEditNamingAnItemProductOrMaterialTheGameLacksIsRefusedWher
                       .status,
                   200)
             << "a key the tables hold";
+
+        // So are a coupon's and a server mail's item from the Live page's forms.
+        const Browser oskar = SignedIn(withTables, "oskar", "oskar's secret");
+        const auto coupon = [&](const std::string& item) {
+            return Post(withTables, oskar, "/console/live/coupon",
+                        {{"back", "/console/live"}, {"code", "KEYS2026"}, {"item", item}, {"count", "5"}});
+        };
+        const WebResponse unknownCoupon = coupon("3999999");
+        EXPECT_EQ(unknownCoupon.status, 400);
+        EXPECT_THAT(unknownCoupon.body, HasSubstr("item: 3999999 is no item that the game can grant"));
+        EXPECT_THAT(Post(withTables, oskar, "/console/live/mail",
+                         {{"back", "/console/live"}, {"title_en", "Hi"}, {"item", "3999999"}, {"count", "5"}})
+                        .body,
+                    HasSubstr("item: 3999999 is no item"));
+        EXPECT_EQ(coupon("2").status, 303);
     }
 
     // Without tables where it runs, the server says that it checks the keys' form alone.

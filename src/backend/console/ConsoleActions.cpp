@@ -5,6 +5,7 @@
 
 #include "backend/console/Console.h"
 #include "backend/console/History.h"
+#include "backend/console/TableKeys.h"
 #include "backend/functions/SavedGame.h"
 #include "backend/protocol/Values.h"
 #include "base/DateTime.h"
@@ -53,6 +54,17 @@ int64_t Count(const Console::Visit& visit, const std::string& name) {
 std::string Key(const Console::Visit& visit, const std::string& name) {
     std::string key = Field(visit, name);
     if (!IsPlainKey(key)) throw Refusal::Invalid(name + " is 1 to 64 letters, digits, '_' or '-'");
+    return key;
+}
+
+/// The item of a coupon or a mail: a key of the game's tables where the server has them, else one of the right form.
+std::string ItemKey(const Console::Visit& visit, const Services& services) {
+    std::string key = Key(visit, "item");
+    const std::optional<int> whole = ParseInt(key);
+    if (!whole || *whole < 1) throw Refusal::Invalid("item is the key of an item, a whole number of 1 or more");
+    const TuningKeys* keys = GameTableKeys(services.resources);
+    if (keys && !keys->grantable(*whole))
+        throw Refusal::Invalid(Format("item: {0} is no item that the game can grant", key));
     return key;
 }
 
@@ -226,7 +238,7 @@ void Console::ActOnPlayer(const Visit& visit, std::string_view action) {
                                     {"createdAt", MakeTime(visit.now)},
                                     {"expireAt", MakeTime(visit.now + kMailLifeMs)}});
         if (count > 0) {
-            const std::string item = Key(visit, "item");
+            const std::string item = ItemKey(visit, services);
             fields.Set("items",
                        Json::Object({{"list", Json::Array({Json::Object({{"key", item}, {"count", count}})})}}));
         } else {
@@ -257,7 +269,7 @@ void Console::ActOnLive(const Visit& visit, std::string_view action) {
         const std::string code = CouponCode(visit);
         const int64_t count = Count(visit, "count");
         if (count == 0) throw Refusal::Invalid("a coupon gives at least one of its item");
-        const std::string item = Key(visit, "item");
+        const std::string item = ItemKey(visit, services);
         Json coupon = Json::Object({{"items", Json::Object({{item, count}})}, {"title", "UI_Coupon_MailTitle"}});
         if (const int64_t limit = Count(visit, "limit"); limit > 0) coupon.Set("maxUses", limit);
         if (const std::optional<int64_t> start = DayOf(visit, "start")) coupon.Set("start", *start);
@@ -268,7 +280,7 @@ void Console::ActOnLive(const Visit& visit, std::string_view action) {
         if (!titles.Has("en")) throw Refusal::Invalid("a server mail needs its title in English");
         const int64_t count = Count(visit, "count");
         if (count == 0) throw Refusal::Invalid("a server mail gives at least one of its item");
-        const std::string item = Key(visit, "item");
+        const std::string item = ItemKey(visit, services);
         const int64_t start = DayOf(visit, "start").value_or(visit.now);
         const std::optional<int64_t> last = DayOf(visit, "end");
         const int64_t end = last ? *last + kDayMs : start + kMailLifeMs;
