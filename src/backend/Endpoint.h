@@ -87,6 +87,10 @@ public:
     /// an upload while the backend is busy. A transport may ask before it gives the message a place, and send the
     /// answer itself in place of submitting it.
     virtual std::optional<std::string> RefusalAtOnce(std::string_view /*message*/) const { return std::nullopt; }
+    /// Whether the transport's threads are behind while it holds many requests: the devices' messages then wait
+    /// unread in their sockets, where the backend's own queue does not show them, and a busy backend refuses what it
+    /// would refuse when behind itself.
+    virtual void NoteTransportBehind(bool /*behind*/) {}
     /// Forgets the peer's listeners, after the messages that it has submitted.
     virtual void Disconnect(std::shared_ptr<Peer> peer) = 0;
     /// `done` runs on one of the backend's threads.

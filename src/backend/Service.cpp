@@ -38,9 +38,15 @@ constexpr size_t kMaxBatch = 128;
 /// is run at, down to this, and each batch that gets through at that size raises it by this, up to kMaxBatch.
 constexpr size_t kLeastTogether = 8;
 constexpr size_t kTogetherGrowth = 8;
-/// Sign-ins in flight, waiting for their hash or being hashed, of one connection and of one address.
 /// What a busy node answers an upload that it refuses.
 constexpr char kBusy[] = "the server is busy: try again later";
+/// A busy node's reckoning of how long the backend takes a request: over at least this many of them, or this long.
+constexpr size_t kPaceJobs = 256;
+constexpr std::chrono::milliseconds kPaceTime{100};
+/// Fewer waiting requests than this are never shed for their count: a burst after a quiet spell, whose requests the
+/// backend took one at a time and so at their dearest, is taken whole.
+constexpr size_t kLeastShedQueue = 2 * kMaxBatch;
+/// Sign-ins in flight, waiting for their hash or being hashed, of one connection and of one address.
 constexpr size_t kMaxSignInsPerConnection = 2;
 constexpr size_t kMaxSignInsPerAddress = 16;
 /// Failed passwords in a row for one name that cost nothing; each one after them doubles the wait before the next
@@ -271,8 +277,26 @@ public:
             {[this, peer, message, now] { Receive(peer, *message, now); }, abandon, abandon, std::move(foreseen)});
     }
 
-    /// Whether uploads are refused as they arrive: the oldest request waiting for the backend has waited too long.
-    bool Busy() const { return options.shedUploadsAfter.count() > 0 && jobs.OldestWait() >= options.shedUploadsAfter; }
+    /// Whether uploads are refused as they arrive: what waits for the backend would take it longer than the bound, at
+    /// the pace that it has taken requests lately, or the oldest of them has waited that long, or the transport's
+    /// threads are behind with many requests held. Counted, a flood is told at its first requests beyond the bound,
+    /// not only once one of them has waited it out; and the requests that the node takes wait the bound at most, not
+    /// the bound and then all that came in while it passed. Threads that are behind read each device's message late
+    /// and send its answer late, and an upload that they need not decode leaves them the sooner to the next.
+    bool Busy() const {
+        const auto bound = options.shedUploadsAfter;
+        if (bound.count() <= 0) return false;
+        if (transportBehind.load(std::memory_order_relaxed)) return true;
+        const size_t waiting = jobs.Size();
+        if (waiting >= kLeastShedQueue &&
+            std::chrono::nanoseconds(static_cast<int64_t>(waiting) * nanosPerJob.load(std::memory_order_relaxed)) >=
+                bound) {
+            return true;
+        }
+        return jobs.OldestWait() >= bound;
+    }
+
+    void NoteTransportBehind(bool behind) { transportBehind.store(behind, std::memory_order_relaxed); }
 
     static void Shed(Peer& peer, int64_t id) { peer.Reply(ErrorReply(id, {ErrorCode::Unavailable, kBusy})); }
 
@@ -370,6 +394,18 @@ private:
         });
     }
 
+    /// Reckons the backend's time for a request from its last batches: a batch's own work, not the wait for the
+    /// commit of the last one once nothing else waits.
+    void NotePace(size_t count, std::chrono::steady_clock::duration took) {
+        paceJobs += count;
+        paceTime += took;
+        if (paceJobs < kPaceJobs && paceTime < kPaceTime) return;
+        const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(paceTime).count();
+        nanosPerJob.store(nanos / static_cast<int64_t>(paceJobs), std::memory_order_relaxed);
+        paceJobs = 0;
+        paceTime = {};
+    }
+
     /// Another process that shares the store changed what `news` names.
     void PublishNews(std::string_view news) { listeners.PublishNews(services, news, Notify()); }
 
@@ -382,6 +418,7 @@ private:
     }
 
     void RunBatch(std::vector<Job>& batch) {
+        const auto began = std::chrono::steady_clock::now();
         SetClock();
         // The fewer jobs a transaction holds, the fewer other transactions it meets, but the more commits: a
         // store that nobody else writes never conflicts and keeps the whole batch together.
@@ -391,6 +428,7 @@ private:
             if (RunTogether(rest.first(size)) && isWhole) together = std::min(kMaxBatch, together + kTogetherGrowth);
             rest = rest.subspan(size);
         }
+        NotePace(batch.size(), std::chrono::steady_clock::now() - began);
         // With no more work queued, nothing would go on while the last commit is under way, and its answers would wait
         // for the next request. A batch that ran again in halves leaves the last half's commit under way in turn.
         while (ahead && jobs.Size() == 0) SettleAhead();
@@ -706,6 +744,12 @@ private:
     std::optional<Ahead> ahead;
     /// How many jobs of a batch run in one transaction.
     size_t together = kMaxBatch;
+    /// The backend's time for a request lately, which a busy node's connections read (NotePace).
+    std::atomic<int64_t> nanosPerJob{0};
+    /// What the transport told last (NoteTransportBehind).
+    std::atomic<bool> transportBehind{false};
+    size_t paceJobs = 0;
+    std::chrono::steady_clock::duration paceTime{};
     /// The shared store's clock less the node's own, read again every `kClockEveryMs`.
     std::atomic<int64_t> clockOffset{0};
     int64_t nextClockAt = 0;
@@ -728,6 +772,10 @@ void Service::Submit(std::shared_ptr<Peer> peer, std::string message) {
 
 std::optional<std::string> Service::RefusalAtOnce(std::string_view message) const {
     return core->RefusalAtOnce(message);
+}
+
+void Service::NoteTransportBehind(bool behind) {
+    core->NoteTransportBehind(behind);
 }
 
 void Service::Disconnect(std::shared_ptr<Peer> peer) {

@@ -63,6 +63,7 @@ public:
 
     void Submit(std::shared_ptr<Peer> peer, std::string message) override;
     std::optional<std::string> RefusalAtOnce(std::string_view message) const override;
+    void NoteTransportBehind(bool behind) override;
     void Disconnect(std::shared_ptr<Peer> peer) override;
     void Serve(WebRequest request, std::function<void(WebResponse)> done) override;
     /// Where its store lets commits go ahead: the backend's thread then never waits for the disk.

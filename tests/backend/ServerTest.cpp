@@ -9,6 +9,8 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -86,8 +88,11 @@ TEST(ServerTest, WhatWaitsForADeviceThatReadsListsGoesInOneList) {
 class HeldEndpoint final : public Endpoint {
 public:
     void Submit(std::shared_ptr<Peer> peer, std::string message) override {
+        const Json read = Json::Parse(message).value();
+        // Holds up the server's thread that hands it over, as a thread starved of the cores would be.
+        if (read.Has("stall")) std::this_thread::sleep_for(std::chrono::milliseconds(read["stall"].AsInt()));
         const std::lock_guard lock(mutex);
-        waiting.emplace_back(std::move(peer), Json::Parse(message).value()["id"].AsInt());
+        waiting.emplace_back(std::move(peer), read["id"].AsInt());
         most = std::max(most, waiting.size());
         arrived.notify_all();
     }
@@ -125,7 +130,25 @@ public:
         return most;
     }
 
+    void NoteTransportBehind(bool behind) override {
+        const std::lock_guard lock(mutex);
+        told.push_back(behind);
+        arrived.notify_all();
+    }
+
+    size_t TimesTold() {
+        const std::lock_guard lock(mutex);
+        return told.size();
+    }
+
+    /// Waits until the server has told the backend that its threads are behind, or that they are not, `behind`.
+    bool ToldBehind(bool behind) {
+        std::unique_lock lock(mutex);
+        return arrived.wait_for(lock, std::chrono::seconds(30), [&] { return !told.empty() && told.back() == behind; });
+    }
+
 private:
+    std::vector<bool> told;
     std::mutex mutex;
     std::condition_variable arrived;
     std::deque<std::pair<std::shared_ptr<Peer>, int64_t>> waiting;
@@ -221,6 +244,37 @@ TEST(ServerTest, AMessageThatTheBackendRefusesAsItArrivesIsAnsweredAtOnceWhileTh
     EXPECT_EQ(Json::Parse(first.Frame()).value()["id"].AsInt(), 2);
     EXPECT_EQ(Json::Parse(second.Frame()).value()["id"].AsInt(), 4);
     EXPECT_EQ(endpoint.Most(), 1U);
+    server.reset();
+}
+
+// With both of its threads held up while the backend holds many requests, the server tells the backend that it is
+// behind; once they run on time again and the requests are answered, that it is not. Held up with few requests held,
+// it does not say so.
+TEST(ServerTest, ItTellsTheBackendWhenItsThreadsAreBehindWithManyRequestsHeld) {
+    HeldEndpoint endpoint;
+    std::optional<Server> server(std::in_place, endpoint, ServerOptions{});
+    std::vector<std::unique_ptr<Socket>> devices;
+    for (int device = 0; device < 10; ++device) devices.push_back(std::make_unique<Socket>(server->Url()));
+    const auto stallBothThreads = [&](int id) {
+        for (const int device : {0, 1}) {
+            devices[device]->Send(Json::Object({{"id", id}, {"stall", 400}}).Dump());
+        }
+    };
+    stallBothThreads(1);
+    ASSERT_TRUE(endpoint.HoldsAtLeast(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(endpoint.TimesTold(), 0U) << "told with two requests held";
+
+    constexpr int kEach = 28;
+    for (const auto& device : devices) {
+        for (int request = 2; request <= kEach; ++request) device->Send(Json::Object({{"id", request}}).Dump());
+    }
+    constexpr size_t kHeld = 2 + 10 * (kEach - 1);
+    ASSERT_TRUE(endpoint.HoldsAtLeast(kHeld));
+    stallBothThreads(100);
+    EXPECT_TRUE(endpoint.ToldBehind(true));
+    for (size_t answered = 0; answered < kHeld + 2; ++answered) ASSERT_TRUE(endpoint.AnswerNextOnceHolding(1));
+    EXPECT_TRUE(endpoint.ToldBehind(false));
     server.reset();
 }
 

@@ -471,6 +471,44 @@ TEST_P(ServiceTest, ABusyNodeRefusesUploadsAtOnceAndKeepsEveryOneThatItTook) {
     EXPECT_GT(taken, 0);
 }
 
+// A transport whose threads are behind with many requests held tells the backend so: uploads are then refused at once
+// however short the backend's own queue, and nothing else is; once it has caught up, uploads are taken again.
+TEST_P(ServiceTest, UploadsAreRefusedWhileTheTransportIsBehindAndTakenOnceItCaughtUp) {
+    ServiceOptions options = Fresh({.durable = false});
+    options.shedUploadsAfter = std::chrono::milliseconds(250);
+    Service service(options);
+    const Json guest = Ask(service, R"({"id":1,"op":"auth.anonymous"})")["value"];
+    const std::string token = guest["token"].AsText();
+    const std::string uid = guest["user"]["uid"].AsText();
+    const auto upload = [&](int64_t version) {
+        return Ask(service, Json::Object({{"id", version},
+                                          {"op", "db.set"},
+                                          {"token", token},
+                                          {"path", "saves/" + uid + "/sver"},
+                                          {"value", version}})
+                                .Dump());
+    };
+    const auto read = [&] {
+        return Ask(
+            service,
+            Json::Object({{"id", 9}, {"op", "db.read"}, {"token", token}, {"path", "saves/" + uid + "/sver"}}).Dump());
+    };
+    EXPECT_FALSE(upload(1).Has("error"));
+    service.NoteTransportBehind(true);
+    const std::string message =
+        Json::Object({{"id", 2}, {"op", "db.set"}, {"token", token}, {"path", "saves/" + uid + "/sver"}, {"value", 2}})
+            .Dump();
+    const std::optional<std::string> refusal = service.RefusalAtOnce(message);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(CodeOf(Json::Parse(*refusal).value()), ErrorCode::Unavailable);
+    EXPECT_EQ(CodeOf(upload(2)), ErrorCode::Unavailable) << "submitted without asking first";
+    EXPECT_EQ(read()["value"].AsInt64(), 1) << "a read is not refused, and the refused upload wrote nothing";
+    service.NoteTransportBehind(false);
+    EXPECT_FALSE(service.RefusalAtOnce(message));
+    EXPECT_FALSE(upload(2).Has("error"));
+    EXPECT_EQ(read()["value"].AsInt64(), 2);
+}
+
 TEST(GlanceTest, TellsAnUploadOfASaveAndNothingElse) {
     const std::string save =
         R"("children":{"payload":"GZ:AAAA\"}{","hash":"a\\","head":"b\\\"c}","sver":3,"summary":{"a":[1,{"b":"}"}]}})";

@@ -50,6 +50,12 @@ constexpr size_t kMaxListBytes = 1 << 20;
 /// Read buffers that grew beyond this are given back, so that an idle connection stays small.
 constexpr size_t kKeptBufferBytes = 4096;
 constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
+/// How often the threads time how late they run what is due.
+constexpr auto kPulse = std::chrono::milliseconds(20);
+/// The threads are behind when they run a timer this late while the backend holds at least this many requests:
+/// a device's message then waits about as long to be read, and its answer to be sent, beside its wait for the backend.
+constexpr auto kBehindLag = std::chrono::milliseconds(100);
+constexpr size_t kLeastOpenWhenBehind = 256;
 
 class Connection;
 
@@ -89,6 +95,12 @@ public:
 
     /// A request was answered: its place goes to the connection that has waited longest.
     void Release();
+
+    /// The requests that wait for the backend.
+    size_t Open() {
+        const std::lock_guard lock(mutex);
+        return open;
+    }
 
     Endpoint& endpoint;
     const std::chrono::milliseconds patience;
@@ -461,6 +473,7 @@ public:
         bound = acceptor.local_endpoint();
 
         Accept();
+        Pulse();
         const bool giveWay = endpoint.BoundByBackendThread();
         for (int i = 0; i < options.threads; ++i) {
             threads.emplace_back([this, giveWay] {
@@ -473,6 +486,7 @@ public:
     ~Listener() {
         asio::post(acceptor.get_executor(), [this] {
             acceptor.close();
+            pulse.cancel();
             host.CloseAll();
         });
         for (std::thread& thread : threads) thread.join();
@@ -507,6 +521,19 @@ private:
                               });
     }
 
+    /// Tells the backend whether the threads are behind, from how late they ran a timer that was due: as late as they
+    /// read what the devices sent meanwhile.
+    void Pulse() {
+        pulse.expires_after(kPulse);
+        pulse.async_wait([this](Error error) {
+            if (error || !acceptor.is_open()) return;
+            const bool isBehind =
+                std::chrono::steady_clock::now() - pulse.expiry() >= kBehindLag && host.Open() >= kLeastOpenWhenBehind;
+            if (isBehind != std::exchange(behind, isBehind)) host.endpoint.NoteTransportBehind(isBehind);
+            Pulse();
+        });
+    }
+
     /// Out of descriptors, accepting again at once would only spin.
     void AcceptLater() {
         if (!acceptor.is_open()) return;
@@ -525,6 +552,9 @@ private:
     asio::io_context context;
     Tcp::acceptor acceptor{asio::make_strand(context)};
     asio::steady_timer retry{acceptor.get_executor()};
+    asio::steady_timer pulse{acceptor.get_executor()};
+    /// What the backend was told last; touched on the acceptor's strand only.
+    bool behind = false;
     Tcp::endpoint bound;
     std::vector<std::thread> threads;
 };
