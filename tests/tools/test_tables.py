@@ -114,6 +114,18 @@ class Checks(unittest.TestCase):
         self.assertIn("de/zz.tsv:4: Zz_Gold is already translated at", db.errors[1])
         self.assertIn("title/ja/zz.tsv:1: TitleTextKey Zz_Start: the placeholders of TitleTextJp", db.errors[2])
 
+    def test_a_content_just_opened_is_named_alone_in_every_language(self):
+        # Its pattern is its slot alone, which the generator fills with the word of each language's file.
+        rows = TABLES["TextKey"]
+        self.assertEqual(rows["OpenChallengeBoss_Open"]["Eng"], "Challenge Bosses")
+        self.assertEqual(rows["OpenChallengeBoss_Open"]["TitleTextDe"], "Boss-Herausforderungen")
+        self.assertEqual(rows["OpenEqAwaken_Open"]["TitleTextRu"], "Пробуждение снаряжения")
+        languages = [column for column in rows["OpenArena_Lock"] if column not in ("Eng", "Description")]
+        self.assertEqual(len(languages), 14, languages)
+        for column in languages:
+            with self.subTest(column):
+                self.assertTrue(rows["OpenArena_Open"].get(column), column)
+
     def test_patterns_fill_their_texts_in_each_language_from_translated_parts(self):
         with tempfile.TemporaryDirectory() as scratch:
             data = Path(shutil.copytree(DEFAULT_DATA, Path(scratch) / "data"))

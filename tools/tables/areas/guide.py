@@ -55,4 +55,5 @@ def add_lock(db, record):
            NeedStage=stages.stage_at(db, record, record.int("stage")) if record.int("stage") else 0,
            OpenContentsImage=f"content_{key}",
            LockText=db.text(f"{key}_Lock", db.phrase("locked", name=name, quest=after)),
+           # The banner of the contents just opened says so in its title: each entry is the content's name alone.
            OpenText=db.text(f"{key}_Open", db.phrase("opened", name=name)))

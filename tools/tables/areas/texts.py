@@ -154,10 +154,12 @@ def translate_phrases(db, code, column):
     for text in db.phrased.values():
         made.setdefault((text.en, text.ko), text)
 
-    def fill(text):
+    def fill(text, filling=frozenset()):
+        """`filling` holds the texts whose slots are being filled: a pattern that is its slot alone ("<name>") makes
+        a text of the same English and Korean as the word in its slot, which is then the word, not that text."""
         if (text.en, text.ko) in known:
             return known[text.en, text.ko]
-        if text.phrase is None and (text.en, text.ko) in made:
+        if text.phrase is None and (text.en, text.ko) in made and (text.en, text.ko) not in filling:
             text = made[text.en, text.ko]
         if text.phrase is None:
             return patterns[text.en][0] if text.en in patterns else None
@@ -166,7 +168,7 @@ def translate_phrases(db, code, column):
             return None
         filled = patterns[phrase_id][0]
         for name, value in slots.items():
-            value = fill(value) if isinstance(value, Text) else str(value)
+            value = fill(value, filling | {(text.en, text.ko)}) if isinstance(value, Text) else str(value)
             if value is None:
                 return None
             filled = filled.replace(f"<{name}>", value)

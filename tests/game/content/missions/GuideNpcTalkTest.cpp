@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Format.h"
 #include "engine/Missing.h"
 #include "game/content/hero/UISkill.h"
 #include "game/content/missions/GuideNpcTalk.h"
@@ -15,10 +16,12 @@
 #include "game/content/missions/UIOpenContent.h"
 #include "game/foundation/records/ProgressRecords.h"
 #include "game/foundation/tables/ProgressTables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UISystem.h"
 #include "platform/Preferences.h"
 #include "support/BattleTest.h"
+#include "support/Languages.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/UiElement.h"
@@ -204,25 +207,30 @@ TEST_F(GuideClaimTest, ManyContentsOpenedByOneClaimWrapIntoLinesThatFitEitherWay
     fits("upright");
     Shot("open_content_six_upright");
 
-    // Every content of the game at once: what one page has no room for comes as the next page, once this one has gone.
+    // Every content of the game at once, in every language: what one page has no room for comes as the next page,
+    // once this one has gone.
     RunSeconds(UIOpenContent::kEntrySeconds + 0.5f);
     std::vector<std::string> every;
     for (const Tables::Manager& row : Tables::Manager::data()) every.push_back(row.key);
-    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1600}}) {
-        Resize(width, height);
-        const char* when = width > height ? "every, lying" : "every, upright";
-        UIOpenContent::Instance->SetContentIconData(every);
-        UIOpenContent::Instance->PopupOpen();
-        std::size_t named = 0;
-        for (int page = 0; named < every.size() && page < 5; ++page) {
-            RunSeconds(0.2f);
-            named += UIOpenContent::Instance->grid->Cells().size();
-            fits(when);
+    for (const SystemLanguage language : kGameLanguages) {
+        Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+        Utility::langForNotice = Utility::GetLangForNotice();
+        for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1600}}) {
+            Resize(width, height);
+            const std::string when = Format("every, language {0}, {1}x{2}", static_cast<int>(language), width, height);
+            UIOpenContent::Instance->SetContentIconData(every);
+            UIOpenContent::Instance->PopupOpen();
+            std::size_t named = 0;
+            for (int page = 0; named < every.size() && page < 5; ++page) {
+                RunSeconds(0.2f);
+                named += UIOpenContent::Instance->grid->Cells().size();
+                fits(when.c_str());
+                RunSeconds(UIOpenContent::kEntrySeconds);
+            }
+            EXPECT_EQ(named, every.size()) << when;
             RunSeconds(UIOpenContent::kEntrySeconds);
+            EXPECT_TRUE(UIOpenContent::Instance->grid->Cells().empty()) << when;
         }
-        EXPECT_EQ(named, every.size()) << when;
-        RunSeconds(UIOpenContent::kEntrySeconds);
-        EXPECT_TRUE(UIOpenContent::Instance->grid->Cells().empty()) << when;
     }
 }
 
