@@ -240,6 +240,16 @@ TEST_F(EventHubTest, AScheduledAttendanceAndPlayTimeEventShowTheirRowsAndPayThei
     EXPECT_EQ(PlayTime().slotList.size(), 3U);
     EXPECT_EQ(Day(2).tbReward, Tables::Reward::Get("Attendance_11002"));
     EXPECT_EQ(AttendanceEvents::PlayTimeRows(tomorrow).size(), 2U);
+
+    // What the game's tables lack, which the console refuses where it has them, falls back: a reward row to the row's
+    // own, an event of no known row to the shipped rows.
+    AttendanceEvents::Apply(Json::Parse(Format(R"({{"attendance": {{"startDay": "{0}", "endDay": "{0}", "rows": [11001,
+        11002], "rewards": {{"11001": "Nope"}}}}, "playTime": {{"startDay": "{0}", "endDay": "{0}", "rows": [39999]}}}})",
+                                               today))
+                                .value());
+    ASSERT_EQ(Hub().SpaecialAttendance->SlotList.size(), 2U);
+    EXPECT_EQ(Day(1).tbReward, Tables::Reward::Get("Attendance_11001"));
+    EXPECT_EQ(PlayTime().slotList.size(), 3U);
     AttendanceEvents::Apply(Json());
 }
 

@@ -24,13 +24,17 @@ std::vector<AttendanceEvents::Row> RowsOf(const std::optional<AttendanceEventTun
     for (const Tables::Attendance& row : Tables::Attendance::data()) {
         if (row.key < first || row.key > last) continue;
         if (runs && !event->rows.empty() && std::ranges::find(event->rows, row.key) == event->rows.end()) continue;
-        std::string reward = row.RewardIndex;
+        const Tables::Reward* reward = Tables::Reward::Get(row.RewardIndex);
         if (runs) {
-            if (const auto chosen = event->rewards.find(row.key); chosen != event->rewards.end())
-                reward = chosen->second;
+            // A reward row that the tables lack leaves the row paying its own.
+            const auto chosen = event->rewards.find(row.key);
+            if (chosen != event->rewards.end() && Tables::Reward::Get(chosen->second))
+                reward = Tables::Reward::Get(chosen->second);
         }
-        rows.push_back({&row, Tables::Reward::Get(reward)});
+        rows.push_back({&row, reward});
     }
+    // An event none of whose rows the tables hold leaves the track as shipped.
+    if (runs && rows.empty()) return RowsOf(std::nullopt, first, last, day);
     return rows;
 }
 
@@ -41,10 +45,9 @@ void AttendanceEvents::Boot() {
 }
 
 void AttendanceEvents::Apply(const Json& value) {
-    // The console refuses what this reads otherwise: both go by the one reader, this one with the game's tables.
-    _tuning = ReadAttendanceEvents(
-        value, {.row = [](int key) { return Tables::Attendance::Get(key) != nullptr; },
-                .reward = [](const std::string& key) { return Tables::Reward::Get(key) != nullptr; }});
+    // The console refuses what this reads otherwise: both go by the one reader. The tables are asked as the rows are
+    // shown, so that a value that comes before they are loaded is taken whole.
+    _tuning = ReadAttendanceEvents(value);
     // Panels already built show what the node says now.
     if (const Ref<UIEvent> hub = UIEvent::Instance) {
         if (hub->SpaecialAttendance && !hub->SpaecialAttendance->SlotList.empty())
