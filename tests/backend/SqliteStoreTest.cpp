@@ -229,6 +229,36 @@ TEST(SqliteStoreTest, AFailedTransactionLeavesNothingOfItsStepsInTheFileOrInWhat
     EXPECT_EQ(Everything(*reopened), (Entries{{"guild", "1"}, {"member/a", "1"}}));
 }
 
+// A transaction that writes several times what the store keeps in memory, among reads of what was there before, reads
+// what it wrote and commits all of it; what it read is forgotten along the way, and read again from the file.
+TEST(SqliteStoreTest, ATransactionLargerThanWhatTheStoreKeepsInMemoryReadsAndCommitsAllThatItWrote) {
+    const Folder folder;
+    const std::filesystem::path file = folder.File();
+    constexpr int kKeys = 4000;
+    const auto key = [](const char* kind, int i) { return std::string(kind) + "/" + std::to_string(i); };
+    const auto value = [](int i) { return std::string(10'000, static_cast<char>('a' + i % 26)) + std::to_string(i); };
+    Entries expected;
+    {
+        const std::unique_ptr<Store> store = OpenSqliteStore(file, false);
+        store->Transact([&] {
+            for (int i = 0; i < kKeys; ++i) store->Put(key("old", i), value(i));
+        });
+        for (int i = 0; i < kKeys; ++i) expected[key("old", i)] = value(i);
+        store->Transact([&] {
+            for (int i = 0; i < kKeys; ++i) {
+                store->Put(key("new", i), value(i + 1));
+                ASSERT_EQ(store->Get(key("old", (i * 7) % kKeys)), value((i * 7) % kKeys)) << i;
+                if (i % 500 == 0) ASSERT_EQ(store->Get(key("new", i / 2)), value(i / 2 + 1)) << i;
+            }
+            EXPECT_EQ(store->Count(KeyRange::WithPrefix("new/")), kKeys);
+        });
+        for (int i = 0; i < kKeys; ++i) expected[key("new", i)] = value(i + 1);
+        EXPECT_EQ(Everything(*store), expected);
+    }
+    const std::unique_ptr<Store> reopened = OpenSqliteStore(file, false);
+    EXPECT_EQ(Everything(*reopened), expected);
+}
+
 TEST(SqliteStoreTest, TheLogMovesIntoTheFileBesideTheCommitsAndAnotherStoreIsKeptOutMeanwhile) {
     const Folder folder;
     const std::filesystem::path file = folder.File();
