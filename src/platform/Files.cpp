@@ -1,4 +1,5 @@
 #include "platform/Files.h"
+#include "platform/FolderSyncs.h"
 
 #include <fnmatch.h>
 #include <sys/stat.h>
@@ -13,6 +14,8 @@
 #include <optional>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "base/RunState.h"
 
@@ -236,11 +239,31 @@ bool StandsLanded(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && StandsAsLanded(landed, info);
 }
 
+/// The folders whose syncs a thread's open `FolderSyncs` scopes have taken over.
+struct HeldFolderSyncs {
+    int depth = 0;
+    std::vector<std::string> folders;
+};
+
+HeldFolderSyncs& TheHeldFolderSyncs() {
+    thread_local HeldFolderSyncs held;
+    return held;
+}
+
+void SyncFolder(const std::string& path) {
+    const FileHandle folder(path, O_RDONLY | O_DIRECTORY);
+    if (folder) ::fsync(folder.Descriptor());
+}
+
 /// Makes a rename outlast a power cut. Some file systems cannot, which is no reason to fail it.
 void SyncFolderOf(const std::string& path) {
     if (!MustReachDevice()) return;
-    const FileHandle folder(std::filesystem::path(path).parent_path(), O_RDONLY | O_DIRECTORY);
-    if (folder) ::fsync(folder.Descriptor());
+    std::string folder = std::filesystem::path(path).parent_path();
+    if (HeldFolderSyncs& held = TheHeldFolderSyncs(); held.depth > 0) {
+        if (std::ranges::find(held.folders, folder) == held.folders.end()) held.folders.push_back(std::move(folder));
+        return;
+    }
+    SyncFolder(folder);
 }
 
 }  // namespace
@@ -332,6 +355,17 @@ FileStatus Rename(const std::string& from, const std::string& to, bool waitForTh
 }
 
 }  // namespace
+
+FolderSyncs::FolderSyncs() {
+    ++TheHeldFolderSyncs().depth;
+}
+
+FolderSyncs::~FolderSyncs() {
+    HeldFolderSyncs& held = TheHeldFolderSyncs();
+    if (--held.depth > 0) return;
+    // Synced even where waiting was turned off meanwhile: each was left here when a wait was due.
+    for (const std::string& folder : std::exchange(held.folders, {})) SyncFolder(folder);
+}
 
 FileStatus Files::Move(const std::string& from, const std::string& to) {
     return Rename(from, to, true);

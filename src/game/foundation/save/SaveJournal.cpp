@@ -31,6 +31,7 @@
 #include "game/foundation/util/Debug.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
+#include "platform/FolderSyncs.h"
 #include "platform/Preferences.h"
 
 namespace vorlane {
@@ -365,6 +366,10 @@ void LocalDataManager::LandAction() {
     {
         landing = true;
         const ScopeGuard landed([] { landing = false; });
+        // The journal holds every file on the device already, and a start that finds it writes them again: their new
+        // names need only be on the device before the preferences that let the journal go, so each folder is synced
+        // once, after the last of them, rather than at each.
+        const FolderSyncs together;
         write(journal->files);
     }
     action.hold.reset();
