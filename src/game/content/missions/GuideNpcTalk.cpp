@@ -335,6 +335,12 @@ void GuideNpcTalk::OnDebtCleared(const std::string& inc, bool rewardReady) {
 
 // ---- Queries ----
 
+void GuideNpcTalk::StepAsideForSleep() {
+    if (!IsOpen()) return;
+    // Its runner would find it out of place only at its next step, and the sleep screen would show under it meanwhile.
+    Talks::_inst->Abort(Talks::_inst->IsShowing());
+}
+
 bool GuideNpcTalk::IsOpen() {
     return Talks::_inst && Talks::_inst->node->ActiveInHierarchy();
 }

@@ -72,6 +72,9 @@ public:
     static void OnDebtCleared(const std::string& inc, bool rewardReady);
     /// At application load: makes the runner.
     static void Boot();
+    /// The sleep screen begins: a talk being shown leaves at once, to be shown again once the screen is free, and one
+    /// fading out is gone.
+    static void StepAsideForSleep();
 
     // ---- Queries ----
 

@@ -10,6 +10,7 @@
 #include "game/battle/field/FxPool.h"
 #include "game/battle/field/LowSpecMode.h"
 #include "game/battle/session/GameManager.h"
+#include "game/content/missions/GuideNpcTalk.h"
 #include "game/content/stages/UISleep.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/account/AccountManager.h"
@@ -142,6 +143,7 @@ void UiManager::OnClickSleepModeOn() {
     sleepCarried = true;
     SleepModeEnterTime = Time::Unscaled();
     FxPool::MuteAllActive();
+    GuideNpcTalk::StepAsideForSleep();
 
     sleepMode->getItemBoxDic.clear();
     sleepMode->Restart(sleepUpdates, sleepMode->UpdateData());

@@ -157,6 +157,10 @@ TEST_F(SleepStatesTest, WhateverLiesOverTheBattleTheSleepScreenCoversItAndSleeps
             } else {
                 Ui().OnClickSleepModeOn();
             }
+            // From its first frame nothing of the talk lies over the sleep screen.
+            EXPECT_FALSE(GuideNpcTalk::IsOpen());
+            RunFrames(1);
+            EXPECT_FALSE(GuideNpcTalk::IsOpen());
             RunSeconds(1);
             ExpectAsleep();
             EXPECT_FALSE(GuideNpcTalk::IsOpen());
