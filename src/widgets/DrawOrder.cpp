@@ -1,13 +1,18 @@
 #include "widgets/DrawOrder.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstdint>
 #include <optional>
 #include <tuple>
 #include <typeinfo>
 #include <unordered_map>
 
 #include "base/RunState.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Texture.h"
 #include "widgets/Button.h"
 #include "widgets/Panel.h"
 #include "widgets/UiPainter.h"
@@ -28,13 +33,24 @@ struct Kinds {
 /// class's bases.
 const Kinds& KindsOf(const Component& component) {
     static std::unordered_map<const std::type_info*, Kinds> known;
-    const auto [found, isNew] = known.try_emplace(&typeid(component));
+    // A walk meets a few classes many times over: the last ones met are kept in slots by their address.
+    struct Slot {
+        const std::type_info* type = nullptr;
+        const Kinds* kinds = nullptr;
+    };
+    static std::array<Slot, 64> recent;
+    const std::type_info* type = &typeid(component);
+    Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recent.size()];
+    if (slot.type == type) return *slot.kinds;
+    const auto [found, isNew] = known.try_emplace(type);
     if (isNew) {
         found->second = {.widget = dynamic_cast<const Widget*>(&component) != nullptr,
                          .area = dynamic_cast<const TouchArea*>(&component) != nullptr,
                          .button = dynamic_cast<const Button*>(&component) != nullptr,
                          .panel = dynamic_cast<const Panel*>(&component) != nullptr};
     }
+    // The map's elements stay where they are as it grows.
+    slot = {type, &found->second};
     return found->second;
 }
 
@@ -184,28 +200,159 @@ std::optional<std::size_t> LastCover(std::span<const DrawOrder::Item> items) {
     return std::nullopt;
 }
 
-void PaintWidgets(DrawList2D& list) {
-    static DrawOrder order;
-    // What the last frame's cover hid is likely hidden still: the trees that cannot rise over it are not walked, as
-    // long as the same cover is found again, as high, and hides all. Otherwise all is walked again.
-    static Ref<Widget> lastCover;
-    static int lastCoverOrder = 0;
-    [[maybe_unused]] static const bool forgotten = RunState::OnNewRun([] { lastCover = nullptr; });
-    const float pixelsPerUnit = UiScreen::PixelsPerUnit();
-    const bool passedOver = static_cast<bool>(lastCover);
-    std::span<const DrawOrder::Item> items = order.Collect(passedOver ? std::optional(lastCoverOrder) : std::nullopt);
-    std::optional<std::size_t> cover = LastCover(items);
-    const auto sameCover = [&] {
-        return cover && items[*cover].widget == lastCover.Get() && items[*cover].state.sortingOrder >= lastCoverOrder;
+namespace {
+
+/// A tree whose looks are told.
+struct Told {
+    Ref<Node> tree;
+    std::function<std::uint64_t()> looks;
+};
+
+/// What a painted item depends on besides its widget's own state.
+struct PaintedItem {
+    const Widget* widget = nullptr;
+    const TouchArea* area = nullptr;
+    DrawOrder::Inherited state;
+    Mat4 world;
+    bool operator==(const PaintedItem&) const = default;
+};
+
+struct Paint {
+    DrawOrder order;
+    /// What the last frame's cover hid is likely hidden still: the trees that cannot rise over it are not walked, as
+    /// long as the same cover is found again, as high, and hides all. Otherwise all is walked again.
+    Ref<Widget> lastCover;
+    int lastCoverOrder = 0;
+    std::vector<Told> told;
+    /// Where all that the last paint painted from its cover on lay in told trees: the counts they told then, the
+    /// items, the size they were painted at and the stamps of the pictures that the list read.
+    bool rested = false;
+    std::vector<std::uint64_t> restedLooks;
+    std::vector<std::uint64_t> looksNow;
+    std::vector<PaintedItem> painted;
+    float pixelsPerUnit = 0;
+    Vec2 screenSize;
+    int mipmapLimit = 0;
+    std::vector<std::pair<const Texture*, std::uint64_t>> pictures;
+    /// Textures destroyed before the paint: while no other goes, those that the list read are still there.
+    std::uint64_t texturesDestroyed = 0;
+    std::vector<PaintedItem> seen;
+};
+
+Paint& ThePaint() {
+    static Paint paint;
+    [[maybe_unused]] static const bool forgotten = RunState::OnNewRun([] {
+        Paint& fresh = ThePaint();
+        fresh.lastCover = nullptr;
+        fresh.told.clear();
+        fresh.rested = false;
+    });
+    return paint;
+}
+
+bool Within(const Node& node, const Node& tree) {
+    for (const Node* at = &node; at != nullptr; at = at->Parent().Get()) {
+        if (at == &tree) return true;
+    }
+    return false;
+}
+
+/// Whether every item lies in a told tree, none of them moving now.
+bool AllTold(std::span<const DrawOrder::Item> items, const std::vector<Told>& told) {
+    if (items.empty()) return false;
+    return std::ranges::all_of(items, [&told](const DrawOrder::Item& item) {
+        const Component* part = item.widget != nullptr ? static_cast<const Component*>(item.widget) : item.area;
+        if (item.widget != nullptr && item.widget->MovesNow()) return false;
+        // As an effect between its clips: it starts again only by moving.
+        if (item.widget != nullptr && item.widget->PaintsNothing()) return true;
+        return std::ranges::any_of(told,
+                                   [part](const Told& one) { return one.tree && Within(*part->node, *one.tree); });
+    });
+}
+
+void ReadLooks(const std::vector<Told>& told, std::vector<std::uint64_t>& into) {
+    into.clear();
+    for (const Told& one : told) into.push_back(one.tree ? one.looks() : 0);
+}
+
+void Describe(std::span<const DrawOrder::Item> items, std::vector<PaintedItem>& into) {
+    into.clear();
+    for (const DrawOrder::Item& item : items) {
+        const Component* part = item.widget != nullptr ? static_cast<const Component*>(item.widget) : item.area;
+        // The layers' numbers only sort, and the items' order is compared: a walk that passes over the trees under
+        // the cover numbers them otherwise.
+        DrawOrder::Inherited state = item.state;
+        state.layer = 0;
+        into.push_back({item.widget, item.area, state, part->node->WorldMatrix()});
+    }
+}
+
+std::optional<std::size_t> CoverAbove(std::span<const DrawOrder::Item> items, const Paint& paint) {
+    const std::optional<std::size_t> cover = LastCover(items);
+    if (cover && items[*cover].widget == paint.lastCover.Get() &&
+        items[*cover].state.sortingOrder >= paint.lastCoverOrder) {
+        return cover;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void TellLooks(const Ref<Node>& tree, std::function<std::uint64_t()> looks) {
+    Paint& paint = ThePaint();
+    std::erase_if(paint.told, [&tree](const Told& told) { return !told.tree || told.tree == tree; });
+    paint.rested = false;
+    paint.told.push_back({tree, std::move(looks)});
+}
+
+bool OverlayRests() {
+    Paint& paint = ThePaint();
+    if (!paint.rested || !paint.lastCover) return false;
+    ReadLooks(paint.told, paint.looksNow);
+    if (paint.looksNow != paint.restedLooks || UiScreen::PixelsPerUnit() != paint.pixelsPerUnit ||
+        UiScreen::Size() != paint.screenSize || Graphics::Settings().mipmapLimit != paint.mipmapLimit) {
+        return false;
+    }
+    const auto stampKept = [](const std::pair<const Texture*, std::uint64_t>& picture) {
+        return picture.first->Stamp() == picture.second;
     };
-    if (passedOver && !sameCover()) {
+    if (Texture::DestroyedCount() != paint.texturesDestroyed || !std::ranges::all_of(paint.pictures, stampKept)) {
+        return false;
+    }
+    std::span<const DrawOrder::Item> items = paint.order.Collect(paint.lastCoverOrder);
+    const std::optional<std::size_t> cover = CoverAbove(items, paint);
+    if (!cover) return false;
+    items = items.subspan(*cover);
+    if (!AllTold(items, paint.told)) return false;
+    Describe(items, paint.seen);
+    return paint.seen == paint.painted;
+}
+
+void PaintWidgets(DrawList2D& list) {
+    Paint& paint = ThePaint();
+    DrawOrder& order = paint.order;
+    const float pixelsPerUnit = UiScreen::PixelsPerUnit();
+    const bool passedOver = static_cast<bool>(paint.lastCover);
+    std::span<const DrawOrder::Item> items =
+        order.Collect(passedOver ? std::optional(paint.lastCoverOrder) : std::nullopt);
+    std::optional<std::size_t> cover = passedOver ? CoverAbove(items, paint) : LastCover(items);
+    if (passedOver && !cover) {
         items = order.Collect();
         cover = LastCover(items);
     }
-    lastCover = cover ? Ref<Widget>(items[*cover].widget) : nullptr;
-    lastCoverOrder = cover ? items[*cover].state.sortingOrder : 0;
+    paint.lastCover = cover ? Ref<Widget>(items[*cover].widget) : nullptr;
+    paint.lastCoverOrder = cover ? items[*cover].state.sortingOrder : 0;
     // What a cover hides is left out: it would cost its drawing, and make the screen look changed when it is not.
     if (cover) items = items.subspan(*cover);
+    // Taken before the widgets paint, which may move the count as they show what it counts.
+    paint.rested = cover && AllTold(items, paint.told);
+    if (paint.rested) {
+        ReadLooks(paint.told, paint.restedLooks);
+        Describe(items, paint.painted);
+        paint.pixelsPerUnit = pixelsPerUnit;
+        paint.screenSize = UiScreen::Size();
+        paint.mipmapLimit = Graphics::Settings().mipmapLimit;
+    }
     for (const auto& [widget, area, state] : items) {
         if (widget == nullptr || state.clip.IsEmpty()) continue;
         const Mat4& world = widget->node->WorldMatrix();
@@ -220,6 +367,18 @@ void PaintWidgets(DrawList2D& list) {
         if (widget->moving) list.SetMoving(false);
     }
     list.SetClip(std::nullopt);
+    if (!paint.rested) return;
+    paint.texturesDestroyed = Texture::DestroyedCount();
+    paint.pictures.clear();
+    for (const DrawList2D::Batch& batch : list.Batches()) {
+        for (const Texture* texture : {batch.picture, batch.glyphs}) {
+            if (texture != nullptr &&
+                std::ranges::find(paint.pictures, texture, &std::pair<const Texture*, std::uint64_t>::first) ==
+                    paint.pictures.end()) {
+                paint.pictures.emplace_back(texture, texture->Stamp());
+            }
+        }
+    }
 }
 
 }  // namespace vorlane

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -33,6 +35,7 @@ public:
         int panelDepth = 0;
         int layer = 0;  ///< Numbers the roots and lifted panels in tree order.
         int depth = 0;
+        bool operator==(const Inherited&) const = default;
     };
 
     /// One of the two pointers is set.
@@ -63,6 +66,16 @@ private:
 
 /// Adds every visible widget to the frame's 2D list.
 void PaintWidgets(DrawList2D& list);
+
+/// Tells what a tree under an opaque cover shows: `looks` is a count that moves whenever anything in the tree would be
+/// painted otherwise than before, but for what the paint itself sees (which widgets are shown, their places, depths,
+/// alphas and clips, and whether they move). Where the last cover painted lies in such a tree and so does all that was
+/// painted over it, a frame in which none of that changed and the count did not move paints what the last one did, and
+/// is spared (`OverlayRests`).
+void TellLooks(const Ref<Node>& tree, std::function<std::uint64_t()> looks);
+
+/// Whether the widgets would paint what the last paint did, as `TellLooks` says.
+bool OverlayRests();
 
 /// Marks a widget that paints all it covers opaquely, as a screen drawn over the rest does. While it is seen whole and
 /// covers the whole screen, nothing drawn before it is painted: it would not show.

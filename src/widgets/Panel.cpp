@@ -23,6 +23,7 @@ std::vector<Ref<UiRoot>>& ActiveRoots() {
         FrameLoop::Add(FramePhase::Input, UiInput::Process);
         FrameLoop::Add(FramePhase::ForTheEye, UiElement::UpdateAllAnchors);
         Graphics::SetOverlay(PaintWidgets);
+        Graphics::SetOverlayRests(OverlayRests);
         return std::vector<Ref<UiRoot>>();
     }();
     return roots;

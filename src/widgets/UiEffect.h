@@ -34,6 +34,9 @@ public:
     void Play(std::string_view clip = {}, bool loop = false);
     void Stop() { playing = nullptr; }
     bool IsPlaying() const { return playing != nullptr; }
+    /// Between clips it paints nothing.
+    bool MovesNow() const override { return moving && IsPlaying(); }
+    bool PaintsNothing() const override { return !IsPlaying(); }
     /// In seconds, at speed 1.
     float Duration(std::string_view clip = {}) const;
 

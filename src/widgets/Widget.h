@@ -31,6 +31,11 @@ public:
     bool grayscale = false;
     /// It changes in most frames, as an effect's poses or a spinning icon do: see DrawList2D::SetMoving.
     bool moving = false;
+    /// Whether it may paint otherwise in the next frame with nothing else changed: where it is `moving`, unless it
+    /// knows that it rests for now.
+    virtual bool MovesNow() const { return moving; }
+    /// Whether it paints nothing now, and will not until something that the paint sees of it changes.
+    virtual bool PaintsNothing() const { return false; }
     /// A further tint that belongs to the Button which shows its state on this widget.
     Color stateTint;
 

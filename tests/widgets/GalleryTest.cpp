@@ -188,5 +188,80 @@ TEST_F(GalleryTest, TheTreesUnderTheLastCoverAreLeftOutUntilSomethingInThemRises
     EXPECT_GT(paint().second, 10 * covered.second) << "what a cover half seen lies over shows";
 }
 
+// Under an opaque cover whose tree tells its looks, a frame that would paint what the last one painted is spared; it
+// paints again once the count moves, a widget over the cover is shown, hidden, moved or faded, an effect plays, or
+// something of a tree that tells nothing lies over the cover.
+TEST_F(GalleryTest, UnderACoverThatTellsItsLooksOnlyAFrameThatWouldPaintOtherwisePaints) {
+    BuildGallery(root);
+    const auto high = Page(root, "High");
+    high->SetSortingOrder(10);
+    const auto cover = Solid(high, "Night", Color::Hex(0x05070d), {0, 0, 0, 0});
+    cover->AnchorTo(nullptr, -8);
+    MarkOpaqueCover(cover);
+    const auto clock = Theme::Caption(high, "Clock", "10:00:00", {0, 200, 400, 40});
+    const auto flash = Effect(high, "Flash", "burst", {0, 0, 128, 128});
+    std::uint64_t looks = 0;
+    TellLooks(high->node, [&looks] { return looks; });
+    const auto over = Page(root, "Over");
+    over->SetSortingOrder(20);
+    Theme::Caption(over, "Toast", "A toast over the night", {0, -200, 400, 40});
+    over->node->SetActive(false);
+    RunSeconds(0.3);
+    const auto paint = [] {
+        DrawList2D list;
+        PaintWidgets(list);
+        return list.Indices().size();
+    };
+    EXPECT_FALSE(OverlayRests()) << "before the first paint";
+    const std::size_t still = paint();
+    EXPECT_TRUE(OverlayRests());
+    EXPECT_TRUE(OverlayRests()) << "asking changes nothing";
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        std::function<void()> undo;
+        bool restsOnceDrawn;
+    } kChanges[] = {
+        {"the count", [&] { ++looks; }, [&] { ++looks; }, true},
+        {"a widget moved", [&] { clock->node->SetLocalPosition({0, 180, 0}); },
+         [&] { clock->node->SetLocalPosition({0, 200, 0}); }, true},
+        {"a widget hidden", [&] { clock->node->SetActive(false); }, [&] { clock->node->SetActive(true); }, true},
+        {"a widget faded", [&] { clock->SetAlpha(0.5f); }, [&] { clock->SetAlpha(1); }, true},
+        {"an effect played", [&] { flash->Play(); }, [&] { flash->Stop(); }, false},
+        {"another tree over the cover", [&] { over->node->SetActive(true); }, [&] { over->node->SetActive(false); },
+         false},
+    };
+    for (const auto& [change, make, undo, restsOnceDrawn] : kChanges) {
+        SCOPED_TRACE(change);
+        make();
+        EXPECT_FALSE(OverlayRests());
+        paint();
+        EXPECT_EQ(OverlayRests(), restsOnceDrawn);
+        undo();
+        EXPECT_FALSE(OverlayRests());
+        EXPECT_EQ(paint(), still);
+        EXPECT_TRUE(OverlayRests());
+    }
+
+    // A cover half seen lets all show, and a tree that tells nothing never rests.
+    cover->SetAlpha(0.5f);
+    EXPECT_FALSE(OverlayRests());
+    EXPECT_GT(paint(), 10 * still);
+    EXPECT_FALSE(OverlayRests());
+    cover->SetAlpha(1);
+    paint();
+    EXPECT_TRUE(OverlayRests());
+    high->node->Destroy();
+    const auto untold = Page(root, "Untold");
+    untold->SetSortingOrder(10);
+    const auto night = Solid(untold, "Night", Color::Hex(0x05070d), {0, 0, 0, 0});
+    night->AnchorTo(nullptr, -8);
+    MarkOpaqueCover(night);
+    RunFrames(2);
+    paint();
+    EXPECT_FALSE(OverlayRests());
+}
+
 }  // namespace
 }  // namespace vorlane

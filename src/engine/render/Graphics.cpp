@@ -43,6 +43,7 @@ public:
     FrameStatistics statistics;
     /// See Graphics::FrameUnchanged.
     bool unchanged = false;
+    int restedFrames = 0;
 
 private:
     void SortCameras();
@@ -69,6 +70,8 @@ private:
     bool frameWaiting = false;
     /// The frame on the screen was drawn with the scene hidden: one whose overlay is the same need not be drawn again.
     bool shownHidden = false;
+    /// The frame on the screen laid the overlay's layer, which so holds what its list painted.
+    bool laidShown = false;
     /// The last frame's 2D list hid all of the screen.
     bool covered = false;
     /// A copy of the layer over black, with nothing painted over it: the screen holds what it drew until the next.
@@ -111,6 +114,11 @@ std::function<void(DrawList2D&)>& OverlayPainter() {
     return painter;
 }
 
+std::function<bool()>& OverlayRests() {
+    static std::function<bool()> rests;
+    return rests;
+}
+
 struct ScreenHold {
     std::function<bool()> hold;
     std::function<void()> release;
@@ -142,10 +150,22 @@ void PaintOverlay(DrawList2D& list) {
 }
 
 void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
+    const bool sameSize = std::max(newWidth, 1) == width && std::max(newHeight, 1) == height;
     width = std::max(newWidth, 1);
     height = std::max(newHeight, 1);
     statistics = {};
     unchanged = false;
+    // Under an opaque cover the screen shows only the overlay: where it would paint what the frame on the screen
+    // painted, the screen stays as it is, and neither the paint nor its layer is worked again. The list keeps what was
+    // painted. A camera that draws into a texture may change a picture that the overlay shows: it is drawn.
+    const auto drawsIntoTexture = [](const Camera* camera) { return camera->targetTexture != nullptr; };
+    if (Graphics::Settings().sceneHidden && shownHidden && laidShown && sameSize && OverlayRests() &&
+        std::ranges::none_of(Roster<Camera>::Get().Members(), drawsIntoTexture) && OverlayRests()()) {
+        unchanged = true;
+        ++restedFrames;
+        ShowWaiting();
+        return GpuResources::EndFrame();
+    }
     SortCameras();
     DrawTextureCameras();
 
@@ -197,6 +217,7 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
     // Under an opaque cover only the overlay can change what the screen shows, and it did not.
     if (hidden && std::exchange(shownHidden, true) && laid && !overlay.Changed()) {
         unchanged = true;
+        laidShown = true;
         return GpuResources::EndFrame();
     }
     shownHidden = hidden;
@@ -229,6 +250,7 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
                  height, statistics, onlyChanged ? std::span<const Box2D>(copied) : std::span<const Box2D>(),
                  overlay.HeldAreas(), overlay.BareAreas());
     screenHolds = bare;
+    laidShown = laid;
     if (laid) overlay.DrawOver(list, veil ? list.Batches().size() : over, width, height, statistics);
     // Drawn while the loop waits for the next frame.
     if (showsLate) glFlush();
@@ -389,6 +411,10 @@ void Graphics::SetOverlay(std::function<void(DrawList2D&)> paint) {
     OverlayPainter() = std::move(paint);
 }
 
+void Graphics::SetOverlayRests(std::function<bool()> rests) {
+    OverlayRests() = std::move(rests);
+}
+
 void Graphics::SetScreenHold(std::function<bool()> hold, std::function<void()> release) {
     TheScreenHold() = {std::move(hold), std::move(release)};
 }
@@ -405,6 +431,10 @@ void Graphics::Present() {
 
 bool Graphics::FrameUnchanged() {
     return device && device->unchanged;
+}
+
+int Graphics::RestedFrames() {
+    return device ? device->restedFrames : 0;
 }
 
 void Graphics::ShowWaitingFrame() {

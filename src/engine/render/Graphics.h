@@ -52,6 +52,10 @@ public:
 
     /// `paint` fills the 2D list that is drawn over the cameras in every frame.
     static void SetOverlay(std::function<void(DrawList2D&)> paint);
+    /// Asked before a frame is painted whose scene is hidden, where the frame on the screen was drawn so too and laid
+    /// its overlay: true where the overlay would paint all that it painted last, as it did. Such a frame is neither
+    /// painted nor drawn (FrameUnchanged).
+    static void SetOverlayRests(std::function<bool()> rests);
 
     /// `hold` is asked, once the last frame is shown, whether the window is still there, and keeps it there until
     /// `release`, while the driver learns the window's size for the next frame. A software driver may not survive the
@@ -68,6 +72,8 @@ public:
     /// The last DrawFrame found nothing changed under `sceneHidden` and drew nothing: the screen still shows the frame
     /// before, and there is nothing to present.
     static bool FrameUnchanged();
+    /// Of the frames drawn since the device opened, those that the overlay's rest spared painting.
+    static int RestedFrames();
     /// The frame just drawn; in a window, call it before Present. Null when none has been drawn, or when the window has
     /// gone: it takes the screen hold, as drawing does.
     static TexturePtr Capture();

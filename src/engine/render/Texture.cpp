@@ -60,8 +60,22 @@ Texture::Texture(int width, int height, Format format, Unfilled)
     if (width < 1 || height < 1) throw std::invalid_argument("A texture needs at least one pixel");
 }
 
+namespace {
+
+std::atomic<std::uint64_t>& Destroyed() {
+    static std::atomic<std::uint64_t> count{0};
+    return count;
+}
+
+}  // namespace
+
 Texture::~Texture() {
     GpuResources::Forget(*this);
+    Destroyed().fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t Texture::DestroyedCount() {
+    return Destroyed().load(std::memory_order_relaxed);
 }
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file) {

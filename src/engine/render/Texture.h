@@ -90,6 +90,8 @@ public:
     bool OnDevice() const { return gpu.Id() != 0; }
     /// Differs from every other texture's, and changes whenever the pixels may have, here or on the device.
     std::uint64_t Stamp() const { return stamp; }
+    /// How many textures have been destroyed so far: while it stands, a texture seen before is still there.
+    static std::uint64_t DestroyedCount();
 
 private:
     friend class GpuResources;

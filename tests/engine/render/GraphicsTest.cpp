@@ -1177,6 +1177,51 @@ TEST_F(GraphicsTest, UnderACoverOnlyTheChangedCellsAreCopiedAndTheScreenShowsWha
     }
 }
 
+// Under a cover, a frame whose overlay says that it would paint what it painted is neither painted nor drawn, and the
+// screen keeps the last; the device's first frame, the scene shown, another size, or a camera that draws into a
+// texture, which the overlay may show, are painted all the same.
+TEST_F(GraphicsTest, UnderACoverAFrameWhoseOverlayRestsIsNeitherPaintedNorDrawn) {
+    Show(Plain(Color::Red));
+    int painted = 0;
+    Graphics::SetOverlay([&painted](DrawList2D& list) {
+        ++painted;
+        list.AddRect({}, {{0, 0}, {kSide, kSide}}, {}, Color::Black);
+        list.AddRect({}, {{40, 40}, {60, 60}}, {}, Color::White);
+    });
+    bool rests = true;
+    Graphics::SetOverlayRests([&rests] { return rests; });
+    Graphics::Settings().sceneHidden = true;
+    const ScopeGuard reset([] {
+        Graphics::SetOverlayRests({});
+        Graphics::Settings().sceneHidden = false;
+    });
+    const auto paints = [&painted](int side = kSide) {
+        const int before = painted;
+        Graphics::DrawFrame(side, side);
+        return painted > before;
+    };
+    EXPECT_TRUE(paints()) << "the device's first frame";
+    EXPECT_FALSE(paints());
+    EXPECT_TRUE(Graphics::FrameUnchanged());
+    EXPECT_EQ(Graphics::RestedFrames(), 1);
+    EXPECT_EQ(Pixel(50, 50), Color32(Color::White));
+    EXPECT_EQ(Pixel(5, 5), Color32(Color::Black));
+    rests = false;
+    EXPECT_TRUE(paints());
+    rests = true;
+    EXPECT_FALSE(paints());
+    EXPECT_TRUE(paints(kSide - 20)) << "another size";
+    EXPECT_FALSE(paints(kSide - 20));
+    const Ref<Camera> preview = Node::Create("Preview")->Add<Camera>();
+    preview->targetTexture = std::make_shared<Texture>(20, 20);
+    EXPECT_TRUE(paints(kSide - 20)) << "a camera that draws into a texture";
+    preview->node->Destroy();
+    RunFrames(1);
+    EXPECT_FALSE(paints(kSide - 20));
+    Graphics::Settings().sceneHidden = false;
+    EXPECT_TRUE(paints(kSide - 20)) << "the scene shown";
+}
+
 // An effect painted over the layer's copy leaves no tile of the layer changed when it ends: the frame is drawn all the
 // same, or its last pose would stay on the screen.
 TEST_F(GraphicsTest, UnderAnOpaqueCoverAMovingEffectThatEndsLeavesTheScreen) {

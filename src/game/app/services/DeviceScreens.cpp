@@ -18,6 +18,7 @@
 #include "platform/ads/ConsentService.h"
 #include "platform/ads/RewardedAd.h"
 #include "platform/web/WebView.h"
+#include "widgets/DrawOrder.h"
 #include "widgets/ScreenFit.h"
 #include "widgets/Tween.h"
 #include "widgets/UiScreen.h"
@@ -145,6 +146,8 @@ void PresentBanner(bool visible) {
     strip->node->Add<ScreenAnchor>(Pivot::Bottom, Vec2(0, BannerAd::kHeight / 2));
     Theme::Icon(strip, "Icon", "ui_ad", {-132, 0}, 36);
     Theme::Body(strip, "Label", Slogan(), {22, 0, 260, 40}).Font(16);
+    // It shows the same until it closes, as over the sleep screen.
+    TellLooks(bannerPage, [] { return std::uint64_t{0}; });
 }
 
 void PresentConsentForm(const std::function<void(bool)>& answer) {

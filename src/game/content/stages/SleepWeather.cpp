@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "engine/render/Texture.h"
 #include "game/content/stages/SleepClock.h"
+#include "game/content/stages/UISleep.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "platform/cloud/Cloud.h"
@@ -114,13 +115,17 @@ void SleepWeather::OnFrame() {
     if (shownRevision != forecast.revision || (root->ActiveSelf() && !forecast.IsValid())) Apply();
 
     const auto frame = static_cast<float>(FloorToInt64(Time::Unscaled() / FRAME_SEC) % FRAMES);
-    icon->uvRect = {frame / FRAMES, 0, 1.0f / FRAMES, 1};
+    const Rect shown{frame / FRAMES, 0, 1.0f / FRAMES, 1};
+    if (icon->uvRect == shown) return;
+    icon->uvRect = shown;
+    if (root->ActiveSelf()) UISleep::LookChanged();
 }
 
 void SleepWeather::Apply() {
     if (!root) return;
     const Forecast& forecast = Shared();
     shownRevision = forecast.revision;
+    UISleep::LookChanged();
     icon->texture = forecast.IsValid() ? TextureOf(forecast.last->kind) : nullptr;
     SetShown(root, icon->texture != nullptr);
     if (icon->texture) infoTxt->SetText(InfoText(*forecast.last));

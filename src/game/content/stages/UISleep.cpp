@@ -38,6 +38,7 @@ int UISleep::CurrentFragCount() {
 }
 
 void UISleep::OnStart() {
+    LookChanged();
     versionTxt->SetText(Format("ver. {0} {1}", Application::Version(), "LIVE"));
     SetShown(battery, Device::BatteryLevel() >= 0);
     FrameLoop::Sight().Add(Ref<UISleep>(this), [this] {
@@ -55,6 +56,7 @@ void UISleep::OnFixedStep() {
 void UISleep::ShowClock() {
     const DateTime now = AccountManager::Instance()->ServerTime();
     if (std::exchange(shownTime, now) == now) return;
+    LookChanged();
     clockTxt->SetText(SleepClock::Format(now));
     sleepTimeTxt->SetText(SleepClock::Elapsed(now - originTime));
 }
@@ -78,10 +80,12 @@ Routine UISleep::UpdateData() {
     TweenAlpha::Cancel(getHighGradeEffectImg);
     HighGrade = 0;
     SetShown(getHighGradeEffectImg, false);
+    LookChanged();
 }
 
 void UISleep::ShowStage() {
     if (!currentStage) return;
+    LookChanged();
     if (const Tables::Stage* stage = Tables::Stage::Get(AccountManager::Instance()->GameStage)) {
         currentStage->SetText(
             Format("{0} ({1}-{2})", UiManager::GetText(stage->StageName), stage->Chapter, stage->Zone));
@@ -90,6 +94,7 @@ void UISleep::ShowStage() {
 
 void UISleep::ShowGains() {
     const AccountManager& account = *AccountManager::Instance();
+    LookChanged();
     ShowStage();
     ShowEventGains();
     diamonds->label->SetText(Format("{0:#,0}", account.Dia - originDia));
@@ -108,6 +113,7 @@ void UISleep::ShowGains() {
 
 void UISleep::ShowBattery() {
     if (const float charge = Device::BatteryLevel(); charge >= 0) {
+        LookChanged();
         battery->label->SetText(Format("{0}%", RoundToInt(charge * 100)));
         battery->SetValue(charge);
     }
@@ -127,6 +133,7 @@ void UISleep::ShowEventGains() {
 
 void UISleep::PlayHighGradeEffect() {
     const int index = Clamp(HighGrade - kFirstFlashGrade, 0, static_cast<int>(flashEffects.size()) - 1);
+    LookChanged();
     SetShown(getHighGradeEffectImg, true);
     TweenAlpha::PingPong(getHighGradeEffectImg, kFlashSeconds, 0, 1);
     getHighGradeEffectImg->Get<Sprite>()->SetSprite(Format("lock_s_bg00{0}", index + kFirstFlashGrade - 2));

@@ -28,6 +28,10 @@ public:
     /// Shows the stage being played, with its chapter and zone. The screen's only writer of that line.
     void ShowStage();
 
+    /// Whatever changes what the screen shows, but for which of its widgets are shown and where, says so: while
+    /// nothing does, the frames drawn under it are spared (`TellLooks`).
+    static void LookChanged() { ++looks; }
+
     /// 0 while their event has no manager.
     static int CurrentShellCount();
     static int CurrentFragCount();
@@ -51,6 +55,8 @@ private:
     void ShowGains();
     void ShowBattery();
     void ShowEventGains();
+
+    static constinit inline std::uint64_t looks = 0;
 
     std::int64_t originDia = 0;
     std::int64_t originStone = 0;

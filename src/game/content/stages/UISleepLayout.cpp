@@ -19,6 +19,7 @@ Ref<UISleep> UISleep::Make(Ref<Node> panel, Click onTap) {
     const auto night = Theme::Solid(panel, "Night", Theme::kShade, {0, 0, 0, 0});
     night->AnchorTo(nullptr, -8);
     MarkOpaqueCover(night);
+    TellLooks(panel, [] { return looks; });
     TouchArea::Of(night)->onClick.Set(std::move(onTap));
 
     screen->getHighGradeEffectImg = Theme::Image(panel, "Flash", "", {0, -64, 960, 720}).Hidden();

@@ -238,6 +238,49 @@ TEST_F(SleepStatesTest, TheSmallWindowDrawsAtItsOwnIntervalAndGivesTheSleepScree
     ExpectAwake(App::FrameCap());
 }
 
+// Under the sleep screen a drawn frame that would paint what the one on the screen painted is spared: as the clock
+// moves once a second, about one in fifteen paints, and the screen shows what a device opened anew paints.
+TEST_F(SleepTest, OnlyTheDrawnFramesInWhichTheScreenChangesArePainted) {
+    Device::Override().batteryLevel = 0.57f;
+    EnterBattle();
+    Ui().OnClickSleepModeOn();
+    RunSeconds(6);
+    if (!Graphics::IsOpen()) Graphics::OpenOffscreen();
+    const auto picture = [] {
+        const TexturePtr frame = Graphics::Capture();
+        std::vector<Color32> pixels;
+        for (int y = 0; y < frame->Height(); y += 2) {
+            for (int x = 0; x < frame->Width(); x += 2) pixels.push_back(frame->GetPixel(x, y));
+        }
+        return pixels;
+    };
+    const int restedBefore = Graphics::RestedFrames();
+    constexpr int kDrawn = 45;
+    for (int frame = 0; frame < 3 * kDrawn; ++frame) {
+        RunFrames(1);
+        if (frame % 3 == 0) FrameLoop::DrawNow();
+    }
+    const int rested = Graphics::RestedFrames() - restedBefore;
+    EXPECT_GE(rested, kDrawn - 6) << "the clock's three seconds, and a tally of the gains";
+    EXPECT_LT(rested, kDrawn) << "the clock moved";
+
+    // A look just after the clock has moved paints it; the frames after rest.
+    const std::string shown = SleepClock::Format(Account().ServerTime());
+    ASSERT_TRUE(RunUntil([&shown] { return SleepClock::Format(Account().ServerTime()) != shown; }, 2));
+    RunFrames(1);
+    FrameLoop::DrawNow();
+    const int afterTick = Graphics::RestedFrames();
+    RunFrames(3);
+    FrameLoop::DrawNow();
+    EXPECT_EQ(Graphics::RestedFrames(), afterTick + 1);
+    const std::vector<Color32> kept = picture();
+    Graphics::Close();
+    Graphics::OpenOffscreen();
+    FrameLoop::DrawNow();
+    EXPECT_EQ(picture(), kept);
+    Graphics::Close();
+}
+
 TEST_F(SleepTest, WeatherOutlastsAPassingFailureButNotItsAge) {
     EnterBattle();
     Ui().OnClickSleepModeOn();
