@@ -122,9 +122,12 @@ class Checks(unittest.TestCase):
         self.assertEqual(rows["OpenEqAwaken_Open"]["TitleTextRu"], "Пробуждение снаряжения")
         languages = [column for column in rows["OpenArena_Lock"] if column not in ("Eng", "Description")]
         self.assertEqual(len(languages), 14, languages)
-        for column in languages:
-            with self.subTest(column):
-                self.assertTrue(rows["OpenArena_Open"].get(column), column)
+        # Every content's name, in every language: the rift's name comes from a pattern of another name ("rift"),
+        # which once left it in English alone.
+        self.assertEqual(rows["OpenCrystal_Open"]["TitleTextFr"], "La Faille")
+        for key in (key for key in rows if key.endswith("_Open")):
+            with self.subTest(key):
+                self.assertEqual([column for column in languages if not rows[key].get(column)], [], key)
 
     def test_patterns_fill_their_texts_in_each_language_from_translated_parts(self):
         with tempfile.TemporaryDirectory() as scratch:

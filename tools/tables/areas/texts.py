@@ -154,13 +154,16 @@ def translate_phrases(db, code, column):
     for text in db.phrased.values():
         made.setdefault((text.en, text.ko), text)
 
-    def fill(text, filling=frozenset()):
+    def fill(text, filling=()):
         """`filling` holds the texts whose slots are being filled: a pattern that is its slot alone ("<name>") makes
-        a text of the same English and Korean as the word in its slot, which is then the word, not that text."""
+        a text of the same English and Korean as the word in its slot, which is then the word, not that text; a
+        pattern of another name that makes the same text ("rift" for "The Rift") still fills the slot."""
         if (text.en, text.ko) in known:
             return known[text.en, text.ko]
-        if text.phrase is None and (text.en, text.ko) in made and (text.en, text.ko) not in filling:
-            text = made[text.en, text.ko]
+        if text.phrase is None and (text.en, text.ko) in made:
+            same = made[text.en, text.ko]
+            if not any(same is outer for outer in filling):
+                text = same
         if text.phrase is None:
             return patterns[text.en][0] if text.en in patterns else None
         phrase_id, slots = text.phrase
@@ -168,7 +171,7 @@ def translate_phrases(db, code, column):
             return None
         filled = patterns[phrase_id][0]
         for name, value in slots.items():
-            value = fill(value, filling | {(text.en, text.ko)}) if isinstance(value, Text) else str(value)
+            value = fill(value, (*filling, text)) if isinstance(value, Text) else str(value)
             if value is None:
                 return None
             filled = filled.replace(f"<{name}>", value)
