@@ -743,6 +743,39 @@ TEST_F(HudTest, TheMarketsAndTheMiniGamesCaptionsReadAtFullSizeInEveryLanguage) 
     Resize(1280, 720);
 }
 
+// The dock's and the shortcuts' captions hold their word at the theme's least size in every language, lying and
+// upright, but for the words that have no shorter form a player of that language would know their button by.
+TEST_F(HudTest, TheDocksAndTheShortcutsCaptionsReadAtFullSizeButForTheirLongestWords) {
+    const std::vector<std::string> longest = {"Beschwören",  "Compétences", "Cửa hàng",   "Evocazione",
+                                              "Habilidades", "Nhiệm vụ",    "Tingkatkan", "Événements"};
+    std::vector<std::string> small;
+    for (const SystemLanguage language : kGameLanguages) {
+        Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+        for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+            Resize(width, height);
+            for (const Ref<Node>& row : {Ui().RightUpObj->Find("Shortcuts"), Ui().CenterDown->Find("Dock/Buttons")}) {
+                for (const Ref<Node>& button : row->Children()) {
+                    const Ref<Label> caption = button->Find<Label>("Label");
+                    if (!caption || !button->ActiveSelf()) continue;
+                    button->SetActive(false);
+                    button->SetActive(true);  // Its caption reads its text again.
+                    RunFrames(1);
+                    const std::string where = Format("{0} {1}x{2} {3} \"{4}\"", static_cast<int>(language), width,
+                                                     height, button->Name(), caption->Text());
+                    EXPECT_FALSE(caption->IsCut()) << where;
+                    if (ShownFontSize(*caption) < kSmallestShownFont &&
+                        std::ranges::find(small, caption->Text()) == small.end()) {
+                        small.push_back(caption->Text());
+                    }
+                }
+            }
+        }
+    }
+    std::ranges::sort(small);
+    EXPECT_EQ(small, longest);
+    Resize(1280, 720);
+}
+
 // The dock's button calls the bag by the title of the window that it opens, in either language.
 TEST_F(HudTest, TheEquipmentButtonNamesTheWindowThatItOpens) {
     for (const bool korean : {false, true}) {
