@@ -219,6 +219,23 @@ class ShippedRows(unittest.TestCase):
         first_chapters = {row["Dfficulty"]: row["Chapter"] for row in reversed(TABLES["Stage"].values())}
         self.assertEqual(sorted(first_chapters.values()), [1, 8, 14, 21, 28, 34, 41])
 
+    def test_only_a_chapters_last_boss_is_tougher_and_by_its_world_or_hurdle(self):
+        knob = SHIPPED.balance.knob
+        worlds = {row.int("world"): row for row in SHIPPED.source("worlds")}
+        hurdles = {row.int("chapter") for row in SHIPPED.source("chapters") if row.int("hurdle")}
+        ends = {row["Chapter"]: key for key, row in TABLES["Stage"].items()}
+        self.assertEqual(sorted(hurdles), [3, 9, 13])
+        for key, row in TABLES["Stage"].items():
+            health = (1 + row["BossLv"] / 10) / (1 + row["MonsterLv"] / 10)  # a level adds a tenth of the base
+            if ends[row["Chapter"]] != key:
+                self.assertEqual(row["BossLv"], row["MonsterLv"], key)
+                continue
+            world = worlds[row["Dfficulty"]]
+            expected = knob("hurdle_boss_toughness") if row["Chapter"] in hurdles else (
+                world.float("end_boss") if world["end_boss"] else knob("chapter_boss_toughness"))
+            self.assertAlmostEqual(health, expected, delta=0.01 * expected, msg=key)
+        self.assertEqual(worlds[5].float("end_boss"), 1)  # the month's last chapters hold no day at their end
+
     def test_every_summon_grade_with_odds_has_candidates(self):
         summonable = [row for row in TABLES["Item"].values() if row.get("isSummon")]
 

@@ -62,7 +62,8 @@ def add_chapter(db, chapter, world, key_base):
         boss = monsters.chapter_boss_key(chapter) if kind == BOSS_STAGE else roster[-1] + monsters.CAPTAIN_OFFSET
         goblin = add_goblin_reward(db, chapter, world, key, progress) if kind == GOBLIN_STAGE else ""
         db.add("Stage", chapter, key, Zone=zone, Stage_Type=kind, StageName=db.text(f"Stage_{key}_n", name),
-               BossIndex=boss, GoblinReward=goblin, **shared, **level_fields(db, chapter, progress, zone == count),
+               BossIndex=boss, GoblinReward=goblin, **shared,
+               **level_fields(db, chapter, world, progress, zone == count),
                **kill_rewards(db, progress, kind), **idle_rewards(db, chapter, progress))
 
 
@@ -74,10 +75,16 @@ def stage_kind(db, zone, count):
     return special.get(zone % knob("goblin_stage_every"), NORMAL_STAGE)
 
 
-def level_fields(db, chapter, progress, ends_chapter):
-    balance, toughness = db.balance, 1.0
-    if ends_chapter:
-        toughness = balance.knob("hurdle_boss_toughness" if chapter.int("hurdle") else "chapter_boss_toughness")
+def end_boss_toughness(db, chapter, world):
+    """The extra health of the boss that ends a chapter: a hurdle's, else the world's own where it names one."""
+    if chapter.int("hurdle"):
+        return db.balance.knob("hurdle_boss_toughness")
+    return world.float("end_boss") if world["end_boss"] else db.balance.knob("chapter_boss_toughness")
+
+
+def level_fields(db, chapter, world, progress, ends_chapter):
+    balance = db.balance
+    toughness = end_boss_toughness(db, chapter, world) if ends_chapter else 1.0
     attack_level = balance.attack_level(progress)
     return dict(Stage_Battle_Difficulty=balance.power(progress), MonsterLv=balance.health_level(progress),
                 MonsterAtkLv=attack_level, BossLv=balance.health_level(progress, toughness), BossAtkLv=attack_level)
