@@ -178,20 +178,42 @@ class Player:
                 self.tap("SkillDescBG/TitleBar/Close")
 
     def tend_companion(self, kind):
-        """Takes on the owned mercenary or pet that stands last in the list, which rises by grade, and trains it."""
+        """Takes on the owned mercenary or pet that stands last on each page of the list, which rises by grade, and
+        trains it. A new one comes at its first levels: where the member it replaces is in sight and the power falls,
+        the member goes back in, and the new one waits for its levels."""
         self.visit("Colleague")
         self.tap(r"Kinds/Tab\d", kind)
         for page in self.pages("ColleagueSlot"):
-            if page:
-                self.touch(page[-1])
+            if not page:
+                continue
+            self.touch(page[-1])
+            if self.find("/Detail/Join=Join Party"):
+                member = self.party_member(page[:-1])
+                if member:
+                    self.touch(page[-1])
+                before = self.account()["power"]
                 self.tap("Detail/Join", "Join Party")
-                if self.awakens_companions:
-                    self.tap("Detail/Awakening/Awaken")
-                for _ in range(self.skill_levels):
-                    if not self.tap("Detail/Level/LevelUp"):
-                        break
-                self.tap("Detail/TitleBar/Close")
+                self.wait(1)
+                if member and self.account()["power"] < before:
+                    self.touch(member)
+                    self.tap("Detail/Join", "Join Party")
+                    self.wait(1)
+                    self.touch(page[-1])
+            if self.awakens_companions:
+                self.tap("Detail/Awakening/Awaken")
+            for _ in range(self.skill_levels):
+                if not self.tap("Detail/Level/LevelUp"):
+                    break
+            self.tap("Detail/TitleBar/Close")
         self.tap("Window/AutoEquip")
+
+    def party_member(self, cards):
+        """Which of these companions' cards is the one in the party: its details offer no joining."""
+        for card in cards:
+            self.touch(card)
+            if self.find("/Detail/Join=.+") and not self.find("/Detail/Join=Join Party"):
+                return card
+        return None
 
     def spend(self):
         self.upgrade()
