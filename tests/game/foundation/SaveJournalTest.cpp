@@ -113,6 +113,38 @@ TEST_F(SaveJournalTest, AnActionOnAHealthyDiskLeavesNoJournal) {
     EXPECT_EQ(Values(), (std::vector<std::int64_t>{6, 6, 6}));
 }
 
+TEST_F(SaveJournalTest, AnActionThatSavesNothingLeavesWhatWasPendingBeforeItToTheNextFlush) {
+    Preferences::SetInt("Loot_Pending", 1);
+    ASSERT_TRUE(Preferences::HasUnflushedChanges());
+    std::vector<std::string> changes;
+    Files::SetFaultInjector([&changes](FileOperation operation, const std::string& path) {
+        changes.push_back(Concat(EnumName(operation), " ", Files::NameOf(path)));
+        return FileError::None;
+    });
+    const struct {
+        const char* action;
+        std::function<void()> body;
+        bool writes;
+    } cases[] = {
+        {"nothing saved", [] {}, false},
+        {"a file saved as it stands", [] { Store().SaveStatList(); }, false},
+        {"a preference changed", [] { Preferences::SetInt("Action_Mark", 2); }, true},
+    };
+    for (const auto& step : cases) {
+        changes.clear();
+        {
+            const auto whole = SaveTransaction::Scope();
+            step.body();
+        }
+        EXPECT_EQ(std::ranges::count(changes, "Write preferences.tmp"), step.writes ? 1 : 0) << step.action;
+        EXPECT_EQ(Preferences::HasUnflushedChanges(), !step.writes) << step.action;
+    }
+    Files::SetFaultInjector({});
+    KillAndReload();
+    EXPECT_EQ(Preferences::GetInt("Loot_Pending"), 1);
+    EXPECT_EQ(Preferences::GetInt("Action_Mark"), 2);
+}
+
 TEST_F(SaveJournalTest, InsideAnActionNothingIsWrittenAndLoadsSeeWhatWasSaved) {
     const auto whole = SaveTransaction::Scope();
     Account().StatList.at(0) = 9;

@@ -61,6 +61,8 @@ struct Action {
     OrderedMap<std::string, Collected> files;
     std::optional<Preferences::FlushHold> hold;
     std::optional<SaveDeferral::Token> deferral;
+    /// The preferences' revision as the outermost scope began.
+    std::uint64_t preferencesAtBegin = 0;
     /// What waits for the action to land.
     std::vector<std::function<void()>> afterLanding;
 };
@@ -218,6 +220,7 @@ bool SaveTransaction::IsOpen() {
 void SaveTransaction::Begin() {
     Action& action = TheAction();
     if (action.depth++ > 0) return;
+    action.preferencesAtBegin = Preferences::Revision();
     action.hold.emplace();
     action.deferral.emplace();
 }
@@ -327,6 +330,14 @@ void LocalDataManager::LandAction() {
         }
     }
 
+    // An action that saved nothing and changed no preference leaves what was pending before it to those who left it
+    // pending, as a kill's loot, which waits for the next goods save: an action of a first meeting that knew the
+    // monster already would otherwise flush the preferences at every such kill.
+    if (!journal && files.empty() && Preferences::Revision() == action.preferencesAtBegin) {
+        action.hold->Release();
+        action.hold.reset();
+        return;
+    }
     // One file or the preferences alone are written whole as they are.
     if (!journal && files.size() + (Preferences::HasUnflushedChanges() ? 1 : 0) < 2) {
         write(files);
