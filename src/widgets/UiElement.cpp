@@ -1,8 +1,10 @@
 #include "widgets/UiElement.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -35,12 +37,23 @@ struct ElementKinds {
 
 const ElementKinds& KindsOf(const Component& component) {
     static std::unordered_map<const std::type_info*, ElementKinds> known;
-    const auto [found, isNew] = known.try_emplace(&typeid(component));
+    // The walks meet a few classes many times over: the last ones met are kept in slots by their address.
+    struct Slot {
+        const std::type_info* type = nullptr;
+        const ElementKinds* kinds = nullptr;
+    };
+    static std::array<Slot, 64> recent;
+    const std::type_info* type = &typeid(component);
+    Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recent.size()];
+    if (slot.type == type) return *slot.kinds;
+    const auto [found, isNew] = known.try_emplace(type);
     if (isNew) {
         found->second = {.element = dynamic_cast<const UiElement*>(&component) != nullptr,
                          .widget = dynamic_cast<const Widget*>(&component) != nullptr,
                          .panel = dynamic_cast<const Panel*>(&component) != nullptr};
     }
+    // The map's elements stay where they are as it grows.
+    slot = {type, &found->second};
     return found->second;
 }
 

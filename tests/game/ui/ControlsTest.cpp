@@ -16,6 +16,7 @@
 #include "game/ui/layout/UIOrientationAdapter.h"
 #include "support/UiTest.h"
 #include "support/WidgetTest.h"
+#include "widgets/ScreenFit.h"
 #include "widgets/ScrollView.h"
 
 namespace vorlane {
@@ -130,6 +131,36 @@ TEST_F(HudOrientationTest, TheNoticeClearsTheProfileCardUpright) {
         Resize(1280, 720);
         EXPECT_EQ(bar->Get<Widget>()->WorldBox(), designed);
     }
+}
+
+// Under the sleep screen nothing sees the HUD and its landscape layout waits; waking places it before any frame shows
+// it: a title that went onto its band meanwhile has the boss's bars below the band in the waking frame, as the frames
+// after have them.
+TEST_F(HudOrientationTest, UnderTheSleepScreenTheLayoutWaitsAndWakingPlacesItAsAFrameWould) {
+    const Ref<UIBossTag> boss = Ui().bossTag;
+    boss->BossNameTxt->SetText("Stormbreaker");
+    boss->SetActive(true);
+    const Ref<Label> title = Ui().PlayerRankPowerTxt;
+    title->SetText("Kim");
+    HudTitleBand::Fit(title);
+    RunFrames();
+    const auto barBox = [&boss] { return boss->bossHp->node->Get<Widget>()->WorldBox(); };
+    const Rect offBand = barBox();
+
+    Ui().OnClickSleepModeOn();
+    RunFrames();
+    title->SetText("[Rank 1] Power 1K 496 (expected 12K 345 damage a second)\nStormbreaker");
+    HudTitleBand::Fit(title);
+    ASSERT_TRUE(HudTitleBand::OnBand(title));
+    RunSeconds(0.5);
+    // As where a window wakes the screen after the layout's turn in a frame: the bars' anchors follow in its late
+    // work, and it is drawn.
+    Ui().OnClickSleepModeOff();
+    for (const Ref<ScreenAnchor>& anchor : boss->node->GetAllInChildren<ScreenAnchor>()) anchor->Apply();
+    const Rect woken = barBox();
+    RunFrames(2);
+    EXPECT_EQ(woken, barBox()) << "placed on waking as a frame places it";
+    EXPECT_LT(woken.y, offBand.y) << "below the title's band";
 }
 
 TEST_F(HudOrientationTest, TheBossBarsGoDownWithTheStageDisplaysUpright) {

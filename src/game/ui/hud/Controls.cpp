@@ -24,6 +24,7 @@
 #include "game/ui/UiManager.h"
 #include "game/ui/hud/HudLayout.h"
 #include "game/ui/hud/HudOverlayRule.h"
+#include "game/ui/layout/PortraitHudLayout.h"
 #include "game/ui/popups/UISystem.h"
 #include "game/ui/sound/SoundManager.h"
 #include "platform/Preferences.h"
@@ -162,6 +163,8 @@ void UiManager::OnClickSleepModeOff() {
     SetVolumes(1);
     SetShown(sleepMode->getHighGradeEffectImg, false);
     if (AdMobManager::Instance) AdMobManager::Instance->HideBottomBanner();
+    // Before the feed, which takes its rows' cap from the layout.
+    PortraitHudLayout::PlaceAfterCover();
     ShowAwaited();
 }
 

@@ -15,6 +15,7 @@
 #include "game/ui/layout/UIOrientationAdapter.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
+#include "widgets/Panel.h"
 #include "widgets/ScreenFit.h"
 #include "widgets/Slider.h"
 #include "widgets/UiElement.h"
@@ -288,20 +289,32 @@ void PortraitHudLayout::OnOrientationChanged() {
     _settled = Time::Unscaled() + kSecondsBetweenPlacings;
 }
 
+void PortraitHudLayout::PlaceAfterCover() {
+    for (const Ref<UiRoot>& root : UiRoot::All()) {
+        const Ref<PortraitHudLayout> layout = root->node->Get<PortraitHudLayout>();
+        if (layout && layout->IsActiveAndEnabled() && !UIOrientationAdapter::IsPortrait()) layout->PlaceLandscape();
+    }
+}
+
+void PortraitHudLayout::PlaceLandscape() {
+    PutBack();
+    // Every frame: it costs a lookup while the title is in its card, and the bars never show in the wrong place.
+    if (UiManager::Instance) {
+        LowerBossBars(BossDropBelowTitleBand(*UiManager::Instance, _bossDrop));
+        LowerChallengeGoal(GoalDropBelowBlocks(*UiManager::Instance, _goalDrop));
+        RaiseFeed(FeedLiftAboveStageName(*UiManager::Instance, _feedLift));
+        LowerChat(ChatDropBelowTitleBand(*UiManager::Instance));
+        CapFeed(FeedRowsUnderOffers(*UiManager::Instance));
+    }
+    RaiseTools(0);
+    LowerMissions(0);
+    SetBossBarsAside({});
+}
+
 void PortraitHudLayout::OnFrame() {
     if (!UIOrientationAdapter::IsPortrait()) {
-        PutBack();
-        // Every frame: it costs a lookup while the title is in its card, and the bars never show in the wrong place.
-        if (UiManager::Instance) {
-            LowerBossBars(BossDropBelowTitleBand(*UiManager::Instance, _bossDrop));
-            LowerChallengeGoal(GoalDropBelowBlocks(*UiManager::Instance, _goalDrop));
-            RaiseFeed(FeedLiftAboveStageName(*UiManager::Instance, _feedLift));
-            LowerChat(ChatDropBelowTitleBand(*UiManager::Instance));
-            CapFeed(FeedRowsUnderOffers(*UiManager::Instance));
-        }
-        RaiseTools(0);
-        LowerMissions(0);
-        SetBossBarsAside({});
+        // Under the sleep screen nothing sees the HUD; its waking places it (`PlaceAfterCover`).
+        if (!UiManager::Instance || !UiManager::Instance->IsSleepMode) PlaceLandscape();
     } else if (!FrameLoop::PicturesMade() || Time::Unscaled() >= _next || Time::Unscaled() < _settled) {
         // Where no picture is made, this runs only when something looks, which finds the blocks placed.
         _next = Time::Unscaled() + kSecondsBetweenPlacings;

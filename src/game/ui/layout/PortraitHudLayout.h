@@ -14,6 +14,10 @@ class PortraitHudLayout : public Component {
 public:
     static constexpr bool kWorksForTheEye = true;
 
+    /// The sleep screen's cover lifts: each layout places in landscape what waited under it, before a frame shows the
+    /// HUD again. While the sleep screen covers the HUD, nothing sees where its blocks are.
+    static void PlaceAfterCover();
+
     /// How far right of their designed place the boss's bars are, and how large their health bar is.
     struct BossAside {
         float shift = 0;
@@ -37,6 +41,7 @@ private:
 
     void OnCreate() override;
     void OnFrame() override;
+    void PlaceLandscape();
     void OnOrientationChanged();
     void PlaceBlocks();
     void PlaceChat();
