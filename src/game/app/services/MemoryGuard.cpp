@@ -107,7 +107,9 @@ void MemoryGuard::WriteSnap(std::string_view state, bool sampled) {
         state, Application::Version(), Clock::UtcNow(), minutes, sleeping, MB(memory.heapInUse), MB(memory.heapSize),
         MB(_peakMono), MB(memory.resident), MB(memory.reserved), MB(_peakNative), MB(memory.graphics), pss, UnloadCount,
         LowMemoryCount);
-    Files::Write(SNAP_FILE, line);
+    // Read at the next start only to tell whether this run ended while it ran, after a kill, which leaves what the
+    // system holds of the file: a power cut that takes the line with it takes the run too. No wait for the device.
+    Files::WriteLazily(SNAP_FILE, line);
     if (!sampled || !FirebaseManager::IsFirebaseReady()) return;
 
     CrashReporter::SetCustomKey("mem_mono_mb", ToText(MB(memory.heapInUse)));
