@@ -4,6 +4,7 @@
 #include <chrono>
 #include <exception>
 
+#include "base/Format.h"
 #include "engine/Node.h"
 #include "engine/Time.h"
 #include "game/app/title/TouchManager.h"
@@ -194,6 +195,8 @@ void AiDailyMode::Outcome(Work& item) {
             item.retryAt = 0;
         }
     } else {
+        // A failed body has said why; a body that ended leaving its work is named here.
+        if (!_stepFailed) LogLine(Concat(item.name, ": 끝난 뒤에도 남은 일"));
         const int before = item.failures;
         item.failures = before + 1;
         item.retryAt = now + (before == 0 ? 60 : before == 1 ? 300 : 900);
@@ -364,6 +367,8 @@ Routine AiDailyMode::Execute(Routine body) {
         } catch (const std::exception& error) {
             _stepFailed = true;
             Debug::LogWarning("[AiMode] {0}: {1}", CurrentStep, error.what());
+            // The run log says why the step failed, beside what the other steps did.
+            LogLine(Concat(CurrentStep, ": ", error.what()));
             break;
         }
         if (!more) break;

@@ -17,6 +17,7 @@
 namespace vorlane {
 
 class AiTapper;
+struct CollectionData;
 struct InvenUseItem;
 class Node;
 class UIGuild;
@@ -138,6 +139,12 @@ public:
     static bool OpensUnattended(const InvenUseItem& stack);
     /// Whether a stack that the reward boxes step set out to open is still held.
     bool BoxesLeft() const;
+    /// Whether the missions step left a claim behind: what showed a Claim button once its press was answered.
+    bool MissionsLeft() const;
+    /// Whether an entry of the codex that could be claimed when its step began still can.
+    bool KnowledgeLeft() const;
+    /// Whether the expeditions step left one to collect or to send.
+    bool DispatchLeft() const;
     static bool MarketPending();
     /// The guild's check-in, gold donation or boss is due today.
     static bool GuildPending();
@@ -214,6 +221,16 @@ public:
     /// The box stacks held when the reward boxes step opened everything: boxes that arrive later are the next
     /// visit's work, not this one's failure.
     std::vector<std::shared_ptr<InvenUseItem>> _boxStacks;
+    /// The missions that still showed a Claim button once the missions step's press was answered, or -1 before the
+    /// press: a mission that the battle completes while the step closes its windows is the next run's work.
+    int _missionsLeft = -1;
+    /// The codex entries that could be claimed when the codex step began, once it has looked: entries that the
+    /// battle discovers while it runs are the next run's work.
+    std::vector<std::shared_ptr<CollectionData>> _knowledgeAtStart;
+    bool _knowledgeLooked = false;
+    /// What the expeditions step left to collect or to send once it was done, or -1 before: one that comes home while
+    /// the step closes the window is the next run's work.
+    int _dispatchLeft = -1;
 
 private:
     void OnAppPause(bool paused) override;

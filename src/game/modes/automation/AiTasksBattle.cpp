@@ -123,7 +123,12 @@ Routine AiDailyMode::QuickBattle() {
     if (got > 0) LogLine(Concat("빠른 전투 ", got));
 }
 
+bool AiDailyMode::DispatchLeft() const {
+    return _dispatchLeft < 0 ? DispatchPending() : _dispatchLeft > 0;
+}
+
 Routine AiDailyMode::Dispatch() {
+    _dispatchLeft = -1;
     const Ref<UIDispatch> popup = UIDispatch::Instance;
     const auto open = [](const Ref<LockBtn>& lock) { return lock && lock->isOpen; };
     if (!popup || (!open(popup->contantOpen) && !open(popup->contantOpenPet))) co_return;
@@ -143,13 +148,21 @@ Routine AiDailyMode::Dispatch() {
         co_await RealSeconds(0.4f);
         co_await CloseWindows(true);
     }
-    if (_cancel || !bulk || bulk->BuildPlans().empty()) co_return;
+    const auto left = [bulk] {
+        return bulk ? static_cast<int>(bulk->FinishedInfos().size() + bulk->BuildPlans().size()) : -1;
+    };
+    if (_cancel || !bulk || bulk->BuildPlans().empty()) {
+        _dispatchLeft = left();
+        co_return;
+    }
     co_await Tap(bulk, "OnClickDispatchAll", [bulk] {
         if (bulk) bulk->OnClickDispatchAll();
     });
     co_await NextFrame();
     co_await WaitUntil([bulk] { return !bulk || !bulk->_busy; }, WAIT_MAX);
     LogLine("파견 보내기");
+    _dispatchLeft = left();
+    if (_dispatchLeft > 0 && !_cancel) LogLine(Concat("파견: 남은 파견 ", _dispatchLeft));
 }
 
 Routine AiDailyMode::Dungeons() {

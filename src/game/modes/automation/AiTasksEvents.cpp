@@ -262,7 +262,13 @@ Routine AiDailyMode::SpendRewards() {
     co_await Mail();
 }
 
+bool AiDailyMode::MissionsLeft() const {
+    if (_missionsLeft >= 0) return _missionsLeft > 0;
+    return UIMission::Instance && UiManager::Instance && Dot(UiManager::Instance->MissionNewObj);
+}
+
 Routine AiDailyMode::Missions() {
+    _missionsLeft = -1;
     const Ref<UIMission> missions = UIMission::Instance;
     if (!missions) co_return;
     bool claimable = false;
@@ -291,6 +297,7 @@ Routine AiDailyMode::Missions() {
     if (!missions) co_return;
     const auto left = std::ranges::count_if(missions->Missions,
                                             [](const Ref<MissionSlot>& slot) { return slot && slot->isRewardGet(); });
+    _missionsLeft = static_cast<int>(left);
     LogLine(left == 0                ? std::string("임무")
             : missions->isNetworking ? std::string("임무: 보상 받는 중에 멈춤")
                                      : Concat("임무: 받지 못한 보상 ", left));

@@ -64,9 +64,22 @@ int AiDailyMode::KnowledgePending() {
     return count;
 }
 
+bool AiDailyMode::KnowledgeLeft() const {
+    if (!_knowledgeLooked) return ContentOpen("OpenCollection") && UICollection::HasKnowledgeClaimable();
+    return std::ranges::any_of(_knowledgeAtStart, [](const auto& entry) { return entry->slotSate == 0; });
+}
+
 Routine AiDailyMode::KnowledgeRewards() {
+    _knowledgeAtStart.clear();
+    _knowledgeLooked = false;
     const Ref<UICollection_Knewledge> screen = UICollection_Knewledge::Instance;
     if (!screen || !ContentOpen("OpenCollection") || !UICollection::HasKnowledgeClaimable()) co_return;
+    for (const auto& [kind, entries] : AccountManager::Instance()->collectionKnowledgeDic) {
+        for (const auto& entry : entries) {
+            if (entry && entry->slotSate == 0) _knowledgeAtStart.push_back(entry);
+        }
+    }
+    _knowledgeLooked = true;
     co_await OpenScreen(screen);
     int got = 0;
 
@@ -101,6 +114,9 @@ Routine AiDailyMode::KnowledgeRewards() {
         }
     }
     if (got > 0) LogLine(Concat("도감 ", got));
+    // An entry whose tab showed no mark, or whose claim the server refused, is named.
+    const auto left = std::ranges::count_if(_knowledgeAtStart, [](const auto& entry) { return entry->slotSate == 0; });
+    if (left > 0 && !_cancel) LogLine(Concat("도감: 받지 못한 보상 ", left));
 }
 
 Routine AiDailyMode::TitleRewards() {

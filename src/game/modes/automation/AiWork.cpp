@@ -54,6 +54,9 @@ void AiDailyMode::BuildWork() {
     AddWork(
         "임무", [] { return UIMission::Instance && Shows(&UiManager::MissionNewObj); }, task(&AiDailyMode::Missions),
         false, kMissionsInterval);
+    // The battle goes on while the step closes the window, and a mission that it completes meanwhile marks the menu
+    // again: the step is judged by what its press left.
+    _work.back().left = [this] { return MissionsLeft(); };
     AddWork(
         "패스",
         [] { return UIPassTickey::Instance && ContentOpen("OpenPassTicket") && Shows(&UiManager::PassTicketNewObj); },
@@ -61,6 +64,8 @@ void AiDailyMode::BuildWork() {
     AddWork(
         "도감", [] { return ContentOpen("OpenCollection") && UICollection::HasKnowledgeClaimable(); },
         task(&AiDailyMode::KnowledgeRewards));
+    // Killing a monster of a new kind enters it in the codex while the step runs.
+    _work.back().left = [this] { return KnowledgeLeft(); };
     AddWork(
         "칭호", [] { return ContentOpen("OpenCollection") && UICollection::HasTitleClaimable(); },
         task(&AiDailyMode::TitleRewards));
@@ -85,6 +90,7 @@ void AiDailyMode::BuildWork() {
         task(&AiDailyMode::RestReward));
     AddWork("빠른 전투", [] { return QuickPending(); }, task(&AiDailyMode::QuickBattle));
     AddWork("파견", [] { return DispatchPending(); }, task(&AiDailyMode::Dispatch));
+    _work.back().left = [this] { return DispatchLeft(); };
     AddWork("던전 소탕", [] { return DungeonPending(); }, task(&AiDailyMode::Dungeons));
     AddWork("길드", [] { return GuildPending(); }, task(&AiDailyMode::Guild));
     AddWork("도전 보스", [] { return BossPending(); }, task(&AiDailyMode::BossSweep));

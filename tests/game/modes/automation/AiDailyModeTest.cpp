@@ -14,7 +14,11 @@
 #include "game/content/events/UISpecialAttendance.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/content/missions/UIMail.h"
+#include "game/content/missions/UIMission.h"
+#include "game/foundation/account/RecordLists.h"
 #include "game/foundation/records/Enums.h"
+#include "game/foundation/records/ProgressRecords.h"
+#include "game/foundation/tables/ProgressTables.h"
 #include "game/modes/automation/AiDailyMode.h"
 #include "game/modes/automation/AiModeHudButton.h"
 #include "game/modes/automation/AiTapper.h"
@@ -43,6 +47,7 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 /// A component with handlers to find, for the tap engine's search.
 class Target : public Component {
@@ -395,6 +400,7 @@ TEST_F(AiModeTest, AFailingTaskBacksOffLongerEachTimeAndASuccessForgetsIt) {
     // The task runs and leaves its work pending: a failure of its own.
     ASSERT_TRUE(RunUntil([&] { return item.failures == 1; }, 30)) << AiDailyMode::WaitReason;
     EXPECT_NEAR(item.retryAt - Time::RealSinceStart(), 60, 2);
+    EXPECT_THAT(Runner()._log, Contains("test: 끝난 뒤에도 남은 일")) << "the log says why it waits";
     succeed = true;
     item.retryAt = 0;
     ASSERT_TRUE(RunUntil([&] { return AiDailyMode::Running; }, 30));
@@ -418,6 +424,39 @@ TEST_F(AiModeTest, TheMailIsClaimedByPressingItsOwnButtonAndItsWindowIsClosedAft
     EXPECT_FALSE(UIMail::Instance->IsOpen()) << "the step closes the window it opened";
     EXPECT_EQ(Item("우편").failures, 0);
     EXPECT_TRUE(AiDailyMode::Enabled) << "the mode stays on, waiting for more";
+    TakeLoggedErrors();
+}
+
+// The battle goes on while the missions step closes its windows: a mission that it completes then is the next run's
+// work, not a claim that the step left behind, and starts no back-off.
+TEST_F(AiModeTest, AMissionCompletedWhileTheMissionsStepClosesIsNoFailureOfIt) {
+    const auto record = [](int key) {
+        return FindRecord(Account().QuestDic[static_cast<QUEST_TYPE>(Tables::Quest::Get(key)->QuestGroupType)],
+                          &QuestInfo::questKey, key);
+    };
+    constexpr int kDailyKills = 101;   ///< 500 kills.
+    constexpr int kDailyBosses = 102;  ///< 10 bosses.
+    std::erase_if(Runner()._work, [](const AiDailyMode::Work& work) { return work.name != "임무"; });
+    // Without the edge's wake-up the next run waits out the interval, so that this step's outcome stands alone.
+    Item("임무").edgeWake = false;
+    record(kDailyKills)->count = 500;
+    UIMission::Instance->RenewalQuestInfo(kDailyKills);
+    ASSERT_TRUE(UiManager::Instance->MissionNewObj->ActiveSelf());
+
+    AiDailyMode::Run();
+    Quieten();
+    ASSERT_TRUE(RunUntil([] { return std::ranges::find(Runner()._log, "임무") != Runner()._log.end(); }, 60));
+    EXPECT_EQ(record(kDailyKills)->clearCount, 1);
+    // The boss that the hunt kills as the window closes.
+    record(kDailyBosses)->count = 10;
+    UIMission::Instance->RenewalQuestInfo(kDailyBosses);
+    ASSERT_TRUE(UiManager::Instance->MissionNewObj->ActiveSelf());
+    ASSERT_TRUE(RunUntil([] { return !AiDailyMode::Running; }, 30));
+
+    EXPECT_EQ(Item("임무").failures, 0) << ::testing::PrintToString(Runner()._log);
+    EXPECT_THAT(Runner()._log, Not(Contains(HasSubstr("임무:"))));
+    EXPECT_TRUE(UiManager::Instance->MissionNewObj->ActiveSelf()) << "the new claim waits for the next run";
+    EXPECT_EQ(record(kDailyBosses)->clearCount, 0);
     TakeLoggedErrors();
 }
 
