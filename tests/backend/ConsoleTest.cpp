@@ -643,6 +643,17 @@ TEST_P(ConsoleTest, AnAttendanceAndAPlayTimeEventAreScheduledWithTheirDifference
     EXPECT_TRUE(Read(service, "config/attendanceEvents").IsNull());
 
     EXPECT_EQ(attendance("save", "11001, 11003 11004", "11003 Attendance_11005").status, 303);
+    // Against what is stored, the difference of one row changed is that row alone, whatever order the form gives
+    // the event's members in.
+    const std::string changed = attendance("preview", "11001, 11003 11005", "11003 Attendance_11005").body;
+    const auto count = [&](const std::string& part) {
+        size_t found = 0;
+        for (size_t at = changed.find(part); at != std::string::npos; at = changed.find(part, at + 1)) ++found;
+        return found;
+    };
+    EXPECT_EQ(count("class=\"removed\""), 1u) << changed;
+    EXPECT_EQ(count("class=\"added\""), 1u) << changed;
+    EXPECT_THAT(changed, HasSubstr("<span class=\"added\">+       11005</span>"));
     EXPECT_EQ(Post(service, oskar, "/console/live/attendance",
                    {{"back", "/console/live"},
                     {"event", "playTime"},

@@ -319,9 +319,26 @@ std::vector<std::pair<char, std::string>> DiffLines(const std::vector<std::strin
     return lines;
 }
 
+/// The value with each object's members in the order of their keys. Two values that differ only in that order are
+/// the same value (as a form's edit and what the store gives back), so their difference is of their values alone.
+Json InKeyOrder(const Json& value) {
+    if (value.IsArray()) {
+        std::vector<Json> items;
+        for (const Json& item : value.Items()) items.push_back(InKeyOrder(item));
+        return Json::ArrayOf(std::move(items));
+    }
+    if (!value.IsObject()) return value;
+    std::vector<const JsonMember*> members;
+    for (const JsonMember& member : value.Members()) members.push_back(&member);
+    std::ranges::sort(members, {}, &JsonMember::key);
+    Json ordered = Json::Object();
+    for (const JsonMember* member : members) ordered.Set(member->key, InKeyOrder(member->value));
+    return ordered;
+}
+
 std::vector<std::string> LinesOf(const Json& value) {
     if (value.IsNull()) return {};
-    return Split(value.DumpPretty(), '\n', EmptyParts::Skip);
+    return Split(InKeyOrder(value).DumpPretty(), '\n', EmptyParts::Skip);
 }
 
 }  // namespace
