@@ -156,11 +156,9 @@ void GameCommands::Guide(int questKey) {
     NewbieQuiet::ClearPending();
     guide->index = 0;
     guide->SetQuest();
-    // Opened as at a start, without the banner that would lie over the script's next taps.
-    if (LockContentManager::Instance) {
-        LockContentManager::Instance->SetLockBtns();
-        LockContentManager::Instance->openContentKeyList.clear();
-    }
+    // Opened as at a start, without the banner that would lie over the script's next taps, nor come with the next
+    // claim's.
+    if (LockContentManager::Instance) LockContentManager::Instance->OpenUnannounced();
 }
 
 bool GameCommands::EndsTheGame(Ref<Node> target) {

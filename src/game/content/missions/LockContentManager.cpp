@@ -54,10 +54,16 @@ void LockContentManager::OnStart() {
     CollectLocks();
     if (TitleManager::isTest) {
         SetTestMode();
+        openContentKeyList.clear();
+        NoteOpenContents();
     } else {
-        SetLockBtns();
+        // What is open when the battle starts was open before: it is not news.
+        OpenUnannounced();
     }
-    // What is open when the battle starts was open before: it is not news.
+}
+
+void LockContentManager::OpenUnannounced() {
+    SetLockBtns();
     openContentKeyList.clear();
     NoteOpenContents();
 }

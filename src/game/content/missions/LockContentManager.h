@@ -26,6 +26,9 @@ public:
     /// Opens the locks of every open content, and shows the banner for those that this opened.
     void ContentLockCheck();
     void SetLockBtns();
+    /// Opens the locks of every open content and counts them all as known, without the banner, as at a start: the
+    /// next claim announces only what it opens.
+    void OpenUnannounced();
     /// Opens every lock, whatever its content: the test mode's view.
     void SetTestMode();
     void AddOpenContentKeyList(const std::string& key);
