@@ -40,6 +40,7 @@ class Player:
         self.seconds = 0
         self._summons = itertools.cycle(SUMMONS)
         self._slots = itertools.cycle(range(1, SKILL_SLOTS + 1))
+        self._earlier_names = set()
         self._tried_skills = set()
 
     def account(self):
@@ -159,7 +160,9 @@ class Player:
         """Awakens and levels what it can, and puts each new skill in the slot that was filled longest ago."""
         self.visit("Skill")
         seen = set()
+        self._earlier_names = set()  # The skills on the pages before this one, of lower grades.
         for page in self.pages(r"\d+"):
+            names = {each["text"] for each in self.find(r"/Grid/\d+/Name=.+")}
             for label in page:
                 skill = label["path"]
                 if skill in seen:
@@ -172,10 +175,40 @@ class Player:
                 for _ in range(self.skill_levels):
                     if not self.tap("LevelRow/LevelUp"):
                         break
-                if skill not in self._tried_skills and self.tap("SkillDescBG/Equip", "Equip"):
+                if skill not in self._tried_skills and self.find("/SkillDescBG/Equip=Equip"):
                     self._tried_skills.add(skill)
-                    self.tap(f"Slots/Slot{next(self._slots)}")
+                    self.swap_skill(label, next(self._slots))
                 self.tap("SkillDescBG/TitleBar/Close")
+            self._earlier_names |= names
+
+    def swap_skill(self, label, slot):
+        """Puts the skill whose details are open in the slot, unless the slot holds one further down the list (of a
+        higher grade); if the power falls, the skill that the slot held goes back, found in the list by its name,
+        which the slot's own details show."""
+        self.tap("SkillDescBG/TitleBar/Close")
+        held = None
+        if self.tap(f"Slots/Slot{slot}") and self.find("/SkillDescBG/TitleBar/Close=.*"):
+            names = self.find(r"/SkillDescBG/Heading/Name=.+")
+            held = re.sub(r" \(.*\)$", "", names[-1]["text"]) if names else None  # Less its grade.
+            self.tap("SkillDescBG/TitleBar/Close")
+        in_sight = held is not None and bool(self.find(rf"/Grid/\d+/Name={re.escape(held)}"))
+        if held is not None and not in_sight and held not in self._earlier_names:
+            return  # A skill further down the list, of a higher grade, keeps its slot.
+        self.touch(label)
+        before = self.account()["power"]
+        if not self.tap("SkillDescBG/Equip", "Equip"):
+            return
+        self.tap(f"Slots/Slot{slot}")
+        self.wait(1)
+        if held is None or self.account()["power"] >= before:
+            return
+        self.tap("SkillDescBG/TitleBar/Close")
+        cards = self.find(rf"/Grid/\d+/Name={re.escape(held)}")
+        if cards:
+            self.touch(cards[-1])
+            if self.tap("SkillDescBG/Equip", "Equip"):
+                self.tap(f"Slots/Slot{slot}")
+                self.wait(1)
 
     def tend_companion(self, kind):
         """Takes on the owned mercenary or pet that stands last on each page of the list, which rises by grade, and
