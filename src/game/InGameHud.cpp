@@ -10,6 +10,7 @@
 #include "game/content/missions/GuideDoneCloseHint.h"
 #include "game/content/missions/GuideHudHint.h"
 #include "game/content/missions/GuideMissionHud.h"
+#include "game/content/missions/GuideNpcTalk.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/shop/ExchangeShopConfig.h"
 #include "game/modes/rift/CrystalManager.h"
@@ -59,6 +60,9 @@ void InstallHudHooks() {
     HudHooks::Add(Moment::Second, "hot time grant", HotTimeAutoGrant::Tick);
     HudHooks::Add(Moment::Second, "guide hint", GuideHudHint::Tick);
     HudHooks::Add(Moment::Second, "guide done hint", GuideDoneCloseHint::Tick);
+
+    // The talk would stay over the sleep screen until its runner's next step.
+    HudHooks::Add(Moment::SleepBegins, "guide talk", GuideNpcTalk::StepAsideForSleep);
 
     HudHooks::Add(Moment::MinuteOfPlay, "play time event", [] {
         const Ref<UIEvent> events = UIEvent::Instance;

@@ -10,7 +10,6 @@
 #include "game/battle/field/FxPool.h"
 #include "game/battle/field/LowSpecMode.h"
 #include "game/battle/session/GameManager.h"
-#include "game/content/missions/GuideNpcTalk.h"
 #include "game/content/stages/UISleep.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/account/AccountManager.h"
@@ -22,6 +21,7 @@
 #include "game/social/guild/GuildMenuEntry.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/hud/HudHooks.h"
 #include "game/ui/hud/HudLayout.h"
 #include "game/ui/hud/HudOverlayRule.h"
 #include "game/ui/layout/PortraitHudLayout.h"
@@ -144,7 +144,7 @@ void UiManager::OnClickSleepModeOn() {
     sleepCarried = true;
     SleepModeEnterTime = Time::Unscaled();
     FxPool::MuteAllActive();
-    GuideNpcTalk::StepAsideForSleep();
+    HudHooks::Run(HudHooks::Moment::SleepBegins);
 
     sleepMode->getItemBoxDic.clear();
     sleepMode->Restart(sleepUpdates, sleepMode->UpdateData());

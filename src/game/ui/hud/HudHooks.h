@@ -18,6 +18,7 @@ public:
         GuideShown,    ///< Last in the HUD's start, once the guide's panel is shown or hidden.
         Second,        ///< Once a second of play.
         MinuteOfPlay,  ///< Once a minute of play on this device counted, outside the small window.
+        SleepBegins,   ///< In the frame in which the sleep screen comes up, by its button or the idle delay.
     };
 
     static void Add(Moment moment, std::string name, Hook hook);
