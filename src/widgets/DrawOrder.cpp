@@ -14,45 +14,13 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
 #include "widgets/Button.h"
+#include "widgets/ComponentKinds.h"
 #include "widgets/Panel.h"
 #include "widgets/UiPainter.h"
 #include "widgets/UiScreen.h"
 
 namespace vorlane {
 namespace {
-
-/// Which of the toolkit's classes a class of component derives from.
-struct Kinds {
-    bool widget = false;
-    bool area = false;
-    bool button = false;
-    bool panel = false;
-};
-
-/// Worked out once for each class: the tree is walked in every frame drawn, and a failed cast costs a walk of the
-/// class's bases.
-const Kinds& KindsOf(const Component& component) {
-    static std::unordered_map<const std::type_info*, Kinds> known;
-    // A walk meets a few classes many times over: the last ones met are kept in slots by their address.
-    struct Slot {
-        const std::type_info* type = nullptr;
-        const Kinds* kinds = nullptr;
-    };
-    static std::array<Slot, 64> recent;
-    const std::type_info* type = &typeid(component);
-    Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recent.size()];
-    if (slot.type == type) return *slot.kinds;
-    const auto [found, isNew] = known.try_emplace(type);
-    if (isNew) {
-        found->second = {.widget = dynamic_cast<const Widget*>(&component) != nullptr,
-                         .area = dynamic_cast<const TouchArea*>(&component) != nullptr,
-                         .button = dynamic_cast<const Button*>(&component) != nullptr,
-                         .panel = dynamic_cast<const Panel*>(&component) != nullptr};
-    }
-    // The map's elements stay where they are as it grows.
-    slot = {type, &found->second};
-    return found->second;
-}
 
 /// The toolkit's components on one node: the first of each kind, where a component counts only as the first kind
 /// that it is and that the node still lacks.
@@ -64,7 +32,7 @@ struct NodeParts {
 
     explicit NodeParts(const Node& node) {
         for (Component* component : node.ComponentsInPlace()) {
-            const Kinds& kinds = KindsOf(*component);
+            const ComponentKinds& kinds = KindsOf(*component);
             Take(component, kinds.widget, widget) || Take(component, kinds.area, area) ||
                 Take(component, kinds.button, button) || Take(component, kinds.panel, panel);
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/ScopeGuard.h"
+#include "widgets/ComponentKinds.h"
 #include "widgets/Panel.h"
 #include "widgets/UiPainter.h"
 #include "widgets/UiScreen.h"
@@ -24,37 +25,6 @@ constexpr float kAnchorTolerance = 0.01f;
 std::vector<Ref<UiElement>>& AnchoredElements() {
     static std::vector<Ref<UiElement>> elements;
     return elements;
-}
-
-/// Whether a class of component is an element, and a widget. Worked out once for each class: the walks up and down the
-/// HUD meet every component on their way, and a cast that fails walks all the bases of the class and compares their
-/// names. A class's answer is the same in every run.
-struct ElementKinds {
-    bool element = false;
-    bool widget = false;
-    bool panel = false;
-};
-
-const ElementKinds& KindsOf(const Component& component) {
-    static std::unordered_map<const std::type_info*, ElementKinds> known;
-    // The walks meet a few classes many times over: the last ones met are kept in slots by their address.
-    struct Slot {
-        const std::type_info* type = nullptr;
-        const ElementKinds* kinds = nullptr;
-    };
-    static std::array<Slot, 64> recent;
-    const std::type_info* type = &typeid(component);
-    Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recent.size()];
-    if (slot.type == type) return *slot.kinds;
-    const auto [found, isNew] = known.try_emplace(type);
-    if (isNew) {
-        found->second = {.element = dynamic_cast<const UiElement*>(&component) != nullptr,
-                         .widget = dynamic_cast<const Widget*>(&component) != nullptr,
-                         .panel = dynamic_cast<const Panel*>(&component) != nullptr};
-    }
-    // The map's elements stay where they are as it grows.
-    slot = {type, &found->second};
-    return found->second;
 }
 
 const UiElement* AsElement(const Component* component) {
@@ -99,7 +69,7 @@ void AddWidgetBounds(Node& at, Ref<Node> space, Search search, std::optional<Rec
 Ref<UiElement> UiElement::Of(Ref<Node> owner) {
     UiElement* first = nullptr;
     for (Component* component : owner->ComponentsInPlace()) {
-        const ElementKinds& kinds = KindsOf(*component);
+        const ComponentKinds& kinds = KindsOf(*component);
         if (kinds.element && first == nullptr) first = static_cast<UiElement*>(component);
         // A panel that is being destroyed gives way to the first element, as the search for a panel found none.
         if (kinds.panel) return component->IsDestroyed() ? first : static_cast<UiElement*>(component);
