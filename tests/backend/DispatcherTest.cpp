@@ -163,5 +163,38 @@ TEST_F(DispatcherTest, ARequestForeseesOnlyWhatItsSignedInUserMayRead) {
     }
 }
 
+// A whole number out of range is refused wherever it lies, and digits within a string never are, whatever runs of
+// backslashes and escaped quotes the strings before them hold.
+TEST(DecodeRequestTest, AWholeNumberOutOfRangeIsRefusedOutsideStringsOnly) {
+    const std::string tooLarge = "18446744073709551616";
+    struct Case {
+        std::string value;
+        bool refused;
+    };
+    const Case cases[] = {
+        {'"' + tooLarge + '"', false},
+        {R"(["\\", )" + tooLarge + "]", true},
+        {R"(["\\\"", )" + tooLarge + "]", true},
+        {R"(["\"", ")" + tooLarge + R"("])", false},
+        {R"(["\\\")" + tooLarge + R"("])", false},
+        {R"(["\\\\\\", )" + tooLarge + "]", true},
+        {R"({"k\"":)" + tooLarge + "}", true},
+        {R"({"\\":"\\\\", "n":18446744073709551615})", false},
+        {R"(["", -9223372036854775809])", true},
+        {R"([")" + std::string(60'000, 'A') + R"(\"", )" + tooLarge + "]", true},
+    };
+    for (const Case& test : cases) {
+        const std::string message = R"({"id":1,"op":"db.set","path":"a","value":)" + test.value + "}";
+        int64_t id = 0;
+        bool refused = false;
+        try {
+            DecodeRequest(message, id);
+        } catch (const Refusal& refusal) {
+            refused = refusal.code == ErrorCode::InvalidArgument;
+        }
+        EXPECT_EQ(refused, test.refused) << test.value.substr(0, 80);
+    }
+}
+
 }  // namespace
 }  // namespace vorlane::backend

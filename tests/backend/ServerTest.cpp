@@ -14,6 +14,7 @@
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 
@@ -36,6 +37,8 @@ public:
     }
 
     void Send(const std::string& message) { socket.write(asio::buffer(message)); }
+    /// Bytes as they go onto the connection, frames of the WebSocket or pieces of them.
+    void SendBytes(std::string_view bytes) { asio::write(socket.next_layer(), asio::buffer(bytes)); }
 
     std::string Frame() {
         beast::flat_buffer buffer;
@@ -81,6 +84,70 @@ TEST(ServerTest, WhatWaitsForADeviceThatReadsListsGoesInOneList) {
         EXPECT_EQ(heard, (std::vector<std::string>{R"({"listener":2,"value":"a"})", R"({"listener":3,"value":"b"})",
                                                    R"({"listener":4,"value":"c"})"}))
             << (lists ? "with lists" : "without");
+    }
+}
+
+/// A text message as a device's frames of at most `frameBytes` each, masked by a key of zeros, which leaves the bytes
+/// as they are.
+std::string Frames(std::string_view message, size_t frameBytes) {
+    std::string bytes;
+    for (size_t at = 0; at == 0 || at < message.size(); at += frameBytes) {
+        const std::string_view part = message.substr(at, frameBytes);
+        const bool last = at + frameBytes >= message.size();
+        bytes.push_back(static_cast<char>((last ? 0x80 : 0x00) | (at == 0 ? 0x1 : 0x0)));
+        if (part.size() < 126) {
+            bytes.push_back(static_cast<char>(0x80 | part.size()));
+        } else if (part.size() <= 0xffff) {
+            bytes.push_back(static_cast<char>(0x80 | 126));
+            bytes.push_back(static_cast<char>(part.size() >> 8));
+            bytes.push_back(static_cast<char>(part.size() & 0xff));
+        } else {
+            bytes.push_back(static_cast<char>(0x80 | 127));
+            for (int shift = 56; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>(part.size() >> shift));
+        }
+        bytes.append(4, '\0');
+        bytes.append(part);
+    }
+    return bytes;
+}
+
+/// An endpoint that answers each message with the message itself.
+class EchoEndpoint final : public Endpoint {
+public:
+    void Submit(std::shared_ptr<Peer> peer, std::string message) override { peer->Reply(std::move(message)); }
+    void Disconnect(std::shared_ptr<Peer>) override {}
+    void Serve(WebRequest, std::function<void(WebResponse)> done) override { done({}); }
+};
+
+// However a device's messages are cut into frames, and however their bytes arrive (several messages at once, a
+// message in many small pieces, one far larger than what the server reads at once), each reaches the backend whole,
+// once and in its order.
+TEST(ServerTest, EachMessageReachesTheBackendWholeHoweverItsFramesAndBytesArrive) {
+    EchoEndpoint endpoint;
+    const Server server(endpoint, {});
+    Socket device(server.Url());
+    const auto text = [](char letter, size_t size) {
+        std::string made = R"({"id":")";
+        for (size_t at = 0; made.size() + 2 < size; ++at) made.push_back(static_cast<char>(letter + at % 23));
+        return made + R"("})";
+    };
+    const std::vector<std::string> messages = {text('a', 200'000), text('b', 40),     text('c', 5'000),
+                                               text('d', 50'000),  text('e', 70'000), text('f', 3)};
+    // The first three at once, the first in frames of 4 KB as the game sends them; the fourth in one frame, a few
+    // bytes at a time; the fifth in frames of 1 KB, its bytes in pieces that end mid-header; the last alone.
+    device.SendBytes(Frames(messages[0], 4096) + Frames(messages[1], 4096) + Frames(messages[2], 1000));
+    const std::string slow = Frames(messages[3], messages[3].size());
+    for (size_t at = 0; at < slow.size(); at += 4'999) {
+        device.SendBytes(std::string_view(slow).substr(at, 4'999));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const std::string cut = Frames(messages[4], 1024);
+    for (size_t at = 0; at < cut.size(); at += 1031) device.SendBytes(std::string_view(cut).substr(at, 1031));
+    device.SendBytes(Frames(messages[5], 4096));
+    for (const std::string& message : messages) {
+        const std::string heard = device.Frame();
+        ASSERT_EQ(heard.size(), message.size());
+        EXPECT_EQ(heard, message);
     }
 }
 

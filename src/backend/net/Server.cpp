@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "backend/Endpoint.h"
+#include "backend/net/ReadAhead.h"
 
 namespace vorlane::backend {
 namespace {
@@ -269,6 +270,9 @@ private:
     void OnMessage(Error error) {
         reading = false;
         if (error || closed) return Close();
+        // A device sends one request at a time: what was read ahead is all in the message, and the room goes back
+        // before the message waits for the backend.
+        socket.next_layer().LetGoIfEmpty();
         // An upload that a busy backend refuses is answered here, as it is read: it takes no place, so it waits for
         // none, and its text is neither copied nor decoded.
         const auto read = buffer.cdata();
@@ -332,7 +336,7 @@ private:
                            }));
     }
 
-    websocket::stream<Stream, false> socket;
+    websocket::stream<ReadAhead<Stream>, false> socket;
     std::string address;
     beast::flat_buffer buffer;
     std::deque<size_t> openRequests;  ///< Their sizes.

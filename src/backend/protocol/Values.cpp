@@ -1,6 +1,7 @@
 #include "backend/protocol/Values.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "backend/protocol/Refusal.h"
 
@@ -36,16 +37,28 @@ bool AtLeast(std::string_view digits, std::string_view bound) {
     return digits.size() != bound.size() ? digits.size() > bound.size() : digits >= bound;
 }
 
+/// Where the string that opens at `open` ends, in JSON that has already been read whole: at the first quote after it
+/// that follows an even run of backslashes, since each backslash there begins an escape of two characters. A save's
+/// 50 KB string is found by memchr rather than a byte at a time.
+size_t PastString(std::string_view text, size_t open) {
+    for (size_t from = open + 1;;) {
+        const void* found = std::memchr(text.data() + from, '"', text.size() - from);
+        if (!found) return text.size();
+        const auto quote = static_cast<size_t>(static_cast<const char*>(found) - text.data());
+        size_t backslashes = 0;
+        while (quote - backslashes > open + 1 && text[quote - backslashes - 1] == '\\') ++backslashes;
+        if (backslashes % 2 == 0) return quote + 1;
+        from = quote + 1;
+    }
+}
+
 /// JSON that has already been read whole: its whole numbers out of range would become reals, which the store keeps
 /// apart from whole numbers, so they are refused instead.
 void CheckWholeNumbers(std::string_view text) {
     for (size_t at = 0; at < text.size();) {
         const char c = text[at];
         if (c == '"') {
-            for (++at; at < text.size() && text[at] != '"'; ++at) {
-                if (text[at] == '\\') ++at;
-            }
-            ++at;
+            at = PastString(text, at);
             continue;
         }
         if (c != '-' && !IsDigitByte(c)) {

@@ -13,6 +13,14 @@ std::string TopicKey(Area area, const Path& path) {
     return (area == Area::Tree ? "node/" : "document/") + path.Text();
 }
 
+/// How many of `later`'s ancestors, from the root on, are also ancestors of `earlier`.
+size_t SharedAncestors(const Path& earlier, const Path& later) {
+    if (earlier.Depth() == 0) return 0;
+    const auto [apart, unused] = std::ranges::mismatch(earlier.Keys(), later.Keys());
+    const auto sharedKeys = static_cast<size_t>(apart - earlier.Keys().begin());
+    return std::min(sharedKeys, earlier.Depth() - 1) + 1;
+}
+
 size_t HashOf(const std::string& text) {
     return std::hash<std::string>()(text);
 }
@@ -60,9 +68,11 @@ void Listeners::Publish(Services& services, const Send& send) {
     Touched touched;
     for (const auto& [area, changes] : {std::pair(Area::Tree, services.tree.TakeChanges()),
                                         std::pair(Area::Documents, services.documents.TakeChanges())}) {
+        // An upload changes several fields of one save: their ancestors are looked up once.
+        const Path* before = nullptr;
         for (const Path& path : changes) {
-            CollectTopics(area, path, touched);
-            news.insert(TopicKey(area, path));
+            news.insert(CollectTopics(area, path, before ? SharedAncestors(*before, path) : 0, touched));
+            before = &path;
         }
     }
     // Before Touch, which tells a topic that listeners of a whole value follow too at once.
@@ -151,7 +161,7 @@ void Listeners::PublishNews(Services& services, std::string_view text, const Sen
             const std::string prefix = TopicKey(area, {});
             if (!line.starts_with(prefix)) continue;
             try {
-                CollectTopics(area, Path(line.substr(prefix.size())), touched);
+                CollectTopics(area, Path(line.substr(prefix.size())), 0, touched);
             } catch (const Refusal&) {
                 // Not a path: news of another version, which the next change sets right.
             }
@@ -241,15 +251,23 @@ void Listeners::ForgetValues() {
     }
 }
 
-void Listeners::CollectTopics(Area area, const Path& changed, Touched& touched) {
+std::string Listeners::CollectTopics(Area area, const Path& changed, size_t known, Touched& touched) {
+    std::string key = TopicKey(area, changed);
+    // An ancestor's key is the beginning of the path's, to the slash after its own last key.
+    const std::string_view whole = key;
+    size_t end = whole.size();
+    for (const std::string& name : changed.Keys()) end -= name.size() + 1;
     for (size_t depth = 0; depth < changed.Depth(); ++depth) {
-        const auto above = topics.find(TopicKey(area, changed.First(depth)));
-        if (above != topics.end()) touched[above->first] = &above->second;
+        if (depth >= known) {
+            const auto above = topics.find(whole.substr(0, end));
+            if (above != topics.end()) touched[above->first] = &above->second;
+        }
+        end += changed.Keys()[depth].size() + 1;
     }
-    const std::string key = TopicKey(area, changed);
-    for (auto below = topics.lower_bound(key); below != topics.end() && below->first.starts_with(key); ++below) {
+    for (auto below = topics.lower_bound(whole); below != topics.end() && below->first.starts_with(whole); ++below) {
         touched[below->first] = &below->second;
     }
+    return key;
 }
 
 }  // namespace vorlane::backend

@@ -113,8 +113,9 @@ private:
         std::string value;
     };
 
-    /// Adds the topics at, above and below a changed path.
-    void CollectTopics(Area area, const Path& changed, Touched& touched);
+    /// Adds the topics at, above and below a changed path, but for the first `known` of its ancestors, which the
+    /// changed path before it shares and which were added with it. Gives the path's topic key.
+    std::string CollectTopics(Area area, const Path& changed, size_t known, Touched& touched);
     void Touch(Services& services, const Touched& touched, const Send& send);
     /// Fills the topic's round from its value now.
     static void Settle(Topic& topic, const Json& current);
@@ -123,7 +124,7 @@ private:
     static std::optional<Json> ChangedChildren(Topic& topic, const Json& value);
     static void KnowChildren(Topic& topic, const Json& value);
 
-    std::map<std::string, Topic> topics;
+    std::map<std::string, Topic, std::less<>> topics;
     std::unordered_map<Peer*, std::map<int64_t, std::string>> topicsOfPeer;
     std::set<std::string> news;
     /// The topics of listeners of children touched in the running batch.
