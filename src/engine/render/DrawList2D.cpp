@@ -319,12 +319,12 @@ bool DrawList2D::EndsInVeil(const Box2D& box) const {
     });
 }
 
-std::optional<DrawList2D::Veils> DrawList2D::FindVeils(const Box2D& box) const {
+std::optional<DrawList2D::Veils> DrawList2D::FindVeils(const Box2D& box, bool throughCuts) const {
     Sort();
     std::optional<Veils> found;
     for (const Shape& shape : shapes) {
-        if (shape.hidden || shape.cut || shape.bounds.min.x > box.min.x || shape.bounds.min.y > box.min.y ||
-            shape.bounds.max.x < box.max.x || shape.bounds.max.y < box.max.y) {
+        if (shape.hidden || (shape.cut && !throughCuts) || shape.bounds.min.x > box.min.x ||
+            shape.bounds.min.y > box.min.y || shape.bounds.max.x < box.max.x || shape.bounds.max.y < box.max.y) {
             continue;
         }
         if (!found) found = Veils{.firstBatch = shape.batch, .colors = 0x9e3779b97f4a7c15ULL};

@@ -113,7 +113,8 @@ public:
         std::size_t firstBatch = 0;
         std::uint64_t colors = 0;
     };
-    std::optional<Veils> FindVeils(const Box2D& box) const;
+    /// `throughCuts` counts too the shapes of which later opaque ones hide a part, as a panel over a shade does.
+    std::optional<Veils> FindVeils(const Box2D& box, bool throughCuts = false) const;
     /// The colour, multiplied by its alpha, of a veil that is all the last batch holds: one plain rectangle over all
     /// of `box` in one colour, neither grey nor additive, which the copy to the screen can lay itself.
     std::optional<Color> PlainVeil(const Box2D& box) const;

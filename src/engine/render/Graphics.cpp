@@ -92,6 +92,9 @@ private:
     std::optional<std::uint64_t> lastVeilColors;
     int framesVeilsRested = 0;
     static constexpr int kFramesVeilsRest = 8;
+    /// The same for every veil over the whole screen, those cut by later shapes too.
+    std::optional<std::uint64_t> lastCutVeilColors;
+    int framesCutVeilsRested = 0;
     gl::ScenePass scene;
     gl::PostPass post;
     gl::OverlayPass overlay;
@@ -207,7 +210,16 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
     const std::optional<std::uint64_t> veilColors = veils ? std::optional(veils->colors) : std::nullopt;
     framesVeilsRested = std::exchange(lastVeilColors, veilColors) != veilColors ? 0 : framesVeilsRested + 1;
     if (veils && framesVeilsRested < kFramesVeilsRest) over = std::min(over, veils->firstBatch);
-    const bool laid = overlay.DrawLayer(list, width, height, statistics, over);
+    // A veil that later opaque shapes cut, as the guide's talk panel cuts the shade of a stage's change, stays in the
+    // layer: while it changes, the layer keeps what lies under it in a picture of its own, so that each frame of its
+    // fade paints only the veil and what lies over it.
+    const std::optional<DrawList2D::Veils> cutVeils = leftOut ? std::nullopt : list.FindVeils(screenBox, true);
+    const std::optional<std::uint64_t> cutVeilColors = cutVeils ? std::optional(cutVeils->colors) : std::nullopt;
+    framesCutVeilsRested =
+        std::exchange(lastCutVeilColors, cutVeilColors) != cutVeilColors ? 0 : framesCutVeilsRested + 1;
+    const std::size_t heldBatches =
+        cutVeils && framesCutVeilsRested < kFramesVeilsRest && cutVeils->firstBatch < over ? cutVeils->firstBatch : 0;
+    const bool laid = overlay.DrawLayer(list, width, height, statistics, over, heldBatches);
     // A plain veil that is all that the last batch holds, where nothing else is painted over the copy, is laid by the
     // copy itself, which draws every pixel of the screen anyway: painted over it, it would read and write every pixel
     // again.

@@ -117,7 +117,8 @@ bool Overlap(const Box2D& a, const Box2D& b) {
 
 }  // namespace
 
-void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight, std::size_t batchCount) {
+void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight, std::size_t batchCount,
+                        std::size_t splitAt) {
     const int columns = (std::max(newWidth, 1) + kTile - 1) / kTile;
     const int rows = (std::max(newHeight, 1) + kTile - 1) / kTile;
     if (newWidth != width || newHeight != height) fingerprints.clear();
@@ -161,7 +162,7 @@ void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight, std
     FindHeld(columns, rows);
     fingerprints.swap(next);
     lastPrints.swap(prints);
-    CutToChanged(list, kept);
+    CutToChanged(list, kept, splitAt);
 }
 
 void LayerTiles::MarkUnpaired() {
@@ -293,17 +294,21 @@ void LayerTiles::FindHeld(int columns, int rows) {
     }
 }
 
-void LayerTiles::CutToChanged(const DrawList2D& list, std::span<const DrawList2D::Batch> kept) {
+void LayerTiles::CutToChanged(const DrawList2D& list, std::span<const DrawList2D::Batch> kept, std::size_t splitAt) {
     vertices.clear();
     indices.clear();
     batches.clear();
+    split = 0;
     if (changed.empty()) return;
 
     DrawList2D::Batch clear;
+    const Vec2 size(static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
     for (const Box2D& box : changed) {
         const auto first = static_cast<std::uint32_t>(vertices.size());
         for (const Vec2 at : {box.min, Vec2(box.max.x, box.min.y), box.max, Vec2(box.min.x, box.max.y)}) {
-            vertices.push_back({.corner = {at, {}, Color32(0, 0, 0, 0)}, .outlineColor = {}, .style = {-1, 0, 0, 1}});
+            vertices.push_back({.corner = {at, {at.x / size.x, at.y / size.y}, Color32(0, 0, 0, 0)},
+                                .outlineColor = {},
+                                .style = {-1, 0, 0, 1}});
         }
         indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
     }
@@ -325,7 +330,9 @@ void LayerTiles::CutToChanged(const DrawList2D& list, std::span<const DrawList2D
     const auto from = list.Vertices();
     const auto fromIndices = list.Indices();
     std::uint32_t serial = 0;
-    for (const DrawList2D::Batch& batch : kept) {
+    for (std::size_t source = 0; source < kept.size(); ++source) {
+        const DrawList2D::Batch& batch = kept[source];
+        if (source == splitAt) split = batches.size();
         DrawList2D::Batch cut = batch;
         cut.firstIndex = static_cast<std::uint32_t>(indices.size());
         cut.overCount = 0;
@@ -357,6 +364,7 @@ void LayerTiles::CutToChanged(const DrawList2D& list, std::span<const DrawList2D
         cut.indexCount = static_cast<std::uint32_t>(indices.size()) - cut.firstIndex;
         if (cut.indexCount > 0) batches.push_back(cut);
     }
+    if (splitAt >= kept.size()) split = batches.size();
 }
 
 void LayerTiles::AddCut(const Vertex* triangle, const Box2D& box) {

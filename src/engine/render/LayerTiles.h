@@ -24,8 +24,10 @@ public:
     static constexpr int kCell = 8;
 
     /// Takes this frame's list, or its first `batchCount` batches, less what they paint over the layer's copy. After a
-    /// change of size, or `Forget`, every tile counts as changed.
-    void Update(const DrawList2D& list, int width, int height, std::size_t batchCount = SIZE_MAX);
+    /// change of size, or `Forget`, every tile counts as changed. `split` is a batch of the list: `Split` tells where
+    /// its cut triangles begin.
+    void Update(const DrawList2D& list, int width, int height, std::size_t batchCount = SIZE_MAX,
+                std::size_t split = 0);
     /// The layer no longer holds what the fingerprints say.
     void Forget() { fingerprints.clear(); }
 
@@ -37,10 +39,13 @@ public:
     const std::vector<Box2D>& Bare() const { return bare; }
 
     /// The list's triangles cut to the changed rectangles, batch by batch, after one batch (without a texture) of plain
-    /// rectangles over all of them that is to be drawn without blending, to clear them. Empty when nothing changed.
+    /// rectangles over all of them that is to be drawn without blending, to clear them; their texture coordinates are
+    /// their places' share of the screen, to fill them from a picture instead. Empty when nothing changed.
     std::span<const DrawList2D::PackedVertex> Vertices() const { return vertices; }
     std::span<const std::uint32_t> Indices() const { return indices; }
     std::span<const DrawList2D::Batch> Batches() const { return batches; }
+    /// The first of `Batches` that comes from the list's batch `split` or a later one.
+    std::size_t Split() const { return split; }
 
 private:
     /// One triangle of the list, as the fingerprints see it.
@@ -56,7 +61,7 @@ private:
     void FindChanged(int columns);
     /// Joins the tiles that `reached` marks, and those it does not, into rectangles.
     void FindHeld(int columns, int rows);
-    void CutToChanged(const DrawList2D& list, std::span<const DrawList2D::Batch> kept);
+    void CutToChanged(const DrawList2D& list, std::span<const DrawList2D::Batch> kept, std::size_t splitAt);
     /// Adds the part of a triangle that lies in `box`.
     void AddCut(const DrawList2D::PackedVertex* corners, const Box2D& box);
 
@@ -85,6 +90,7 @@ private:
     std::vector<DrawList2D::PackedVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<DrawList2D::Batch> batches;
+    std::size_t split = 0;
 };
 
 }  // namespace vorlane

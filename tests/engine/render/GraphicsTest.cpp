@@ -969,6 +969,57 @@ TEST_F(GraphicsTest, ADimmerFadingUnderAPopupChangesNoTileOfTheLayerUntilItRests
     }
 }
 
+// A shade fading over the whole screen with an opaque panel over it, which cuts it, stays in the layer: what lies under
+// it is kept in a picture of its own, and each frame paints again only the shade and what lies over it, and under it
+// only where that changed. Every frame shows exactly the pixels that painting the whole list afresh does.
+TEST_F(GraphicsTest, AShadeFadingUnderAPanelThatCutsItPaintsOnlyWhatLiesOverItAndShowsTheSamePixels) {
+    camera->cullingMask = 0;
+    Texture picture(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) picture.SetPixel(x, y, {static_cast<std::uint8_t>(x * 16), 90, 200, 160});
+    }
+    // The shade's alpha and where a picture under it lies, frame by frame: it moves in frames 5 to 7.
+    const std::vector<std::uint8_t> fade = {40, 60, 80, 100, 120, 140, 160, 180, 200, 210, 220, 230};
+    const auto paint = [&](std::size_t frame) {
+        Graphics::SetOverlay([&picture, &fade, frame](DrawList2D& list) {
+            // Many small pictures under the shade, and the one that moves.
+            for (int i = 0; i < 30; ++i) {
+                const auto x = static_cast<float>(8 + (i % 10) * 6);
+                const auto y = static_cast<float>(8 + (i / 10) * 10);
+                list.AddRect({&picture}, {{x, y}, {x + 5, y + 8}}, {{0, 0}, {1, 1}}, Color::White);
+            }
+            const float moved = frame >= 5 && frame <= 7 ? static_cast<float>(8 * (frame - 4)) : 0;
+            list.AddRect({&picture}, {{80 + moved, 16}, {96 + moved, 32}}, {{0, 0}, {1, 1}},
+                         Color32(255, 255, 255, 200));
+            list.AddRect({}, {{-10, -10}, {210, 110}}, {}, Color32(0, 0, 0, fade[frame]));
+            list.AddRect({}, {{120, 56}, {192, 96}}, {}, Color32(30, 40, 60, 255));
+            list.AddRect({&picture}, {{80, 40}, {112, 48}}, {{0, 0}, {1, 1}}, Color32(255, 255, 255, 200));
+        });
+        Graphics::DrawFrame(200, 100);
+        return Graphics::Capture();
+    };
+    std::vector<TexturePtr> shots;
+    std::vector<int> triangles;
+    for (std::size_t frame = 0; frame < fade.size(); ++frame) {
+        shots.push_back(paint(frame));
+        triangles.push_back(Graphics::Statistics().overlayTriangles);
+    }
+    // Once the picture under the shade holds them, the small pictures are not painted again while they stay.
+    for (const std::size_t frame : {3, 4, 9, 10, 11}) EXPECT_LT(triangles[frame], triangles[1] - 40) << frame;
+    for (std::size_t frame = 0; frame < fade.size(); ++frame) {
+        Graphics::Close();
+        Graphics::OpenOffscreen();
+        const TexturePtr afresh = paint(frame);
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                const Color32 a = shots[frame]->GetPixel(x, y);
+                const Color32 b = afresh->GetPixel(x, y);
+                ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << "frame " << frame << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
 // Where the bloom lights the picture beyond white, the screen holds white: a dimmer under a popup dims that white
 // alike painted over the copy while it fades and in the layer once it rests, as it would painted over the screen.
 TEST_F(GraphicsTest, ADimmerOverTheBloomDimsWhatTheScreenHoldsFadingAndAtRest) {

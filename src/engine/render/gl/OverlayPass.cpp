@@ -1,12 +1,14 @@
 #include "engine/render/gl/OverlayPass.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <utility>
 
 namespace vorlane::gl {
 namespace {
 
-enum Feature : unsigned { kPicture = 1 << 0, kGlyphs = 1 << 1 };
+enum Feature : unsigned { kPicture = 1 << 0, kGlyphs = 1 << 1, kCopy = 1 << 2 };
 enum Uniform { uPixelToClip };
 
 constexpr char kVertexShader[] = R"(
@@ -33,6 +35,10 @@ void main() {
 // See DrawList2D::PackedVertex for the style. A batch holds pictures or glyphs, never both, so each pixel samples one
 // texture at most. The result is premultiplied, so that one blend mode serves for all.
 constexpr char kFragmentShader[] = R"(
+#if COPY
+// The held picture's texel as it is, into the same format.
+precision highp sampler2D;
+#endif
 uniform sampler2D uTexture0;
 uniform sampler2D uTexture1;
 SCREEN_SPACE in vec2 vUv;
@@ -42,6 +48,10 @@ flat in vec4 vStyle;
 out vec4 fragment;
 
 void main() {
+#if COPY
+    fragment = texture(uTexture0, vUv);
+    return;
+#endif
     vec4 color = vec4(vColor.rgb, 1.0);
 #if PICTURE
     vec4 texel = texture(uTexture0, vUv);
@@ -68,7 +78,8 @@ void DescribeVertex() {
 
 }  // namespace
 
-OverlayPass::OverlayPass() : programs(kVertexShader, kFragmentShader, {"PICTURE", "GLYPHS"}, {"uPixelToClip"}) {}
+OverlayPass::OverlayPass()
+    : programs(kVertexShader, kFragmentShader, {"PICTURE", "GLYPHS", "COPY"}, {"uPixelToClip"}) {}
 
 void OverlayPass::Draw(const DrawList2D& list, int width, int height, FrameStatistics& statistics) {
     if (list.Batches().empty()) return;
@@ -85,19 +96,22 @@ void OverlayPass::Draw(const DrawList2D& list, int width, int height, FrameStati
 }
 
 bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, FrameStatistics& statistics,
-                            std::size_t batchCount) {
+                            std::size_t batchCount, std::size_t heldBatches) {
     changed = true;
     if (list.Batches().empty()) {
         // What the layer holds no longer counts: it is drawn whole when there is a list again.
         tiles.Forget();
         return false;
     }
+    const auto kept = list.Batches().first(std::min(batchCount, list.Batches().size()));
+    // Held, the batches must leave some to paint.
+    const std::size_t split = heldBatches < kept.size() ? heldBatches : 0;
+    if (split == 0 && held && ++framesWithoutHeld > kFramesHeldKept) held.reset();
     const bool made = layer.Framebuffer() == 0 || layer.Width() != width || layer.Height() != height;
     layer.Begin(width, height, RenderTarget::Kind::Color, RenderTarget::Sampling::Nearest);
     if (made) tiles.Forget();
-    tiles.Update(list, width, height, batchCount);
+    tiles.Update(list, width, height, batchCount, split);
     const auto batches = tiles.Batches();
-    const auto kept = list.Batches().first(std::min(batchCount, list.Batches().size()));
     // What the last frame painted over the copy is on the screen still: the frame that no longer paints it changes
     // the screen too, though no tile changed.
     const bool paintsOver = std::ranges::any_of(kept, &DrawList2D::Batch::overCount);
@@ -105,19 +119,157 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
     changed = !batches.empty() || paintsOver || paintedBefore;
     if (batches.empty()) return true;
 
+    // The held picture pays where the layer paints much of the screen again, as under a fading veil.
+    float changedArea = 0;
+    for (const Box2D& box : tiles.Changed()) changedArea += (box.max.x - box.min.x) * (box.max.y - box.min.y);
+    const bool sameChanges = std::ranges::equal(tiles.Changed(), lastChanged, [](const Box2D& a, const Box2D& b) {
+        return a.min.x == b.min.x && a.min.y == b.min.y && a.max.x == b.max.x && a.max.y == b.max.y;
+    });
+    lastChanged.assign(tiles.Changed().begin(), tiles.Changed().end());
+    heldDrawCalls = 0;
+    heldTriangles = 0;
+    const bool fromHeld = split > 0 &&
+                          changedArea * kHeldShare >= static_cast<float>(width) * static_cast<float>(height) &&
+                          DrawHeld(list, split, width, height, sameChanges ? 0 : changedArea / 2);
+    // The held picture, once brought up to date, is bound in place of the layer.
+    if (split > 0) layer.Begin(width, height, RenderTarget::Kind::Color, RenderTarget::Sampling::Nearest);
     buffers.Upload(std::as_bytes(tiles.Vertices()), std::as_bytes(tiles.Indices()), DescribeVertex);
-    // The first batch clears the changed tiles. Blending colours that are multiplied by their alpha is associative, so
-    // the layer laid over a picture gives what painting the list over it would.
-    DrawBatches(batches.first(1), width, height);
+    // The first batch clears the changed tiles, or fills them with what the batches before the split leave there.
+    // Blending colours that are multiplied by their alpha is associative, so the layer laid over a picture gives what
+    // painting the list over it would.
+    if (fromHeld) {
+        programs.Use(kCopy);
+        glUniform2f(programs.Location(uPixelToClip), 2 / static_cast<float>(width), 2 / static_cast<float>(height));
+        held->BindColor(0);
+        DrawTriangles(batches.front().firstIndex, batches.front().indexCount);
+    } else {
+        DrawBatches(batches.first(1), width, height);
+    }
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    DrawBatches(batches.subspan(1), width, height);
+    DrawBatches(batches.subspan(fromHeld ? tiles.Split() : 1), width, height);
     glDisable(GL_BLEND);
 
-    statistics.overlayDrawCalls = static_cast<int>(batches.size());
-    statistics.overlayTriangles = static_cast<int>(tiles.Indices().size() / 3);
+    // Drawn into the layer: the first batch, then all the others or those from the split on.
+    const auto painted = batches.subspan(fromHeld ? tiles.Split() : 1);
+    statistics.overlayDrawCalls = heldDrawCalls + 1 + static_cast<int>(painted.size());
+    statistics.overlayTriangles = heldTriangles + static_cast<int>(batches.front().indexCount / 3);
+    for (const DrawList2D::Batch& batch : painted)
+        statistics.overlayTriangles += static_cast<int>(batch.indexCount / 3);
     statistics.drawCalls += statistics.overlayDrawCalls;
     statistics.triangles += statistics.overlayTriangles;
+    return true;
+}
+
+bool OverlayPass::DrawHeld(const DrawList2D& list, std::size_t count, int width, int height, float most) {
+    framesWithoutHeld = 0;
+    if (!held) {
+        held = std::make_unique<RenderTarget>();
+        heldTiles.Forget();
+    }
+    const bool made = held->Framebuffer() == 0 || held->Width() != width || held->Height() != height;
+    held->Begin(width, height, RenderTarget::Kind::Color, RenderTarget::Sampling::Nearest);
+    if (made) heldTiles.Forget();
+    // The picture is out of date only where the batches before the split changed since it was last brought up to
+    // date, as its own tiles find; everywhere after a change of size or `Forget`.
+    heldTiles.Update(list, width, height, count);
+    const int columns = (width + LayerTiles::kCell - 1) / LayerTiles::kCell;
+    const int rows = (height + LayerTiles::kCell - 1) / LayerTiles::kCell;
+    constexpr Box2D kNowhere{{-1, -1}, {-1, -1}};
+    if (made || heldUnder.size() != static_cast<std::size_t>(columns) * rows) {
+        heldUnder.assign(static_cast<std::size_t>(columns) * rows, kNowhere);
+    }
+    const auto same = [](const Box2D& a, const Box2D& b) {
+        return a.min.x == b.min.x && a.min.y == b.min.y && a.max.x == b.max.x && a.max.y == b.max.y;
+    };
+    // The cells of a box on the cells' grid.
+    const auto cells = [&](const Box2D& box, auto&& visit) {
+        const int left = static_cast<int>(box.min.x) / LayerTiles::kCell;
+        const int bottom = static_cast<int>(box.min.y) / LayerTiles::kCell;
+        const int right = (static_cast<int>(box.max.x) + LayerTiles::kCell - 1) / LayerTiles::kCell;
+        const int top = (static_cast<int>(box.max.y) + LayerTiles::kCell - 1) / LayerTiles::kCell;
+        for (int row = std::max(bottom, 0); row < std::min(top, rows); ++row) {
+            for (int column = std::max(left, 0); column < std::min(right, columns); ++column) {
+                visit(static_cast<std::size_t>(row) * columns + column, column, row);
+            }
+        }
+    };
+    for (const Box2D& box : heldTiles.Changed()) {
+        cells(box, [&](std::size_t cell, int, int) { heldUnder[cell] = kNowhere; });
+    }
+    // A cell of the layer's changed rectangles is filled from the picture only where the picture holds what the
+    // triangles cut to that same rectangle paint there: the same pieces give the same pixels. Elsewhere the picture is
+    // painted again from them first, within boxes around those cells.
+    repaints.clear();
+    for (const Box2D& rectangle : tiles.Changed()) {
+        std::optional<Box2D> box;
+        cells(rectangle, [&](std::size_t cell, int column, int row) {
+            if (same(heldUnder[cell], rectangle)) return;
+            const Vec2 low(static_cast<float>(column * LayerTiles::kCell), static_cast<float>(row * LayerTiles::kCell));
+            const Vec2 high = low + Vec2(LayerTiles::kCell, LayerTiles::kCell);
+            box = box ? Box2D{Vec2(std::min(box->min.x, low.x), std::min(box->min.y, low.y)),
+                              Vec2(std::max(box->max.x, high.x), std::max(box->max.y, high.y))}
+                      : Box2D{low, high};
+        });
+        if (box) repaints.push_back(*box);
+    }
+    if (repaints.empty()) return true;
+    // Each box costs a draw of every batch before the split: past a few, the two whose bounds add the least join.
+    const auto bounds = [](const Box2D& a, const Box2D& b) {
+        return Box2D{Vec2(std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y)),
+                     Vec2(std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y))};
+    };
+    const auto area = [](const Box2D& box) { return (box.max.x - box.min.x) * (box.max.y - box.min.y); };
+    while (repaints.size() > kMostHeldRepaints) {
+        std::size_t first = 0;
+        std::size_t second = 1;
+        float least = std::numeric_limits<float>::max();
+        for (std::size_t i = 0; i < repaints.size(); ++i) {
+            for (std::size_t j = i + 1; j < repaints.size(); ++j) {
+                const float added = area(bounds(repaints[i], repaints[j])) - area(repaints[i]) - area(repaints[j]);
+                if (added < least) {
+                    least = added;
+                    first = i;
+                    second = j;
+                }
+            }
+        }
+        repaints[first] = bounds(repaints[first], repaints[second]);
+        repaints.erase(repaints.begin() + static_cast<std::ptrdiff_t>(second));
+    }
+    if (most > 0) {
+        float repainted = 0;
+        for (const Box2D& box : repaints) repainted += area(box);
+        if (repainted > most) return false;
+    }
+    const auto batches = tiles.Batches();
+    buffers.Upload(std::as_bytes(tiles.Vertices()), std::as_bytes(tiles.Indices()), DescribeVertex);
+    for (const Box2D& box : repaints) {
+        glScissor(static_cast<int>(box.min.x), static_cast<int>(box.min.y), static_cast<int>(box.max.x - box.min.x),
+                  static_cast<int>(box.max.y - box.min.y));
+        glEnable(GL_SCISSOR_TEST);
+        DrawBatches(batches.first(1), width, height);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        DrawBatches(batches.subspan(1, tiles.Split() - 1), width, height);
+        glDisable(GL_BLEND);
+        for (const DrawList2D::Batch& batch : batches.first(tiles.Split())) {
+            ++heldDrawCalls;
+            heldTriangles += static_cast<int>(batch.indexCount / 3);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    // Every cell of a changed rectangle within those boxes now holds what that rectangle's triangles paint.
+    for (const Box2D& rectangle : tiles.Changed()) {
+        cells(rectangle, [&](std::size_t cell, int column, int row) {
+            const Vec2 centre((static_cast<float>(column) + 0.5f) * LayerTiles::kCell,
+                              (static_cast<float>(row) + 0.5f) * LayerTiles::kCell);
+            const auto within = [&](const Box2D& box) {
+                return centre.x > box.min.x && centre.x < box.max.x && centre.y > box.min.y && centre.y < box.max.y;
+            };
+            if (std::ranges::any_of(repaints, within)) heldUnder[cell] = rectangle;
+        });
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/render/DrawList2D.h"
@@ -23,8 +24,13 @@ public:
     /// painted, which is bound when this returns. Only the tiles where the list changed since the last call are drawn
     /// again. Laid over a picture, the layer looks as the list painted over it would. False, drawing nothing, when the
     /// list is empty and there is nothing to lay. Only the first `batchCount` batches go into the layer.
+    ///
+    /// With `heldBatches`, the batches before it are kept in a picture of their own, by tiles as the layer is, and the
+    /// layer's changed rectangles are filled from that picture before the batches from `heldBatches` on are painted
+    /// over them: as a veil over the whole screen fades, what lies under it is not painted again in every frame. The
+    /// pixels are the same.
     bool DrawLayer(const DrawList2D& list, int width, int height, FrameStatistics& statistics,
-                   std::size_t batchCount = SIZE_MAX);
+                   std::size_t batchCount = SIZE_MAX, std::size_t heldBatches = 0);
     /// What the batches before `firstBatch` paint over the layer's copy, then the list's batches from `firstBatch` on,
     /// over the bound framebuffer, once the layer of the batches before them has been laid there.
     void DrawOver(const DrawList2D& list, std::size_t firstBatch, int width, int height, FrameStatistics& statistics);
@@ -40,11 +46,36 @@ public:
 
 private:
     void DrawBatches(std::span<const DrawList2D::Batch> batches, int width, int height);
+    /// Brings the picture of the list's first `count` batches up to date in the layer's changed rectangles, from the
+    /// same cut triangles as the layer's, and tells whether it holds them there. Above zero, `most` is the most
+    /// pixels worth painting in it again: past that it is left as it is, and false.
+    bool DrawHeld(const DrawList2D& list, std::size_t count, int width, int height, float most);
+
+    /// Frames drawn without the held picture after which it lets its memory go.
+    static constexpr int kFramesHeldKept = 90;
+    /// Past this many boxes to paint again in the held picture, those nearest each other join.
+    static constexpr std::size_t kMostHeldRepaints = 4;
+    /// The held picture is used where the layer's changed cells are at least this share of the screen: one in this.
+    static constexpr float kHeldShare = 4;
 
     ProgramFamily programs;
     StreamBuffers buffers;
     RenderTarget layer;
     LayerTiles tiles;
+    /// The picture of the batches before a fading veil, and its tiles; made when first needed.
+    std::unique_ptr<RenderTarget> held;
+    LayerTiles heldTiles;
+    int framesWithoutHeld = 0;
+    /// For each cell of the held picture, row by row from the bottom, the layer's changed rectangle whose cut
+    /// triangles last painted it; none where it is out of date.
+    std::vector<Box2D> heldUnder;
+    std::vector<Box2D> repaints;
+    /// What the last frame drew into the held picture: draws, and triangles before the scissor.
+    int heldDrawCalls = 0;
+    int heldTriangles = 0;
+    /// The layer's changed rectangles in the last frame: where they stay the same, so do the pieces of the triangles
+    /// cut to them.
+    std::vector<Box2D> lastChanged;
     std::vector<DrawList2D::Batch> over;
     /// The last DrawLayer left shapes to paint over the layer's copy.
     bool paintedOver = false;
