@@ -1,5 +1,7 @@
 #include "game/content/missions/MissionSlot.h"
 
+#include <algorithm>
+
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Numbers.h"
@@ -89,6 +91,19 @@ bool MissionSlot::isRewardGet() const {
     if (!targetQuest) return false;
     const std::shared_ptr<QuestInfo> record = RecordOf(*targetQuest);
     return record && MissionRules::Evaluate(*targetQuest, *record).Claimable();
+}
+
+bool MissionSlot::ClaimableAtCount(std::int64_t count) const {
+    if (!targetQuest) return false;
+    const std::shared_ptr<QuestInfo> record = RecordOf(*targetQuest);
+    if (!record) return false;
+    QuestInfo then = *record;
+    then.count = std::min(then.count, count);
+    return MissionRules::Evaluate(*targetQuest, then).Claimable();
+}
+
+std::shared_ptr<QuestInfo> MissionSlot::CurrentRecord() const {
+    return targetQuest ? RecordOf(*targetQuest) : nullptr;
 }
 
 void MissionSlot::OnClickReward() {

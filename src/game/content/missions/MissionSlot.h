@@ -28,6 +28,11 @@ public:
     void SetMissionProgress(std::int64_t current, std::int64_t goal, bool finished);
     /// Has a record, has reached its goal and is not finished.
     bool isRewardGet() const;
+    /// Whether it would still show Claim had its count stayed at `count` (or below, for a count that a reset
+    /// lowered since): what a claim press that went out with that count left behind.
+    bool ClaimableAtCount(std::int64_t count) const;
+    /// The mission's record as the account holds it now, or null.
+    std::shared_ptr<QuestInfo> CurrentRecord() const;
     void OnClickReward();
     /// The bookkeeping of one claim. The argument is not read.
     void Reward(bool isOnClick);

@@ -221,8 +221,9 @@ public:
     /// The box stacks held when the reward boxes step opened everything: boxes that arrive later are the next
     /// visit's work, not this one's failure.
     std::vector<std::shared_ptr<InvenUseItem>> _boxStacks;
-    /// The missions that still showed a Claim button once the missions step's press was answered, or -1 before the
-    /// press: a mission that the battle completes while the step closes its windows is the next run's work.
+    /// The missions that the missions step's press left showing a Claim button, or -1 before the press: those that
+    /// would still show it with the counts they had when the press went out. A mission that the battle completes
+    /// after the press, before its answer or while the step closes its windows, is the next run's work.
     int _missionsLeft = -1;
     /// The codex entries that could be claimed when the codex step began, once it has looked: entries that the
     /// battle discovers while it runs are the next run's work.

@@ -1,7 +1,10 @@
 // The tasks that collect mail, attendance and event rewards.
 
+#include <cstdint>
 #include <exception>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "base/Format.h"
 #include "engine/Node.h"
@@ -288,6 +291,14 @@ Routine AiDailyMode::Missions() {
         co_return;
     }
     co_await OpenScreen(missions);
+    // The counts as the press goes out. The battle goes on meanwhile: a mission that its kills complete between the
+    // press and its answer was not the press's to claim, and waits for the next run.
+    std::vector<std::pair<Ref<MissionSlot>, std::int64_t>> pressed;
+    for (const Ref<MissionSlot>& slot : std::vector(missions->Missions)) {
+        if (const std::shared_ptr<QuestInfo> record = slot ? slot->CurrentRecord() : nullptr) {
+            pressed.emplace_back(slot, record->count);
+        }
+    }
     co_await Tap(missions, "AllMissionReward", [missions] {
         if (missions) missions->AllMissionReward();
     });
@@ -295,8 +306,10 @@ Routine AiDailyMode::Missions() {
     co_await NextFrame();
     co_await WaitUntil([missions] { return !missions || !missions->isNetworking; }, WAIT_MAX);
     if (!missions) co_return;
-    const auto left = std::ranges::count_if(missions->Missions,
-                                            [](const Ref<MissionSlot>& slot) { return slot && slot->isRewardGet(); });
+    const auto left = std::ranges::count_if(pressed, [](const auto& row) {
+        const auto& [slot, count] = row;
+        return slot && slot->isRewardGet() && slot->ClaimableAtCount(count);
+    });
     _missionsLeft = static_cast<int>(left);
     LogLine(left == 0                ? std::string("임무")
             : missions->isNetworking ? std::string("임무: 보상 받는 중에 멈춤")

@@ -460,6 +460,55 @@ TEST_F(AiModeTest, AMissionCompletedWhileTheMissionsStepClosesIsNoFailureOfIt) {
     TakeLoggedErrors();
 }
 
+// The battle goes on between the claim-all press and its answer too. Only what the press itself left, judged by the
+// counts that the missions had when it went out, is the step's failure: a mission that the hunt completes in the
+// frames after the press waits for the next run, while a claim that the press could not make is logged and backs off.
+TEST_F(AiModeTest, TheMissionsStepIsJudgedByTheCountsItsPressWentOutWith) {
+    const auto record = [](int key) {
+        return FindRecord(Account().QuestDic[static_cast<QUEST_TYPE>(Tables::Quest::Get(key)->QuestGroupType)],
+                          &QuestInfo::questKey, key);
+    };
+    constexpr int kDailyKills = 101;       ///< 500 kills.
+    constexpr int kDailyBosses = 102;      ///< 10 bosses.
+    constexpr int kBountyMonsters = 10001; ///< Repeatable: 300 kills more for each claim.
+    struct Case {
+        const char* what;
+        bool beyondOnePress;  ///< The bounty holds more claims than one press makes.
+        int failures;
+        const char* logged;
+    };
+    for (const Case& each : {Case{"a boss killed after the press", false, 0, "임무"},
+                             Case{"more claims than a press makes", true, 1, "임무: 받지 못한 보상 1"}}) {
+        SCOPED_TRACE(each.what);
+        std::erase_if(Runner()._work, [](const AiDailyMode::Work& work) { return work.name != "임무"; });
+        Item("임무").edgeWake = false;
+        Item("임무").failures = 0;
+        Item("임무").retryAt = 0;
+        Runner()._log.clear();
+        for (const int key : {kDailyKills, kDailyBosses, kBountyMonsters}) *record(key) = QuestInfo{key, 0, 0};
+        record(kDailyKills)->count = 500;
+        if (each.beyondOnePress) record(kBountyMonsters)->count = 300LL * (UIMission::kMaxRepeatsPerPress + 5);
+        UIMission::Instance->RenewalQuestInfo(kDailyKills);
+        ASSERT_TRUE(UiManager::Instance->MissionNewObj->ActiveSelf());
+
+        AiDailyMode::Run();
+        Quieten();
+        // The frame in which the press is made; the boss falls in the next, before the step reads the rows.
+        ASSERT_TRUE(RunUntil([&] { return record(kDailyKills)->clearCount == 1; }, 60)) << AiDailyMode::WaitReason;
+        record(kDailyBosses)->count = 10;
+        UIMission::Instance->RenewalQuestInfo(kDailyBosses);
+        ASSERT_TRUE(RunUntil([] { return !AiDailyMode::Running; }, 30));
+
+        EXPECT_EQ(Item("임무").failures, each.failures) << ::testing::PrintToString(Runner()._log);
+        EXPECT_THAT(Runner()._log, Contains(each.logged));
+        EXPECT_EQ(record(kDailyBosses)->clearCount, 0) << "the boss's claim is the next run's";
+        if (each.beyondOnePress) EXPECT_EQ(record(kBountyMonsters)->clearCount, UIMission::kMaxRepeatsPerPress);
+        AiDailyMode::Stop();
+        RunSeconds(1);
+    }
+    TakeLoggedErrors();
+}
+
 // The event hub's pages make their cells when first shown. A day's special attendance is taken in the first run
 // even before the player ever opened the hub, and the task does not back off for it.
 TEST_F(AiModeTest, TheSpecialAttendanceIsTakenBeforeTheHubWasEverShown) {
