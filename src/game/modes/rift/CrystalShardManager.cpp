@@ -8,11 +8,13 @@
 #include "base/Random.h"
 #include "engine/Time.h"
 #include "game/battle/session/GameManager.h"
+#include "game/content/missions/ContentUnlocks.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/modes/rift/CrystalShardFlyFx.h"
+#include "game/ui/ContentGate.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UISystem.h"
 #include "platform/cloud/Cloud.h"
@@ -84,7 +86,20 @@ void CrystalShardManager::Grant(int n, bool feed) {
     if (const Ref<LocalDataManager> save = LocalDataManager::Existing()) save->SaveMaterials();
     if (!feed || !UiManager::Instance) return;
     UiManager::Instance->SetAddMaterialUI(row, n);
-    if (!CrystalShardFlyFx::Play(n) && UISystem::Instance) {
+    const bool flew = CrystalShardFlyFx::Play(n);
+    if (!ContentUnlocks::IsOpen(ContentUnlocks::CRYSTAL)) {
+        // Shards drop before the rift opens: the first drop of a sitting that the player sees says what they are
+        // kept for, and what opens the rift.
+        const Ref<CrystalShardManager> self = Existing();
+        if (self && !self->_toldWhileShut && UISystem::Instance && !UiManager::HudUnseen()) {
+            self->_toldWhileShut = true;
+            UISystem::Instance->SetMsg(Format(UiManager::GetText(SHUT_NOTICE_KEY), UiManager::GetText(row->MaterialName),
+                                              n, ContentGate::LockText(ContentUnlocks::CRYSTAL)),
+                                       SHUT_NOTICE_SEC);
+            return;
+        }
+    }
+    if (!flew && UISystem::Instance) {
         UISystem::Instance->SetMsg(Format("{0} +{1}", UiManager::GetText("Matarial_2400_n"), n));
     }
 }

@@ -14,6 +14,10 @@ class CrystalShardManager : public SingletonGameObject<CrystalShardManager> {
 public:
     static constexpr int MATERIAL_KEY = 2400;
     static constexpr const char* FB_PATH = "config/crystalShard";
+    /// Told at the first drop of a sitting while the rift is still shut: the shards' name, the count, and what opens
+    /// the rift.
+    static constexpr const char* SHUT_NOTICE_KEY = "UiMsg_Crystal_ShardsKept";
+    static constexpr float SHUT_NOTICE_SEC = 4;
 
     void OnStart() override;
     void OnFrame() override;
@@ -21,7 +25,8 @@ public:
 
     static bool IsActive();
     bool IsDisplayActive() const { return IsActive(); }
-    /// Adds n shards; with `feed`, the HUD shows them arriving.
+    /// Adds n shards; with `feed`, the HUD shows them arriving, and while the rift is shut the first such drop of a
+    /// sitting says what they are for.
     static void Grant(int n, bool feed);
 
     // Each gives the amount, which is 0 outside the event.
@@ -42,6 +47,8 @@ public:
     int _restCap = 40;
     int _quickPerRun = 2;
     float _battleTimer = 0;
+    /// The drop of this sitting that told what shards are for while the rift was shut has been made.
+    bool _toldWhileShut = false;
 
 private:
     int RestShards(int totalMin) const;

@@ -11,9 +11,13 @@
 #include "game/modes/rift/CrystalBossRotation.h"
 #include "game/modes/rift/CrystalManager.h"
 #include "game/modes/rift/CrystalPopupCells.h"
+#include "game/modes/rift/CrystalShardManager.h"
 #include "game/modes/rift/UICrystal.h"
 #include "game/social/arena/ArenaRewardSlot.h"
+#include "game/content/missions/ContentUnlocks.h"
+#include "game/foundation/records/ProgressRecords.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/popups/UISystem.h"
 #include "game/ui/popups/UIFullPopup.h"
 #include "game/ui/popups/UIFullPopupHelp.h"
 #include "platform/Preferences.h"
@@ -261,6 +265,42 @@ TEST_F(CrystalHubTest, APracticeBattleGrowsTheBossMarksItsGaugeAndRestoresAllAft
     EXPECT_TRUE(hud->PhaseMarks().empty());
     if (boss) EXPECT_FALSE(boss->node->Get<CrystalBossPhaseControl>()) << "its skill and stats are its own again";
     EXPECT_THAT(TakeLoggedErrors(), ::testing::IsEmpty());
+}
+
+// Shards drop in battle before the rift opens. The first drop of a sitting says what they are kept for and what opens
+// the rift; later drops only arrive, and once the rift is open no drop says it again.
+TEST_F(CrystalHubTest, ShardsThatDropBeforeTheRiftOpensSayWhatTheyAreFor) {
+    const auto held = [] {
+        for (const auto& stack : Account().MaterialList) {
+            if (stack->MaterialKey == CrystalShardManager::MATERIAL_KEY) return stack->Count;
+        }
+        return 0;
+    };
+    const auto toast = [] { return UISystem::Instance->MsgTxt->Text(); };
+    Account().isFinishGuideMission = false;
+    Account().GuideQuestList = {std::make_shared<GuideQuestInfo>(GuideQuestInfo{1, 0, 0})};
+    ASSERT_FALSE(ContentUnlocks::IsOpen(ContentUnlocks::CRYSTAL));
+    const int before = held();
+
+    CrystalShardManager::Grant(2, true);
+    EXPECT_EQ(held(), before + 2) << "the drop is kept while the rift is shut";
+    EXPECT_THAT(toast(), ::testing::AllOf(::testing::StartsWith("Rift Shard +2: kept for the Rift."),
+                                          ::testing::HasSubstr("guide mission 240")));
+
+    UISystem::Instance->SetMsg("something else");
+    CrystalShardManager::Grant(3, true);
+    EXPECT_EQ(held(), before + 5);
+    EXPECT_THAT(toast(), ::testing::Not(::testing::HasSubstr("kept for the Rift"))) << "once a sitting";
+
+    // A new sitting, with the rift open.
+    CrystalShardManager::Instance()->_toldWhileShut = false;
+    Account().GuideQuestList = {std::make_shared<GuideQuestInfo>(GuideQuestInfo{241, 0, 0})};
+    ASSERT_TRUE(ContentUnlocks::IsOpen(ContentUnlocks::CRYSTAL));
+    UISystem::Instance->SetMsg("something else");
+    CrystalShardManager::Grant(1, true);
+    EXPECT_EQ(held(), before + 6);
+    EXPECT_THAT(toast(), ::testing::Not(::testing::HasSubstr("kept for the Rift")));
+    TakeLoggedErrors();
 }
 
 }  // namespace
