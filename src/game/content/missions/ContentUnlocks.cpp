@@ -112,6 +112,7 @@ bool ContentUnlocks::CheckOrToast(std::string_view key) {
 void ContentUnlocks::Tick() {
     try {
         AnnounceOpened();
+        if (LockContentManager::Instance) LockContentManager::Instance->AnnounceBossTabs();
     } catch (const std::exception& error) {
         Debug::LogException(error);
     }

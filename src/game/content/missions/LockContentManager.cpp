@@ -9,6 +9,7 @@
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/missions/UIMission.h"
 #include "game/content/missions/UIOpenContent.h"
+#include "game/content/stages/UIBoss.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/ProgressTables.h"
 #include "game/ui/InGameUi.h"
@@ -72,12 +73,31 @@ std::vector<std::string> LockContentManager::NoteOpenContents() {
     std::vector<std::string> opened;
     std::vector<std::string> open;
     for (const Tables::Manager& row : Tables::Manager::data()) {
-        if (!isOpen(row.key)) continue;
+        if (!isOpen(row.key) || UIBoss::TabStillShut(row.key)) continue;
         open.push_back(row.key);
         if (std::ranges::find(_knownOpen, row.key) == _knownOpen.end()) opened.push_back(row.key);
     }
     _knownOpen = std::move(open);
+    if (const Ref<AccountManager> account = AccountManager::Existing()) _bossTabsLookedAt = account->BestStage();
     return opened;
+}
+
+void LockContentManager::AnnounceBossTabs() {
+    const Ref<AccountManager> account = AccountManager::Existing();
+    // Nothing is news before the first note of what is open.
+    if (!account || _bossTabsLookedAt < 0 || account->BestStage() == _bossTabsLookedAt) return;
+    _bossTabsLookedAt = account->BestStage();
+    std::vector<std::string> opened;
+    for (const Tables::Manager& row : Tables::Manager::data()) {
+        if (!std::string_view(row.key).starts_with(UIBoss::kBossLockPrefix) || UIBoss::TabStillShut(row.key)) continue;
+        if (!isOpen(row.key) || std::ranges::find(_knownOpen, row.key) != _knownOpen.end()) continue;
+        _knownOpen.push_back(row.key);
+        opened.push_back(row.key);
+    }
+    const Ref<UIOpenContent> banner = Widget_OpenContent ? Widget_OpenContent : UIOpenContent::Instance;
+    if (!banner || opened.empty()) return;
+    banner->SetContentIconData(opened);
+    banner->PopupOpen();
 }
 
 void LockContentManager::CollectLocks() {

@@ -29,6 +29,9 @@ public:
     /// Opens the locks of every open content and counts them all as known, without the banner, as at a start: the
     /// next claim announces only what it opens.
     void OpenUnannounced();
+    /// Announces the challenge bosses whose tabs the best stage has opened since the last look. A boss's lock opens
+    /// with the bosses' window, but the banner names it only once its tab is open too.
+    void AnnounceBossTabs();
     /// Opens every lock, whatever its content: the test mode's view.
     void SetTestMode();
     void AddOpenContentKeyList(const std::string& key);
@@ -46,11 +49,14 @@ private:
     void OnCreate() override;
     void OnStart() override;
     void CollectLocks();
-    /// Notes every content open now; gives those that were not open at the last note, in table order.
+    /// Notes every content open now; gives those that were not open at the last note, in table order. A challenge boss
+    /// whose tab is still shut by the chapter is not counted open yet.
     std::vector<std::string> NoteOpenContents();
 
     /// The contents open at the last check, so that one without a lock on any button is announced too.
     std::vector<std::string> _knownOpen;
+    /// The best stage at the last look for bosses' tabs; -1 before the first note of what is open.
+    int _bossTabsLookedAt = -1;
 };
 
 }  // namespace vorlane

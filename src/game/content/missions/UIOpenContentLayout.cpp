@@ -32,8 +32,10 @@ float LinesRoom(Vec2 screen) {
 }  // namespace
 
 void UIOpenContent::BuildLayout() {
-    band = UiParts::Band(this, "Band", {0, kBandTop - kBand.y / 2, kBand.x, kBand.y}, Theme::kShade.WithAlpha(0.9f),
-                         kBand.x * 0.9f);
+    // Solid: the outer entries stand at the band's ends, over the HUD's buttons, the loot feed and a window that opens
+    // in the same moment, none of which may read through the names.
+    band = UiParts::Band(this, "Band", {0, kBandTop - kBand.y / 2, kBand.x, kBand.y}, Theme::kShade, kBand.x * 0.9f);
+    band->SetSprite("ui_white");
     title = UiParts::Shout(band, "Title", "UI_OpenContent_Title"_key, {0, 60, 640, 40}, 28, Color::Hex(0x6b3a00));
     grid = Theme::Cells(band, "Grid", {0, -20}, kEntry);
     grid->perLine = 0;

@@ -1,7 +1,9 @@
 #include "game/content/stages/UIBoss.h"
 
-#include "base/Format.h"
+#include <optional>
 
+#include "base/Format.h"
+#include "base/Numbers.h"
 #include "game/actions/NetworkManager.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/stages/BossCells.h"
@@ -60,6 +62,12 @@ int UIBoss::HighestUnlockedTab() {
     const Tables::Stage* best = Tables::Stage::Get(AccountManager::Instance()->BestStage());
     const int chapter = best ? std::max(best->Chapter, 1) : 1;
     return static_cast<int>(std::ranges::upper_bound(TabUnlockChapter, chapter) - TabUnlockChapter.begin()) - 1;
+}
+
+bool UIBoss::TabStillShut(std::string_view lockKey) {
+    if (!lockKey.starts_with(kBossLockPrefix)) return false;
+    const std::optional<int> number = ParseInt(lockKey.substr(kBossLockPrefix.size()));
+    return number && *number - 1 > HighestUnlockedTab();
 }
 
 void UIBoss::PopupOpen() {

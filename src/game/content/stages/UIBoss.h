@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
 
 #include "base/OrderedMap.h"
 #include "base/RunState.h"
@@ -39,6 +40,10 @@ public:
     /// The last tab that the chapter of the best stage opens. The tab is the only lock of a boss inside the window:
     /// whatever leads to a boss goes through its tab.
     static int HighestUnlockedTab();
+    /// The locks' key of each boss begins so and ends in its tab's number, from 1.
+    static constexpr std::string_view kBossLockPrefix = "OpenChallengeBoss_";
+    /// Whether a key of the locks' table is a boss's whose tab the best stage's chapter has not opened yet.
+    static bool TabStillShut(std::string_view lockKey);
 
     static inline Ref<UIBoss> Instance;
     static inline bool PendingBossTicket = false;  ///< A ticket is taken, and its battle has not begun.

@@ -16,6 +16,7 @@
 #include "game/content/missions/UIOpenContent.h"
 #include "game/foundation/records/ProgressRecords.h"
 #include "game/foundation/tables/ProgressTables.h"
+#include "game/foundation/tables/StageTables.h"
 #include "game/foundation/util/Utility.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UISystem.h"
@@ -100,6 +101,9 @@ TEST_F(GuideNpcTalkTest, ANoticeBoardHoldsTheTalkUntilAToastOrThePlayerClosesIt)
 }
 
 /// A new player in the guide's chain, on the quest that `key` names, with the field frozen.
+constexpr int kChapterFour = 1040101;
+constexpr int kChapterSix = 1060101;
+
 class GuideClaimTest : public BareBattleTest {
 protected:
     static UIGuideMisstion& Guide() { return *UIGuideMisstion::Instance; }
@@ -177,6 +181,43 @@ TEST_F(GuideClaimTest, UprightTheTalkRisesAboveAnArrowThatPointsIntoTheDock) {
     EXPECT_LT(lying.y, -UiScreen::Size().y / 2 + 40);
 }
 
+// The bosses' window opens at quest 211, and each of its bosses' tabs by the chapter of the best stage. The banner
+// names a boss once the player can fight it: at the claim those whose tabs are open, and each of the others when the
+// best stage reaches its chapter.
+TEST_F(GuideClaimTest, TheBannerNamesAChallengeBossOnceItsTabIsOpen) {
+    const auto named = [] {
+        std::vector<std::string> names;
+        for (const Ref<Label>& name : UIOpenContent::Instance->grid->node->GetAllInChildren<Label>()) {
+            names.push_back(name->Text());
+        }
+        return names;
+    };
+    ASSERT_EQ(Tables::Stage::Get(kChapterFour)->Chapter, 4);
+    ASSERT_EQ(Tables::Stage::Get(kChapterSix)->Chapter, 6);
+    Account().SetBestStage(1010101);
+    StartAt(211);
+    CompleteAndClaim();
+    RunSeconds(0.2);
+    EXPECT_THAT(named(), testing::ElementsAre("Challenge Bosses", "Ifrit the Unchained"));
+    RunSeconds(UIOpenContent::kEntrySeconds + UIOpenContent::kFadeSeconds);
+    ASSERT_TRUE(UIOpenContent::Instance->grid->Cells().empty());
+
+    const struct {
+        int bestStage;
+        std::vector<std::string> news;
+    } steps[] = {{kChapterFour, {"Leviathan"}},
+                 {kChapterFour + 1, {}},
+                 {kChapterSix, {"Gorm the Mountain", "The Nightmare", "Stormwing"}}};
+    Resize(720, 1600);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.bestStage);
+        Account().SetBestStage(step.bestStage);
+        RunUntil([&] { return !named().empty(); }, 2);
+        EXPECT_EQ(named(), step.news);
+        RunSeconds(UIOpenContent::kEntrySeconds + UIOpenContent::kFadeSeconds);
+    }
+}
+
 TEST_F(GuideClaimTest, ManyContentsOpenedByOneClaimWrapIntoLinesThatFitEitherWayUp) {
     const auto fits = [](const char* when) {
         const Rect screen = UiScreen::Box();
@@ -195,7 +236,9 @@ TEST_F(GuideClaimTest, ManyContentsOpenedByOneClaimWrapIntoLinesThatFitEitherWay
         }
     };
 
-    // Quest 211 opens the challenge bosses' window with its five bosses: six at once.
+    // Quest 211 opens the challenge bosses' window with its five bosses: six at once, for a player whose best stage
+    // is in chapter 6, where every boss's tab is open.
+    Account().SetBestStage(kChapterSix);
     StartAt(211);
     CompleteAndClaim();
     RunSeconds(0.2);
