@@ -437,7 +437,8 @@ class Kills(SystemTest):
     FEATURES = sorted(script for script in (pathlib.Path(__file__).resolve().parents[1] / "play").glob("*.drive")
                       if "# with: vorlane-server" not in script.read_text()
                       and script.stem not in ("account", "server_switch", "operator_gates"))
-    ANSWERING = {"widgets", "stats", "account", "popups", "guild", "minigame", "arena", "rift", "chat"}
+    ANSWERING = {"widgets", "stats", "account", "auto", "popups", "sweep", "english", "guild", "minigame", "arena", "rift",
+                 "chat"}
 
     def test_a_kill_amid_any_feature_keeps_what_was_saved(self):
         """Each feature's play script, killed at a random line: by the power cut before one of the next changes of a
