@@ -93,9 +93,10 @@ void CrystalShardManager::Grant(int n, bool feed) {
         const Ref<CrystalShardManager> self = Existing();
         if (self && !self->_toldWhileShut && UISystem::Instance && !UiManager::HudUnseen()) {
             self->_toldWhileShut = true;
-            UISystem::Instance->SetMsg(Format(UiManager::GetText(SHUT_NOTICE_KEY), UiManager::GetText(row->MaterialName),
-                                              n, ContentGate::LockText(ContentUnlocks::CRYSTAL)),
-                                       SHUT_NOTICE_SEC);
+            UISystem::Instance->SetMsg(
+                Format(UiManager::GetText(SHUT_NOTICE_KEY), UiManager::GetText(row->MaterialName), n,
+                       ContentGate::LockText(ContentUnlocks::CRYSTAL)),
+                SHUT_NOTICE_SEC);
             return;
         }
     }

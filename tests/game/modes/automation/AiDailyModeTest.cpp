@@ -468,9 +468,9 @@ TEST_F(AiModeTest, TheMissionsStepIsJudgedByTheCountsItsPressWentOutWith) {
         return FindRecord(Account().QuestDic[static_cast<QUEST_TYPE>(Tables::Quest::Get(key)->QuestGroupType)],
                           &QuestInfo::questKey, key);
     };
-    constexpr int kDailyKills = 101;       ///< 500 kills.
-    constexpr int kDailyBosses = 102;      ///< 10 bosses.
-    constexpr int kBountyMonsters = 10001; ///< Repeatable: 300 kills more for each claim.
+    constexpr int kDailyKills = 101;        ///< 500 kills.
+    constexpr int kDailyBosses = 102;       ///< 10 bosses.
+    constexpr int kBountyMonsters = 10001;  ///< Repeatable: 300 kills more for each claim.
     struct Case {
         const char* what;
         bool beyondOnePress;  ///< The bounty holds more claims than one press makes.
