@@ -149,7 +149,7 @@ private:
     }
 
     static bool Holds(const Member& member) {
-        return member.node->PlacementVersion() == member.placement && InputsOf(*member.collider) == member.inputs;
+        return member.node->PlacementVersion() == member.placement && HasInputs(*member.collider, member.inputs);
     }
 
     /// The shape is copied, as the collider may work out another before the row is read again.

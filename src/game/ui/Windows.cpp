@@ -1,6 +1,9 @@
 #include "game/ui/Windows.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "game/ui/UiManager.h"
 
@@ -15,6 +18,9 @@ bool OpenedAfter(const Ref<UIPopup>& later, const Ref<UIPopup>& earlier) {
     return std::ranges::find(open, later) > std::ranges::find(open, earlier);
 }
 
+/// Counts the additions to the registrations and their clearing, by which the lists picked from them stay current.
+std::uint64_t registrationChanges = 0;
+
 }  // namespace
 
 std::vector<Windows::Registration>& Windows::Registrations() {
@@ -23,6 +29,7 @@ std::vector<Windows::Registration>& Windows::Registrations() {
 }
 
 void Windows::Add(Kind kind, WindowTraits traits) {
+    ++registrationChanges;
     Registrations().push_back({std::move(kind), std::move(traits), nullptr});
 }
 
@@ -34,6 +41,7 @@ Ref<UIPopup> Windows::Registration::Current() const {
 }
 
 void Windows::Clear() {
+    ++registrationChanges;
     Registrations().clear();
 }
 
@@ -102,9 +110,18 @@ std::vector<Ref<UIPopup>> Windows::BattleCovers() {
 }
 
 bool Windows::BattleCoverOpen() {
-    return std::ranges::any_of(Registrations(), [](const Registration& registration) {
-        if (!registration.traits.coversBattle) return false;
-        const Ref<UIPopup> popup = registration.Current();
+    // Asked at every frame: the registrations of the windows that cover the battle are picked once, in their order.
+    static std::optional<std::uint64_t> picked;
+    static std::vector<std::size_t> covers;
+    if (picked != registrationChanges) {
+        covers.clear();
+        for (std::size_t i = 0; i < Registrations().size(); ++i) {
+            if (Registrations()[i].traits.coversBattle) covers.push_back(i);
+        }
+        picked = registrationChanges;
+    }
+    return std::ranges::any_of(covers, [](std::size_t index) {
+        const Ref<UIPopup> popup = Registrations()[index].Current();
         return popup && popup->IsOpen();
     });
 }

@@ -15,6 +15,7 @@ namespace {
 
 struct State {
     std::map<std::string, std::string> prices;
+    std::uint64_t priceChanges = 0;
     StoreOutcome outcome = StoreOutcome::Succeed;
     int pending = 0;
 };
@@ -35,6 +36,7 @@ std::string NewTransactionId() {
 }  // namespace
 
 void StandInStore::SetPrice(const std::string& productId, const std::string& priceText) {
+    ++S().priceChanges;
     if (priceText.empty()) {
         S().prices.erase(productId);
     } else {
@@ -44,6 +46,10 @@ void StandInStore::SetPrice(const std::string& productId, const std::string& pri
 
 bool StandInStore::HasPrice(const std::string& productId) {
     return S().prices.contains(productId);
+}
+
+std::uint64_t StandInStore::PriceChanges() {
+    return S().priceChanges;
 }
 
 std::string StandInStore::PriceText(const std::string& productId) {

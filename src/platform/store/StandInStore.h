@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -29,6 +30,9 @@ public:
     static std::string PriceText(const std::string& productId);
     /// Whether PriceText has a text for the product, asked without copying it.
     static bool HasPrice(const std::string& productId);
+    /// Counts the changes of the prices in this run, so that a caller that gave the store its prices can tell
+    /// whether they still stand.
+    static std::uint64_t PriceChanges();
 
     /// How every later purchase ends, until told otherwise. A new run starts at Succeed.
     static void SetOutcome(StoreOutcome outcome);

@@ -137,6 +137,14 @@ TEST_F(PhysicsTest, CastsFollowWhatChangedSinceTheLastCast) {
              wall->node->SetLayer(Layer::Default);
          },
          false},
+        {"it leaves the layer, moves into the way, is cast past, and comes back",
+         [](auto wall, auto holder) {
+             wall->node->SetLayer(Layer::Default);
+             wall->node->SetLocalPosition({0, 0, 0});
+             EXPECT_FALSE(Physics::RayCast({0, 5, 0}, Vec3::Down, 10, kObstacles));
+             holder->SetLayerOfTree(Layer::Obstacle);
+         },
+         true},
         {"it moves into the way and is destroyed",
          [](auto wall, auto) {
              wall->node->SetLocalPosition({0, 0, 0});

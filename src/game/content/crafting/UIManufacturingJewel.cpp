@@ -129,7 +129,10 @@ void UIManufacturingJewel::OnFrame() {
         CheckNotiImg();
         MainMenuNotiImg();
     }
-    if (const Ref<ScrollView> view = recipeList ? recipeList->View() : nullptr) {
+    // The list is fitted to its view's width once it shows: a closed window's badge runs this at every frame, and
+    // a size that changed meanwhile is found in the first frame that shows the list.
+    if (!recipeList || !recipeList->node->ActiveInHierarchy()) return;
+    if (const Ref<ScrollView> view = recipeList->View()) {
         const Vec2 size = UiElement::Of(view->node)->Size();
         if (size != originScrollViewSize) {
             originScrollViewSize = size;

@@ -1,4 +1,6 @@
 // The kill count, the companions' icons, the treasure goblin's countdown and the stage clock.
+#include <string>
+
 #include "base/Format.h"
 #include "engine/Time.h"
 #include "game/battle/actors/BattleState.h"
@@ -92,7 +94,20 @@ void UiManager::CheckTreasureGoblin() {
 void UiManager::CheckStageProgressTime() {
     if (!AdvancesByItself() || BattleState::IsWon()) return;
     StageProgressTime += Time::Delta();
-    if (StageProgressTime >= 1) StageProgressTimeTxt->SetText(HudText::Clock(StageProgressTime));
+    if (StageProgressTime < 1) return;
+    // The clock shows whole seconds: while the second and the label's text are those it was last given, the same
+    // text would be set again, which changes nothing.
+    struct Shown {
+        const Label* label = nullptr;
+        int whole = -1;
+        std::string text;
+    };
+    static Shown shown;
+    const int whole = TruncToInt(StageProgressTime);
+    Label& label = *StageProgressTimeTxt;
+    if (shown.label == &label && shown.whole == whole && label.Text() == shown.text) return;
+    label.SetText(HudText::Clock(StageProgressTime));
+    shown = {&label, whole, label.Text()};
 }
 
 }  // namespace vorlane

@@ -123,6 +123,22 @@ void WriteSec(const std::string& key, double sec) {
     Save();
 }
 
+/// An offer's start key for the signed-in account, as `TimedOffers::Key` makes it, kept for the next change of the
+/// preferences, when the starts are read again.
+const std::string& KeyOf(const Offer& o, const std::string& uid) {
+    struct Keys {
+        std::string uid;
+        std::vector<std::pair<const Offer*, std::string>> keys;
+    };
+    static std::optional<Keys> made;
+    [[maybe_unused]] static const bool kKept = RunState::Keep(made);
+    if (!made || made->uid != uid) made = Keys{uid, {}};
+    for (const auto& [offer, key] : made->keys) {
+        if (offer == &o) return key;
+    }
+    return made->keys.emplace_back(&o, Concat("TOffer_", o.id, "_", uid)).second;
+}
+
 double GrowthPackStart(double now, double created) {
     bool pending = false;
     const std::int64_t retro = GrowthBoost::RetroStartMs(pending);
@@ -214,7 +230,7 @@ std::optional<double> TimedOffers::StartOf(const Offer& o) {
     for (const auto& [offer, start] : read->starts) {
         if (offer == &o) return start;
     }
-    const std::optional<double> start = ReadSec(Key(o));
+    const std::optional<double> start = ReadSec(KeyOf(o, read->uid));
     read->starts.emplace_back(&o, start);
     return start;
 }

@@ -1,10 +1,12 @@
 #include "game/content/shop/StorePurchase.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
 #include "base/Format.h"
 #include "base/Json.h"
+#include "base/RunState.h"
 #include "game/app/server/S2Guard.h"
 #include "game/app/title/AuthHelper.h"
 #include "game/app/title/TouchManager.h"
@@ -43,12 +45,27 @@ void RecordPurchase(int bmKey, const std::string& receipt, std::function<void()>
 }  // namespace
 
 void StorePurchase::EnsureCatalogue() {
-    for (const Tables::BM& row : Tables::BM::data()) {
+    // Asked for each price shown, as by the HUD's offers every second: the rows are walked again only once the
+    // store's prices or the table have changed since the walk that gave the store its prices. A table's rows are
+    // replaced as a whole and never freed, so their address tells one set from another.
+    struct Given {
+        const void* rows = nullptr;
+        std::size_t count = 0;
+        std::uint64_t priceChanges = 0;
+        bool operator==(const Given&) const = default;
+    };
+    static std::optional<Given> given;
+    [[maybe_unused]] static const bool kKept = RunState::Keep(given);
+    Tables::BM::Rows& rows = Tables::BM::data();
+    if (given == Given{&rows, rows.size(), StandInStore::PriceChanges()}) return;
+
+    for (const Tables::BM& row : rows) {
         // The shipped rows give a store product's price in won as its price; a base price, where a row has one, wins.
         const int won = row.BM_BasePrice > 0 ? row.BM_BasePrice : row.BM_Price;
         if (row.BM_PID.empty() || won <= 0 || StandInStore::HasPrice(row.BM_PID)) continue;
         StandInStore::SetPrice(row.BM_PID, Format("₩{0:#,0}", won));
     }
+    given = Given{&rows, rows.size(), StandInStore::PriceChanges()};
 }
 
 std::string StorePurchase::PriceText(const std::string& storeProductId) {
