@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "backend/store/PostgresStatements.h"
+#include "backend/store/PostgresValues.h"
 #include "backend/store/Store.h"
 #include "base/Encoding.h"
 #include "base/Random.h"
@@ -97,6 +98,63 @@ std::string TextPartsForm() {
     return text + TextChecks();
 }
 
+// The checks of the form before values in pieces, whose rows each held a whole value, packed.
+constexpr char kWholeExpectBody[] =
+    " BEGIN "
+    "IF (SELECT value FROM entries WHERE key = wanted_key) IS DISTINCT FROM wanted_value THEN "
+    "RAISE EXCEPTION 'another process changed an entry that this one remembered' "
+    "USING ERRCODE = 'serialization_failure'; "
+    "END IF; RETURN true; END ";
+constexpr char kWholeExpectVersionBody[] =
+    " BEGIN "
+    "PERFORM 1 FROM entries WHERE ctid = wanted_place AND key = wanted_key AND value = wanted_value; "
+    "IF NOT FOUND THEN "
+    "RAISE EXCEPTION 'another process changed an entry that this one remembered' "
+    "USING ERRCODE = 'serialization_failure'; "
+    "END IF; RETURN true; END ";
+constexpr char kWholeExpectRangeBody[] =
+    " BEGIN "
+    "IF (SELECT coalesce(string_agg(encode(key, 'hex') || ctid::text || xmin::text, ' ' ORDER BY key), '') "
+    "FROM entries WHERE key >= wanted_from AND key < wanted_to) IS DISTINCT FROM wanted_rows THEN "
+    "RAISE EXCEPTION 'another process changed a range that this one remembered' "
+    "USING ERRCODE = 'serialization_failure'; "
+    "END IF; RETURN true; END ";
+constexpr char kWholePartFunction[] =
+    "CREATE OR REPLACE FUNCTION vorlane_part(wanted_key bytea) RETURNS smallint IMMUTABLE LANGUAGE plpgsql AS $$";
+
+/// The table in parts and its functions as a node of the form before values in pieces made them, in the search
+/// path's schema: a row for each entry, its value packed.
+std::string WholeRowsForm() {
+    std::string text =
+        "CREATE TABLE entries (key bytea NOT NULL, value bytea NOT NULL, part smallint NOT NULL, "
+        "PRIMARY KEY (key, part)) PARTITION BY LIST (part); ";
+    for (int part = 0; part < postgres::kParts; ++part) {
+        const std::string number = std::to_string(part);
+        text += "CREATE TABLE entries_" + number + " PARTITION OF entries (part DEFAULT " + number +
+                ") FOR VALUES IN (" + number + ") WITH (" + postgres::kTableSettings + "); ALTER TABLE entries_" +
+                number + " ALTER COLUMN value SET STORAGE EXTERNAL; ";
+    }
+    text += kWholePartFunction + std::string(postgres::kPartBody) +
+            "$$; CREATE FUNCTION vorlane_expect(wanted_key bytea, wanted_value bytea) RETURNS smallint "
+            "LANGUAGE plpgsql AS $$" +
+            postgres::kOlderNodesBody + "$$; COMMENT ON TABLE entries IS 'values packed'; ";
+    const auto function = [&](const std::string& name, const char* arguments, std::string body, int part) {
+        if (part >= 0) body.replace(body.find(" entries "), 9, " entries_" + std::to_string(part) + " ");
+        text +=
+            "CREATE FUNCTION " + name + "(" + arguments + ") RETURNS boolean LANGUAGE plpgsql AS $$" + body + "$$; ";
+    };
+    function("vorlane_expect_range", "wanted_from bytea, wanted_to bytea, wanted_rows text", kWholeExpectRangeBody, -1);
+    for (int part = 0; part < postgres::kParts; ++part) {
+        const std::string suffix = "_" + std::to_string(part);
+        function("vorlane_expect" + suffix, "wanted_key bytea, wanted_value bytea", kWholeExpectBody, part);
+        function("vorlane_expect_version" + suffix, "wanted_key bytea, wanted_place tid, wanted_value bytea",
+                 kWholeExpectVersionBody, part);
+        function("vorlane_expect_range" + suffix, "wanted_from bytea, wanted_to bytea, wanted_rows text",
+                 kWholeExpectRangeBody, part);
+    }
+    return text;
+}
+
 TEST_F(PostgresStoreTest, AnEntryThatAnotherProcessChangedIsReadAsItChanged) {
     struct Case {
         const char* name;
@@ -109,6 +167,10 @@ TEST_F(PostgresStoreTest, AnEntryThatAnotherProcessChangedIsReadAsItChanged) {
     const std::string save = "\"GZ:" + Base64Encode(SecureRandom::Bytes(3000)) + "\"";
     std::string changedSave = save;
     changedSave[2000] = changedSave[2000] == 'A' ? 'B' : 'A';
+    // Texts kept as they are, of a piece's length or about: a longer value may begin with the same piece.
+    const std::string piece(postgres::kPieceBytes, 'p');
+    const std::string shorter(postgres::kPieceBytes - 1, 'p');
+    const std::string pieces(3 * postgres::kPieceBytes + 10, 'p');
     const Case cases[] = {
         {"changed", "1", [](Store& store) { store.Put("k/changed", "2"); }, "2"},
         {"created", std::nullopt, [](Store& store) { store.Put("k/created", "new"); }, "new"},
@@ -118,6 +180,14 @@ TEST_F(PostgresStoreTest, AnEntryThatAnotherProcessChangedIsReadAsItChanged) {
          changedSave},
         // The check sends the value as the database holds it, and finds it so.
         {"packed and left alone", save, [](Store&) {}, save, 1},
+        {"a piece, then more", piece, [&](Store& store) { store.Put("k/a piece, then more", piece + "q"); },
+         piece + "q"},
+        {"less than a piece, then a piece", shorter,
+         [&](Store& store) { store.Put("k/less than a piece, then a piece", piece); }, piece},
+        {"pieces, then fewer", pieces, [&](Store& store) { store.Put("k/pieces, then fewer", piece); }, piece},
+        {"pieces, their last changed", pieces,
+         [&](Store& store) { store.Put("k/pieces, their last changed", pieces.substr(1) + "q"); },
+         pieces.substr(1) + "q"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -1081,24 +1151,78 @@ TEST_F(PostgresStoreTest, AWaitForTheDiskIsSureOnlyWhereTheSessionThatCommittedL
     EXPECT_EQ(Read(*OpenPostgresStore(schema.Url()), "k"), "3");
 }
 
-TEST_F(PostgresStoreTest, ALongValueIsKeptOutOfLineAsItIsAndReadsBackWhole) {
+TEST_F(PostgresStoreTest, ALongValueIsKeptInLineInPiecesAsItIsAndReadsBackWhole) {
     // A save as the game sends it, whose packed bytes nothing compresses, and a long text that would compress well:
-    // the database tries neither, so both are kept as they are, and both read back as they were written.
+    // each is kept in rows of a piece, in line and as it is, and reads back as it was written, by its key, in a scan
+    // and read ahead. Written again, longer or shorter, it keeps as many rows as its pieces.
     const std::string save = "\"GZ:" + Base64Encode(SecureRandom::Bytes(40000)) + "\"";
     std::string text = "\"";
     for (int line = 0; text.size() < 30000; ++line) text += "line " + std::to_string(line % 7) + " of a long text; ";
     text += "\"";
+    PostgresCluster& cluster = PostgresCluster::Shared();
+    // The text's rows, and whether every entry has as many rows as its stored bytes fill pieces, numbered from 0.
+    const auto rows = [&] {
+        return cluster.Run(
+            "SELECT (SELECT count(*) FROM " + schema.Name() +
+            ".entries WHERE key = 'notes/u1/text')::text || ' ' || bool_and(count = greatest(1, ceil(bytes / 1900.0)) "
+            "AND last = count - 1 AND first = 0)::text || ' ' || count(*)::text FROM (SELECT key, count(*), "
+            "sum(octet_length(value)) AS bytes, min(piece) AS first, max(piece) AS last FROM " +
+            schema.Name() + ".entries GROUP BY key) AS each");
+    };
+    const auto check = [&](const std::string& saveNow, const std::string& textNow) {
+        EXPECT_EQ(Read(*other, "saves/u1/payload"), saveNow);
+        EXPECT_EQ(Read(*other, "notes/u1/text"), textNow);
+        std::map<std::string, std::string> scanned;
+        Foreseen foreseen;
+        foreseen.ranges.push_back(KeyRange::WithPrefix("notes/u1/"));
+        foreseen.keys.push_back("saves/u1/payload");
+        RetryConflicts([&] {
+            scanned.clear();
+            other->Transact([&] {
+                other->ReadAhead(foreseen);
+                EXPECT_EQ(other->Get("saves/u1/payload"), saveNow);
+                for (const KeyRange& range : {KeyRange::WithPrefix("saves/"), KeyRange::WithPrefix("notes/")}) {
+                    for (const auto direction : {Store::Direction::Forward, Store::Direction::Backward}) {
+                        other->Scan(range, direction, [&](std::string_view key, std::string_view value) {
+                            EXPECT_EQ(scanned.try_emplace(std::string(key), value).first->second, value);
+                            return true;
+                        });
+                    }
+                }
+                EXPECT_EQ(other->Count({"", "\xFF"}), 2);
+            });
+        });
+        EXPECT_EQ(scanned,
+                  (std::map<std::string, std::string>{{"notes/u1/text", textNow}, {"saves/u1/payload", saveNow}}));
+    };
     one->Transact([&] {
         one->Put("saves/u1/payload", save);
         one->Put("notes/u1/text", text);
     });
-    EXPECT_EQ(Read(*other, "saves/u1/payload"), save);
-    EXPECT_EQ(Read(*other, "notes/u1/text"), text);
-    const std::string kept = PostgresCluster::Shared().Run(
-        "SELECT string_agg(coalesce(pg_column_compression(value), 'as it is') || ' ' || "
-        "(pg_column_size(value) >= octet_length(value))::text, ', ' ORDER BY key) FROM " +
-        schema.Name() + ".entries");
-    EXPECT_EQ(kept, "as it is true, as it is true");
+    check(save, text);
+    const auto piecesOf = [](size_t bytes) { return std::to_string(std::max<size_t>(1, (bytes + 1899) / 1900)); };
+    EXPECT_EQ(rows(), piecesOf(text.size()) + " true 2");
+    const std::string inLine = cluster.Run(
+        "SELECT bool_and(pg_column_compression(value) IS NULL AND pg_column_size(value) >= octet_length(value) AND "
+        "octet_length(value) <= 1900)::text || ' ' || (SELECT sum(pg_relation_size(reltoastrelid)) FROM pg_class "
+        "JOIN pg_inherits ON inhrelid = pg_class.oid WHERE inhparent = '" +
+        schema.Name() + ".entries'::regclass)::text FROM " + schema.Name() + ".entries");
+    EXPECT_EQ(inLine, "true 0");
+
+    // Shorter and longer, to a piece and a byte about it, and to nothing.
+    for (const size_t length : {size_t{1900}, size_t{1901}, size_t{0}, size_t{1899}, size_t{5000}, size_t{3800}}) {
+        SCOPED_TRACE(length);
+        const std::string shorterText = text.substr(0, length);
+        const std::string shorterSave = length == 0 ? "" : "\"GZ:" + Base64Encode(SecureRandom::Bytes(length)) + "\"";
+        RetryConflicts([&] {
+            one->Transact([&] {
+                one->Put("saves/u1/payload", shorterSave);
+                one->Put("notes/u1/text", shorterText);
+            });
+        });
+        check(shorterSave, shorterText);
+        EXPECT_EQ(rows(), piecesOf(length) + " true 2");
+    }
 }
 
 TEST_F(PostgresStoreTest, ANodeWithoutTheRightToCreateStartsWhereTheTableAndFunctionAreCurrent) {
@@ -1383,8 +1507,13 @@ TEST_F(PostgresStoreTest, ANodeOfAnOlderFormDoesNotStartOnThisOneAsTheOwner) {
     cluster.Run("SET ROLE " + fromTexts.Name() + "; SET search_path = " + fromTexts.Name() + "; " + TextPartsForm() +
                 "INSERT INTO entries_" + std::to_string(postgres::PartOf("k")) +
                 " (key, value) VALUES ('k', 'v'); RESET ROLE; RESET search_path");
+    PostgresCluster::Schema fromWhole(cluster);
+    cluster.Run("SET ROLE " + fromWhole.Name() + "; SET search_path = " + fromWhole.Name() + "; " + WholeRowsForm() +
+                "INSERT INTO entries_" + std::to_string(postgres::PartOf("k")) +
+                " (key, value) VALUES ('k', 'v'); RESET ROLE; RESET search_path");
     const std::unique_ptr<Store> node = OpenPostgresStore(fromOne.Url());
     const std::unique_ptr<Store> fromTextsNode = OpenPostgresStore(fromTexts.Url());
+    const std::unique_ptr<Store> fromWholeNode = OpenPostgresStore(fromWhole.Url());
     // What an older node does as it starts where it does not find its table and functions as it made them.
     const std::pair<const char*, std::string> starts[] = {
         {"one table",
@@ -1392,8 +1521,9 @@ TEST_F(PostgresStoreTest, ANodeOfAnOlderFormDoesNotStartOnThisOneAsTheOwner) {
          "vorlane_expect(wanted_key bytea, wanted_value bytea) RETURNS void LANGUAGE plpgsql AS $$" +
              std::string(kTextExpectBody) + "$$; "},
         {"parts of texts", TextChecks(1)},
+        {"whole rows", kWholePartFunction + std::string(postgres::kPartBody) + "$$; "},
     };
-    for (const PostgresCluster::Schema* made : {&schema, &fromOne, &fromTexts}) {
+    for (const PostgresCluster::Schema* made : {&schema, &fromOne, &fromTexts, &fromWhole}) {
         SCOPED_TRACE(made->Name());
         for (const auto& [form, start] : starts) {
             SCOPED_TRACE(form);
@@ -1418,6 +1548,7 @@ TEST_F(PostgresStoreTest, ANodeOfAnOlderFormDoesNotStartOnThisOneAsTheOwner) {
     EXPECT_EQ(Read(*node, "k"), "v");
     EXPECT_EQ(Read(*OpenPostgresStore(fromOne.Url()), "k"), "v");
     EXPECT_EQ(Read(*fromTextsNode, "k"), "v");
+    EXPECT_EQ(Read(*fromWholeNode, "k"), "v");
     one->Transact([&] { one->Put("k", "by a node of the parts"); });
     EXPECT_EQ(Read(*OpenPostgresStore(schema.Url()), "k"), "by a node of the parts");
 }
@@ -1446,8 +1577,8 @@ TEST_F(PostgresStoreTest, ADatabaseOfValuesKeptAsTextsIsBroughtToThisFormAndRead
                 "INSERT INTO entries (key, value, part) SELECT key, value, vorlane_part(key) FROM (VALUES " + rows +
                 ") AS row(key, value); RESET ROLE; RESET search_path");
     const auto stored = [&](const std::string& key) {
-        return cluster.Run("SELECT encode(value, 'hex') FROM " + older.Name() + ".entries WHERE key = decode('" +
-                           HexEncode(key) + "', 'hex')");
+        return cluster.Run("SELECT encode(string_agg(value, ''::bytea ORDER BY piece), 'hex') FROM " + older.Name() +
+                           ".entries WHERE key = decode('" + HexEncode(key) + "', 'hex')");
     };
 
     const std::unique_ptr<Store> node = OpenPostgresStore(older.Url());
@@ -1515,6 +1646,67 @@ TEST_F(PostgresStoreTest, ADatabaseOfValuesKeptAsTextsIsBroughtToThisFormAndRead
     node->Transact([&] { node->Put("node/saves/u2/payload/", entries.at("node/saves/u2/payload/") + " "); });
     EXPECT_LT(stored("node/saves/u2/payload/").size() / 2, digits.size() * 3 / 4 + 100);
     EXPECT_EQ(Read(*later, "node/saves/u2/payload/"), entries.at("node/saves/u2/payload/") + " ");
+}
+
+TEST_F(PostgresStoreTest, ADatabaseOfWholeRowsIsBroughtToPiecesAndReadsAsBefore) {
+    PostgresCluster& cluster = PostgresCluster::Shared();
+    PostgresCluster::Schema older(cluster);
+    std::string text;
+    for (int line = 0; text.size() < 60'000; ++line) text += "line " + std::to_string(line % 7) + " of a long text; ";
+    const std::string save = "\"GZ:" + Base64Encode(SecureRandom::Bytes(30'000)) + "\"";
+    std::string packedSave;
+    const std::map<std::string, std::string> entries = {
+        {"notes/u1/text", text},      {"node/saves/u1/payload/", std::string(postgres::StoredForm(save, packedSave))},
+        {"node/saves/u1/sver/", "3"}, {"user/u1", "{}"},
+        {"refresh/u1.ab", ""},
+    };
+    std::string rows;
+    for (const auto& [key, value] : entries) {
+        rows += std::string(rows.empty() ? "" : ", ") + "(decode('" + HexEncode(key) + "', 'hex'), decode('" +
+                HexEncode(value) + "', 'hex'))";
+    }
+    cluster.Run("SET ROLE " + older.Name() + "; SET search_path = " + older.Name() + "; " + WholeRowsForm() +
+                "INSERT INTO entries (key, value, part) SELECT key, value, vorlane_part(key) FROM (VALUES " + rows +
+                ") AS row(key, value); RESET ROLE; RESET search_path");
+    std::map<std::string, std::string> expected = entries;
+    expected["node/saves/u1/payload/"] = save;
+    const auto readsAsWritten = [&](Store& store) {
+        std::map<std::string, std::string> scanned;
+        RetryConflicts([&] {
+            scanned.clear();
+            store.Transact([&] {
+                for (const auto& [key, value] : expected) EXPECT_EQ(store.Get(key), value) << key;
+                store.Scan({"", "\xFF"}, Store::Direction::Backward, [&](std::string_view key, std::string_view value) {
+                    scanned.emplace(key, value);
+                    return true;
+                });
+                EXPECT_EQ(store.Count({"", "\xFF"}), static_cast<int64_t>(expected.size()));
+            });
+        });
+        EXPECT_EQ(scanned, expected);
+    };
+    const auto rowsOf = [&](const std::string& key) {
+        return cluster.Run("SELECT count(*)::text FROM " + older.Name() + ".entries WHERE key = decode('" +
+                           HexEncode(key) + "', 'hex')");
+    };
+
+    // Each row stays as it was, the piece 0 of its entry, and reads as before.
+    const std::unique_ptr<Store> node = OpenPostgresStore(older.Url());
+    readsAsWritten(*node);
+    EXPECT_EQ(rowsOf("notes/u1/text"), "1");
+    const std::unique_ptr<Store> later = OpenPostgresStore(older.Url());
+    readsAsWritten(*later);
+    // Written again, a long value is in pieces, which the other node reads; one written shorter has one row again.
+    expected["notes/u1/text"] = text + " ";
+    expected["node/saves/u1/payload/"] = "short";
+    node->Transact([&] {
+        node->Put("notes/u1/text", text + " ");
+        node->Put("node/saves/u1/payload/", "short");
+    });
+    readsAsWritten(*later);
+    readsAsWritten(*node);
+    EXPECT_EQ(rowsOf("notes/u1/text"), std::to_string((text.size() + 1 + 1899) / 1900));
+    EXPECT_EQ(rowsOf("node/saves/u1/payload/"), "1");
 }
 
 TEST_F(PostgresStoreTest, ANodeDoesNotStartOnATableOfAFormThatItDoesNotKnowAndLeavesItAsItIs) {

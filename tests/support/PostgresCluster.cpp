@@ -142,8 +142,8 @@ void PostgresCluster::Start(const std::filesystem::path& note, bool durable) {
         // those that docs/server.md gives an operator.
         const std::string options = "-p " + std::to_string(port) + " -k " + folder.string() +
                                     " -c listen_addresses=127.0.0.1 -c max_connections=500" +
-                                    " -c max_pred_locks_per_transaction=1024 -c wal_buffers=64MB" +
-                                    " -c max_wal_size=4GB -c wal_init_zero=off" +
+                                    " -c max_pred_locks_per_transaction=1024 -c max_pred_locks_per_page=32" +
+                                    " -c wal_buffers=64MB" + " -c max_wal_size=4GB -c wal_init_zero=off" +
                                     (durable ? "" : " -c fsync=off -c full_page_writes=off") + MoreOptions();
         try {
             RunAsServer("pg_ctl", {"-D", data, "-l", log.string(), "-w", "-t", "120", "-o", options, "start"}, log);

@@ -251,10 +251,12 @@ void PostgresStore::ForgetRead() {
 
 void PostgresStore::Expect(const std::string& key, const Known& entry) {
     const int part = PartOf(key);
-    if (entry.value && !entry.place.empty()) {
-        Send(InPart(kExpectVersion, part), {key, entry.place, StoredForm(*entry.value, packing)});
+    const std::string_view stored = entry.value ? StoredForm(*entry.value, packing) : std::string_view();
+    // A row's place names piece 0 alone: a value of more than that is checked whole, by its key.
+    if (entry.value && !entry.place.empty() && stored.size() < kPieceBytes) {
+        Send(InPart(kExpectVersion, part), {key, entry.place, stored});
     } else if (entry.value) {
-        Send(InPart(kExpect, part), {key, StoredForm(*entry.value, packing)});
+        Send(InPart(kExpect, part), {key, stored});
     } else {
         Send(InPart(kExpectAbsent, part), {key});
     }

@@ -61,7 +61,8 @@ const PartStatementTable& Table() {
 }
 
 constexpr char kColumns[] =
-    "(key bytea NOT NULL, value bytea NOT NULL, part smallint NOT NULL, PRIMARY KEY (key, part))";
+    "(key bytea NOT NULL, value bytea NOT NULL, part smallint NOT NULL, piece smallint NOT NULL DEFAULT 0, "
+    "PRIMARY KEY (key, part, piece))";
 
 /// The whole table and its parts, as CREATE statements, each ending with "; ".
 std::string Tables(bool ifNotExists) {
@@ -193,7 +194,8 @@ const char kForm[] =
     "AND EXISTS (SELECT FROM pg_proc WHERE proname = 'vorlane_part' "
     "AND pronamespace = current_schema()::regnamespace "
     "AND pg_get_function_identity_arguments(oid) = 'wanted_key bytea' "
-    "AND prorettype = 'smallint'::regtype AND prosrc = $5::text) "
+    "AND prorettype = 'integer'::regtype AND prosrc = $5::text) "
+    "AND EXISTS (SELECT FROM pg_attribute WHERE attrelid = whole.oid AND attname = 'piece' AND NOT attisdropped) "
     "AND EXISTS (SELECT FROM pg_proc WHERE proname = 'vorlane_expect' "
     "AND pronamespace = current_schema()::regnamespace "
     "AND pg_get_function_identity_arguments(oid) = 'wanted_key bytea, wanted_value bytea' "
@@ -229,7 +231,13 @@ std::string TuneStatement() {
 std::string CreateStatement() {
     std::string text = "BEGIN; SELECT pg_advisory_xact_lock(7261001); ";
     text += InTheWayCheck();
-    text += Function("vorlane_part", "wanted_key bytea", "smallint IMMUTABLE", kPartBody);
+    // Nodes before the values in pieces made it return a smallint (kPartBody).
+    text +=
+        "DO $$ BEGIN IF EXISTS (SELECT FROM pg_proc WHERE proname = 'vorlane_part' "
+        "AND pronamespace = current_schema()::regnamespace "
+        "AND pg_get_function_identity_arguments(oid) = 'wanted_key bytea' "
+        "AND prorettype <> 'integer'::regtype) THEN DROP FUNCTION vorlane_part(bytea); END IF; END $$; ";
+    text += Function("vorlane_part", "wanted_key bytea", "integer IMMUTABLE", kPartBody);
     // A node of the older form, as the owner, would make its table's functions again and start, and then fail every
     // write: vorlane_expect of another type keeps it from making them, so that it does not start; one that runs
     // still fails where it checks an entry.
@@ -264,6 +272,16 @@ std::string CreateStatement() {
     for (int part = 0; part < kParts; ++part) grant("entries_" + std::to_string(part));
     text += "END LOOP; DROP TABLE entries_whole; END IF; END $$; ";
     text += Tables(true);
+    // A table of the forms before, whose rows each held a whole value: each row is the piece 0 of its entry, and a
+    // value that it kept out of line reads as before until it is next written, in pieces.
+    text +=
+        "DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_attribute WHERE attrelid = 'entries'::regclass "
+        "AND attname = 'piece' AND NOT attisdropped) THEN "
+        "LOCK TABLE entries IN ACCESS EXCLUSIVE MODE; "
+        "ALTER TABLE entries ADD COLUMN piece smallint NOT NULL DEFAULT 0; "
+        "EXECUTE format('ALTER TABLE entries DROP CONSTRAINT %I', (SELECT conname FROM pg_constraint "
+        "WHERE conrelid = 'entries'::regclass AND contype = 'p')); "
+        "ALTER TABLE entries ADD PRIMARY KEY (key, part, piece); END IF; END $$; ";
     // A table of the forms before, whose values are their texts: the few values that begin as a packed one does are
     // packed, and every other reads as itself. The table's comment tells that its values are packed, and so does any
     // check of this form: where either is there, none is packed again, whatever an operator did to the functions

@@ -41,25 +41,42 @@ constexpr int kNextPage = 256;
 // the row alone, where a read by its key locks a page of the index, and with it every entry that another process
 // adds to that page. Scans and writes give the transaction that wrote the row as well, by which the store checks a
 // range that it remembers without reading its values.
-constexpr Sql kGet{"get", "SELECT value, ctid::text FROM entries WHERE key = $1", 1, {kBytes}};
+//
+// A value longer than a piece is kept in rows of kPieceBytes each, numbered by `piece` from 0, so that a row stays in
+// its page and a write of the value rewrites its rows in place rather than making its value anew out of line. A read
+// joins an entry's pieces; the row of piece 0 stands for the entry, its place and writer among them, since every write
+// of an entry writes that row too. The statements say kPieceBytes as 1900.
+constexpr Sql kGet{"get",
+                   "SELECT string_agg(value, ''::bytea ORDER BY piece), min(ctid::text) FILTER (WHERE piece = 0) "
+                   "FROM entries WHERE key = $1 GROUP BY key",
+                   1,
+                   {kBytes}};
 constexpr Sql kForwardFirst{
     "forward_first",
-    "SELECT key, value, ctid::text, xmin::text FROM entries WHERE key >= $1 AND key < $2 ORDER BY key LIMIT 16",
+    "SELECT key, string_agg(value, ''::bytea ORDER BY piece), min(ctid::text) FILTER (WHERE piece = 0), "
+    "min(xmin::text) FILTER (WHERE piece = 0) FROM entries WHERE key >= $1 AND key < $2 "
+    "GROUP BY key ORDER BY key LIMIT 16",
     2,
     {kBytes, kBytes}};
 constexpr Sql kForwardNext{
     "forward_next",
-    "SELECT key, value, ctid::text, xmin::text FROM entries WHERE key > $1 AND key < $2 ORDER BY key LIMIT 256",
+    "SELECT key, string_agg(value, ''::bytea ORDER BY piece), min(ctid::text) FILTER (WHERE piece = 0), "
+    "min(xmin::text) FILTER (WHERE piece = 0) FROM entries WHERE key > $1 AND key < $2 "
+    "GROUP BY key ORDER BY key LIMIT 256",
     2,
     {kBytes, kBytes}};
 constexpr Sql kBackwardFirst{
     "backward_first",
-    "SELECT key, value, ctid::text, xmin::text FROM entries WHERE key >= $1 AND key < $2 ORDER BY key DESC LIMIT 16",
+    "SELECT key, string_agg(value, ''::bytea ORDER BY piece), min(ctid::text) FILTER (WHERE piece = 0), "
+    "min(xmin::text) FILTER (WHERE piece = 0) FROM entries WHERE key >= $1 AND key < $2 "
+    "GROUP BY key ORDER BY key DESC LIMIT 16",
     2,
     {kBytes, kBytes}};
 constexpr Sql kBackwardNext{
     "backward_next",
-    "SELECT key, value, ctid::text, xmin::text FROM entries WHERE key >= $1 AND key < $2 ORDER BY key DESC LIMIT 256",
+    "SELECT key, string_agg(value, ''::bytea ORDER BY piece), min(ctid::text) FILTER (WHERE piece = 0), "
+    "min(xmin::text) FILTER (WHERE piece = 0) FROM entries WHERE key >= $1 AND key < $2 "
+    "GROUP BY key ORDER BY key DESC LIMIT 256",
     2,
     {kBytes, kBytes}};
 // What a batch is foreseen to read, in one statement: the entries of each range in order, each row with the number
@@ -67,20 +84,31 @@ constexpr Sql kBackwardNext{
 // holds more (kMostRowsReadAhead). A key alone is the range of that key only. Each range comes with its part, the
 // parts apart by commas, or -1 for a range across parts: the database reads a range of one part in that part's table
 // alone, and one across parts in all of them.
-constexpr Sql kReadAhead{"read_ahead",
-                         "SELECT wanted.number::text, e.key, e.value, e.ctid::text, e.xmin::text "
-                         "FROM unnest($1::bytea[], $2::bytea[], string_to_array($3, ',')::int2[]) "
-                         "WITH ORDINALITY AS wanted(low, high, part, number) "
-                         "CROSS JOIN LATERAL ((SELECT key, value, ctid, xmin FROM entries WHERE part = wanted.part "
-                         "AND key >= wanted.low AND key < wanted.high ORDER BY key LIMIT 65) UNION ALL "
-                         "(SELECT key, value, ctid, xmin FROM entries WHERE wanted.part < 0 AND key >= wanted.low "
-                         "AND key < wanted.high ORDER BY key LIMIT 65)) AS e",
-                         3,
-                         {kBytesArray, kBytesArray, kText}};
-constexpr Sql kCount{"count", "SELECT count(*) FROM entries WHERE key >= $1 AND key < $2", 2, {kBytes, kBytes}};
+constexpr Sql kReadAhead{
+    "read_ahead",
+    "SELECT wanted.number::text, e.key, e.value, e.ctid, e.xmin "
+    "FROM unnest($1::bytea[], $2::bytea[], string_to_array($3, ',')::int2[]) "
+    "WITH ORDINALITY AS wanted(low, high, part, number) "
+    "CROSS JOIN LATERAL ((SELECT key, string_agg(value, ''::bytea ORDER BY piece) AS value, "
+    "min(ctid::text) FILTER (WHERE piece = 0) AS ctid, min(xmin::text) FILTER (WHERE piece = 0) AS xmin "
+    "FROM entries WHERE part = wanted.part AND key >= wanted.low AND key < wanted.high "
+    "GROUP BY key ORDER BY key LIMIT 65) UNION ALL "
+    "(SELECT key, string_agg(value, ''::bytea ORDER BY piece) AS value, "
+    "min(ctid::text) FILTER (WHERE piece = 0) AS ctid, min(xmin::text) FILTER (WHERE piece = 0) AS xmin "
+    "FROM entries WHERE wanted.part < 0 AND key >= wanted.low AND key < wanted.high "
+    "GROUP BY key ORDER BY key LIMIT 65)) AS e",
+    3,
+    {kBytesArray, kBytesArray, kText}};
+constexpr Sql kCount{
+    "count", "SELECT count(*) FROM entries WHERE key >= $1 AND key < $2 AND piece = 0", 2, {kBytes, kBytes}};
+// A write gives the place and writer of piece 0 alone, and erases the pieces beyond the value's last.
 constexpr Sql kPut{"put",
-                   "INSERT INTO entries (key, value) VALUES ($1, $2) ON CONFLICT (key, part) DO UPDATE SET value = "
-                   "excluded.value RETURNING key, ctid::text, xmin::text",
+                   "WITH written AS (INSERT INTO entries (key, piece, value) SELECT $1, piece, "
+                   "substring($2 FROM piece * 1900 + 1 FOR 1900) FROM generate_series(0, greatest(length($2) - 1, 0) "
+                   "/ 1900) AS piece ON CONFLICT (key, part, piece) DO UPDATE SET value = excluded.value "
+                   "RETURNING key, piece, ctid, xmin), "
+                   "gone AS (DELETE FROM entries WHERE key = $1 AND piece > greatest(length($2) - 1, 0) / 1900) "
+                   "SELECT key, ctid::text AS ctid, xmin::text AS xmin FROM written WHERE piece = 0",
                    2,
                    {kBytes, kBytes}};
 constexpr Sql kErase{"erase", "DELETE FROM entries WHERE key = $1", 1, {kBytes}};
@@ -88,8 +116,13 @@ constexpr Sql kErase{"erase", "DELETE FROM entries WHERE key = $1", 1, {kBytes}}
 // each entry cost more than the writing itself.
 constexpr Sql kPutMany{
     "put_many",
-    "INSERT INTO entries (key, value) SELECT * FROM unnest($1::bytea[], $2::bytea[]) "
-    "ON CONFLICT (key, part) DO UPDATE SET value = excluded.value RETURNING key, ctid::text, xmin::text",
+    "WITH wanted AS (SELECT key, value, greatest(length(value) - 1, 0) / 1900 AS last "
+    "FROM unnest($1::bytea[], $2::bytea[]) AS wanted(key, value)), "
+    "written AS (INSERT INTO entries (key, piece, value) SELECT key, piece, substring(value FROM piece * 1900 + 1 "
+    "FOR 1900) FROM wanted CROSS JOIN LATERAL generate_series(0, last) AS piece "
+    "ON CONFLICT (key, part, piece) DO UPDATE SET value = excluded.value RETURNING key, piece, ctid, xmin), "
+    "gone AS (DELETE FROM entries AS old USING wanted WHERE old.key = wanted.key AND old.piece > wanted.last) "
+    "SELECT key, ctid::text AS ctid, xmin::text AS xmin FROM written WHERE piece = 0",
     2,
     {kBytesArray, kBytesArray}};
 constexpr Sql kEraseMany{"erase_many", "DELETE FROM entries WHERE key = ANY($1::bytea[])", 1, {kBytesArray}};
@@ -100,28 +133,29 @@ constexpr Sql kNotify{"notify", "SELECT pg_notify($1, $2)", 2, {kText, kText}};
 // Each statement reads what its function does and calls it only where the check fails, so that a check that holds,
 // nearly every one, runs no function: a call's set-up cost more than its query. The function reads the same again in
 // the same snapshot, and fails.
-constexpr Sql kExpect{"expect",
-                      "SELECT vorlane_expect($1, $2) WHERE (SELECT value FROM entries WHERE key = $1) "
-                      "IS DISTINCT FROM $2",
-                      2,
-                      {kBytes, kBytes}};
+constexpr Sql kExpect{
+    "expect",
+    "SELECT vorlane_expect($1, $2) WHERE (SELECT string_agg(value, ''::bytea ORDER BY piece) FROM entries "
+    "WHERE key = $1) IS DISTINCT FROM $2",
+    2,
+    {kBytes, kBytes}};
 // A value read as the functions read it, not as EXISTS would: for that, a table without statistics yet is read
 // whole rather than by its index.
 constexpr Sql kExpectAbsent{
     "expect_absent",
-    "SELECT vorlane_expect($1, NULL) WHERE (SELECT key FROM entries WHERE key = $1) IS NOT NULL",
+    "SELECT vorlane_expect($1, NULL) WHERE (SELECT key FROM entries WHERE key = $1 AND piece = 0) IS NOT NULL",
     1,
     {kBytes}};
 constexpr Sql kExpectVersion{"expect_version",
                              "SELECT vorlane_expect_version($1, $2::tid, $3) WHERE NOT EXISTS (SELECT FROM entries "
-                             "WHERE ctid = $2::tid AND key = $1 AND value = $3)",
+                             "WHERE ctid = $2::tid AND key = $1 AND piece = 0 AND value = $3)",
                              3,
                              {kBytes, kText, kBytes}};
 // The same for a whole range that the store remembers, by its rows (see kExpectRangeBody).
 constexpr Sql kExpectRange{"expect_range",
                            "SELECT vorlane_expect_range($1, $2, $3) FROM (SELECT coalesce(string_agg(encode(key, "
                            "'hex') || ctid::text || xmin::text, ' ' ORDER BY key), '') AS rows FROM entries "
-                           "WHERE key >= $1 AND key < $2) AS seen WHERE seen.rows IS DISTINCT FROM $3",
+                           "WHERE key >= $1 AND key < $2 AND piece = 0) AS seen WHERE seen.rows IS DISTINCT FROM $3",
                            3,
                            {kBytes, kBytes, kText}};
 // The statements on the whole table: ranges across parts, and what reads every part.
@@ -136,6 +170,10 @@ constexpr Sql kPartStatements[] = {kGet,    kForwardFirst, kForwardNext,   kBack
 // How many parts the table has. A database made with another number is of a form that a node does not know: it
 // refuses to start there (PostgresStore::FormOf).
 constexpr int kParts = 8;
+// The most bytes of a value that one row holds, as the statements above say it (1900): a row of a piece and a short
+// key stays within the database's threshold for keeping a value out of line, about a quarter of a page, so that half
+// of a page kept free (kTableSettings) takes the new version of a row or two beside the old ones.
+constexpr size_t kPieceBytes = 1900;
 
 /// The part of the table that holds `key`: from the first byte of the SHA-256 of its first three levels, each up to
 /// and with its '/', or of the whole key where it has fewer. The database computes the same (kPartBody).
@@ -157,15 +195,17 @@ constexpr char kBegin[] = "BEGIN ISOLATION LEVEL SERIALIZABLE";
 // form (PostgresValues.h). These functions return true where the check holds, of the type kCheckType.
 constexpr char kExpectBody[] =
     " BEGIN "
-    "IF (SELECT value FROM entries WHERE key = wanted_key) IS DISTINCT FROM wanted_value THEN "
+    "IF (SELECT string_agg(value, ''::bytea ORDER BY piece) FROM entries WHERE key = wanted_key) "
+    "IS DISTINCT FROM wanted_value THEN "
     "RAISE EXCEPTION 'another process changed an entry that this one remembered' "
     "USING ERRCODE = 'serialization_failure'; "
     "END IF; RETURN true; END ";
 // The same for an entry whose row the store knows: the row in that place, as the transaction sees it, still holds the
-// key and the value. It is read by its place, so the database locks that row only.
+// key and the value. It is read by its place, so the database locks that row only. Only a value shorter than a piece
+// is checked so, since the row holds piece 0 alone, whose bytes a longer value may share.
 constexpr char kExpectVersionBody[] =
     " BEGIN "
-    "PERFORM 1 FROM entries WHERE ctid = wanted_place AND key = wanted_key AND value = wanted_value; "
+    "PERFORM 1 FROM entries WHERE ctid = wanted_place AND key = wanted_key AND piece = 0 AND value = wanted_value; "
     "IF NOT FOUND THEN "
     "RAISE EXCEPTION 'another process changed an entry that this one remembered' "
     "USING ERRCODE = 'serialization_failure'; "
@@ -177,11 +217,13 @@ constexpr char kExpectVersionBody[] =
 constexpr char kExpectRangeBody[] =
     " BEGIN "
     "IF (SELECT coalesce(string_agg(encode(key, 'hex') || ctid::text || xmin::text, ' ' ORDER BY key), '') "
-    "FROM entries WHERE key >= wanted_from AND key < wanted_to) IS DISTINCT FROM wanted_rows THEN "
+    "FROM entries WHERE key >= wanted_from AND key < wanted_to AND piece = 0) IS DISTINCT FROM wanted_rows THEN "
     "RAISE EXCEPTION 'another process changed a range that this one remembered' "
     "USING ERRCODE = 'serialization_failure'; "
     "END IF; RETURN true; END ";
-// The database's part of a key, as PartOf computes it, for a table of the older form brought to this one.
+// The database's part of a key, as PartOf computes it, for a table of the older form brought to this one. It returns
+// an integer, where nodes before the values in pieces made it return a smallint: the type keeps such a node, as the
+// owner, from making it again over the table in pieces, which it would misread, so that it does not start.
 constexpr char kPartBody[] =
     " DECLARE ends int := 0; found int; BEGIN "
     "FOR level IN 1..3 LOOP "
@@ -233,6 +275,15 @@ std::string TuneStatement();
 /// functions up to this version. The first process to arrive does it; the lock keeps a second from racing it.
 std::string CreateStatement();
 
+// What each of the store's connections sets as it opens. Every statement finds its rows by their keys, a key or a
+// range at a time, in the order of the keys: a prepared statement keeps the plan that it was first given, and one
+// planned while the table was new and small, reading a whole part, joining by a hash of it or sorting a range, went
+// on doing so at every batch as the part grew (for the pieces beyond each value's last, 5 ms a batch of 20 uploads
+// in place of 0.1). So the planner may not choose those where an index serves. Compiling a plan to machine code pays
+// only for long queries; a read ahead's estimate reached its threshold, and would have compiled at every batch.
+constexpr char kSessionSettings[] =
+    "SET enable_seqscan = off; SET enable_bitmapscan = off; SET enable_hashjoin = off; SET enable_mergejoin = off; "
+    "SET enable_hashagg = off; SET enable_sort = off; SET jit = off";
 // A node whose answers wait for the disk apart from its commits: they no longer wait for it themselves, and the
 // connection tells which session of the database it is, by which a wait later learns whether that session lived on.
 constexpr char kDeferSyncs[] =

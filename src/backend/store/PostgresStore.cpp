@@ -137,6 +137,7 @@ void PostgresStore::Adopt(Connection opened) {
     queuedBytes = 0;
     owners.clear();
     rangeChecks.clear();
+    Execute(opened.get(), kSessionSettings);
     for (const std::span<const Sql> statements : {std::span<const Sql>(kStatements), PartStatements()}) {
         for (const Sql& sql : statements) {
             Check(opened.get(), PQprepare(opened.get(), sql.name, sql.text, sql.parameterCount, sql.types.data()));
