@@ -30,7 +30,10 @@ struct AppState {
     bool paused = false;
     bool focused = true;
     std::vector<std::function<void()>> shutdownWork;
+    /// Since the last frame that waited until it was due.
     Stopwatch sinceLastFrame;
+    /// The seconds that the frames started at once since then have already lasted.
+    double ranAhead = 0;
     std::chrono::steady_clock::time_point frameDue;
 };
 
@@ -54,17 +57,37 @@ const bool kForgotten = RunState::OnNewRun([] {
     State() = {};
 });
 
-void WaitForFrame() {
+/// Moves the clock on to the frame's start. A frame started at once is the length of a frame at the cap.
+void WaitForFrame(App::FrameStart start) {
+    AppState& state = State();
     if (VirtualClock* clock = Clock::Virtual()) {
         clock->AdvanceSeconds(App::FrameSeconds());
         return;
     }
-    // Deadlines follow each other, so oversleeping does not lower the rate; a late frame starts them afresh.
     using std::chrono::steady_clock;
     const auto length =
         std::chrono::duration_cast<steady_clock::duration>(std::chrono::duration<double>(App::FrameSeconds()));
-    State().frameDue = std::max(State().frameDue + length, steady_clock::now());
-    std::this_thread::sleep_until(State().frameDue);
+    // A paused game runs no frames, and so takes none ahead of time.
+    if (start == App::FrameStart::AtOnce && !state.paused) {
+        state.frameDue += length;
+        return;
+    }
+    // Deadlines follow each other, so oversleeping does not lower the rate; a late frame starts them afresh.
+    state.frameDue = std::max(state.frameDue + length, steady_clock::now());
+    std::this_thread::sleep_until(state.frameDue);
+}
+
+/// The seconds that the frame lasts: those since the last frame that waited, less what the frames started at once
+/// since then have lasted.
+double FrameLength(App::FrameStart start) {
+    AppState& state = State();
+    if (start == App::FrameStart::AtOnce && Clock::Virtual() == nullptr) {
+        state.ranAhead += App::FrameSeconds();
+        return App::FrameSeconds();
+    }
+    const double sinceLastWait = state.sinceLastFrame.Elapsed().TotalSeconds();
+    state.sinceLastFrame.Restart();
+    return std::max(sinceLastWait - std::exchange(state.ranAhead, 0.0), 0.0);
 }
 
 }  // namespace
@@ -74,19 +97,17 @@ void App::Boot(const std::string& firstScene) {
     SetPaused(false);
     Clocks::Reset();
     State().sinceLastFrame.Restart();
+    State().ranAhead = 0;
     Scene::RunBootRoutines();
     if (firstScene.empty()) return;
     Scene::Load(firstScene);
     Scene::AdvanceLoad();
 }
 
-void App::StepFrame(bool draw) {
-    WaitForFrame();
-    AppState& state = State();
-    if (state.paused) return;
-    const double realDelta = state.sinceLastFrame.Elapsed().TotalSeconds();
-    state.sinceLastFrame.Restart();
-    FrameLoop::Step(std::max(realDelta, 0.0), draw);
+void App::StepFrame(bool draw, FrameStart start) {
+    WaitForFrame(start);
+    if (State().paused) return;
+    FrameLoop::Step(FrameLength(start), draw);
 }
 
 void App::Shutdown() {

@@ -10,9 +10,16 @@ class App {
 public:
     /// Runs the boot routines and builds the first scene, if one is named.
     static void Boot(const std::string& firstScene);
-    /// Runs one frame of FrameSeconds. On the real clock it first sleeps until the frame is due; while a
-    /// VirtualClock lives it moves that on instead.
-    static void StepFrame(bool draw = false);
+    /// When a frame runs on the real clock.
+    enum class FrameStart {
+        WhenDue,  ///< It sleeps until the frame is due, and lasts the time since the last frame that waited.
+        /// At once, as long as a frame at the cap: the next frame that waits is due that much later, and lasts that
+        /// much less. A window that draws one frame in several runs those between so, and sleeps once a drawn frame.
+        AtOnce,
+    };
+    /// Runs one frame of FrameSeconds. On the real clock it first sleeps until the frame is due, unless it starts
+    /// at once; while a VirtualClock lives it moves that on instead, and both starts are the same.
+    static void StepFrame(bool draw = false, FrameStart start = FrameStart::WhenDue);
     /// Calls OnAppQuit, which is when the game saves, destroys every node and waits for the worker tasks.
     static void Shutdown();
     /// Ends the run without calling any component: the game restarts when what it holds must not be saved.

@@ -106,8 +106,12 @@ void Window::RunFrame() {
     // A window taken away from outside ends the game as a close does, and nothing is drawn on it any more.
     if (WindowLoss::IsLost()) closeRequested = true;
     const bool draw = !closeRequested && !App::IsPaused() && due;
+    // The frames between two drawn ones follow the first at once, each as long as a frame at the cap, so that the
+    // game goes on as it would frame by frame and sleeps once a drawn frame. A frame that finds the interval ended
+    // waits for its time again, and so does one that ends the game or finds it paused.
+    const bool between = interval > 1 && !due && !closeRequested && !App::IsPaused();
     FrameLoop::SetDrawnEvery(interval);
-    App::StepFrame(draw);
+    App::StepFrame(draw, between ? App::FrameStart::AtOnce : App::FrameStart::WhenDue);
     if (draw) {
         Graphics::Present();
     } else if (!WindowLoss::IsLost()) {

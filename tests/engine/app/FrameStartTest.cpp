@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "base/Clock.h"
+#include "engine/Time.h"
+#include "engine/app/App.h"
+#include "support/EngineTest.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kCap = 45;
+constexpr double kFrame = 1.0 / kCap;
+/// What the clock's readings and a frame's own work may add between two readings of the real clock.
+constexpr double kSlack = 0.005;
+
+/// On the real clock, as a window runs the game.
+class FrameStartTest : public ::testing::Test {
+protected:
+    FrameStartTest() {
+        App::Boot("");
+        App::SetFrameCap(kCap);
+    }
+    ~FrameStartTest() override { App::Shutdown(); }
+};
+
+TEST_F(FrameStartTest, FramesStartedAtOnceLastAFrameAndTheNextThatWaitsLastsTheRest) {
+    const double start = Clock::MonotonicSeconds();
+    constexpr int kGroups = 15;
+    for (int group = 0; group < kGroups; ++group) {
+        App::StepFrame(true);
+        for (int between = 0; between < 2; ++between) {
+            App::StepFrame(false, App::FrameStart::AtOnce);
+            ASSERT_EQ(Time::Delta(), static_cast<float>(kFrame)) << "group " << group;
+        }
+    }
+    App::StepFrame(true);
+    const double passed = Clock::MonotonicSeconds() - start;
+
+    // The game's time is the real time that passed: the frames ahead are not counted twice, nor is their time lost.
+    EXPECT_EQ(Time::FrameCount(), kGroups * 3 + 1);
+    EXPECT_GE(Time::Unscaled(), kGroups * 3 * kFrame - kSlack);
+    EXPECT_LE(Time::Unscaled(), passed + kSlack);
+    // The frames started at once did not bring the next ones forward: each group took three frames' time.
+    EXPECT_GE(passed, kGroups * 3 * kFrame - kSlack);
+}
+
+TEST_F(FrameStartTest, APausedGameTakesNoFrameAheadOfTime) {
+    App::StepFrame();
+    App::SetPaused(true);
+    const double start = Clock::MonotonicSeconds();
+    for (int frame = 0; frame < 9; ++frame) App::StepFrame(false, App::FrameStart::AtOnce);
+    EXPECT_GE(Clock::MonotonicSeconds() - start, 9 * kFrame - kSlack);
+    EXPECT_EQ(Time::FrameCount(), 1);
+
+    App::SetPaused(false);
+    App::StepFrame();
+    // The pause's time counts as any stall does, not less the frames it did not run.
+    EXPECT_GE(Time::Unscaled(), 9 * kFrame);
+}
+
+using VirtualFrameStartTest = EngineTest;
+
+TEST_F(VirtualFrameStartTest, OnAVirtualClockAFrameStartedAtOnceIsAsAnyOther) {
+    const double before = Clock::MonotonicSeconds();
+    App::StepFrame();
+    App::StepFrame(false, App::FrameStart::AtOnce);
+    App::StepFrame(false, App::FrameStart::AtOnce);
+    App::StepFrame();
+    constexpr double kTick = 1e-6;
+    EXPECT_NEAR(Clock::MonotonicSeconds() - before, 4 * App::FrameSeconds(), kTick);
+    EXPECT_NEAR(Time::Unscaled(), 4 * App::FrameSeconds(), kTick);
+    EXPECT_NEAR(Time::Delta(), App::FrameSeconds(), kTick);
+}
+
+}  // namespace
+}  // namespace vorlane
