@@ -679,6 +679,8 @@ private:
     void KeepCompletedBannerBehindPopups();
     void KeepCoversOverBattle();
     void KeepLevelUpClearOfBossBars();
+    /// The team power's, the guide's and the level-up's banners take their places, as a drawn frame's work ends.
+    void PlaceBanners();
     void CheckUserState();
     void OnManualSaveDone(bool ok);
     void ForceSave();

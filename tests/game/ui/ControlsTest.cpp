@@ -133,34 +133,39 @@ TEST_F(HudOrientationTest, TheNoticeClearsTheProfileCardUpright) {
     }
 }
 
-// Under the sleep screen nothing sees the HUD and its landscape layout waits; waking places it before any frame shows
-// it: a title that went onto its band meanwhile has the boss's bars below the band in the waking frame, as the frames
-// after have them.
+// Under the sleep screen nothing sees the HUD and its layout waits, in either orientation; waking places it before any
+// frame shows it: a title that went onto its band meanwhile has the boss's bars below the band in the waking frame, as
+// the frames after have them.
 TEST_F(HudOrientationTest, UnderTheSleepScreenTheLayoutWaitsAndWakingPlacesItAsAFrameWould) {
     const Ref<UIBossTag> boss = Ui().bossTag;
     boss->BossNameTxt->SetText("Stormbreaker");
     boss->SetActive(true);
     const Ref<Label> title = Ui().PlayerRankPowerTxt;
-    title->SetText("Kim");
-    HudTitleBand::Fit(title);
-    RunFrames();
     const auto barBox = [&boss] { return boss->bossHp->node->Get<Widget>()->WorldBox(); };
-    const Rect offBand = barBox();
+    for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height);
+        Resize(width, height);
+        title->SetText("Kim");
+        HudTitleBand::Fit(title);
+        RunSeconds(1);
+        const Rect offBand = barBox();
 
-    Ui().OnClickSleepModeOn();
-    RunFrames();
-    title->SetText("[Rank 1] Power 1K 496 (expected 12K 345 damage a second)\nStormbreaker");
-    HudTitleBand::Fit(title);
-    ASSERT_TRUE(HudTitleBand::OnBand(title));
-    RunSeconds(0.5);
-    // As where a window wakes the screen after the layout's turn in a frame: the bars' anchors follow in its late
-    // work, and it is drawn.
-    Ui().OnClickSleepModeOff();
-    for (const Ref<ScreenAnchor>& anchor : boss->node->GetAllInChildren<ScreenAnchor>()) anchor->Apply();
-    const Rect woken = barBox();
-    RunFrames(2);
-    EXPECT_EQ(woken, barBox()) << "placed on waking as a frame places it";
-    EXPECT_LT(woken.y, offBand.y) << "below the title's band";
+        Ui().OnClickSleepModeOn();
+        RunFrames();
+        title->SetText("[Rank 1] Power 1K 496 (expected 12K 345 damage a second)\nStormbreaker");
+        HudTitleBand::Fit(title);
+        ASSERT_TRUE(HudTitleBand::OnBand(title));
+        RunSeconds(1);
+        EXPECT_EQ(barBox(), offBand) << screen << ": the layout waits under the cover";
+        // As where a window wakes the screen after the layout's turn in a frame: the bars' anchors follow in its late
+        // work, and it is drawn.
+        Ui().OnClickSleepModeOff();
+        for (const Ref<ScreenAnchor>& anchor : boss->node->GetAllInChildren<ScreenAnchor>()) anchor->Apply();
+        const Rect woken = barBox();
+        RunSeconds(1);
+        EXPECT_EQ(woken, barBox()) << screen << ": placed on waking as the frames after place it";
+        EXPECT_LT(woken.y, offBand.y) << screen << ": below the title's band";
+    }
 }
 
 TEST_F(HudOrientationTest, TheBossBarsGoDownWithTheStageDisplaysUpright) {

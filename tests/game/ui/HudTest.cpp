@@ -896,6 +896,28 @@ TEST_F(HudTest, TheCompletedBannerFollowsItsLaneWhenTheScreenTurns) {
     EXPECT_LT(gap(), lying + 120) << "upright it stays under the bars along the top, not where the lying screen had it";
 }
 
+// Under the sleep screen nothing sees the guide's banner, which keeps where it lay while the screen turns; waking puts
+// it in its lane before a frame shows it.
+TEST_F(HudTest, TheGuideBannerWaitsUnderTheSleepScreenAndWakingPutsItInItsLane) {
+    UIGuideMisstion::Instance->targetQuestTb = nullptr;
+    SetShown(Ui().GuideMissionInfoPanel, true);
+    Ui().GuideQuestInfoObj->SetActive(true);
+    Ui().UpdateGuideMissionTxt(2, 5);
+    RunSeconds(0.5);
+    const auto place = [] { return Ui().GuideQuestInfoObj->LocalPosition(); };
+    const Vec3 lying = place();
+
+    player.Tap("SleepBtn");
+    Resize(720, 1600);
+    RunSeconds(1);
+    EXPECT_EQ(place(), lying) << "it waits under the cover";
+    Ui().OnClickSleepModeOff();
+    const Vec3 woken = place();
+    EXPECT_NE(woken, lying) << "in the upright lane";
+    RunSeconds(0.5);
+    EXPECT_EQ(place(), woken) << "where the frames after keep it";
+}
+
 // A tall window's title and close button stay in view while the guide's banner shows over it.
 TEST_F(HudTest, TheGuideBannerComesDownUnderATallWindowsTitleBar) {
     // A mission under way, whose banner shows over the popups, and which the battle beneath does not complete.

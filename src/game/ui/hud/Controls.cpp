@@ -166,6 +166,7 @@ void UiManager::OnClickSleepModeOff() {
     // Before the feed, which takes its rows' cap from the layout.
     PortraitHudLayout::PlaceAfterCover();
     ShowAwaited();
+    if (GameManager::Instance) PlaceBanners();
 }
 
 void UiManager::KeepSleepAcrossRebuild() {

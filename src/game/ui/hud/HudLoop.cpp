@@ -40,9 +40,7 @@ void UiManager::OnCreate() {
     FrameLoop::Sight().Add(Ref<UiManager>(this), [this] {
         ShowAwaited();
         if (!FrameLoop::EyeWorkWaits() || !GameManager::Instance) return;
-        KeepTeamPowerUnderOverlays();
-        KeepGuideBannersInLane();
-        KeepLevelUpClearOfBossBars();
+        PlaceBanners();
     });
 }
 
@@ -104,8 +102,13 @@ void UiManager::OnFrame() {
     TickSecond();
     ScrollNotice();
     CheckUserState();
-    // Where no picture is made, or this frame's is not drawn, the banners take their places when something looks.
-    if (!FrameLoop::EyeWorkRuns()) return;
+    // Where no picture is made, or this frame's is not drawn, the banners take their places when something looks;
+    // under the sleep screen, which covers them, when it wakes.
+    if (!FrameLoop::EyeWorkRuns() || IsSleepMode) return;
+    PlaceBanners();
+}
+
+void UiManager::PlaceBanners() {
     KeepTeamPowerUnderOverlays();
     KeepGuideBannersInLane();
     KeepLevelUpClearOfBossBars();

@@ -292,7 +292,16 @@ void PortraitHudLayout::OnOrientationChanged() {
 void PortraitHudLayout::PlaceAfterCover() {
     for (const Ref<UiRoot>& root : UiRoot::All()) {
         const Ref<PortraitHudLayout> layout = root->node->Get<PortraitHudLayout>();
-        if (layout && layout->IsActiveAndEnabled() && !UIOrientationAdapter::IsPortrait()) layout->PlaceLandscape();
+        if (!layout || !layout->IsActiveAndEnabled()) continue;
+        if (!UIOrientationAdapter::IsPortrait()) {
+            layout->PlaceLandscape();
+            continue;
+        }
+        // What changed under the cover, a turn of the screen too, is placed as after a turn: at once, and again at
+        // each frame until the blocks have settled.
+        layout->_next = Time::Unscaled() + kSecondsBetweenPlacings;
+        layout->_settled = layout->_next;
+        layout->PlaceBlocks();
     }
 }
 
@@ -312,9 +321,10 @@ void PortraitHudLayout::PlaceLandscape() {
 }
 
 void PortraitHudLayout::OnFrame() {
+    // Under the sleep screen nothing sees the HUD; its waking places it (`PlaceAfterCover`).
+    if (UiManager::Instance && UiManager::Instance->IsSleepMode) return;
     if (!UIOrientationAdapter::IsPortrait()) {
-        // Under the sleep screen nothing sees the HUD; its waking places it (`PlaceAfterCover`).
-        if (!UiManager::Instance || !UiManager::Instance->IsSleepMode) PlaceLandscape();
+        PlaceLandscape();
     } else if (!FrameLoop::PicturesMade() || Time::Unscaled() >= _next || Time::Unscaled() < _settled) {
         // Where no picture is made, this runs only when something looks, which finds the blocks placed.
         _next = Time::Unscaled() + kSecondsBetweenPlacings;

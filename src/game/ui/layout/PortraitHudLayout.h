@@ -14,8 +14,8 @@ class PortraitHudLayout : public Component {
 public:
     static constexpr bool kWorksForTheEye = true;
 
-    /// The sleep screen's cover lifts: each layout places in landscape what waited under it, before a frame shows the
-    /// HUD again. While the sleep screen covers the HUD, nothing sees where its blocks are.
+    /// The sleep screen's cover lifts: each layout places what waited under it, before a frame shows the HUD again.
+    /// While the sleep screen covers the HUD, nothing sees where its blocks are.
     static void PlaceAfterCover();
 
     /// How far right of their designed place the boss's bars are, and how large their health bar is.
