@@ -2,6 +2,7 @@
 // unless that version follows the stored one.
 
 #include <algorithm>
+#include <optional>
 
 #include "base/Clock.h"
 #include "game/app/title/AuthHelper.h"
@@ -200,7 +201,7 @@ bool CloudSyncManager::S1ApplyCommitCore(S1Attempt& attempt, const Context& cont
 
     // The marks land together, in one write of the preferences: a run cut short before it finds the attempt in its
     // journal and the cloud at its commit, and settles it as its own.
-    const Preferences::FlushHold together;
+    std::optional<Preferences::FlushHold> together(std::in_place);
     if (SyncMarks::GetBaseVer() < attempt.expected) SyncMarks::SetBaseVer(attempt.expected);
     S1Journal::S1SetLast(attempt.uid, attempt.Commit());
     S1Journal::S1RemoveAttempt(attempt.uid, attempt.wid);
@@ -208,6 +209,9 @@ bool CloudSyncManager::S1ApplyCommitCore(S1Attempt& attempt, const Context& cont
     if (applyState && IsLastCommit(attempt)) {
         SyncMarks::ClearOrphanSver();
         if (attempt.rev == _localRev) ClearLocalDirty();
+        // For the same reason they need not land before the commit's time, which is read next and written with them
+        // (FetchCommitTime): one write where there were two. Any flush before it takes them too.
+        together->Release();
     }
     return true;
 }

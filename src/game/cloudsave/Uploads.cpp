@@ -323,9 +323,11 @@ Json CloudSyncManager::SaveNode(const Upload& upload) {
 void CloudSyncManager::OnUploadSucceeded(const CloudSnapshot& snapshot, const std::string& payload,
                                          const std::string& cid) {
     // Each step on its own: the commit has happened, and its caller still has to free the busy flag and answer.
+    // Each written at once where it changed; the commit's marks, which wait for its time, are not hurried by them.
     Errors::Guard("the last upload's character", [&] {
+        const std::uint64_t before = Preferences::Revision();
         Preferences::SetString(SyncMarks::kLastUploadCid, cid);
-        Preferences::Flush();
+        if (Preferences::Revision() != before) Preferences::Flush();
         if (OverwriteConfirmedUid == cid) OverwriteConfirmedUid.clear();
     });
 
@@ -333,8 +335,9 @@ void CloudSyncManager::OnUploadSucceeded(const CloudSnapshot& snapshot, const st
     Errors::Guard("the ticket total", [&] { tsum = SnapshotGuards::TicketSumOf(snapshot); });
     if (tsum >= 0) {
         Errors::Guard("the ticket baseline", [&] {
+            const std::uint64_t before = Preferences::Revision();
             RecordTicketTotal(tsum, cid);
-            Preferences::Flush();
+            if (Preferences::Revision() != before) Preferences::Flush();
         });
     }
     Errors::Guard("the rolling backup", [&] { WriteRollingBackupIfDue(payload, tsum, cid); });
@@ -345,8 +348,13 @@ void CloudSyncManager::OnUploadSucceeded(const CloudSnapshot& snapshot, const st
 
 void CloudSyncManager::FetchCommitTime(const std::string& cid, std::int64_t fallbackMs,
                                        std::function<bool()> stillWanted) {
+    // The commit's marks may wait in memory for this answer, to be written with its time: they are written either way.
     Cloud::Database().Read(CloudSave::Path(cid) + "/ts", Bind([=](const CloudResult& result) {
-                               if (stillWanted()) SyncMarks::SetLocalTs(CloudLong(result.value, fallbackMs), cid);
+                               if (stillWanted()) {
+                                   SyncMarks::SetLocalTs(CloudLong(result.value, fallbackMs), cid);
+                               } else {
+                                   Preferences::Flush();
+                               }
                            }));
 }
 

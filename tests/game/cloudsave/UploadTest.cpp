@@ -1,4 +1,5 @@
 #include "base/Format.h"
+#include "game/app/title/AuthHelper.h"
 #include "game/cloudsave/CloudSaveTest.h"
 #include "game/cloudsave/WriteJournals.h"
 #include "game/foundation/save/SaveFailGuard.h"
@@ -515,6 +516,39 @@ TEST_F(UploadTest, AKillBeforeTheNextFlushLeavesTheSavedFileAtStake) {
     EXPECT_TRUE(Sync().HasUnsyncedLocal());
     OtherDeviceSaves(20);
     EXPECT_EQ(Download(), CloudSyncResult::Conflict) << "the file is not replaced unasked";
+}
+
+TEST_F(UploadTest, AKillBeforeTheCommitsTimeLeavesTheCommitThisDevicesOwn) {
+    // The commit's marks wait in memory for its time, to be written with it; a kill before that loses them, but not the
+    // attempt, which was on the disk before the write went out.
+    Begin(CommitMode::Atomic);
+    EarnGold(10);
+    ASSERT_EQ(Upload(), Reason::None);
+    EarnGold(15);
+    Cloud::Faults().Add({.operation = "db.read", .target = "/ts", .effect = Effect::Delay, .seconds = 600});
+    ASSERT_EQ(Upload(), Reason::None);
+    ASSERT_EQ(CloudVersion(), 2);
+    EXPECT_TRUE(Preferences::HasUnflushedChanges()) << "the marks wait for the commit's time";
+
+    Preferences::Reload();  // killed: what was not flushed is gone
+    ASSERT_EQ(S1Journal::S1LoadAttempts(AuthHelper::CurrentUserId()).size(), 1U);
+    EXPECT_EQ(Download(), CloudSyncResult::LocalNewer) << "the cloud holds this device's own commit";
+    EarnGold(20);
+    EXPECT_EQ(Upload(), Reason::None) << "the next upload follows it";
+    EXPECT_EQ(CloudVersion(), 3);
+    EXPECT_EQ(CloudGold(), 20);
+}
+
+TEST_F(UploadTest, TheCommitsMarksLandWithItsTime) {
+    Begin(CommitMode::Atomic);
+    EarnGold(10);
+    ASSERT_EQ(Upload(), Reason::None);
+    RunFrames(4);
+    EXPECT_FALSE(Preferences::HasUnflushedChanges());
+    Preferences::Reload();
+    EXPECT_EQ(Sync().LocalBaseVer(), 1);
+    EXPECT_FALSE(Sync().HasUnsyncedLocal());
+    EXPECT_TRUE(S1Journal::S1LoadAttempts(AuthHelper::CurrentUserId()).empty());
 }
 
 TEST_F(UploadTest, AResetArchivesTheSaveAsItIsAndThenDeletesIt) {
