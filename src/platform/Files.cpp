@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Log.h"
 #include "base/RunState.h"
 
 #include "platform/DataFolder.h"
@@ -243,11 +244,22 @@ bool StandsLanded(const std::string& path) {
 struct HeldFolderSyncs {
     int depth = 0;
     std::vector<std::string> folders;
+    /// What waits for those folders' syncs, in the order it came.
+    std::vector<std::function<void()>> after;
 };
 
 HeldFolderSyncs& TheHeldFolderSyncs() {
     thread_local HeldFolderSyncs held;
     return held;
+}
+
+/// A scope's end runs in a destructor, where nothing may leave.
+void RunAfterSync(const std::function<void()>& then) {
+    try {
+        then();
+    } catch (const std::exception& error) {
+        Log::Warning(std::string("[Files] after the folders' syncs: ") + error.what());
+    }
 }
 
 void SyncFolder(const std::string& path) {
@@ -365,6 +377,17 @@ FolderSyncs::~FolderSyncs() {
     if (--held.depth > 0) return;
     // Synced even where waiting was turned off meanwhile: each was left here when a wait was due.
     for (const std::string& folder : std::exchange(held.folders, {})) SyncFolder(folder);
+    // Taken first: what runs may open a scope of its own.
+    for (const std::function<void()>& then : std::exchange(held.after, {})) RunAfterSync(then);
+}
+
+void FolderSyncs::AfterSync(std::function<void()> then) {
+    if (!then) return;
+    if (HeldFolderSyncs& held = TheHeldFolderSyncs(); held.depth > 0) {
+        held.after.push_back(std::move(then));
+        return;
+    }
+    RunAfterSync(then);
 }
 
 FileStatus Files::Move(const std::string& from, const std::string& to) {

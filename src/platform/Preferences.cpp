@@ -8,6 +8,7 @@
 #include "base/Json.h"
 #include "base/Log.h"
 #include "base/RunState.h"
+#include "platform/FolderSyncs.h"
 
 namespace vorlane {
 namespace {
@@ -258,7 +259,8 @@ FileStatus Preferences::Flush() {
             wrote = static_cast<bool>(status);
         }
     }
-    if (void (*const listener)() = writtenListener.load(); wrote && listener) listener();
+    // Where the store's new name waits for a sync of its folder, what the listener drops waits for it too.
+    if (void (*const listener)() = writtenListener.load(); wrote && listener) FolderSyncs::AfterSync(listener);
     return status;
 }
 

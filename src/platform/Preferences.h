@@ -43,7 +43,8 @@ public:
     static bool HasUnflushedChanges();
 
     /// Called after each flush that wrote the store, on the flushing thread and outside the store's lock; null for
-    /// none. For what may only be dropped once the values in memory are on the disk.
+    /// none. For what may only be dropped once the values in memory are on the disk: where the flushing thread holds
+    /// its folder syncs (`FolderSyncs`), once they are done.
     static void SetWrittenListener(void (*listener)());
 
     /// Forgets what is in memory, flushed or not: the next use reads the data folder again.

@@ -10,8 +10,10 @@
 
 #include "base/Json.h"
 #include "base/RunState.h"
+#include "base/ScopeGuard.h"
 #include "base/Strings.h"
 #include "platform/Files.h"
+#include "platform/FolderSyncs.h"
 
 namespace vorlane {
 namespace {
@@ -163,6 +165,32 @@ TEST_F(PreferencesTest, AHeldFlushWritesNothingUntilTheLastHoldEnds) {
         Preferences::SetInt("gold", 0);
     }
     EXPECT_TRUE(Contains(stored(), "guest") && Contains(stored(), "gold"));
+}
+
+TEST_F(PreferencesTest, WhatAFlushLetsGoWaitsForTheSyncOfItsFolder) {
+    // The listener drops what only the flushed values may replace, as a restore's journal: where the store's new name
+    // waits for its folder's sync, so does it, and it runs once for each flush that wrote.
+    static int heard = 0;
+    heard = 0;
+    Preferences::SetWrittenListener([] { ++heard; });
+    const ScopeGuard quiet([] { Preferences::SetWrittenListener(nullptr); });
+    {
+        const FolderSyncs outer;
+        {
+            const FolderSyncs inner;
+            Preferences::SetInt("gold", 1);
+            ASSERT_TRUE(Preferences::Flush());
+            Preferences::SetInt("gold", 2);
+            ASSERT_TRUE(Preferences::Flush());
+        }
+        EXPECT_EQ(heard, 0) << "an inner scope's end syncs nothing";
+        ASSERT_TRUE(Preferences::Flush());
+        EXPECT_EQ(heard, 0) << "a flush that wrote nothing is not heard";
+    }
+    EXPECT_EQ(heard, 2);
+    Preferences::SetInt("gold", 3);
+    ASSERT_TRUE(Preferences::Flush());
+    EXPECT_EQ(heard, 3) << "with no scope open, at once";
 }
 
 TEST_F(PreferencesTest, ChangesSurviveAFailedFlush) {

@@ -280,6 +280,89 @@ TEST_F(SaveFilesTest, ScopesWriteWhenTheOutermostEndsOrLeaks) {
     EXPECT_EQ(WritesOf("items.json"), 2);
 }
 
+TEST_F(SaveFilesTest, SavesHeldToTheFramesEndAreOneWriteThereOrTheFirstActionsBefore) {
+    const auto killDrops = [](int count) {
+        const auto withTheFrame = SaveDeferral::UntilFrameEnd();
+        const std::shared_ptr<InvenItem> stack = GiveItem(kSword, count);
+        Store().SaveEquipItems();
+        return stack;
+    };
+    const auto stored = [] { return FileText("items.json"); };
+    GiveOre(1);
+    const std::shared_ptr<InvenItem> swords = killDrops(1);
+    killDrops(1);
+    killDrops(1);
+    EXPECT_EQ(WritesOf("items.json"), 0);
+    RunFrames();
+    EXPECT_EQ(WritesOf("items.json"), 1);
+    EXPECT_EQ(WritesOf("materials.json"), 0) << "a debounced list keeps its own time";
+    const std::string threeSwords = stored();
+
+    // A kill before the frame's end keeps what every frame before it held.
+    killDrops(1);
+    EXPECT_EQ(stored(), threeSwords);
+    RunFrames();
+    EXPECT_EQ(WritesOf("items.json"), 2);
+    EXPECT_NE(stored(), threeSwords);
+
+    // An action that ends first takes them with its own files, and the frame's end writes nothing more.
+    killDrops(1);
+    {
+        const auto whole = SaveTransaction::Scope();
+        Save({5});
+    }
+    EXPECT_EQ(WritesOf("items.json"), 3);
+    RunFrames();
+    EXPECT_EQ(WritesOf("items.json"), 3);
+    EXPECT_EQ(WritesOf("materials.json"), 1) << "the action's end writes what its scope held";
+
+    // Within an action they are the action's.
+    {
+        const auto whole = SaveTransaction::Scope();
+        killDrops(1);
+        EXPECT_EQ(WritesOf("items.json"), 3);
+    }
+    EXPECT_EQ(WritesOf("items.json"), 4);
+    RunFrames();
+    EXPECT_EQ(WritesOf("items.json"), 4);
+    EXPECT_EQ(swords->Count, 6);
+}
+
+TEST_F(SaveFilesTest, AGoodsFlushHeldToTheFramesEndJoinsTheFirstFlushOrComesThere) {
+    const auto earn = [](std::uint64_t gold) {
+        Account().Gold = gold;
+        Store().SaveGoods();
+    };
+    const auto stored = [] { return LocalDataManager::LoadLong(LocalDataManager::KEY_GOLD); };
+    Store().SaveAll();
+    writes.clear();
+    {
+        const LocalDataManager::FlushAtFrameEnd withTheFrame;
+        earn(77);
+    }
+    EXPECT_EQ(WritesOf("preferences"), 0);
+    RunFrames();
+    EXPECT_EQ(WritesOf("preferences"), 1);
+    EXPECT_FALSE(Preferences::HasUnflushedChanges());
+
+    {
+        const LocalDataManager::FlushAtFrameEnd withTheFrame;
+        earn(78);
+    }
+    earn(79);
+    EXPECT_EQ(WritesOf("preferences"), 2) << "one write for both";
+    RunFrames();
+    EXPECT_EQ(WritesOf("preferences"), 2) << "the frame's end finds nothing left";
+
+    // A kill before the frame's end keeps what the frames before it flushed.
+    {
+        const LocalDataManager::FlushAtFrameEnd withTheFrame;
+        earn(80);
+    }
+    Preferences::Reload();
+    EXPECT_EQ(stored(), 79);
+}
+
 TEST_F(SaveFilesTest, NothingIsWrittenBehindTheFullWipeOrInheritedByTheNextAccount) {
     Account().AddLocalRewardMail("gift", "Gift", {1}, {1});
     Account().pendingOfflineRestMin = 90;

@@ -164,6 +164,7 @@ public:
     static void CommitTmp(const std::string& path, const std::optional<std::string>& content);
     /// Until CommitSaveBatch, writes are only staged. Batches do not nest.
     static void BeginSaveBatch();
+    /// Flushes the preferences, then moves the staged files into place.
     static void CommitSaveBatch();
     /// Forgets what was written and what failed. Call it after replacing the save files wholesale.
     static void InvalidateSaveHashCache();
@@ -315,6 +316,16 @@ public:
     void RefreshUIAfterRollover();
     /// Checks for a rollover, saves the balances and moves the start of rest up to now.
     void RenewalGoods(const Callback& success = {});
+    /// While one lives, the flushes of FlushUnlessBatching wait for the frame's end, and join any flush that comes
+    /// first: for values that a kill within the frame may lose, as a level's goods, whose flush meets the upload's and
+    /// the stage clear's of the same frame. What must land before it is reported goes through FlushPreferences.
+    class FlushAtFrameEnd {
+    public:
+        FlushAtFrameEnd();
+        ~FlushAtFrameEnd();
+        FlushAtFrameEnd(const FlushAtFrameEnd&) = delete;
+        FlushAtFrameEnd& operator=(const FlushAtFrameEnd&) = delete;
+    };
     /// Zeroes the missions of one kind and saves them.
     void ResetMissionByType(MISSION_TYPE questType);
     /// Brings the free part of each ticket of a kind back to `freeMax`. Bought tickets stay.
@@ -360,10 +371,12 @@ private:
     /// Offers each copy of a file to `reuse`, then parsed to `accept`, until one of them takes it.
     static void LoadParsed(const std::string& path, const std::function<bool(const Json&)>& accept,
                            const Reuse& reuse = {});
-    /// Flushes the preferences, unless an open batch will do so at its end.
+    /// Flushes the preferences, unless an open batch will do so at its end, or a `FlushAtFrameEnd` lives.
     static void FlushUnlessBatching();
     /// Flushes the preferences, and reports a failure as that of a save file. True once memory is on the disk.
     static bool FlushPreferences();
+    /// Has the frame's end flush the preferences, unless a flush before it has written them.
+    static void FlushWhenTheFrameEnds();
 
     void SaveEverything();
     void LoadTickets(AccountManager& account, std::size_t dungeonTypes);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "base/RunState.h"
 #include "engine/Errors.h"
+#include "engine/FrameLoop.h"
 #include "engine/Time.h"
 #include "game/foundation/save/LocalDataManager.h"
 
@@ -23,7 +25,10 @@ constinit int scopeFrame = 0;
 constinit std::array<bool, SaveDeferral::KIND_COUNT> pending = {};
 /// The unscaled time at which the debounced saves are due.
 constinit std::optional<double> flushAt;
-const bool kKept = RunState::Keep(depth, scopeFrame, pending, flushAt);
+/// The UntilFrameEnd tokens that live, and the pending kinds that the frame's end writes.
+constinit int untilFrameEnd = 0;
+constinit std::array<bool, SaveDeferral::KIND_COUNT> dueAtFrameEnd = {};
+const bool kKept = RunState::Keep(depth, scopeFrame, pending, flushAt, untilFrameEnd, dueAtFrameEnd);
 
 }  // namespace
 
@@ -55,8 +60,26 @@ void SaveDeferral::CheckLeak() {
     Flush();
 }
 
+void SaveDeferral::BeginUntilFrameEnd() {
+    ++untilFrameEnd;
+}
+
+void SaveDeferral::EndUntilFrameEnd() {
+    untilFrameEnd = std::max(untilFrameEnd - 1, 0);
+}
+
 bool SaveDeferral::Hold(Kind kind, bool debounce) {
     CheckLeak();
+    if (depth == 0 && !debounce && untilFrameEnd > 0) {
+        pending.at(ToInt(kind)) = true;
+        dueAtFrameEnd.at(ToInt(kind)) = true;
+        // The frame's work lasts for the process, and each run finds it there.
+        [[maybe_unused]] static const bool added = [] {
+            FrameLoop::Add(FramePhase::EndOfFrame, &SaveDeferral::WriteAtFrameEnd);
+            return true;
+        }();
+        return true;
+    }
     if (depth == 0 && !debounce) return false;
 
     pending.at(ToInt(kind)) = true;
@@ -82,12 +105,25 @@ void SaveDeferral::Flush() {
     });
 }
 
+void SaveDeferral::WriteAtFrameEnd() {
+    const auto due = std::exchange(dueAtFrameEnd, {});
+    const Ref<LocalDataManager> store = LocalDataManager::Existing();
+    for (std::size_t kind = 0; kind < due.size(); ++kind) {
+        // A scope or an action that ended first has written it.
+        if (!due[kind] || !std::exchange(pending[kind], false)) continue;
+        if (!store || store->isDataDeleted || store->suspendAutoSave) continue;
+        Errors::Guard("saves held to the frame's end", [&] { std::invoke(kImmediateSaves[kind], *store); });
+    }
+    if (!HasPending()) flushAt.reset();
+}
+
 bool SaveDeferral::HasPending() {
     return std::ranges::count(pending, true) > 0;
 }
 
 void SaveDeferral::ClearPending() {
     pending = {};
+    dueAtFrameEnd = {};
     flushAt.reset();
 }
 

@@ -25,6 +25,15 @@ public:
     using Token = ScopeToken<&Begin, &End>;
     static Token Scope() { return {}; }
 
+    /// While one lives, a save that would be written now, outside any scope or action, waits for the end of the frame
+    /// instead, so that the saves of a list in one frame are one write: for what a kill within its frame may lose, as
+    /// a kill's equipment, while several kills and a boss's drops often fall in one frame. The frame's end writes only
+    /// those; an action or a scope that ends first takes them with the rest.
+    static void BeginUntilFrameEnd();
+    static void EndUntilFrameEnd();
+    using FrameToken = ScopeToken<&BeginUntilFrameEnd, &EndUntilFrameEnd>;
+    static FrameToken UntilFrameEnd() { return {}; }
+
     /// Takes a save over, or answers false when the caller must write now.
     /// @param debounce outside a scope, write it `DEBOUNCE_SEC` after the first such save.
     static bool Hold(Kind kind, bool debounce);
@@ -42,6 +51,7 @@ private:
 
     static void CheckLeak();
     static void EnsureRunner();
+    static void WriteAtFrameEnd();
 };
 
 }  // namespace vorlane

@@ -6,7 +6,9 @@
 #include "base/Encoding.h"
 #include "base/Json.h"
 #include "base/OrderedMap.h"
+#include "base/RunState.h"
 #include "base/Strings.h"
+#include "engine/FrameLoop.h"
 #include "game/foundation/save/AccountWipe.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveDamage.h"
@@ -19,6 +21,7 @@
 #include "game/foundation/util/UiText.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
+#include "platform/FolderSyncs.h"
 #include "platform/Preferences.h"
 #include "platform/telemetry/CrashReporter.h"
 
@@ -339,7 +342,8 @@ void LocalDataManager::CommitTmp(const std::string& path, const std::optional<st
         }
         SaveFailGuard::OnWriteOk(path);
         if (SaveDamage::NoteWritten(path)) State().newFileLanded = true;
-        SettleSaveJournal();
+        // Once the file's new name has landed, where it waits for a sync of its folder.
+        FolderSyncs::AfterSync(&LocalDataManager::SettleSaveJournal);
     } else {
         ReportSaveFailure(path, moved, content);
         Files::Delete(staging);
@@ -353,22 +357,64 @@ void LocalDataManager::BeginSaveBatch() {
 
 void LocalDataManager::CommitSaveBatch() {
     State().batching = false;
-    for (auto& [path, content] : std::exchange(State().staged, {})) CommitTmp(path, std::move(content));
+    {
+        // Each file of a whole save stands on its own, whole with its old content or its new, so the preferences' new
+        // name and every file's reach the device with one sync of their folder after the last, before the save returns.
+        // What a flush or a file lets go meanwhile waits for that sync.
+        const FolderSyncs together;
+        FlushPreferences();
+        for (auto& [path, content] : std::exchange(State().staged, {})) CommitTmp(path, std::move(content));
+    }
     // The batch flushed before its files landed; a file new to the device's list must be on it from now on.
     if (std::exchange(State().newFileLanded, false)) FlushPreferences();
 }
 
+namespace {
+
+/// The FlushAtFrameEnd scopes that live, and whether a flush waits for the frame's end.
+constinit int framesFlushes = 0;
+constinit bool flushAtFrameEnd = false;
+[[maybe_unused]] const bool kFrameFlushesKept = RunState::Keep(framesFlushes, flushAtFrameEnd);
+
+}  // namespace
+
+void LocalDataManager::FlushWhenTheFrameEnds() {
+    flushAtFrameEnd = true;
+    // The frame's work lasts for the process, and each run finds it there.
+    [[maybe_unused]] static const bool added = [] {
+        FrameLoop::Add(FramePhase::EndOfFrame, [] {
+            if (std::exchange(flushAtFrameEnd, false) && Preferences::HasUnflushedChanges()) {
+                LocalDataManager::FlushPreferences();
+            }
+        });
+        return true;
+    }();
+}
+
+LocalDataManager::FlushAtFrameEnd::FlushAtFrameEnd() {
+    ++framesFlushes;
+}
+
+LocalDataManager::FlushAtFrameEnd::~FlushAtFrameEnd() {
+    --framesFlushes;
+}
+
 void LocalDataManager::FlushUnlessBatching() {
-    if (!State().batching) FlushPreferences();
+    if (State().batching) return;
+    if (framesFlushes > 0) return FlushWhenTheFrameEnds();
+    FlushPreferences();
 }
 
 bool LocalDataManager::FlushPreferences() {
     const FileStatus flushed = Preferences::Flush();
     if (flushed) {
         State().preferencesFailing = false;
-        SaveSync::SettleRestore();
-        SettleSaveJournal();
-        AccountWipe::Settle();
+        // What the flush lets go waits for the store's new name, where that waits for a sync of its folder.
+        FolderSyncs::AfterSync([] {
+            SaveSync::SettleRestore();
+            SettleSaveJournal();
+            AccountWipe::Settle();
+        });
         // A flush under a hold writes nothing, and says so only by what it leaves.
         return !Preferences::HasUnflushedChanges();
     }

@@ -346,10 +346,16 @@ void LocalDataManager::LandAction() {
         return;
     }
 
+    // The journal's name, then its files' and the preferences', all in the data folder, reach the device with one
+    // sync of it after the last. The folder's own journal keeps their order through a power cut, so no file's new name
+    // is there without the action's journal, and a start that finds that writes every file again; the preferences
+    // that let the journal go are the last name, and the journal goes only after the sync.
+    std::optional<FolderSyncs> together(std::in_place);
     const int id = NextJournalId();
     FileStatus noted = WriteJournal(id, files);
     if (!noted && GiveUpStagedCopies(toWrite)) noted = WriteJournal(id, files);
     if (!noted) {
+        together.reset();
         // Nothing of the action is on the disk yet. Each file on its own, as before, still keeps more than memory.
         Debug::LogError("[LocalData] 저장 기록을 쓰지 못해 파일마다 따로 저장함. {0}: {1}", noted.KindName(),
                         noted.message);
@@ -377,13 +383,11 @@ void LocalDataManager::LandAction() {
     {
         landing = true;
         const ScopeGuard landed([] { landing = false; });
-        // The journal holds every file on the device already, and a start that finds it writes them again: their new
-        // names need only be on the device before the preferences that let the journal go, so each folder is synced
-        // once, after the last of them, rather than at each.
-        const FolderSyncs together;
         write(journal->files);
+        // Still landing, so that nothing lets the journal go before the sync.
+        action.hold.reset();
+        together.reset();
     }
-    action.hold.reset();
     FlushPreferences();
     SettleSaveJournal();
 }

@@ -63,10 +63,7 @@ void LocalDataManager::SaveAll() {
 
     BeginSaveBatch();
     {
-        const ScopeGuard commit([] {
-            FlushPreferences();
-            CommitSaveBatch();
-        });
+        const ScopeGuard commit([] { CommitSaveBatch(); });
         SaveEverything();
     }
     SaveFailGuard::RetryPending(false);

@@ -23,6 +23,7 @@
 #include "game/content/events/ClawbackDebt.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/Records.h"
+#include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/GuideProgress.h"
 #include "game/foundation/util/Utility.h"
@@ -281,6 +282,8 @@ void UiManager::SetLevelUp() {
     hero.SetLevelUpEffect();
 
     Windows::Call(WindowCall::LevelUp);
+    // A level comes with a kill, whose frame often flushes again for an upload or a stage clear.
+    const LocalDataManager::FlushAtFrameEnd withTheFrame;
     NetworkManager::Instance()->RenewalGoods([] { Windows::Call(WindowCall::LevelGoodsRenewed); });
 }
 

@@ -8,6 +8,7 @@
 #include "game/content/inventory/UIInventory.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
+#include "game/foundation/save/SaveDeferral.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/Debug.h"
 #include "game/ui/UiManager.h"
@@ -117,7 +118,11 @@ void KillDrops::AddEquipment(int key, int count) {
         Debug::LogError("itemKey : {0} Table Null", key);
         return;
     }
-    UIInventory::Instance->AddItem(row, count);
+    {
+        // The drops of a frame's kills are one write of the equipment, at the frame's end.
+        const auto withTheFrame = SaveDeferral::UntilFrameEnd();
+        UIInventory::Instance->AddItem(row, count);
+    }
     const auto shown = std::make_shared<InvenItem>();
     shown->ItemKey = key;
     UiManager::Instance->getItemQueue.push_back(shown);
