@@ -11,7 +11,8 @@ namespace vorlane {
 ///
 /// A file system that journals the changes of a folder keeps them in their order through a power cut: a later name
 /// is never on the device without an earlier one. So moves that must land in order, as an action's journal before its
-/// files, need no wait between them, only one after the last.
+/// files, need no wait between them, only one after the last. Nothing that tells another device or a server what was
+/// saved may run inside a scope: until it ends, what was saved there is not yet on the device.
 class FolderSyncs {
 public:
     FolderSyncs();
