@@ -7,6 +7,7 @@
 #include "game/app/title/AuthHelper.h"
 #include "game/foundation/util/UiText.h"
 #include "platform/Preferences.h"
+#include "platform/cloud/CloudAuth.h"
 
 namespace vorlane {
 
@@ -34,8 +35,12 @@ bool ServerContext::Snapshot::StillCurrent() const {
 }
 
 void ServerContext::Sync() {
+    // Asked many times a frame: the signed-in id is compared where it lies, and copied only for a new binding.
+    if (binding) {
+        const CloudUser* user = AuthHelper::SafeCurrentUser();
+        if (binding->uid == (user ? std::string_view(user->uid) : std::string_view())) return;
+    }
     std::string uid = AuthHelper::CurrentUserId();
-    if (binding && binding->uid == uid) return;
 
     if (binding) Invalidate();
     const bool onS2 = !uid.empty() && Preferences::GetInt(ACTIVE_KEY + uid, S1) == S2;

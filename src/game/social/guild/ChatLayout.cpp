@@ -223,9 +223,9 @@ void ChatManager::OnChatDragFinished() {
 void ChatManager::OnLateFrame() {
     // A preview fitted at another width, after a turn of the screen, is fitted again.
     if (ChatSlotClose && ChatSlotClose->node->ActiveInHierarchy() && _collapsedFitWidth >= 0) {
-        if (const Ref<UiElement> box = UiElement::Of(ChatSlotClose->ChatContentTxt->node);
-            box && std::abs(box->Width() - _collapsedFitWidth) > 0.01F)
-            FitCollapsedHeight();
+        const Ref<Node> text = ChatSlotClose->ChatContentTxt->node;
+        if (!_collapsedBox || _collapsedBox->node != text) _collapsedBox = UiElement::Of(text);
+        if (_collapsedBox && std::abs(_collapsedBox->Width() - _collapsedFitWidth) > 0.01F) FitCollapsedHeight();
     }
     if (_stickToBottom && IsOpen() && !_dragging && ChatScrollView) {
         const Vec2 offset = ChatScrollView->Offset();

@@ -22,6 +22,7 @@ class ChatSlot;
 class Label;
 class ScrollView;
 class TextInput;
+class UiElement;
 class Widget;
 
 /// The chat component of the battle HUD: the global channel, the panel of rows and its collapsed preview.
@@ -157,6 +158,8 @@ private:
     bool _rebuilding = false;
     RoutineHandle _openSettleCo, _rebuildSettleCo;
     float _collapsedFitWidth = -1;
+    /// The collapsed preview's text box, as last looked up for its node.
+    Ref<UiElement> _collapsedBox;
     std::string _collapsedFull;
     std::optional<std::string> _collapsedShown;
     std::uint64_t _channelsHandler = 0;

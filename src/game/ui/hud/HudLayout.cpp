@@ -53,10 +53,14 @@ public:
 
 private:
     void OnLateFrame() override {
-        const Ref<UiElement> dot = UiElement::Of(node);
+        // The node's element is looked up once: components join at the end of a node's list, so the first element
+        // stays the one found until it leaves.
+        if (!dot) dot = UiElement::Of(node);
         const bool shut = lock && lock->ActiveSelf();
         if (dot && dot->Enabled() == shut) dot->SetEnabled(!shut);
     }
+
+    Ref<UiElement> dot;
 };
 
 Ref<Node> AddArrowAnchor(Under target) {

@@ -8,6 +8,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "game/ui/popups/UISystem.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
+#include "platform/cloud/CloudAuth.h"
 
 namespace vorlane {
 namespace {
@@ -96,8 +98,15 @@ void Save() {
     Preferences::Flush();
 }
 
+/// The signed-in account's id, read in place: the offers ask for it many times a tick. Empty when nobody is signed in,
+/// as `TimedOffers::Uid()`; not to be kept.
+std::string_view UidInPlace() {
+    const CloudUser* user = AuthHelper::SafeCurrentUser();
+    return user ? std::string_view(user->uid) : std::string_view();
+}
+
 bool SignedIn() {
-    return !TimedOffers::Uid().empty();
+    return !UidInPlace().empty();
 }
 
 bool Bought(const Offer& o) {
@@ -225,8 +234,7 @@ std::optional<double> TimedOffers::StartOf(const Offer& o) {
     static std::optional<Read> read;
     [[maybe_unused]] static const bool kKept = RunState::Keep(read);
     const std::uint64_t revision = Preferences::Revision();
-    std::string uid = Uid();
-    if (!read || read->revision != revision || read->uid != uid) read = Read{revision, std::move(uid), {}};
+    if (!read || read->revision != revision || read->uid != UidInPlace()) read = Read{revision, Uid(), {}};
     for (const auto& [offer, start] : read->starts) {
         if (offer == &o) return start;
     }
