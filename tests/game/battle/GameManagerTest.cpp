@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "base/Format.h"
 #include "engine/app/App.h"
 #include "game/battle/actors/AniEventListener.h"
@@ -8,6 +10,7 @@
 #include "game/battle/field/MonsterManager.h"
 #include "game/battle/hud/CharacterInfoTag.h"
 #include "game/battle/session/ClearResultDelay.h"
+#include "game/battle/session/DeathStallWatchdog.h"
 #include "game/content/stages/UIBoss.h"
 #include "game/content/stages/UIDeathPanel.h"
 #include "game/content/stages/UIDungeon.h"
@@ -21,6 +24,8 @@
 #include "platform/Preferences.h"
 #include "support/BattleTest.h"
 #include "widgets/Label.h"
+#include "widgets/Tween.h"
+#include "widgets/UiElement.h"
 
 namespace vorlane {
 namespace {
@@ -379,6 +384,25 @@ TEST_F(GameManagerTest, AnInvisiblePopupDelaysTheRestartButDoesNotDoubleIt) {
     EXPECT_EQ(CountSetUps(24), 0);
     EXPECT_EQ(CountSetUps(3), 1);
     EXPECT_TRUE(Ui().PopupList.empty());
+}
+
+// A window that opens as the stall is judged is still fading in, and no lost one: it stays listed, and holds the
+// player as one on screen does. Here it fades in slowly, so that the judgement falls amid it.
+TEST_F(GameManagerTest, AWindowFadingInWhenTheStallIsJudgedStaysListed) {
+    EnterBattle();
+    KillHero();
+    const Ref<UIPopup> coming = UIPopup::Create<BlankPopup>(InGameUi::PopupLayer);
+    Open(coming);
+    UiElement::Of(coming->node)->SetAlpha(0);
+    TweenAlpha::Begin(coming->node, 10000, 1);
+
+    EXPECT_EQ(CountSetUps(DeathStallWatchdog::LIMIT + 3), 0);
+    EXPECT_THAT(Ui().PopupList, ::testing::Contains(coming));
+
+    // Once it has gone from the screen without closing, it is a stall again.
+    TweenAlpha::Cancel(coming->node);
+    EXPECT_EQ(CountSetUps(6), 1);
+    EXPECT_THAT(Ui().PopupList, ::testing::Not(::testing::Contains(coming)));
 }
 
 TEST_F(GameManagerTest, AClearResultWaitsForTheFieldToEmpty) {

@@ -8,6 +8,7 @@
 #include "game/foundation/util/Utility.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UIItemResultPopup.h"
+#include "widgets/Tween.h"
 #include "widgets/UiElement.h"
 
 namespace vorlane {
@@ -51,7 +52,15 @@ float DeathStallWatchdog::Alpha(Ref<UIPopup> popup) {
 }
 
 bool DeathStallWatchdog::IsOnScreen(Ref<UIPopup> popup) {
-    return popup && popup->node->ActiveInHierarchy() && Alpha(popup) > kInvisibleAlpha;
+    if (!popup || !popup->node->ActiveInHierarchy()) return false;
+    if (Alpha(popup) > kInvisibleAlpha) return true;
+    // A window that has just opened is still fading in, as its layer may be: it is coming on screen, not lost behind
+    // it, and is neither dropped from the list nor taken for a stall.
+    for (Ref<Node> at = popup->node; at; at = at->Parent()) {
+        const Ref<TweenAlpha> fade = at->Get<TweenAlpha>();
+        if (fade && fade->IsPlaying() && fade->to > kInvisibleAlpha) return true;
+    }
+    return false;
 }
 
 void DeathStallWatchdog::Recover() {

@@ -7,7 +7,8 @@ namespace vorlane {
 
 class UIPopup;
 
-/// Restarts the stage when the hero has lain dead too long behind popups that are listed as open but not on screen.
+/// Restarts the stage when the hero has lain dead too long behind popups that are listed as open but not on screen. A
+/// popup that is fading in counts as on screen.
 class DeathStallWatchdog {
 public:
     /// In real seconds.
