@@ -20,6 +20,8 @@ namespace vorlane {
 namespace {
 
 constexpr float kOpenSeconds = 3;
+/// How often a window's entry is pressed before its step gives up.
+constexpr int kOpenPresses = 2;
 constexpr float kStageRewardSeconds = 10;
 
 bool MenuShown() {
@@ -82,8 +84,13 @@ Routine AiDailyMode::OpenScreen(Ref<UIPopup> popup, Ref<Node> entry, std::functi
     }
     Adopt(popup);
 
-    if (!AiTapper::IsOpen(popup)) {
-        const Ref<UiManager> ui = UiManager::Instance;
+    const Ref<UiManager> ui = UiManager::Instance;
+    const auto open = fallback ? std::move(fallback) : std::function<void()>([popup] { Open(popup); });
+    // A press that lands while another window is opening, as the stage's result that the battle opens by itself, opens
+    // nothing: the game takes one opening at a time. It is pressed again once that opening is over, as a player
+    // would.
+    for (int press = 0; press < kOpenPresses && !AiTapper::IsOpen(popup) && !_cancel; ++press) {
+        co_await WaitUntil([ui] { return !ui || ui->isReadyOpenPopup; }, kOpenSeconds);
         Ref<Node> button = entry ? AiTapper::ClickTarget(entry) : nullptr;
         if (!button && ui) button = AiTapper::Find(ui, "OpenEntry", Ref<Component>(popup));
         if (!button && ui) button = AiTapper::Find(ui, "OpenPopup", Ref<Component>(popup));
@@ -92,8 +99,7 @@ Routine AiDailyMode::OpenScreen(Ref<UIPopup> popup, Ref<Node> entry, std::functi
                 if (ui) ui->OnClickMenuPop();
             });
         }
-        auto open = fallback ? std::move(fallback) : std::function<void()>([popup] { Open(popup); });
-        co_await Tap(ui, Concat("OpenPopup(", popup->ClassName(), ")"), std::move(open), button);
+        co_await Tap(ui, Concat("OpenPopup(", popup->ClassName(), ")"), open, button);
         co_await WaitUntil([popup] { return AiTapper::IsOpen(popup); }, kOpenSeconds);
     }
 

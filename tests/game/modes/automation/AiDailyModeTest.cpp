@@ -427,6 +427,32 @@ TEST_F(AiModeTest, TheMailIsClaimedByPressingItsOwnButtonAndItsWindowIsClosedAft
     TakeLoggedErrors();
 }
 
+// The game opens one window at a time, and a press that lands while another is opening, as the stage's result that
+// the battle opens by itself, opens nothing: the step presses the entry again once that opening is over, rather than
+// give up and back off.
+TEST_F(AiModeTest, AnEntryPressedWhileAnotherWindowOpensIsPressedAgain) {
+    GiveMail();
+    std::erase_if(Runner()._work, [](const AiDailyMode::Work& work) { return work.name != "우편"; });
+    AiDailyMode::Run();
+    Quieten();
+    ASSERT_TRUE(RunUntil([] { return AiDailyMode::CurrentStep == "우편"; }, 30));
+    const std::string press = "UiManager.OpenPopup(UIMail)";
+    AiTapper::LastPath.clear();
+    // Another window's opening runs until the first press has landed and its finger has gone.
+    const auto opening = [] { UiManager::Instance->isReadyOpenPopup = false; };
+    ASSERT_TRUE(RunUntil([&] { return opening(), AiTapper::LastPath == press; }, 30));
+    ASSERT_TRUE(RunUntil([&] { return opening(), AiTapper::TargetName.empty(); }, 30));
+    UiManager::Instance->isReadyOpenPopup = true;
+    RunFrames(1);
+    EXPECT_FALSE(UIMail::Instance->IsOpen()) << "the press opened nothing";
+
+    ASSERT_TRUE(RunUntil([] { return UnclaimedMail() == 0; }, 30)) << ::testing::PrintToString(Runner()._log);
+    ASSERT_TRUE(RunUntil([] { return !AiDailyMode::Running; }, 30));
+    EXPECT_THAT(Runner()._log, Contains("우편 1"));
+    EXPECT_EQ(Item("우편").failures, 0);
+    TakeLoggedErrors();
+}
+
 // The battle goes on while the missions step closes its windows: a mission that it completes then is the next run's
 // work, not a claim that the step left behind, and starts no back-off.
 TEST_F(AiModeTest, AMissionCompletedWhileTheMissionsStepClosesIsNoFailureOfIt) {
