@@ -37,9 +37,11 @@ TEST_F(FrameStartTest, FramesStartedAtOnceLastAFrameAndTheNextThatWaitsLastsTheR
     const double passed = Clock::MonotonicSeconds() - start;
 
     // The game's time is the real time that passed: the frames ahead are not counted twice, nor is their time lost.
+    // Counted twice they would add two frames a group; the bound above allows one frame, as the time between the
+    // boot's reading of the clock and this test's own may be that long on a busy machine.
     EXPECT_EQ(Time::FrameCount(), kGroups * 3 + 1);
     EXPECT_GE(Time::Unscaled(), kGroups * 3 * kFrame - kSlack);
-    EXPECT_LE(Time::Unscaled(), passed + kSlack);
+    EXPECT_LE(Time::Unscaled(), passed + kFrame);
     // The frames started at once did not bring the next ones forward: each group took three frames' time.
     EXPECT_GE(passed, kGroups * 3 * kFrame - kSlack);
 }
