@@ -42,6 +42,7 @@ class Player:
         self._slots = itertools.cycle(range(1, SKILL_SLOTS + 1))
         self._earlier_names = set()
         self._tried_skills = set()
+        self.held_back = None  # The kinds of gear not to combine for now, where the player keeps such a set.
 
     def account(self):
         return self.game.ask("account")
@@ -93,13 +94,21 @@ class Player:
 
     def pages(self, card):
         """Scrolls down a list. Yields, page by page, the level labels of the owned things on it."""
+        self._card = card
         for _ in range(LIST_PAGES):
             yield self.find(rf"/Grid/{card}/Level=Lv\.[1-9]\d*")
-            rects = [label["rect"] for label in self.find(rf"/Grid/{card}/Level=.*")]
-            if not rects:
+            if not self.scroll():
                 return
-            self.drag((rects[0][0], rects[-1][1]), rects[0][:2])
-            self.wait(1)
+
+    def scroll(self, up=False):
+        """Moves the list that `pages` walks by a page, down or up. Answers whether it shows any card."""
+        rects = [label["rect"] for label in self.find(rf"/Grid/{self._card}/Level=.*")]
+        if not rects:
+            return False
+        top, bottom = rects[0][:2], (rects[0][0], rects[-1][1])
+        self.drag(*((top, bottom) if up else (bottom, top)))
+        self.wait(1)
+        return True
 
     def advance(self):
         """Turns on the automatic next stage, which every defeat turns off."""
@@ -145,13 +154,26 @@ class Player:
             drawn.add(kind)
         return drawn
 
-    def equip_gear(self):
-        """Combines the spare copies of every kind of the hero's gear, then wears the best."""
+    def equip_gear(self, every_kind=False):
+        """Combines the spare copies of every kind of the hero's gear, then wears the best. Combining takes a stack's
+        last copy, and its holding effect, with it: where `held_back` is a set, a kind whose combine lowered the power
+        (worn gear and all) goes into it and is left alone while it is there, unless every kind is asked for (a guide
+        quest that wants a combine)."""
         for tab in GEAR_TABS:
+            if self.held_back is not None and tab in self.held_back and not every_kind:
+                continue
             self.visit("Equipment")
             self.tap(f"SideTabs/{tab}")
+            before = self.account()["power"]
             if self.tap(".*", "Combine All"):
                 self.wait(1)
+                if self.held_back is not None:
+                    self.wear_best()
+                    if self.account()["power"] < before:
+                        self.held_back.add(tab)
+        self.wear_best()
+
+    def wear_best(self):
         self.visit("Character")
         self.tap("Window/Tabs/Tab0")
         self.tap("Window/AutoEquip")
@@ -183,14 +205,12 @@ class Player:
 
     def swap_skill(self, label, slot):
         """Puts the skill whose details are open in the slot, unless the slot holds one further down the list (of a
-        higher grade); if the power falls, the skill that the slot held goes back, found in the list by its name,
-        which the slot's own details show."""
+        higher grade) or one whose details do not open; if the power falls, the skill that the slot held goes back,
+        found in the list by its name, which the slot's own details show."""
         self.tap("SkillDescBG/TitleBar/Close")
-        held = None
-        if self.tap(f"Slots/Slot{slot}") and self.find("/SkillDescBG/TitleBar/Close=.*"):
-            names = self.find(r"/SkillDescBG/Heading/Name=.+")
-            held = re.sub(r" \(.*\)$", "", names[-1]["text"]) if names else None  # Less its grade.
-            self.tap("SkillDescBG/TitleBar/Close")
+        held = self.slot_skill(slot)
+        if held == "":
+            return  # What the slot holds is not in sight: it stays.
         in_sight = held is not None and bool(self.find(rf"/Grid/\d+/Name={re.escape(held)}"))
         if held is not None and not in_sight and held not in self._earlier_names:
             return  # A skill further down the list, of a higher grade, keeps its slot.
@@ -203,34 +223,56 @@ class Player:
         if held is None or self.account()["power"] >= before:
             return
         self.tap("SkillDescBG/TitleBar/Close")
-        cards = self.find(rf"/Grid/\d+/Name={re.escape(held)}")
-        if cards:
+        scrolled = 0  # A skill of an earlier page is found by scrolling back, and the page is scrolled to again.
+        while not self.find(rf"/Grid/\d+/Name={re.escape(held)}") and scrolled < LIST_PAGES and self.scroll(up=True):
+            scrolled += 1
+        for _ in range(3):  # A toast or a banner may take a tap: he looks at the slot and tries again.
+            cards = self.find(rf"/Grid/\d+/Name={re.escape(held)}")
+            if not cards:
+                break
             self.touch(cards[-1])
             if self.tap("SkillDescBG/Equip", "Equip"):
                 self.tap(f"Slots/Slot{slot}")
                 self.wait(1)
+            self.tap("SkillDescBG/TitleBar/Close")
+            if self.slot_skill(slot) == held:
+                break
+            self.wait(2)
+        for _ in range(scrolled):
+            self.scroll()
+
+    def slot_skill(self, slot):
+        """The name of the skill in a slot, less its grade, from the slot's details: None for an empty slot, and ""
+        where the details do not open."""
+        if not self.find(rf"/Slots/Slot{slot}=Lv\.[1-9]\d*"):
+            return None
+        for _ in range(2):
+            if self.tap(f"Slots/Slot{slot}") and self.find("/SkillDescBG/TitleBar/Close=.*"):
+                names = self.find(r"/SkillDescBG/Heading/Name=.+")
+                self.tap("SkillDescBG/TitleBar/Close")
+                if names:
+                    return re.sub(r" \(.*\)$", "", names[-1]["text"])
+            self.wait(1)
+        return ""
 
     def tend_companion(self, kind):
         """Takes on the owned mercenary or pet that stands last on each page of the list, which rises by grade, and
-        trains it. A new one comes at its first levels: where the member it replaces is in sight and the power falls,
-        the member goes back in, and the new one waits for its levels."""
+        trains it. A new one comes at its first levels: where the power falls, the member it replaced, whose name the
+        window shows, goes back in, found in the list by that name, and the new one waits for its levels."""
         self.visit("Colleague")
         self.tap(r"Kinds/Tab\d", kind)
         for page in self.pages("ColleagueSlot"):
             if not page:
                 continue
+            member = self.joined_name()
             self.touch(page[-1])
             if self.find("/Detail/Join=Join Party"):
-                member = self.party_member(page[:-1])
-                if member:
-                    self.touch(page[-1])
                 before = self.account()["power"]
                 self.tap("Detail/Join", "Join Party")
                 self.wait(1)
                 if member and self.account()["power"] < before:
-                    self.touch(member)
-                    self.tap("Detail/Join", "Join Party")
-                    self.wait(1)
+                    self.tap("Detail/TitleBar/Close")
+                    self.rejoin(member)
                     self.touch(page[-1])
             if self.awakens_companions:
                 self.tap("Detail/Awakening/Awaken")
@@ -240,13 +282,31 @@ class Player:
             self.tap("Detail/TitleBar/Close")
         self.tap("Window/AutoEquip")
 
-    def party_member(self, cards):
-        """Which of these companions' cards is the one in the party: its details offer no joining."""
-        for card in cards:
-            self.touch(card)
-            if self.find("/Detail/Join=.+") and not self.find("/Detail/Join=Join Party"):
-                return card
-        return None
+    def joined_name(self):
+        """The name of the companion in the party, as the window shows it, less its level and grade."""
+        shown = self.find(r"/Joined/Stage/Name=Lv\.\d+ .+")
+        return re.sub(r"^Lv\.\d+ |(?: \([^()]*\))+$", "", shown[-1]["text"]) if shown else None
+
+    def rejoin(self, name):
+        """Puts the companion of that name back in the party: the list is scrolled back to its card, and forward
+        again to where it was."""
+        card = rf"/Grid/ColleagueSlot/Foot/Name={re.escape(name)}"
+        scrolled = 0
+        while not self.find(card) and scrolled < LIST_PAGES and self.scroll(up=True):
+            scrolled += 1
+        for _ in range(3):  # As for a skill's slot: he looks at the party and tries again.
+            cards = self.find(card)
+            if not cards:
+                break
+            self.touch(cards[-1])
+            if self.tap("Detail/Join", "Join Party"):
+                self.wait(1)
+            self.tap("Detail/TitleBar/Close")
+            if self.joined_name() == name:
+                break
+            self.wait(2)
+        for _ in range(scrolled):
+            self.scroll()
 
     def spend(self):
         self.upgrade()
@@ -539,7 +599,7 @@ class GuidePlayer(Player):
             DailyPlayer.climb(self, DUNGEONS[sub - 1])
             return
         if kind == 15 and sub == 4 or kind == 17:
-            self.equip_gear()
+            self.equip_gear(every_kind=True)
             return
         if kind == 15 and sub in (11, 12, 13) or kind == 18 and sub == 11:
             self.tend_skills()
@@ -590,12 +650,14 @@ def play_auto(options, report=print):
         for day in range(first, first + options.auto):
             failures = {}
             done = []
+            held_back = set()  # A kind of gear whose combine lowered the power waits for the next day.
             for sitting in range(sittings):
                 now = (start + timedelta(days=day, hours=SITTING_HOURS[sitting % len(SITTING_HOURS)]))
                 with Game(folder, seed=options.seed + day * sittings + sitting,
                           now=now.strftime("%Y-%m-%dT%H:%M:%SZ")) as game:
                     game.do("enter")
                     player = GuidePlayer(game)
+                    player.held_back = held_back
                     if day == 0 and sitting == 0:
                         game.do("tap AiModeBtn", 'until "Also run"', "tap Start", 'until "ON · " 5')
                     if getattr(options, "trace", False):
