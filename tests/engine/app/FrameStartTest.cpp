@@ -24,7 +24,11 @@ protected:
 };
 
 TEST_F(FrameStartTest, FramesStartedAtOnceLastAFrameAndTheNextThatWaitsLastsTheRest) {
+    // The game's first frame lasts from the boot; the clock is read before the frame that ends it, so that every
+    // frame counted below begins after this reading.
     const double start = Clock::MonotonicSeconds();
+    App::StepFrame(true);
+    const double before = Time::Unscaled();
     constexpr int kGroups = 15;
     for (int group = 0; group < kGroups; ++group) {
         App::StepFrame(true);
@@ -37,11 +41,9 @@ TEST_F(FrameStartTest, FramesStartedAtOnceLastAFrameAndTheNextThatWaitsLastsTheR
     const double passed = Clock::MonotonicSeconds() - start;
 
     // The game's time is the real time that passed: the frames ahead are not counted twice, nor is their time lost.
-    // Counted twice they would add two frames a group; the bound above allows one frame, as the time between the
-    // boot's reading of the clock and this test's own may be that long on a busy machine.
-    EXPECT_EQ(Time::FrameCount(), kGroups * 3 + 1);
-    EXPECT_GE(Time::Unscaled(), kGroups * 3 * kFrame - kSlack);
-    EXPECT_LE(Time::Unscaled(), passed + kFrame);
+    EXPECT_EQ(Time::FrameCount(), kGroups * 3 + 2);
+    EXPECT_GE(Time::Unscaled() - before, kGroups * 3 * kFrame - kSlack);
+    EXPECT_LE(Time::Unscaled() - before, passed + kSlack);
     // The frames started at once did not bring the next ones forward: each group took three frames' time.
     EXPECT_GE(passed, kGroups * 3 * kFrame - kSlack);
 }
