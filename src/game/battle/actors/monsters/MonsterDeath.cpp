@@ -1,5 +1,6 @@
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/animation/ClipPlayer.h"
 #include "engine/physics/Collider.h"
@@ -220,25 +221,40 @@ void MonsterControl::WaitCallDestoryMonster() {
     StartDeathDissolve(seconds);
 }
 
-void MonsterControl::StartDeathDissolve(float totalTime) {
-    SetRigidPartsVisible(false);
-    SetShown(TreasureGoblinGlowEffect, false);
-    std::vector<Ref<SkinnedMeshRenderer>> skins = node->GetAllInChildren<SkinnedMeshRenderer>();
-    if (skins.empty()) return;
-    node->GetOrAdd<MonsterDissolveEffect>()->StartDissolve({skins.begin(), skins.end()}, kDissolveDelay * totalTime,
-                                                           kDissolveDuration * totalTime);
-}
+namespace {
 
 /// Shadows and props, which cannot dissolve. Particles are spared, or the coins would never be seen.
-void MonsterControl::SetRigidPartsVisible(bool visible) {
+void ShowRigidParts(const std::vector<Ref<Renderer>>& renderers, bool visible) {
     // Asked of every renderer of every monster that dies or comes back, and the answer is its class's: kept by class.
     static std::unordered_map<std::type_index, bool> rigidClasses;
-    for (const Ref<Renderer>& renderer : node->GetAllInChildren<Renderer>()) {
+    for (const Ref<Renderer>& renderer : renderers) {
         const Renderer& part = *renderer;
         const auto [answer, isNew] = rigidClasses.try_emplace(typeid(part));
         if (isNew) answer->second = !renderer.As<SkinnedMeshRenderer>() && !renderer.As<ParticleRenderer>();
         if (answer->second) renderer->SetEnabled(visible);
     }
+}
+
+}  // namespace
+
+void MonsterControl::StartDeathDissolve(float totalTime) {
+    // The monster's tree is walked once at its death, for the rigid parts and the skins alike: most of a kill's reads
+    // are that walk's, over every bone. A skin is one of its renderers that is still on the monster once the glow has
+    // gone, as a walk after it would find.
+    const std::vector<Ref<Renderer>> renderers = node->GetAllInChildren<Renderer>();
+    ShowRigidParts(renderers, false);
+    SetShown(TreasureGoblinGlowEffect, false);
+    std::vector<Ref<Renderer>> skins;
+    for (const Ref<Renderer>& renderer : renderers) {
+        if (renderer.As<SkinnedMeshRenderer>() && renderer->node->IsWithin(node)) skins.push_back(renderer);
+    }
+    if (skins.empty()) return;
+    node->GetOrAdd<MonsterDissolveEffect>()->StartDissolve(std::move(skins), kDissolveDelay * totalTime,
+                                                           kDissolveDuration * totalTime);
+}
+
+void MonsterControl::SetRigidPartsVisible(bool visible) {
+    ShowRigidParts(node->GetAllInChildren<Renderer>(), visible);
 }
 
 }  // namespace vorlane
