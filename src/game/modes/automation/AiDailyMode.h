@@ -141,6 +141,7 @@ public:
     bool BoxesLeft() const;
     /// Whether the missions step left a claim behind: what showed a Claim button once its press was answered.
     bool MissionsLeft() const;
+    bool PassLeft() const;
     /// Whether an entry of the codex that could be claimed when its step began still can.
     bool KnowledgeLeft() const;
     /// Whether the expeditions step left one to collect or to send.
@@ -225,6 +226,9 @@ public:
     /// would still show it with the counts they had when the press went out. A mission that the battle completes
     /// after the press, before its answer or while the step closes its windows, is the next run's work.
     int _missionsLeft = -1;
+    /// Whether the pass still marked a reward once the pass step's presses were answered, or -1 before them: a row
+    /// that the hunt reaches while the step closes the window is the next run's work.
+    int _passLeft = -1;
     /// The codex entries that could be claimed when the codex step began, once it has looked: entries that the
     /// battle discovers while it runs are the next run's work.
     std::vector<std::shared_ptr<CollectionData>> _knowledgeAtStart;

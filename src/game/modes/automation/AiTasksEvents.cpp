@@ -37,6 +37,8 @@ namespace vorlane {
 namespace {
 
 constexpr float kBannerSeconds = 3;
+/// How often the pass step presses its claim-all while the pass still marks a reward.
+constexpr int kPassPresses = 3;
 
 int UnclaimedMail() {
     int count = 0;
@@ -316,16 +318,29 @@ Routine AiDailyMode::Missions() {
                                      : Concat("임무: 받지 못한 보상 ", left));
 }
 
+bool AiDailyMode::PassLeft() const {
+    if (_passLeft >= 0) return _passLeft > 0;
+    return UiManager::Instance && Dot(UiManager::Instance->PassTicketNewObj);
+}
+
 Routine AiDailyMode::Pass() {
+    _passLeft = -1;
     const Ref<UIPassTickey> pass = UIPassTickey::Instance;
-    if (!pass || !UiManager::Instance || !Dot(UiManager::Instance->PassTicketNewObj)) co_return;
+    const auto marked = [] { return UiManager::Instance && Dot(UiManager::Instance->PassTicketNewObj); };
+    if (!pass || !marked()) co_return;
     co_await OpenScreen(pass);
-    co_await Tap(pass, "OnClickAllRewardButton", [pass] {
-        if (pass) pass->OnClickAllRewardButton();
-    });
-    co_await NextFrame();
-    co_await WaitUntil([pass] { return !pass || !pass->isNetworking; }, WAIT_MAX);
-    LogLine("패스");
+    // A claim that ends a tab's round starts the next, whose first rows the progress may have reached already: the
+    // button is pressed again while the pass marks a reward.
+    for (int press = 0; press < kPassPresses && pass && marked() && !_cancel; ++press) {
+        co_await Tap(pass, "OnClickAllRewardButton", [pass] {
+            if (pass) pass->OnClickAllRewardButton();
+        });
+        co_await NextFrame();
+        co_await WaitUntil([pass] { return !pass || !pass->isNetworking; }, WAIT_MAX);
+    }
+    if (!pass) co_return;
+    _passLeft = marked() ? 1 : 0;
+    LogLine(_passLeft > 0 ? std::string("패스: 받지 못한 보상") : std::string("패스"));
     co_await CloseWindows(true);
     co_await CloseOne(pass);
 }

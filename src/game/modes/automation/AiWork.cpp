@@ -61,6 +61,8 @@ void AiDailyMode::BuildWork() {
         "패스",
         [] { return UIPassTickey::Instance && ContentOpen("OpenPassTicket") && Shows(&UiManager::PassTicketNewObj); },
         task(&AiDailyMode::Pass));
+    // The hunt raises the pass's counts while the step closes the window: it is judged by what its presses left.
+    _work.back().left = [this] { return PassLeft(); };
     AddWork(
         "도감", [] { return ContentOpen("OpenCollection") && UICollection::HasKnowledgeClaimable(); },
         task(&AiDailyMode::KnowledgeRewards));

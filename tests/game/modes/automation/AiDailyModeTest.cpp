@@ -15,6 +15,7 @@
 #include "game/content/inventory/UIInventory.h"
 #include "game/content/missions/UIMail.h"
 #include "game/content/missions/UIMission.h"
+#include "game/content/shop/UIPassTickey.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/records/Enums.h"
 #include "game/foundation/records/ProgressRecords.h"
@@ -450,6 +451,37 @@ TEST_F(AiModeTest, AnEntryPressedWhileAnotherWindowOpensIsPressedAgain) {
     ASSERT_TRUE(RunUntil([] { return !AiDailyMode::Running; }, 30));
     EXPECT_THAT(Runner()._log, Contains("우편 1"));
     EXPECT_EQ(Item("우편").failures, 0);
+    TakeLoggedErrors();
+}
+
+// The hunt raises the pass's counts while its step closes the window: a row reached then is the next run's work, not
+// a reward that the step left behind.
+TEST_F(AiModeTest, APassRowReachedWhileThePassStepClosesIsNoFailureOfIt) {
+    constexpr int kMonsterTab = 2;
+    Account().SeasonPassData = {0, 0, 6000, 0, 0};
+    Account().SeasonPassCount = {0, 0, 0, 0, 0};
+    Account().SeasonPassPremiumCount = {-1, -1, -1, -1, -1};
+    UIPassTickey::Instance->DataUpdate(PassTicketTab::Monster);
+    ASSERT_TRUE(UiManager::Instance->PassTicketNewObj->ActiveSelf());
+    std::erase_if(Runner()._work, [](const AiDailyMode::Work& work) { return work.name != "패스"; });
+    Item("패스").edgeWake = false;
+
+    AiDailyMode::Run();
+    Quieten();
+    const std::string press = "UIPassTickey.OnClickAllRewardButton";
+    ASSERT_TRUE(RunUntil([&] { return AiTapper::LastPath == press; }, 60)) << AiDailyMode::WaitReason;
+    // The step's next tap closes the window; the hunt reaches the next row meanwhile.
+    ASSERT_TRUE(RunUntil([&] { return AiTapper::LastPath != press; }, 30));
+    EXPECT_EQ(Account().SeasonPassCount.at(kMonsterTab), 3) << "the three rows reached were claimed";
+    Account().SeasonPassData[kMonsterTab] = 1000000;
+    UIPassTickey::Instance->DataUpdate(PassTicketTab::Monster);
+    ASSERT_TRUE(UiManager::Instance->PassTicketNewObj->ActiveSelf());
+    ASSERT_TRUE(RunUntil([] { return !AiDailyMode::Running; }, 30));
+
+    EXPECT_EQ(Item("패스").failures, 0) << ::testing::PrintToString(Runner()._log);
+    EXPECT_THAT(Runner()._log, Contains("패스"));
+    EXPECT_THAT(Runner()._log, Not(Contains(HasSubstr("패스:"))));
+    EXPECT_TRUE(UiManager::Instance->PassTicketNewObj->ActiveSelf()) << "the new row waits for the next run";
     TakeLoggedErrors();
 }
 
