@@ -73,6 +73,20 @@ void GlanceAtAnUpload(benchmark::State& state) {
 }
 BENCHMARK(GlanceAtAnUpload)->Unit(benchmark::kMicrosecond);
 
+/// Decoding an upload on the connection's thread: the JSON read whole, its whole numbers checked, the save moved into
+/// the request.
+void DecodeAnUpload(benchmark::State& state) {
+    const std::string message = R"({"path":"saves/u1","children":{"payload":)" + SaveText() +
+                                R"(,"sver":8,"wid":"w","hash":"h","head":"8|w|h","ver":"1.0"},"id":7,"op":"db.update",)"
+                                R"("token":"t"})";
+    for (auto _ : state) {
+        int64_t id = 0;
+        benchmark::DoNotOptimize(backend::DecodeRequest(message, id));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(message.size()));
+}
+BENCHMARK(DecodeAnUpload)->Unit(benchmark::kMicrosecond);
+
 /// What copying the text costs beside it, as the store did before it packed values.
 void CopySave(benchmark::State& state) {
     const std::string text = SaveText();
