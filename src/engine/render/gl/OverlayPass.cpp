@@ -1,6 +1,7 @@
 #include "engine/render/gl/OverlayPass.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -108,6 +109,7 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
     const std::size_t split = heldBatches < kept.size() ? heldBatches : 0;
     if (split == 0 && held && ++framesWithoutHeld > kFramesHeldKept) held.reset();
     const bool made = layer.Framebuffer() == 0 || layer.Width() != width || layer.Height() != height;
+    if (made) PrepareHeldCopy(width, height);
     layer.Begin(width, height, RenderTarget::Kind::Color, RenderTarget::Sampling::Nearest);
     if (made) tiles.Forget();
     tiles.Update(list, width, height, batchCount, split);
@@ -159,6 +161,22 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
     statistics.drawCalls += statistics.overlayDrawCalls;
     statistics.triangles += statistics.overlayTriangles;
     return true;
+}
+
+void OverlayPass::PrepareHeldCopy(int width, int height) {
+    // A software device builds code of its own, megabytes of it for a while, for each state that it first meets: the
+    // copy from the held picture meets its state here, as the layer is made, and not amid a battle's first fading veil.
+    // Three corners at one point paint no pixel. The picture goes with the rest 90 frames on.
+    if (!held) held = std::make_unique<RenderTarget>();
+    held->Begin(width, height, RenderTarget::Kind::Color, RenderTarget::Sampling::Nearest);
+    heldTiles.Forget();
+    framesWithoutHeld = 0;
+    constexpr std::array<DrawList2D::PackedVertex, 3> kNowhere{};
+    constexpr std::array<std::uint32_t, 3> kCorners{0, 1, 2};
+    buffers.Upload(std::as_bytes(std::span(kNowhere)), std::as_bytes(std::span(kCorners)), DescribeVertex);
+    programs.Use(kCopy);
+    held->BindColor(0);
+    DrawTriangles(0, 3);
 }
 
 bool OverlayPass::DrawHeld(const DrawList2D& list, std::size_t count, int width, int height, float most) {

@@ -50,6 +50,8 @@ private:
     /// same cut triangles as the layer's, and tells whether it holds them there. Above zero, `most` is the most
     /// pixels worth painting in it again: past that it is left as it is, and false.
     bool DrawHeld(const DrawList2D& list, std::size_t count, int width, int height, float most);
+    /// Draws nothing with the copy from the held picture, into the bound target.
+    void PrepareHeldCopy(int width, int height);
 
     /// Frames drawn without the held picture after which it lets its memory go.
     static constexpr int kFramesHeldKept = 90;
