@@ -744,10 +744,10 @@ TEST_F(HudTest, TheMarketsAndTheMiniGamesCaptionsReadAtFullSizeInEveryLanguage) 
 }
 
 // The dock's and the shortcuts' captions hold their word at the theme's least size in every language, lying and
-// upright, but for the words that have no shorter form a player of that language would know their button by.
+// upright, but for the two words that have no shorter form a player of that language would know their button by: the
+// German summoning, whose window's own buttons and the items' sources say "Beschwören", and the French events.
 TEST_F(HudTest, TheDocksAndTheShortcutsCaptionsReadAtFullSizeButForTheirLongestWords) {
-    const std::vector<std::string> longest = {"Beschwören",  "Compétences", "Cửa hàng",   "Evocazione",
-                                              "Habilidades", "Nhiệm vụ",    "Tingkatkan", "Événements"};
+    const std::vector<std::string> longest = {"Beschwören", "Événements"};
     std::vector<std::string> small;
     for (const SystemLanguage language : kGameLanguages) {
         Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));

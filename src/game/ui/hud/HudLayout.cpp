@@ -298,8 +298,13 @@ void HudLayout::BuildShortcuts(Ref<Node> block) {
     rows->beside = {hud->LeftUpObj ? hud->LeftUpObj->Find("Profile") : nullptr,
                     hud->m_tStage ? hud->m_tStage->node->Parent() : nullptr, hud->WaveObj, hud->StageProgressObj};
     hud->MenuGridObj = row.Object();
+    // A word a few units too long for its cell at the least font size (the Vietnamese shop's and missions') reaches
+    // into the gaps beside it, which the shorter words of its neighbours leave free.
+    constexpr float kCaptionReach = 80;
     const auto add = [&](std::string name, std::string_view sprite, const Wording& caption, Click onClick) {
-        return RoundButton(row, std::move(name), sprite, caption, {}, kSize, std::move(onClick));
+        const auto button = RoundButton(row, std::move(name), sprite, caption, {}, kSize, std::move(onClick));
+        button->label->node->Add<CaptionReach>(UiElement::Of(button->label->node)->Size().x, kCaptionReach);
+        return button;
     };
 
     // The buttons that come and go with events stand before the ones always there, so that where the line has no

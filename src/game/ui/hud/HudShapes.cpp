@@ -47,6 +47,15 @@ void CaptionSpacing::OnLateFrame() {
     grid->Reposition();
 }
 
+void CaptionReach::OnLateFrame() {
+    const Ref<Label> label = node->Get<Label>();
+    if (!label) return;
+    const float need = label->Measure(label->PlainText()).x;
+    const float width = need > built && need <= reach ? reach : built;
+    const Ref<UiElement> box = UiElement::Of(node);
+    if (box->Size().x != width) box->SetWidth(width);
+}
+
 void PortraitWiden::Apply() {
     if (isWide == UiScreen::IsPortrait()) return;
     isWide = !isWide;

@@ -67,6 +67,21 @@ private:
     float line;
 };
 
+/// Widens its node's caption from the width that it was built with to `reach`, into the gaps beside it, while its word
+/// needs that room to print at its font size; any other word keeps the box as built, and shrinks in it as before.
+class CaptionReach : public Component {
+public:
+    static constexpr bool kWorksForTheEye = true;
+
+    CaptionReach(float builtWidth, float reachWidth) : built(builtWidth), reach(reachWidth) {}
+
+private:
+    void OnLateFrame() override;
+
+    float built;
+    float reach;
+};
+
 /// Pushes its node's box back inside the screen, wherever it has been put.
 class KeepOnScreen : public Component {
 public:
