@@ -261,6 +261,10 @@ void GpuResources::ReadPixels(Texture& texture) {
     glReadPixels(0, 0, texture.width, texture.height, GL_RGBA, GL_UNSIGNED_BYTE, texture.bytes.data());
 }
 
+void GpuResources::LetGoLarge() {
+    Tracked().letGo = true;
+}
+
 void GpuResources::EndFrame() {
     gl::ProgramFamily::ReleaseCompiler();
     FileTextures& tracked = Tracked();

@@ -35,6 +35,8 @@ public:
     static void EndFrame();
     /// For a texture that is going: no longer looked after.
     static void Forget(const Texture& texture);
+    /// A large picture that the drawing keeps for itself has gone: the frame's end hands the freed memory back.
+    static void LetGoLarge();
 };
 
 namespace gl {

@@ -107,7 +107,10 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
     const auto kept = list.Batches().first(std::min(batchCount, list.Batches().size()));
     // Held, the batches must leave some to paint.
     const std::size_t split = heldBatches < kept.size() ? heldBatches : 0;
-    if (split == 0 && held && ++framesWithoutHeld > kFramesHeldKept) held.reset();
+    if (split == 0 && held && ++framesWithoutHeld > kFramesHeldKept) {
+        held.reset();
+        GpuResources::LetGoLarge();
+    }
     const bool made = layer.Framebuffer() == 0 || layer.Width() != width || layer.Height() != height;
     if (made) PrepareHeldCopy(width, height);
     layer.Begin(width, height, RenderTarget::Kind::Color, RenderTarget::Sampling::Nearest);
