@@ -169,7 +169,7 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
 void OverlayPass::PrepareHeldCopy(int width, int height) {
     // A software device builds code of its own, megabytes of it for a while, for each state that it first meets: the
     // copy from the held picture meets its state here, as the layer is made, and not amid a battle's first fading veil.
-    // Three corners at one point paint no pixel. The picture goes with the rest 90 frames on.
+    // Three corners at one point paint no pixel. The picture goes a few frames on, as after any use.
     if (!held) held = std::make_unique<RenderTarget>();
     held->Begin(width, height, RenderTarget::Kind::Color, RenderTarget::Sampling::Nearest);
     heldTiles.Forget();

@@ -54,7 +54,7 @@ private:
     void PrepareHeldCopy(int width, int height);
 
     /// Frames drawn without the held picture after which it lets its memory go.
-    static constexpr int kFramesHeldKept = 90;
+    static constexpr int kFramesHeldKept = 10;
     /// Past this many boxes to paint again in the held picture, those nearest each other join.
     static constexpr std::size_t kMostHeldRepaints = 4;
     /// The held picture is used where the layer's changed cells are at least this share of the screen: one in this.
