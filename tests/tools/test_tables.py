@@ -187,6 +187,16 @@ class ShippedRows(unittest.TestCase):
                         if key not in TABLES["TitleTextKey"]]
         self.assertEqual(missing, [])
 
+    def test_a_number_keeps_its_percent_sign_on_its_line(self):
+        # German, Spanish and French set a space before the sign: a plain one lets a line break leave "%" alone on
+        # the next line ("Beuterate +50" and then "%"), so it is a no-break space.
+        parted = re.compile(r"[0-9}] %")
+        for table in ("TextKey", "TitleTextKey"):
+            for key, row in TABLES[table].items():
+                for column, text in row.items():
+                    if isinstance(text, str) and parted.search(text):
+                        self.fail(f"{table} {key} {column}: {text!r}")
+
     def test_the_keys_that_carry_their_own_wording_name_rows(self):
         # UiText::Get falls back to its inline Korean or English, so a key without a row would show English to
         # every other language.
