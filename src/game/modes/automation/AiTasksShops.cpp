@@ -13,6 +13,7 @@
 #include "game/modes/market/UIDiceGame.h"
 #include "game/modes/market/UIRoultteGame.h"
 #include "game/modes/market/UIShop.h"
+#include "game/ui/UiManager.h"
 #include "game/ui/popups/UIChoicePopup.h"
 #include "widgets/Button.h"
 
@@ -23,6 +24,8 @@ constexpr int kClaimGuard = 100;
 constexpr int kPriceFree = 5;
 constexpr int kPriceAdvert = 4;
 constexpr float kShopClaimGap = 3;
+/// How often a free product's button is pressed when its confirmation did not open.
+constexpr int kBuyPresses = 2;
 
 /// The card of a product, shown on the page that is up.
 Ref<BMSlotBase> CardOf(const Ref<UIPayShop>& shop, int key) {
@@ -175,12 +178,22 @@ Routine AiDailyMode::ShopRewards() {
         }
         for (int guard = 0; !_cancel && FreeShopReward(row); ++guard) {
             const int before = BMManager::RemainingBuyCount(card->BmTables);
-            co_await TapOn(
-                card, "OnClickBuyBMProduct", card->BuyPoroductBtn->node,
-                [card] {
-                    if (card) card->OnClickBuyBMProduct();
-                },
-                [card] { return card && !Dot(card->LockImg) && FreeShopReward(card->BmTables); });
+            const Ref<UiManager> ui = UiManager::Instance;
+            // The press opens its confirmation as a window, which the game does not open while another window is
+            // opening (the stage's result, which the battle opens by itself): it is pressed again once that is over.
+            for (int press = 0; press < kBuyPresses && !_cancel && card; ++press) {
+                co_await WaitUntil([ui] { return !ui || ui->isReadyOpenPopup; }, kShopClaimGap);
+                co_await TapOn(
+                    card, "OnClickBuyBMProduct", card->BuyPoroductBtn->node,
+                    [card] {
+                        if (card) card->OnClickBuyBMProduct();
+                    },
+                    [card] { return card && !Dot(card->LockImg) && FreeShopReward(card->BmTables); });
+                if (AiTapper::IsOpen(UIChoicePopup::Instance) || !card ||
+                    BMManager::RemainingBuyCount(card->BmTables) < before) {
+                    break;
+                }
+            }
             if (AiTapper::IsOpen(UIChoicePopup::Instance) && !PlayersOwn(UIChoicePopup::Instance)) {
                 const Ref<UIChoicePopup> choice = UIChoicePopup::Instance;
                 co_await Tap(

@@ -15,10 +15,13 @@
 #include "game/content/inventory/UIInventory.h"
 #include "game/content/missions/UIMail.h"
 #include "game/content/missions/UIMission.h"
+#include "game/content/shop/BMManager.h"
 #include "game/content/shop/UIPassTickey.h"
+#include "game/content/shop/UIPayShop.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/records/Enums.h"
 #include "game/foundation/records/ProgressRecords.h"
+#include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/tables/ProgressTables.h"
 #include "game/modes/automation/AiDailyMode.h"
 #include "game/modes/automation/AiModeHudButton.h"
@@ -294,6 +297,8 @@ TEST_F(AiTapperTest, WhereNothingIsDrawnTheFingerRisesAboveThePanelsOnceLookedAt
 }
 
 /// The battle scene, past the guide, with its hero held still, and automated play's runner made.
+constexpr int kDailyGift = 800301;  ///< The shop's free gift, once a day.
+
 class AiModeTest : public BareBattleTest {
 protected:
     AiModeTest() {
@@ -451,6 +456,33 @@ TEST_F(AiModeTest, AnEntryPressedWhileAnotherWindowOpensIsPressedAgain) {
     ASSERT_TRUE(RunUntil([] { return !AiDailyMode::Running; }, 30));
     EXPECT_THAT(Runner()._log, Contains("우편 1"));
     EXPECT_EQ(Item("우편").failures, 0);
+    TakeLoggedErrors();
+}
+
+// A free product's button opens its confirmation as a window, which the game does not open while another is opening:
+// the step presses the button again once that opening is over, and takes the gift.
+TEST_F(AiModeTest, AFreeProductPressedWhileAnotherWindowOpensIsPressedAgain) {
+    const Tables::BM* gift = Tables::BM::Get(kDailyGift);
+    ASSERT_TRUE(gift && AiDailyMode::FreeShopReward(gift));
+    const int left = BMManager::RemainingBuyCount(gift);
+    std::erase_if(Runner()._work, [](const AiDailyMode::Work& work) { return work.name != "무료·광고 상점 보상"; });
+    AiDailyMode::Run();
+    Quieten();
+    ASSERT_TRUE(RunUntil([] { return AiTapper::IsOpen(UIPayShop::Instance); }, 60)) << AiDailyMode::WaitReason;
+    const std::string press = "OnClickBuyBMProduct";
+    AiTapper::LastPath.clear();
+    // Another window's opening runs until the first press on the gift has landed and its finger has gone.
+    const auto opening = [] { UiManager::Instance->isReadyOpenPopup = false; };
+    ASSERT_TRUE(RunUntil([&] { return opening(), AiTapper::LastPath.ends_with(press); }, 60))
+        << AiDailyMode::WaitReason << " " << AiTapper::LastPath;
+    ASSERT_TRUE(RunUntil([&] { return opening(), AiTapper::TargetName.empty(); }, 30));
+    UiManager::Instance->isReadyOpenPopup = true;
+    EXPECT_EQ(BMManager::RemainingBuyCount(gift), left) << "the press opened nothing";
+
+    ASSERT_TRUE(RunUntil([&] { return BMManager::RemainingBuyCount(gift) < left; }, 60))
+        << ::testing::PrintToString(Runner()._log);
+    ASSERT_TRUE(RunUntil([] { return !AiDailyMode::Running; }, 60));
+    EXPECT_EQ(Item("무료·광고 상점 보상").failures, 0) << ::testing::PrintToString(Runner()._log);
     TakeLoggedErrors();
 }
 
