@@ -1296,5 +1296,30 @@ TEST_F(HudTest, TheTitleKeepsBothLinesReadableWithThePowerPreview) {
                     rowsWithBand + HudTitleBand::BAND_HEIGHT + HudTitleBand::BAND_GAP);
 }
 
+// The round buttons at the bottom right (sleep, bag, automatic battle) keep their captions at the theme's least size
+// in every language, lying and upright.
+TEST_F(HudTest, TheRoundButtonsCaptionsReadAtFullSizeInEveryLanguage) {
+    for (const SystemLanguage language : kGameLanguages) {
+        Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+        for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+            Resize(width, height);
+            for (const char* name : {"SleepBtn", "Bag", "Auto"}) {
+                const Ref<Node> button = Ui().RightDownObj->Find(name);
+                ASSERT_TRUE(button) << name;
+                const Ref<Label> caption = button->Find<Label>("Label");
+                ASSERT_TRUE(caption) << name;
+                button->SetActive(false);
+                button->SetActive(true);  // Its caption reads its text again.
+                RunFrames(1);
+                const std::string where =
+                    Format("{0} {1}x{2} {3} \"{4}\"", static_cast<int>(language), width, height, name, caption->Text());
+                EXPECT_GE(ShownFontSize(*caption), kSmallestShownFont) << where;
+                EXPECT_FALSE(caption->IsCut()) << where;
+            }
+        }
+    }
+    Resize(1280, 720);
+}
+
 }  // namespace
 }  // namespace vorlane
