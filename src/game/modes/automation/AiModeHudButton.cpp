@@ -67,6 +67,19 @@ std::vector<Rect> OpenWindows() {
     std::vector<Rect> windows;
     const Ref<UiManager> ui = UiManager::Instance;
     if (!ui) return windows;
+    // The sleep screen hides the windows that stay open under it; what shows is its own clock, times and card, which
+    // the button keeps clear of instead. Its night backdrop fills the screen and is no window.
+    if (ui->IsSleepMode) {
+        if (!ui->SleepPanel) return windows;
+        const Rect screen = UiScreen::Box();
+        for (Node* const part : ui->SleepPanel->node->ChildrenInPlace()) {
+            const Ref<UiElement> element = part && part->ActiveInHierarchy() ? UiElement::Of(Ref<Node>(part)) : nullptr;
+            if (!element || !element->IsVisible()) continue;
+            const Rect box = element->WorldBox();
+            if (box.width * box.height < screen.width * screen.height / 2) windows.push_back(box);
+        }
+        return windows;
+    }
     if (ui->MenuObj && ui->MenuObj->ActiveInHierarchy()) {
         if (const Ref<UiElement> menu = UiElement::Of(ui->MenuObj)) windows.push_back(menu->WorldBox());
     }
@@ -90,6 +103,8 @@ std::vector<Rect> ButtonsAround(const Ref<Node>& own) {
     std::vector<Rect> buttons;
     const Ref<UiManager> ui = UiManager::Instance;
     if (!ui) return buttons;
+    // Under the sleep screen a tap anywhere wakes the game: nothing beneath it takes one.
+    if (ui->IsSleepMode) return buttons;
     const Rect screen = UiScreen::Box();
     const float largest = screen.width * screen.height / 4;
     const auto add = [&](const Ref<Node>& root) {
@@ -155,7 +170,7 @@ std::optional<Vec2> NearestFree(const Rect& mine, const Rect& screen, const Fits
 std::vector<Rect> TextsAround(const Ref<Node>& own) {
     std::vector<Rect> texts;
     const Ref<UiManager> ui = UiManager::Instance;
-    if (!ui) return texts;
+    if (!ui || ui->IsSleepMode) return texts;
     const auto add = [&](const Ref<Node>& root) {
         for (const Ref<Label>& label : root->GetAllInChildren<Label>(Search::ActiveOnly)) {
             if (!label->IsVisible() || label->PlainText().empty() || label->node->IsWithin(own)) continue;
