@@ -529,6 +529,10 @@ class Kills(SystemTest):
         # when the rest of the script sets its own (`stage KEY` makes every stage before KEY the cleared ones, lower
         # too), and the nickname when the rest gives the hero one that the script typed.
         names = {saved["nickname"]}
+        # Asked at the title, as after a restart that the script's own lines caused, the account is not loaded yet and
+        # answers no name: it pins none.
+        if not saved["nickname"]:
+            names.add(account["nickname"])
         if "tap ChangeNickNameBtn" in rest:
             names |= {line.split(maxsplit=1)[1].strip('"') for line in script.read_text().splitlines()
                       if line.startswith("type ")}
