@@ -116,17 +116,23 @@ void UICollection_Knewledge::Arrange() {
     const Rect box = ArrangeCollectionFrame(upright, arrangedFor);
     codexRoot->SetLocalPosition({});
 
+    // Upright, seven kinds in one row leave each tab too narrow for its name at full size: they take two rows.
+    const int kindsPerRow = upright ? 4 : 7;
+    const int kindRows = (static_cast<int>(kindTabRow->Children().size()) + kindsPerRow - 1) / kindsPerRow;
     const float footHeight = upright ? kUprightFoot : kFootHeight;
-    const float listTop = box.y + box.height - kKindTabHeight - kGap;
+    const float listTop = box.y + box.height - static_cast<float>(kindRows) * (kKindTabHeight + kGap);
     const float listBottom = box.y + footHeight;
     const float left = box.x;
     const float right = box.x + box.width;
 
-    const float tabWidth = (box.width - kGap * 6) / 7;
+    const float tabWidth = (box.width - kGap * static_cast<float>(kindsPerRow - 1)) / static_cast<float>(kindsPerRow);
     const std::vector<Ref<Node>> kinds = kindTabRow->Children();
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        const float x = left + tabWidth / 2 + static_cast<float>(i) * (tabWidth + kGap);
-        kinds[i]->SetLocalPosition({x, box.y + box.height - kKindTabHeight / 2, 0});
+        const auto column = static_cast<float>(static_cast<int>(i) % kindsPerRow);
+        const auto row = static_cast<float>(static_cast<int>(i) / kindsPerRow);
+        const float x = left + tabWidth / 2 + column * (tabWidth + kGap);
+        const float y = box.y + box.height - kKindTabHeight / 2 - row * (kKindTabHeight + kGap);
+        kinds[i]->SetLocalPosition({x, y, 0});
         Resize(kinds[i], {tabWidth, kKindTabHeight});
     }
 
