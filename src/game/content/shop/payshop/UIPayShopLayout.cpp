@@ -1,6 +1,7 @@
 // The widget tree of the shop: side tabs on the left, one page for each beside them, and the links under the pages.
 // Upright, the tabs stand in rows above the pages and every list scrolls down.
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/Format.h"
@@ -39,6 +40,7 @@ constexpr float kUprightPageW = 688;
 constexpr float kFooterH = 40;
 constexpr float kStripH = 48;
 constexpr float kSubTabW = 144;
+constexpr float kSubTabWidest = 184;
 
 constexpr Vec2 kWideCell{520, 284};
 constexpr Vec2 kSmallCell{256, 336};
@@ -316,11 +318,28 @@ void UIPayShop::Arrange(bool force) {
 void UIPayShop::PackSubTabs() {
     for (const Ref<TabStrip>& strip : _subTabStrips) {
         const float width = UiElement::Of(strip->node)->Width();
+        const std::vector<Ref<Node>> tabs = strip->node->Children();
+        const auto shown = static_cast<float>(
+            std::count_if(tabs.begin(), tabs.end(), [](const Ref<Node>& tab) { return tab->ActiveSelf(); }));
+        // The few tabs that a page shows share its strip, up to a width that still reads as a tab, so that a long
+        // name keeps its full size.
+        const float share = shown > 0 ? (width - kGap * (shown - 1)) / shown : kSubTabW;
+        const float tabW = std::clamp(share, kSubTabW, kSubTabWidest);
         float x = -width / 2;
-        for (const Ref<Node>& tab : strip->node->Children()) {
+        for (const Ref<Node>& tab : tabs) {
             if (!tab->ActiveSelf()) continue;
-            tab->SetLocalPosition({x + kSubTabW / 2, 0, 0});
-            x += kSubTabW + kGap;
+            const Vec2 size{tabW, kStripH};
+            UiElement::Of(tab)->SetSize(size);
+            if (const Ref<Node> on = tab->Find("On")) UiElement::Of(on)->SetSize(size);
+            if (const Ref<Node> label = tab->Find("Label")) UiElement::Of(label)->SetSize(size - Vec2(8, 8));
+            tab->SetLocalPosition({x + tabW / 2, 0, 0});
+            // A package's badge keeps to the tab's top right corner.
+            for (const Ref<Node>& badge : tab->Children()) {
+                if (!badge->Name().starts_with("SubTabNoti")) continue;
+                const Vec3 at = badge->LocalPosition();
+                badge->SetLocalPosition({tabW / 2 - 12, at.y, at.z});
+            }
+            x += tabW + kGap;
         }
     }
 }
