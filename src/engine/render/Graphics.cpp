@@ -260,7 +260,7 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
     if (onlyChanged) CopyAreas(overlay.ChangedAreas());
     post.Compose(leftOut ? nullptr : drawn, bloom ? glowing : Rect{}, laid ? &overlay.Layer() : nullptr, veil, width,
                  height, statistics, onlyChanged ? std::span<const Box2D>(copied) : std::span<const Box2D>(),
-                 overlay.HeldAreas(), overlay.BareAreas());
+                 overlay.HeldAreas(), overlay.BareAreas(), overlay.PlainAreas(), overlay.PlainColor());
     screenHolds = bare;
     laidShown = laid;
     if (laid) overlay.DrawOver(list, veil ? list.Batches().size() : over, width, height, statistics);

@@ -36,6 +36,8 @@ struct FrameStatistics {
     /// The pixels of the screen that the copy of the picture and the layer drew: all of them, or where the scene is
     /// left out only those that changed.
     int copiedPixels = 0;
+    /// Of those, the pixels where the layer holds one plain colour alone, which the copy laid itself.
+    int plainPixels = 0;
 };
 
 /// The OpenGL ES 3 device, and the drawing of whole frames with it. Until one is opened nothing is drawn, and

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -126,6 +127,8 @@ void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight, std
     height = newHeight;
     next.assign(static_cast<std::size_t>(columns) * rows, 0);
     reached.assign(next.size(), 0);
+    reachCount.assign(next.size(), 0);
+    reachedBy.resize(2 * next.size());
     prints.clear();
 
     const auto vertices = list.Vertices();
@@ -154,11 +157,15 @@ void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight, std
                     const std::size_t at = static_cast<std::size_t>(row) * columns + column;
                     next[at] = Mix(next[at], hash);
                     reached[at] = 1;
+                    std::uint8_t& count = reachCount[at];
+                    if (count < 2) reachedBy[2 * at + count] = i;
+                    count = std::min<std::uint8_t>(count + 1, 3);
                 }
             }
         }
     }
     FindChanged(columns);
+    FindPlain(list, columns, rows);
     FindHeld(columns, rows);
     fingerprints.swap(next);
     lastPrints.swap(prints);
@@ -259,26 +266,84 @@ void LayerTiles::FindChanged(int columns) {
     }
 }
 
+void LayerTiles::FindPlain(const DrawList2D& list, int columns, int rows) {
+    plainColor.reset();
+    const auto vertices = list.Vertices();
+    const auto indices = list.Indices();
+    constexpr std::array<float, 4> kPlain{-1, 0, 0, 1};
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const std::size_t at = static_cast<std::size_t>(row) * columns + column;
+            if (reachCount[at] != 2) continue;
+            const std::array<const Vertex*, 6> corners{
+                &vertices[indices[reachedBy[2 * at]]],         &vertices[indices[reachedBy[2 * at] + 1]],
+                &vertices[indices[reachedBy[2 * at] + 2]],     &vertices[indices[reachedBy[2 * at + 1]]],
+                &vertices[indices[reachedBy[2 * at + 1] + 1]], &vertices[indices[reachedBy[2 * at + 1] + 2]]};
+            // One colour, painted alone: every corner plain, of the same colour. A plain corner reads no texture in any
+            // batch.
+            const Color32 color = corners[0]->corner.color;
+            if (std::ranges::any_of(corners, [&](const Vertex* corner) {
+                    return corner->style != kPlain || corner->corner.color != color;
+                })) {
+                continue;
+            }
+            // The two halves of one upright rectangle over all of the tile: each triangle has three of its corners,
+            // and the two leave out corners across from each other, so that they meet along a diagonal.
+            const std::array<Vertex, 3> first{*corners[0], *corners[1], *corners[2]};
+            const std::array<Vertex, 3> second{*corners[3], *corners[4], *corners[5]};
+            const Box2D box = BoundsOf(first.data());
+            const Box2D other = BoundsOf(second.data());
+            const Box2D tile{{static_cast<float>(column * kTile), static_cast<float>(row * kTile)},
+                             {static_cast<float>(std::min((column + 1) * kTile, width)),
+                              static_cast<float>(std::min((row + 1) * kTile, height))}};
+            if (box.min != other.min || box.max != other.max || !Inside(tile, box)) continue;
+            // Each corner of the rectangle by its bit: 1 for the right, 2 for the top.
+            const auto corner = [&](const Vertex& vertex) {
+                const Vec2 p = vertex.corner.position;
+                if ((p.x != box.min.x && p.x != box.max.x) || (p.y != box.min.y && p.y != box.max.y)) return 4;
+                return (p.x == box.max.x ? 1 : 0) | (p.y == box.max.y ? 2 : 0);
+            };
+            const auto leftOut = [&](const std::array<Vertex, 3>& triangle) {
+                unsigned seen = 0;
+                for (const Vertex& vertex : triangle) {
+                    const int bit = corner(vertex);
+                    if (bit == 4) return -1;
+                    seen |= 1U << bit;
+                }
+                if (std::popcount(seen) != 3) return -1;
+                return std::countr_zero(~seen & 0xFU);
+            };
+            const int a = leftOut(first);
+            const int b = leftOut(second);
+            if (a < 0 || b < 0 || (a ^ b) != 3) continue;
+            if (!plainColor) plainColor = color;
+            if (*plainColor == color) reached[at] = 2;
+        }
+    }
+}
+
 void LayerTiles::FindHeld(int columns, int rows) {
     held.clear();
     bare.clear();
+    plain.clear();
     // Runs of tiles alike along each row, each joined with the run of the same span and kind in the row below.
     std::vector<std::size_t> open;
     std::vector<std::size_t> stillOpen;
+    const std::array<std::vector<Box2D>*, 3> lists{&bare, &held, &plain};
     for (int row = 0; row < rows; ++row) {
         stillOpen.clear();
         for (int column = 0; column < columns;) {
             const std::uint8_t kind = reached[static_cast<std::size_t>(row) * columns + column];
             const int first = column;
             while (column < columns && reached[static_cast<std::size_t>(row) * columns + column] == kind) ++column;
-            std::vector<Box2D>& into = kind != 0 ? held : bare;
+            std::vector<Box2D>& into = *lists[kind];
             const Box2D run{{static_cast<float>(first * kTile), static_cast<float>(row * kTile)},
                             {static_cast<float>(std::min(column * kTile, width)),
                              static_cast<float>(std::min((row + 1) * kTile, height))}};
-            // Indices into both lists: the held ones first, the bare ones after all that the held list may take.
-            const std::size_t offset = kind != 0 ? 0 : next.size();
+            // Indices into the three lists: each list's after all that the lists before it may take.
+            const std::size_t offset = kind * next.size();
             const auto below = std::ranges::find_if(open, [&](std::size_t index) {
-                if ((index >= next.size()) != (kind == 0)) return false;
+                if (index / next.size() != kind) return false;
                 const Box2D& box = into[index - offset];
                 return box.min.x == run.min.x && box.max.x == run.max.x;
             });

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -37,6 +38,12 @@ public:
     /// list reaches, where the layer may hold something, and the others, where it is clear. Each covers its tiles once.
     const std::vector<Box2D>& Held() const { return held; }
     const std::vector<Box2D>& Bare() const { return bare; }
+    /// Whole pixels from the bottom left, on the tiles' grid and left out of `Held`: the tiles that one plain rectangle
+    /// of `PlainColor` covers and no other triangle reaches, such as those where a dimmer over the whole screen lies
+    /// alone. The layer holds that colour over clear in each of their pixels.
+    const std::vector<Box2D>& Plain() const { return plain; }
+    /// The colour of the plain tiles, straight; none where there are none.
+    const std::optional<Color32>& PlainColor() const { return plainColor; }
 
     /// The list's triangles cut to the changed rectangles, batch by batch, after one batch (without a texture) of plain
     /// rectangles over all of them that is to be drawn without blending, to clear them; their texture coordinates are
@@ -59,7 +66,9 @@ private:
     void MarkUnpaired();
     void Mark(const Box2D& bounds);
     void FindChanged(int columns);
-    /// Joins the tiles that `reached` marks, and those it does not, into rectangles.
+    /// Marks plain the tiles that only the two triangles of one plain rectangle reach, where it covers them.
+    void FindPlain(const DrawList2D& list, int columns, int rows);
+    /// Joins the tiles that `reached` marks held, those it marks plain, and the others, into rectangles.
     void FindHeld(int columns, int rows);
     void CutToChanged(const DrawList2D& list, std::span<const DrawList2D::Batch> kept, std::size_t splitAt);
     /// Adds the part of a triangle that lies in `box`.
@@ -83,10 +92,16 @@ private:
     std::vector<std::vector<std::uint32_t>> rowRectangles;
     std::vector<std::uint32_t> lastCut;
     std::vector<Box2D> changed;
-    /// This frame's tiles, row by row from the bottom, that a triangle's bounds reach.
+    /// This frame's tiles, row by row from the bottom: 0 where no triangle's bounds reach, 1 where some do, 2 where
+    /// they are plain.
     std::vector<std::uint8_t> reached;
+    /// For each tile, how many triangles reach it (past two, three), and the first index of each of the first two.
+    std::vector<std::uint8_t> reachCount;
+    std::vector<std::uint32_t> reachedBy;
     std::vector<Box2D> held;
     std::vector<Box2D> bare;
+    std::vector<Box2D> plain;
+    std::optional<Color32> plainColor;
     std::vector<DrawList2D::PackedVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<DrawList2D::Batch> batches;

@@ -165,6 +165,7 @@ Json Session::TakeStatistics() {
                          {"allocationsPerFrame", perFrame(static_cast<double>(spent.allocations))},
                          {"drawCalls", Graphics::Statistics().drawCalls},
                          {"triangles", Graphics::Statistics().triangles},
+                         {"plainPixels", Graphics::Statistics().plainPixels},
                          {"rssMb", RoundHalfEven(ResidentMegabytes(), 1)}});
 }
 

@@ -1020,6 +1020,115 @@ TEST_F(GraphicsTest, AShadeFadingUnderAPanelThatCutsItPaintsOnlyWhatLiesOverItAn
     }
 }
 
+// Where a plain dimmer lies alone in a tile of the layer, the copy lays its colour there itself, as the layer holds it:
+// the pixels are those of reading the layer, to the byte, for every level of each channel of the dimmer and of what
+// lies under it. The same dimmer painted as narrow strips, so that no tile holds one rectangle alone, reads the layer.
+TEST_F(GraphicsTest, APlainDimmerAloneInATileIsLaidByTheCopyWithThePixelsOfTheLayer) {
+    camera->cullingMask = 0;
+    Texture label(4, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) label.SetPixel(x, y, {200, 90, 40, 255});
+    }
+    constexpr int kWidth = 136;
+    constexpr int kHeight = 64;
+    // Each channel of the dimmer and of the picture under it takes every level over the frames.
+    const auto level = [](int frame, int times, int plus) {
+        return static_cast<std::uint8_t>((frame * times + plus) % 256);
+    };
+    const auto play = [&](bool strips) {
+        std::vector<TexturePtr> shots;
+        std::vector<int> plain;
+        for (int frame = 0; frame < 256; ++frame) {
+            camera->backgroundColor =
+                Color32(level(frame, 1, 0), level(frame, 255, 255), level(frame, 97, 5)).ToColor();
+            const Color32 dim(level(frame, 89, 7), level(frame, 151, 3), level(frame, 255, 255),
+                              static_cast<std::uint8_t>(1 + (frame * 113) % 254));
+            Graphics::SetOverlay([&label, dim, strips](DrawList2D& list) {
+                list.AddRect({&label}, {{70, 10}, {90, 30}}, {{0, 0}, {1, 1}}, Color::White);
+                // Over the first two tiles, and short of the third: no veil over the whole screen.
+                for (int x = 0; x < 128; x += strips ? 8 : 128) {
+                    const auto left = static_cast<float>(x);
+                    list.AddRect({}, {{left, 0}, {left + (strips ? 8 : 128), 64}}, {}, dim);
+                }
+            });
+            Graphics::DrawFrame(kWidth, kHeight);
+            shots.push_back(Graphics::Capture());
+            plain.push_back(Graphics::Statistics().plainPixels);
+        }
+        return std::pair(shots, plain);
+    };
+    const auto [laid, laidPlain] = play(false);
+    Graphics::Close();
+    Graphics::OpenOffscreen();
+    const auto [read, readPlain] = play(true);
+    for (int frame = 0; frame < 256; ++frame) {
+        ASSERT_EQ(laidPlain[frame], 64 * 64) << frame;
+        ASSERT_EQ(readPlain[frame], 0) << frame;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const Color32 a = laid[frame]->GetPixel(x, y);
+                const Color32 b = read[frame]->GetPixel(x, y);
+                ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b)
+                    << "frame " << frame << " at " << x << ", " << y << ": " << int(a.r) << " " << int(a.g) << " "
+                    << int(a.b) << " beside " << int(b.r) << " " << int(b.g) << " " << int(b.b);
+            }
+        }
+    }
+}
+
+// A dimmer at rest over the whole screen, cut by a panel over it, as the guide's talk lays it: the copy lays it in the
+// tiles where it lies alone, with the halo of what glows added as everywhere, and the pixels are the layer's.
+TEST_F(GraphicsTest, ADimmerAtRestCutByAPanelIsLaidByTheCopyWhereItLiesAloneAndOverTheHalo) {
+    camera->node->Add<Bloom>();
+    const Ref<MeshRenderer> square = Show(Plain(Color::White), {0, 3.5f, 0});
+    square->mesh = Square(255);
+    Texture label(4, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) label.SetPixel(x, y, {static_cast<std::uint8_t>(x * 60), 190, 40, 255});
+    }
+    constexpr int kWidth = 256;
+    constexpr int kHeight = 192;
+    const Color32 dim = Color(0x05 / 255.0f, 0x07 / 255.0f, 0x0d / 255.0f, 0.72f);
+    const auto play = [&](bool strips) {
+        std::vector<TexturePtr> shots;
+        std::vector<int> plain;
+        for (int frame = 0; frame < 24; ++frame) {
+            camera->backgroundColor = Color32(static_cast<std::uint8_t>(frame * 11), 60, 200).ToColor();
+            Graphics::SetOverlay([&label, dim, strips](DrawList2D& list) {
+                list.AddRect({&label}, {{10, 140}, {40, 170}}, {{0, 0}, {1, 1}}, Color::White);
+                for (float x = -10; x < 266; x += strips ? 6 : 276) {
+                    list.AddRect({}, {{x, -10}, {x + (strips ? 6 : 276), 202}}, {}, dim);
+                }
+                list.AddRect({}, {{150, 20}, {240, 90}}, {}, Color32(30, 40, 60, 255));
+                list.AddRect({&label}, {{160, 30}, {200, 60}}, {{0, 0}, {1, 1}}, Color::White);
+            });
+            Graphics::DrawFrame(kWidth, kHeight);
+            shots.push_back(Graphics::Capture());
+            plain.push_back(Graphics::Statistics().plainPixels);
+        }
+        return std::pair(shots, plain);
+    };
+    const auto [laid, laidPlain] = play(false);
+    Graphics::Close();
+    Graphics::OpenOffscreen();
+    const auto [read, readPlain] = play(true);
+    // A veil that a panel cuts stays in the layer from the first frame.
+    for (int frame = 0; frame < 24; ++frame) {
+        // The three tiles of the top row: the others meet the panel or the dimmer's pieces around it.
+        ASSERT_EQ(laidPlain[frame], 64 * 64 * 3) << frame;
+        ASSERT_EQ(readPlain[frame], 0) << frame;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const Color32 a = laid[frame]->GetPixel(x, y);
+                const Color32 b = read[frame]->GetPixel(x, y);
+                ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b)
+                    << "frame " << frame << " at " << x << ", " << y << ": " << int(a.r) << " " << int(a.g) << " "
+                    << int(a.b) << " beside " << int(b.r) << " " << int(b.g) << " " << int(b.b);
+            }
+        }
+    }
+}
+
 // Where the bloom lights the picture beyond white, the screen holds white: a dimmer under a popup dims that white
 // alike painted over the copy while it fades and in the layer once it rests, as it would painted over the screen.
 TEST_F(GraphicsTest, ADimmerOverTheBloomDimsWhatTheScreenHoldsFadingAndAtRest) {

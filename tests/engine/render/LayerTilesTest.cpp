@@ -167,6 +167,82 @@ TEST(LayerTiles, PaintsAgainWhereTrianglesWithoutAnIdenticalOneInTheSameOrderLie
     }
 }
 
+// A tile that one plain rectangle of one colour covers, and that nothing else reaches, holds that colour alone: it is
+// plain, not held. Anything else in it, a rectangle short of it, two triangles that do not make a rectangle, or a
+// second colour elsewhere, leaves it held.
+TEST(LayerTiles, APlainRectangleAloneOverATileMakesItPlain) {
+    // Five columns and four rows of tiles.
+    const Color32 dim(5, 7, 13, 90);
+    const Color32 other(40, 7, 13, 90);
+    const Box2D screen{{-10, -10}, {310, 210}};
+    const Texture picture(8, 8);
+    const auto triangles = [](DrawList2D& list, std::initializer_list<Vec2> corners, Color32 color) {
+        std::vector<Vertex2D> vertices;
+        for (const Vec2 at : corners) vertices.push_back({at, {}, color});
+        list.AddTriangles({}, vertices);
+    };
+    const struct {
+        const char* what;
+        std::function<void(DrawList2D&)> paint;
+        int plainTiles;
+        /// A tile that is not plain, by column and row.
+        std::optional<std::pair<int, int>> held = std::nullopt;
+    } cases[] = {
+        {"a dimmer over the screen", [&](DrawList2D& list) { list.AddRect({}, screen, {}, dim); }, 20},
+        {"a label under it",
+         [&](DrawList2D& list) {
+             list.AddRect({&picture}, {{10, 10}, {30, 30}}, {}, Color::White);
+             list.AddRect({}, screen, {}, dim);
+         },
+         19, std::pair(0, 0)},
+        {"a second dimmer over it",
+         [&](DrawList2D& list) {
+             list.AddRect({}, screen, {}, dim);
+             list.AddRect({}, screen, {}, dim);
+         },
+         0},
+        {"short of the tiles it reaches", [&](DrawList2D& list) { list.AddRect({}, {{0, 0}, {100, 100}}, {}, dim); }, 1,
+         std::pair(1, 1)},
+        {"two colours side by side",
+         [&](DrawList2D& list) {
+             list.AddRect({}, {{0, 0}, {128, 200}}, {}, dim);
+             list.AddRect({}, {{128, 0}, {300, 200}}, {}, other);
+         },
+         8, std::pair(3, 0)},
+        {"two triangles that overlap",
+         [&](DrawList2D& list) {
+             triangles(list, {{-10, -10}, {310, -10}, {310, 210}}, dim);
+             triangles(list, {{310, -10}, {310, 210}, {-10, 210}}, dim);
+         },
+         0},
+        {"the two halves of a rectangle",
+         [&](DrawList2D& list) {
+             triangles(list, {{-10, -10}, {310, -10}, {310, 210}}, dim);
+             triangles(list, {{-10, -10}, {310, 210}, {-10, 210}}, dim);
+         },
+         20},
+    };
+    for (const auto& [what, paint, plainTiles, held] : cases) {
+        LayerTiles tiles;
+        DrawList2D list;
+        paint(list);
+        tiles.Update(list, kWidth, kHeight);
+        int plain = 0;
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 5; ++column) {
+                const Vec2 centre(static_cast<float>(column * 64 + 2), static_cast<float>(row * 64 + 2));
+                const bool isPlain = Covers(tiles.Plain(), centre);
+                ASSERT_FALSE(isPlain && Covers(tiles.Held(), centre)) << what << " " << column << ", " << row;
+                plain += isPlain ? 1 : 0;
+                if (held && *held == std::pair(column, row)) EXPECT_FALSE(isPlain) << what;
+            }
+        }
+        EXPECT_EQ(plain, plainTiles) << what;
+        EXPECT_EQ(tiles.PlainColor().has_value(), plainTiles > 0) << what;
+        EXPECT_EQ(AreaOf(tiles.Held()) + AreaOf(tiles.Bare()) + AreaOf(tiles.Plain()), kWidth * kHeight) << what;
+    }
+}
+
 TEST(LayerTiles, HoldsTheTilesThatTheKeptTrianglesReachAndLeavesTheRestBare) {
     // Tiles of 64 on a screen of 300 by 200: five columns and four rows, the last ones cut short by the screen.
     const auto tileOf = [](Vec2 point) {

@@ -166,6 +166,17 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
     return true;
 }
 
+std::optional<Color> OverlayPass::PlainColor() const {
+    const std::optional<Color32>& plain = tiles.PlainColor();
+    if (!plain) return std::nullopt;
+    // The shader multiplies the colour by its alpha, and the device rounds each channel to the nearest of its 256
+    // levels as it stores it (r * a / 255 never lies half way between two). The copy reads a level as the level times
+    // a 255th.
+    const auto level = [](int value) { return static_cast<float>(value) * (1.0f / 255.0f); };
+    const auto times = [&](std::uint8_t channel) { return level((channel * plain->a + 127) / 255); };
+    return Color(times(plain->r), times(plain->g), times(plain->b), level(plain->a));
+}
+
 void OverlayPass::PrepareHeldCopy(int width, int height) {
     // A software device builds code of its own, megabytes of it for a while, for each state that it first meets: the
     // copy from the held picture meets its state here, as the layer is made, and not amid a battle's first fading veil.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/render/DrawList2D.h"
@@ -43,6 +44,10 @@ public:
     /// bottom left, each pixel of the layer in one of them.
     const std::vector<Box2D>& HeldAreas() const { return tiles.Held(); }
     const std::vector<Box2D>& BareAreas() const { return tiles.Bare(); }
+    /// Where the layer holds one plain colour alone, left out of `HeldAreas`, and that colour as the layer holds it,
+    /// multiplied by its alpha: laid by the copy, it gives the pixels that reading the layer there would.
+    const std::vector<Box2D>& PlainAreas() const { return tiles.Plain(); }
+    std::optional<Color> PlainColor() const;
 
 private:
     void DrawBatches(std::span<const DrawList2D::Batch> batches, int width, int height);

@@ -134,7 +134,8 @@ void PostPass::PrepareBloom(const RenderTarget& picture, const Rect& glowing, Co
 
 void PostPass::Compose(const RenderTarget* picture, const Rect& glowing, const RenderTarget* layer,
                        const std::optional<Color>& veil, int width, int height, FrameStatistics& statistics,
-                       std::span<const Box2D> only, std::span<const Box2D> held, std::span<const Box2D> bare) {
+                       std::span<const Box2D> only, std::span<const Box2D> held, std::span<const Box2D> bare,
+                       std::span<const Box2D> plain, const std::optional<Color>& plainColor) {
     statistics.copiedPixels = width * height;
     if (!picture && !only.empty()) {
         statistics.copiedPixels = 0;
@@ -166,23 +167,40 @@ void PostPass::Compose(const RenderTarget* picture, const Rect& glowing, const R
     const Rect reach = glowing.IsEmpty() ? Rect{} : HaloReach(glowing, halo.Width(), halo.Height(), SizeOf(*picture));
     // Each pixel is drawn once: with the halo added where it can reach, and copied alone around that, which costs less
     // than adding it. The two meet on whole pixels. Where the layer is clear, reading it would change nothing: laid
-    // over what the screen holds, which is never beyond white, a clear pixel leaves it as it is.
+    // over what the screen holds, which is never beyond white, a clear pixel leaves it as it is. Where it holds one
+    // plain colour alone, as a dimmer over the whole screen leaves it, the copy lays that colour as it would lay the
+    // layer's texel, unless it lays a veil of its own.
     const Rect part = reach.IsEmpty() ? Rect{} : Within(reach, width, height);
     const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
     const Box2D whole{{0, 0}, screen.Max()};
-    const bool byTiles = layer && !bare.empty();
+    const bool laysPlain = layer && plainColor && !veil && !plain.empty();
+    const bool byTiles = layer && (!bare.empty() || !plain.empty());
     const std::span<const Box2D> read = byTiles ? held : std::span<const Box2D>(&whole, 1);
     const std::span<const Box2D> unread = byTiles ? bare : std::span<const Box2D>();
+    const std::span<const Box2D> readPlain = byTiles && !laysPlain ? plain : std::span<const Box2D>();
+    const std::span<const Box2D> laid = laysPlain ? plain : std::span<const Box2D>();
     const auto areaOf = [](const Box2D& box) { return Rect::FromCorners(box.min, box.max); };
     const unsigned over = layer ? kLayer : 0U;
+    const auto useLaid = [&](unsigned bits) {
+        programs.Use(bits | kVeil);
+        glUniform4f(programs.Location(uVeil), plainColor->r, plainColor->g, plainColor->b, plainColor->a);
+    };
     if (layer) layer->BindColor(2);
     picture->BindColor(0);
     if (!unread.empty()) {
         use(kCopy);
         for (const Box2D& box : unread) CoverAround(areaOf(box), part, width, height, statistics);
     }
+    for (const Box2D& box : laid)
+        statistics.plainPixels += RoundToInt((box.max.x - box.min.x) * (box.max.y - box.min.y));
+    if (!laid.empty()) {
+        useLaid(kCopy);
+        for (const Box2D& box : laid) CoverAround(areaOf(box), part, width, height, statistics);
+    }
     use(kCopy | over);
-    for (const Box2D& box : read) CoverAround(areaOf(box), part, width, height, statistics);
+    for (const std::span<const Box2D> areas : {read, readPlain}) {
+        for (const Box2D& box : areas) CoverAround(areaOf(box), part, width, height, statistics);
+    }
     if (part.IsEmpty()) return glDisable(GL_SCISSOR_TEST);
 
     halo.BindColor(1);
@@ -194,12 +212,20 @@ void PostPass::Compose(const RenderTarget* picture, const Rect& glowing, const R
             Cover(statistics);
         }
     };
-    if (!unread.empty() && std::ranges::any_of(unread, [&](const Box2D& box) { return areaOf(box).Overlaps(part); })) {
+    const auto meetsHalo = [&](std::span<const Box2D> areas) {
+        return std::ranges::any_of(areas, [&](const Box2D& box) { return areaOf(box).Overlaps(part); });
+    };
+    if (meetsHalo(unread)) {
         use(kAddBloom);
         addHalo(unread);
     }
+    if (meetsHalo(laid)) {
+        useLaid(kAddBloom);
+        addHalo(laid);
+    }
     use(kAddBloom | over);
     addHalo(read);
+    addHalo(readPlain);
     glDisable(GL_SCISSOR_TEST);
 }
 

@@ -29,7 +29,8 @@ public:
     /// where that is not empty. A `veil`, a colour multiplied by its alpha, is laid over all.
     void Compose(const RenderTarget* picture, const Rect& glowing, const RenderTarget* layer,
                  const std::optional<Color>& veil, int width, int height, FrameStatistics& statistics,
-                 std::span<const Box2D> only = {}, std::span<const Box2D> held = {}, std::span<const Box2D> bare = {});
+                 std::span<const Box2D> only = {}, std::span<const Box2D> held = {}, std::span<const Box2D> bare = {},
+                 std::span<const Box2D> plain = {}, const std::optional<Color>& plainColor = std::nullopt);
 
 private:
     void Cover(FrameStatistics& statistics);
