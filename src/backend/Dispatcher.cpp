@@ -24,7 +24,7 @@ bool Dispatcher::NeedsProof(const Request& request) {
     return request.operation == Operation::SignIn || request.operation == Operation::Link;
 }
 
-void Dispatcher::Foresee(const Accounts& accounts, const Request& request, int64_t now, Foreseen& foreseen) {
+std::string Dispatcher::Foresee(const Accounts& accounts, const Request& request, int64_t now, Foreseen& foreseen) {
     const Caller caller{request.token.empty() ? "" : accounts.ForeseeAuthenticate(request.token, now, foreseen), now};
     try {
         switch (request.operation) {
@@ -50,6 +50,7 @@ void Dispatcher::Foresee(const Accounts& accounts, const Request& request, int64
     } catch (const Refusal&) {
         // Execute refuses it as it reads.
     }
+    return caller.uid;
 }
 
 Json Dispatcher::Execute(Request& request, const PasswordProof& proof, const std::shared_ptr<Peer>& peer, int64_t now) {

@@ -15,8 +15,9 @@ public:
     static bool NeedsProof(const Request& request);
 
     /// What Execute of `request` at `now` is foreseen to read of the store, added to `foreseen`: what its token's user
-    /// may read there, as the access rules tell. It reads nothing of the store, and any thread may call it.
-    static void Foresee(const Accounts& accounts, const Request& request, int64_t now, Foreseen& foreseen);
+    /// may read there, as the access rules tell. It reads nothing of the store, and any thread may call it. Gives the
+    /// uid that the token names, where it holds at `now`.
+    static std::string Foresee(const Accounts& accounts, const Request& request, int64_t now, Foreseen& foreseen);
 
     /// Gives the reply's value or throws a Refusal. It must run in a transaction.
     Json Execute(Request& request, const PasswordProof& proof, const std::shared_ptr<Peer>& peer, int64_t now);

@@ -83,6 +83,10 @@ struct Job {
     Action lost;
     /// What `run` is foreseen to read of the store, if anything is.
     std::shared_ptr<const Foreseen> foreseen;
+    /// Whether `run` may run on the store's snapshot (CommitTogether): it writes its caller's own save on server 1
+    /// and nothing else, at `now`, or it only reads, as the news of other processes do.
+    bool onSnapshot = false;
+    int64_t now = 0;
 };
 
 /// What a batch sends once it is committed: each peer's messages in their order, given to it at once, and then other
@@ -180,7 +184,7 @@ public:
     /// Where `foresee` gives its accounts, also what carrying it out at `now` is foreseen to read of the store.
     Incoming(std::string text, const Accounts* foresee, int64_t now) : text(std::move(text)) {
         Decode();
-        if (foresee && !refusal) Dispatcher::Foresee(*foresee, request, now, foreseen);
+        if (foresee && !refusal) caller = Dispatcher::Foresee(*foresee, request, now, foreseen);
     }
 
     /// Whether it writes a device's save, and nothing else: what a busy node refuses first.
@@ -197,6 +201,17 @@ public:
         }
     }
 
+    /// Whether it writes the save on server 1 of the caller that its token was foreseen to name, and nothing else.
+    /// Such a write reads the save that it writes, the caller's account and the operator's corrections of him
+    /// (AcceptsServer1Save), and two of the same save meet where they both write it. A save on server 2 is not one:
+    /// its holder's right to write hangs on the session that claimServerSession writes, which reads the save.
+    bool WritesOwnSave() const {
+        if (caller.empty() || !IsUpload()) return false;
+        const auto own = [&](const Path& path) { return path.Keys()[1] == caller; };
+        if (request.operation != Operation::Update) return own(request.path);
+        return std::ranges::all_of(request.writes, [&](const Write& write) { return own(write.path); });
+    }
+
     /// The request, for one run of its job. Carrying it out changes it, and a batch that met another process's
     /// transaction runs again: each run after the first decodes the message afresh.
     Request Take() {
@@ -210,6 +225,8 @@ public:
     /// Why the message cannot be carried out.
     std::optional<Refusal> refusal;
     Foreseen foreseen;
+    /// The uid that the token names, where it was foreseen and holds.
+    std::string caller;
 
 private:
     void Decode() {
@@ -236,7 +253,9 @@ public:
         }
         commitsAhead = store->CommitAhead();
         store->Follow([this](std::string news) {
-            jobs.Push({[this, news = std::move(news)] { PublishNews(news); }, [this] { listeners.ForgetValues(); }});
+            jobs.Push({.run = [this, news = std::move(news)] { PublishNews(news); },
+                       .abandon = [this] { listeners.ForgetValues(); },
+                       .onSnapshot = true});
         });
     }
 
@@ -273,8 +292,8 @@ public:
         const Action abandon = [peer, id = message->id] { Abandon(*peer, id); };
         std::shared_ptr<const Foreseen> foreseen;
         if (!message->foreseen.Empty()) foreseen = std::shared_ptr<const Foreseen>(message, &message->foreseen);
-        jobs.Push(
-            {[this, peer, message, now] { Receive(peer, *message, now); }, abandon, abandon, std::move(foreseen)});
+        jobs.Push({[this, peer, message, now] { Receive(peer, *message, now); }, abandon, abandon, std::move(foreseen),
+                   message->WritesOwnSave(), now});
     }
 
     /// Whether uploads are refused as they arrive: what waits for the backend would take it longer than the bound, at
@@ -533,10 +552,18 @@ private:
 
     /// Runs the jobs in one transaction, which tells the other processes on the store what it changed. Unless
     /// `settle`, its commit may be left on its way (Store::CommitAhead).
+    ///
+    /// A batch of uploads of their callers' own saves and other processes' news alone, before the timed work falls
+    /// due, runs on the store's snapshot: what an upload reads and does not write, its account and the operator's
+    /// corrections, no other work writes on reading the save, and of two batches that write one save, one is undone
+    /// all the same.
     void CommitTogether(std::span<Job> batch, bool settle) {
         const int64_t jobsDueAt = nextJobsAt;
+        const bool onSnapshot =
+            std::ranges::all_of(batch, [&](const Job& job) { return job.onSnapshot && job.now < jobsDueAt; });
+        const auto transact = onSnapshot ? &Store::TransactOnSnapshot : &Store::Transact;
         try {
-            store->Transact([&] {
+            ((*store).*transact)([&] {
                 ReadAhead(batch);
                 // The jobs of a batch write the same few documents again and again, a guild's above all: their index
                 // entries move once each, at the end.

@@ -929,6 +929,94 @@ TEST_F(PostgresStoreTest, ConcurrentIncrementsOfOneRememberedEntryAllCount) {
     }
 }
 
+TEST_F(PostgresStoreTest, TransactionsOnTheirSnapshotThatWriteOneEntryNeverBothGetThrough) {
+    // Both read the counter before either writes, and each writes it one higher, padded to a length of its own: had
+    // both got through, one increment would be lost. The values are short or in pieces, and the counter new to both
+    // or there before; the other runs on its snapshot too, or is kept apart from every other transaction.
+    struct Case {
+        const char* name;
+        size_t firstLength;
+        size_t secondLength;
+        bool there;
+        bool bothOnSnapshot;
+    };
+    const Case cases[] = {
+        {"short values", 4, 9, true, true},
+        {"in pieces, one shortened and one lengthened", 4 * postgres::kPieceBytes + 7, 2 * postgres::kPieceBytes, true,
+         true},
+        {"a short value and one in pieces", 10, 21 * postgres::kPieceBytes - 1, true, true},
+        {"a new entry", 10, 3 * postgres::kPieceBytes, false, true},
+        {"beside a transaction kept apart from all", 3 * postgres::kPieceBytes, 12, true, false},
+        {"a new entry beside a transaction kept apart from all", 30, 12, false, false},
+    };
+    int round = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string key = "snapshot/" + std::to_string(++round) + "/counter";
+        const auto valueOf = [](int count, size_t length, char fill) {
+            std::string value = std::to_string(count) + ":";
+            value.resize(std::max(length, value.size() + 1), fill);
+            return value;
+        };
+        if (test.there) one->Transact([&] { one->Put(key, valueOf(0, 5 * postgres::kPieceBytes, 'z')); });
+        std::atomic<int> read = 0;
+        int runs[2] = {0, 0};
+        const auto increment = [&](Store& store, int writer, bool onSnapshot, size_t length) {
+            RetryConflicts([&] {
+                const auto work = [&] {
+                    const std::optional<std::string> seen = store.Get(key);
+                    const int count = seen ? std::stoi(*seen) : 0;
+                    if (++runs[writer] == 1) {
+                        ++read;
+                        while (read < 2) std::this_thread::yield();
+                    }
+                    store.Put(key, valueOf(count + 1, length, static_cast<char>('a' + writer)));
+                };
+                if (onSnapshot) {
+                    store.TransactOnSnapshot(work);
+                } else {
+                    store.Transact(work);
+                }
+            });
+        };
+        auto second =
+            std::async(std::launch::async, [&] { increment(*other, 1, test.bothOnSnapshot, test.secondLength); });
+        increment(*one, 0, true, test.firstLength);
+        second.get();
+        EXPECT_EQ(runs[0] + runs[1], 3) << "one of the two ran again";
+        const std::optional<std::string> last = Read(*one, key);
+        ASSERT_TRUE(last);
+        EXPECT_EQ(std::stoi(*last), 2);
+        EXPECT_EQ(*last, valueOf(2, runs[0] == 2 ? test.firstLength : test.secondLength, runs[0] == 2 ? 'a' : 'b'));
+        EXPECT_EQ(Read(*other, key), last);
+    }
+
+    // What it only reads does not keep it apart: each of two that read what the other writes gets through. Neither
+    // knows the entries, so that each reads them in the database, as it is when it begins, before the other writes.
+    const std::unique_ptr<Store> third = OpenPostgresStore(schema.Url());
+    third->Transact([&] {
+        third->Put("snapshot/a", "1");
+        third->Put("snapshot/b", "1");
+    });
+    std::atomic<int> read = 0;
+    const auto moveOver = [&](Store& store, const std::string& from, const std::string& to) {
+        store.TransactOnSnapshot([&] {
+            const std::string seen = *store.Get(from);
+            ++read;
+            while (read < 2) std::this_thread::yield();
+            store.Put(to, std::to_string(std::stoi(seen) + 1));
+        });
+    };
+    auto second = std::async(std::launch::async, [&] { moveOver(*other, "snapshot/b", "snapshot/a"); });
+    moveOver(*one, "snapshot/a", "snapshot/b");
+    second.get();
+    EXPECT_EQ(Read(*one, "snapshot/a"), "2");
+    EXPECT_EQ(Read(*one, "snapshot/b"), "2");
+
+    EXPECT_THROW(one->Transact([&] { one->TransactOnSnapshot([] {}); }), std::logic_error);
+    EXPECT_EQ(Read(*one, "snapshot/a"), "2");
+}
+
 TEST_F(PostgresStoreTest, ATransactionBehindACommitThatFailsIsUndoneWithItAndLeavesNothingOfEither) {
     ASSERT_TRUE(one->CommitAhead());
     // The database refuses a key too long for its index, and the transaction's held-back writes go at its commit.

@@ -482,6 +482,74 @@ TEST_F(SeveralNodesTest, TwoDevicesClaimingTheSessionThroughTwoNodesAtOnceGiveOn
     }
 }
 
+TEST_F(SeveralNodesTest, AServer2SaveAndAClaimOfItsSessionThroughTwoNodesAtOnceEndAsOneAfterTheOther) {
+    // The holder has been away for longer than the wait for him, and saves through one node as another device claims
+    // the session through the other. The claim reads when he last saved, the save who holds the session: taken
+    // first, the save gives him the wait for his last save; claimed first, the save is refused. Never both the save
+    // and a claim that saw him away, as two that each read before the other wrote would give.
+    std::atomic<int64_t> now = DateTime::TryCreate(2026, 3, 2, 12, 0).value().ToUnixMs();
+    StartNodes(2, {.resources = VORLANE_BIN_DIR "/../resources", .clock = [&now] { return now.load(); }});
+    Guest player = SignIn(0);
+    const std::string cid = player.uid + "_s2";
+    const auto call = [&](const std::string& name, const Json& data) {
+        return Json::Object({{"id", 1}, {"op", "call"}, {"token", player.token}, {"name", name}, {"data", data}});
+    };
+    ASSERT_EQ(Ask(0, call("createServerCharacter", R"({"serverId": 2, "ver": "1.0"})"_json))["value"]["cid"], cid);
+    const auto claim = [&](const std::string& sid, int64_t epoch) {
+        return call("claimServerSession",
+                    Json::Object({{"cid", cid}, {"sid", sid}, {"baseEpoch", epoch}, {"ver", "1.0"}}));
+    };
+    const auto save = [&](const std::string& sid, int64_t epoch) {
+        const int64_t version = nodes[0]->OperatorGet("saves/" + cid + "/sver").AsInt64();
+        return Json::Object({{"id", 2},
+                             {"op", "db.update"},
+                             {"token", player.token},
+                             {"path", "saves/" + cid},
+                             {"children", Json::Object({{"sver", version + 1},
+                                                        {"sid", sid},
+                                                        {"sepoch", epoch},
+                                                        {"ts", Json::Object({{"$server", "time"}})}})}});
+    };
+
+    int64_t epoch = 0;
+    int saved = 0;
+    for (int round = 1; round <= 10; ++round) {
+        SCOPED_TRACE(Concat("round ", round));
+        const Json refreshed =
+            Ask(round % 2, Json::Object({{"id", 3}, {"op", "auth.refresh"}, {"refreshToken", player.refreshToken}}));
+        ASSERT_EQ(CodeOf(refreshed), ErrorCode::None) << refreshed.Dump();
+        player.token = refreshed["value"]["token"].AsText();
+        const std::string holder = Concat("holder-", round);
+        const Json held = Ask(0, claim(holder, epoch));
+        ASSERT_TRUE(held["value"]["ok"].AsBool()) << held.Dump();
+        epoch = held["value"]["epoch"].AsInt64();
+        // Past the wait for the one before him, the holder saves; then he is away.
+        now += 31'000;
+        ASSERT_EQ(CodeOf(Ask(1, save(holder, epoch))), ErrorCode::None);
+        now += 31 * 60'000;
+        // Each node runs the work that falls due with time first, apart.
+        for (const Json& reply : AskAllAtOnce([](size_t) { return R"({"id":1,"op":"hello","protocol":1})"_json; })) {
+            EXPECT_EQ(CodeOf(reply), ErrorCode::None);
+        }
+
+        const Json saving = save(holder, epoch);
+        const std::vector<Json> replies =
+            AskAllAtOnce([&](size_t node) { return node == 0 ? saving : claim(Concat("newcomer-", round), epoch); });
+        ASSERT_TRUE(replies[1]["value"]["ok"].AsBool()) << replies[1].Dump();
+        const bool waited = replies[1]["value"]["handoffUntil"].AsInt64() > now;
+        if (CodeOf(replies[0]) == ErrorCode::None) {
+            ++saved;
+            EXPECT_TRUE(waited) << "the save got through beside a claim that saw its holder away";
+        } else {
+            EXPECT_EQ(CodeOf(replies[0]), ErrorCode::PermissionDenied) << replies[0].Dump();
+            EXPECT_FALSE(waited);
+        }
+        epoch = replies[1]["value"]["epoch"].AsInt64();
+        now += 31'000;
+    }
+    RecordProperty("saved", saved);
+}
+
 TEST_F(SeveralNodesTest, AnEndedWeekIsPaidOnceWhateverNodesRunTheirTimedJobs) {
     // Monday 00:11 UTC: every node's first request runs the jobs that are due, all at the same moment.
     const int64_t monday = DateTime::TryCreate(2026, 1, 19, 0, 11).value().ToUnixMs();

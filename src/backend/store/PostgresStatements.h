@@ -190,6 +190,10 @@ std::span<const Sql> PartStatements();
 
 // Every process on one table serialises its transactions against the others': one of two that overlap is undone.
 constexpr char kBegin[] = "BEGIN ISOLATION LEVEL SERIALIZABLE";
+// A transaction on its snapshot (Store::TransactOnSnapshot): the database undoes it where another that overlaps it
+// wrote an entry that it writes, since every write of an entry rewrites the row of its piece 0, but takes no lock of
+// what it reads, nor checks others' writes against it.
+constexpr char kBeginOnSnapshot[] = "BEGIN ISOLATION LEVEL REPEATABLE READ";
 // The function's body: a node checks that the one in the database is this, so that it needs no right to create in
 // the schema when an earlier node, or the operator, made it already. The value that it compares is in the table's
 // form (PostgresValues.h). These functions return true where the check holds, of the type kCheckType.

@@ -120,6 +120,7 @@ public:
     void Erase(std::string_view key) override { Write(key, nullptr); }
     void Erase(const KeyRange& range) override;
     void Transact(const std::function<void()>& work) override;
+    void TransactOnSnapshot(const std::function<void()>& work) override;
     void ReadAhead(const Foreseen& foreseen) override;
     bool ReadsAhead() const override { return true; }
 
@@ -282,6 +283,8 @@ private:
     /// failure that showed only later does.
     bool stepsApart = false;
     bool stepsApartNext = false;
+    /// Whether the next outermost transaction begins on its snapshot (TransactOnSnapshot).
+    bool onSnapshotNext = false;
 
     /// What the database had, as this store last read or wrote it: a value, or none where the entry was absent.
     /// Inside a transaction each is read from the database all the same (Expect), once, without waiting for it.

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "backend/store/PostgresStore.h"
 #include "backend/store/PostgresValues.h"
@@ -57,8 +58,15 @@ void PostgresStore::Erase(const KeyRange& range) {
     }
 }
 
+void PostgresStore::TransactOnSnapshot(const std::function<void()>& work) {
+    if (depth > 0) throw std::logic_error("store: a transaction on its snapshot cannot be a step of another");
+    onSnapshotNext = true;
+    Transact(work);
+}
+
 void PostgresStore::Transact(const std::function<void()>& work) {
     const bool outermost = depth == 0;
+    const bool onSnapshot = outermost && std::exchange(onSnapshotNext, false);
     if (outermost) {
         Reconnect();
         if (PQenterPipelineMode(connection.get()) != 1) ThrowFailure(connection.get(), nullptr);
@@ -73,7 +81,7 @@ void PostgresStore::Transact(const std::function<void()>& work) {
     if (outermost) {
         staged.assign(1, {});
         changedRange.reset();
-        Queue(nullptr, kBegin, {});
+        Queue(nullptr, onSnapshot ? kBeginOnSnapshot : kBegin, {});
         owners.back() = steps.back();
     } else {
         staged.emplace_back();

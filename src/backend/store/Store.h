@@ -79,6 +79,12 @@ public:
     /// Runs `work` so that all its writes happen or, when it throws, none. Calls nest; the writes are on disk when
     /// the outermost returns.
     virtual void Transact(const std::function<void()>& work) = 0;
+    /// Transact for work that other processes' transactions must meet only where they write the same entries: it
+    /// reads the database as it was when it began, and of it and another that overlap it, one is undone where both
+    /// write one entry, but not because the other changed an entry that it only read. Work whose outcome hangs on an
+    /// entry that it reads and does not write, which another process may change meanwhile, must not run so. A store
+    /// that keeps every transaction apart from all others runs it as Transact. Not inside a transaction.
+    virtual void TransactOnSnapshot(const std::function<void()>& work) { Transact(work); }
 
     /// Inside a transaction, before the work that is `foreseen` to read there: a store that reads in round trips may
     /// read all of it at once, in the transaction, so that those reads find it. A hint only: what is read ahead is
