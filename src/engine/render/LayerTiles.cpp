@@ -119,7 +119,7 @@ bool Overlap(const Box2D& a, const Box2D& b) {
 }  // namespace
 
 void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight, std::size_t batchCount,
-                        std::size_t splitAt) {
+                        std::size_t splitAt, bool plainTiles) {
     const int columns = (std::max(newWidth, 1) + kTile - 1) / kTile;
     const int rows = (std::max(newHeight, 1) + kTile - 1) / kTile;
     if (newWidth != width || newHeight != height) fingerprints.clear();
@@ -128,7 +128,8 @@ void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight, std
     next.assign(static_cast<std::size_t>(columns) * rows, 0);
     reached.assign(next.size(), 0);
     reachCount.assign(next.size(), 0);
-    reachedBy.resize(2 * next.size());
+    reachedBy.resize(kMostPlainTriangles * next.size());
+    plainAllowed = plainTiles;
     prints.clear();
 
     const auto vertices = list.Vertices();
@@ -158,14 +159,14 @@ void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight, std
                     next[at] = Mix(next[at], hash);
                     reached[at] = 1;
                     std::uint8_t& count = reachCount[at];
-                    if (count < 2) reachedBy[2 * at + count] = i;
-                    count = std::min<std::uint8_t>(count + 1, 3);
+                    if (count < kMostPlainTriangles) reachedBy[kMostPlainTriangles * at + count] = i;
+                    count = std::min<std::uint8_t>(count + 1, kMostPlainTriangles + 1);
                 }
             }
         }
     }
-    FindChanged(columns);
     FindPlain(list, columns, rows);
+    FindChanged(columns);
     FindHeld(columns, rows);
     fingerprints.swap(next);
     lastPrints.swap(prints);
@@ -266,58 +267,87 @@ void LayerTiles::FindChanged(int columns) {
     }
 }
 
+namespace {
+
+/// What a device that stores 256 levels a channel holds where it blends a plain colour, multiplied by its alpha, over
+/// what it holds there: the colour's channels rounded to the nearest level (r * a / 255 never lies half way), then what
+/// it held times the alpha's complement, as a software device multiplies levels.
+Color32 BlendedLevels(Color32 held, Color32 color) {
+    const auto times = [](int level, int alpha) {
+        const int product = level * alpha;
+        return (product + (product >> 8) + 0x80) >> 8;
+    };
+    const auto channel = [&](std::uint8_t under, std::uint8_t value) {
+        return static_cast<std::uint8_t>(std::min((value * color.a + 127) / 255 + times(under, 255 - color.a), 255));
+    };
+    return {channel(held.r, color.r), channel(held.g, color.g), channel(held.b, color.b),
+            static_cast<std::uint8_t>(std::min(color.a + times(held.a, 255 - color.a), 255))};
+}
+
+}  // namespace
+
 void LayerTiles::FindPlain(const DrawList2D& list, int columns, int rows) {
-    plainColor.reset();
+    plainLevels.reset();
+    if (!plainAllowed) return;
     const auto vertices = list.Vertices();
     const auto indices = list.Indices();
     constexpr std::array<float, 4> kPlain{-1, 0, 0, 1};
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             const std::size_t at = static_cast<std::size_t>(row) * columns + column;
-            if (reachCount[at] != 2) continue;
-            const std::array<const Vertex*, 6> corners{
-                &vertices[indices[reachedBy[2 * at]]],         &vertices[indices[reachedBy[2 * at] + 1]],
-                &vertices[indices[reachedBy[2 * at] + 2]],     &vertices[indices[reachedBy[2 * at + 1]]],
-                &vertices[indices[reachedBy[2 * at + 1] + 1]], &vertices[indices[reachedBy[2 * at + 1] + 2]]};
-            // One colour, painted alone: every corner plain, of the same colour. A plain corner reads no texture in any
-            // batch.
-            const Color32 color = corners[0]->corner.color;
-            if (std::ranges::any_of(corners, [&](const Vertex* corner) {
-                    return corner->style != kPlain || corner->corner.color != color;
-                })) {
-                continue;
-            }
-            // The two halves of one upright rectangle over all of the tile: each triangle has three of its corners,
-            // and the two leave out corners across from each other, so that they meet along a diagonal.
-            const std::array<Vertex, 3> first{*corners[0], *corners[1], *corners[2]};
-            const std::array<Vertex, 3> second{*corners[3], *corners[4], *corners[5]};
-            const Box2D box = BoundsOf(first.data());
-            const Box2D other = BoundsOf(second.data());
+            const int count = reachCount[at];
+            if (count == 0 || count > kMostPlainTriangles || count % 2 != 0) continue;
             const Box2D tile{{static_cast<float>(column * kTile), static_cast<float>(row * kTile)},
                              {static_cast<float>(std::min((column + 1) * kTile, width)),
                               static_cast<float>(std::min((row + 1) * kTile, height))}};
-            if (box.min != other.min || box.max != other.max || !Inside(tile, box)) continue;
-            // Each corner of the rectangle by its bit: 1 for the right, 2 for the top.
-            const auto corner = [&](const Vertex& vertex) {
-                const Vec2 p = vertex.corner.position;
-                if ((p.x != box.min.x && p.x != box.max.x) || (p.y != box.min.y && p.y != box.max.y)) return 4;
-                return (p.x == box.max.x ? 1 : 0) | (p.y == box.max.y ? 2 : 0);
-            };
-            const auto leftOut = [&](const std::array<Vertex, 3>& triangle) {
-                unsigned seen = 0;
-                for (const Vertex& vertex : triangle) {
-                    const int bit = corner(vertex);
-                    if (bit == 4) return -1;
-                    seen |= 1U << bit;
+            // Each two triangles in painting order the two halves of one upright rectangle of one colour over all of
+            // the tile: the levels that they leave in the layer are the same in every pixel of it.
+            Color32 levels(0, 0, 0, 0);
+            bool alike = true;
+            for (int pair = 0; pair < count && alike; pair += 2) {
+                std::array<std::array<Vertex, 3>, 2> halves;
+                for (int half = 0; half < 2; ++half) {
+                    const std::uint32_t first = reachedBy[kMostPlainTriangles * at + pair + half];
+                    halves[half] = {vertices[indices[first]], vertices[indices[first + 1]],
+                                    vertices[indices[first + 2]]};
                 }
-                if (std::popcount(seen) != 3) return -1;
-                return std::countr_zero(~seen & 0xFU);
-            };
-            const int a = leftOut(first);
-            const int b = leftOut(second);
-            if (a < 0 || b < 0 || (a ^ b) != 3) continue;
-            if (!plainColor) plainColor = color;
-            if (*plainColor == color) reached[at] = 2;
+                // Every corner plain, of the same colour: a plain corner reads no texture in any batch.
+                const Color32 color = halves[0][0].corner.color;
+                for (const auto& triangle : halves) {
+                    for (const Vertex& corner : triangle) {
+                        if (corner.style != kPlain || corner.corner.color != color) alike = false;
+                    }
+                }
+                const Box2D box = BoundsOf(halves[0].data());
+                const Box2D other = BoundsOf(halves[1].data());
+                if (!alike || box.min != other.min || box.max != other.max || !Inside(tile, box)) {
+                    alike = false;
+                    break;
+                }
+                // Each corner of the rectangle by its bit: 1 for the right, 2 for the top. Each triangle has three of
+                // them, and the two leave out corners across from each other, so that they meet along a diagonal.
+                const auto leftOut = [&](const std::array<Vertex, 3>& triangle) {
+                    unsigned seen = 0;
+                    for (const Vertex& vertex : triangle) {
+                        const Vec2 p = vertex.corner.position;
+                        if ((p.x != box.min.x && p.x != box.max.x) || (p.y != box.min.y && p.y != box.max.y)) return -1;
+                        seen |= 1U << ((p.x == box.max.x ? 1 : 0) | (p.y == box.max.y ? 2 : 0));
+                    }
+                    if (std::popcount(seen) != 3) return -1;
+                    return std::countr_zero(~seen & 0xFU);
+                };
+                const int a = leftOut(halves[0]);
+                const int b = leftOut(halves[1]);
+                if (a < 0 || b < 0 || (a ^ b) != 3) {
+                    alike = false;
+                    break;
+                }
+                levels = BlendedLevels(levels, color);
+            }
+            if (!alike) continue;
+            if (!plainLevels) plainLevels = levels;
+            if (*plainLevels != levels) continue;
+            reached[at] = 2;
         }
     }
 }

@@ -26,9 +26,9 @@ public:
 
     /// Takes this frame's list, or its first `batchCount` batches, less what they paint over the layer's copy. After a
     /// change of size, or `Forget`, every tile counts as changed. `split` is a batch of the list: `Split` tells where
-    /// its cut triangles begin.
-    void Update(const DrawList2D& list, int width, int height, std::size_t batchCount = SIZE_MAX,
-                std::size_t split = 0);
+    /// its cut triangles begin. With `plainTiles`, it finds the plain tiles too (`Plain`).
+    void Update(const DrawList2D& list, int width, int height, std::size_t batchCount = SIZE_MAX, std::size_t split = 0,
+                bool plainTiles = false);
     /// The layer no longer holds what the fingerprints say.
     void Forget() { fingerprints.clear(); }
 
@@ -38,12 +38,14 @@ public:
     /// list reaches, where the layer may hold something, and the others, where it is clear. Each covers its tiles once.
     const std::vector<Box2D>& Held() const { return held; }
     const std::vector<Box2D>& Bare() const { return bare; }
-    /// Whole pixels from the bottom left, on the tiles' grid and left out of `Held`: the tiles that one plain rectangle
-    /// of `PlainColor` covers and no other triangle reaches, such as those where a dimmer over the whole screen lies
-    /// alone. The layer holds that colour over clear in each of their pixels.
+    /// Whole pixels from the bottom left, on the tiles' grid and left out of `Held`, where `Update` was asked for them:
+    /// the tiles that only plain upright rectangles reach, each of one colour over all of the tile, such as those where
+    /// a dimmer over the whole screen lies alone, or over a shade, and that so leave `PlainLevels` in every pixel.
     const std::vector<Box2D>& Plain() const { return plain; }
-    /// The colour of the plain tiles, straight; none where there are none.
-    const std::optional<Color32>& PlainColor() const { return plainColor; }
+    /// The levels, multiplied by their alpha, that painting the plain tiles' rectangles over clear leaves in each of
+    /// their pixels, as a device that stores 256 levels a channel and multiplies levels as a software one does blends
+    /// them; none where there are no plain tiles.
+    const std::optional<Color32>& PlainLevels() const { return plainLevels; }
 
     /// The list's triangles cut to the changed rectangles, batch by batch, after one batch (without a texture) of plain
     /// rectangles over all of them that is to be drawn without blending, to clear them; their texture coordinates are
@@ -66,7 +68,8 @@ private:
     void MarkUnpaired();
     void Mark(const Box2D& bounds);
     void FindChanged(int columns);
-    /// Marks plain the tiles that only the two triangles of one plain rectangle reach, where it covers them.
+    /// Marks plain the tiles that only plain upright rectangles over all of them reach, each as its two halves, where
+    /// they leave the same levels as in every other plain tile.
     void FindPlain(const DrawList2D& list, int columns, int rows);
     /// Joins the tiles that `reached` marks held, those it marks plain, and the others, into rectangles.
     void FindHeld(int columns, int rows);
@@ -95,13 +98,16 @@ private:
     /// This frame's tiles, row by row from the bottom: 0 where no triangle's bounds reach, 1 where some do, 2 where
     /// they are plain.
     std::vector<std::uint8_t> reached;
-    /// For each tile, how many triangles reach it (past two, three), and the first index of each of the first two.
+    /// For each tile, how many triangles reach it (past `kMostPlainTriangles`, one more), and the first index of each
+    /// of the first ones.
+    static constexpr int kMostPlainTriangles = 6;
     std::vector<std::uint8_t> reachCount;
     std::vector<std::uint32_t> reachedBy;
+    bool plainAllowed = false;
     std::vector<Box2D> held;
     std::vector<Box2D> bare;
     std::vector<Box2D> plain;
-    std::optional<Color32> plainColor;
+    std::optional<Color32> plainLevels;
     std::vector<DrawList2D::PackedVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<DrawList2D::Batch> batches;

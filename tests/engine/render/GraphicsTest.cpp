@@ -1076,9 +1076,12 @@ TEST_F(GraphicsTest, APlainDimmerAloneInATileIsLaidByTheCopyWithThePixelsOfTheLa
     }
 }
 
-// A dimmer at rest over the whole screen, cut by a panel over it, as the guide's talk lays it: the copy lays it in the
-// tiles where it lies alone, with the halo of what glows added as everywhere, and the pixels are the layer's.
-TEST_F(GraphicsTest, ADimmerAtRestCutByAPanelIsLaidByTheCopyWhereItLiesAloneAndOverTheHalo) {
+// A shade fading over the whole screen under a dimmer at rest, both cut by a panel over them, as a stage's change under
+// the guide's talk lays them: the tiles where only the two lie are not painted in the layer, and the copy lays what
+// they would leave there, with the halo of what glows added as everywhere. A label that comes into such a tile and
+// leaves it again is painted there, and the tile with it. Every frame shows the pixels of the same list whose shade and
+// dimmer are drawn as narrow strips, which leave no tile plain, to the byte.
+TEST_F(GraphicsTest, AShadeFadingUnderADimmerIsLaidByTheCopyWhereTheyLieAloneWithThePixelsOfTheLayer) {
     camera->node->Add<Bloom>();
     const Ref<MeshRenderer> square = Show(Plain(Color::White), {0, 3.5f, 0});
     square->mesh = Square(255);
@@ -1088,16 +1091,23 @@ TEST_F(GraphicsTest, ADimmerAtRestCutByAPanelIsLaidByTheCopyWhereItLiesAloneAndO
     }
     constexpr int kWidth = 256;
     constexpr int kHeight = 192;
-    const Color32 dim = Color(0x05 / 255.0f, 0x07 / 255.0f, 0x0d / 255.0f, 0.72f);
+    const Color32 dim = Color(0x05 / 255.0f, 0x07 / 255.0f, 0x0d / 255.0f, 0.35f);
+    constexpr int kFrames = 24;
     const auto play = [&](bool strips) {
         std::vector<TexturePtr> shots;
         std::vector<int> plain;
-        for (int frame = 0; frame < 24; ++frame) {
+        for (int frame = 0; frame < kFrames; ++frame) {
             camera->backgroundColor = Color32(static_cast<std::uint8_t>(frame * 11), 60, 200).ToColor();
-            Graphics::SetOverlay([&label, dim, strips](DrawList2D& list) {
-                list.AddRect({&label}, {{10, 140}, {40, 170}}, {{0, 0}, {1, 1}}, Color::White);
-                for (float x = -10; x < 266; x += strips ? 6 : 276) {
-                    list.AddRect({}, {{x, -10}, {x + (strips ? 6 : 276), 202}}, {}, dim);
+            const Color32 shade(5, 7, 13, static_cast<std::uint8_t>(std::max(0, 230 - frame * 20)));
+            // In frames 14 to 16 the label lies in a tile of the top row.
+            const float labelX = frame >= 14 && frame <= 16 ? 140 : 10;
+            Graphics::SetOverlay([&label, dim, shade, strips, labelX](DrawList2D& list) {
+                list.AddRect({&label}, {{labelX, 140}, {labelX + 30, 170}}, {{0, 0}, {1, 1}}, Color::White);
+                for (const Color32 veil : {shade, dim}) {
+                    if (veil.a == 0) continue;
+                    for (float x = -10; x < 266; x += strips ? 6 : 276) {
+                        list.AddRect({}, {{x, -10}, {x + (strips ? 6 : 276), 202}}, {}, veil);
+                    }
                 }
                 list.AddRect({}, {{150, 20}, {240, 90}}, {}, Color32(30, 40, 60, 255));
                 list.AddRect({&label}, {{160, 30}, {200, 60}}, {{0, 0}, {1, 1}}, Color::White);
@@ -1112,9 +1122,9 @@ TEST_F(GraphicsTest, ADimmerAtRestCutByAPanelIsLaidByTheCopyWhereItLiesAloneAndO
     Graphics::Close();
     Graphics::OpenOffscreen();
     const auto [read, readPlain] = play(true);
-    // A veil that a panel cuts stays in the layer from the first frame.
-    for (int frame = 0; frame < 24; ++frame) {
-        // The three tiles of the top row: the others meet the panel or the dimmer's pieces around it.
+    for (int frame = 0; frame < kFrames; ++frame) {
+        // Three of the top row's four tiles, all but the label's (the first, or in frames 14 to 16 the third): the
+        // others meet the panel or the pieces around it.
         ASSERT_EQ(laidPlain[frame], 64 * 64 * 3) << frame;
         ASSERT_EQ(readPlain[frame], 0) << frame;
         for (int y = 0; y < kHeight; ++y) {

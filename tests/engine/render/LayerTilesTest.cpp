@@ -195,12 +195,23 @@ TEST(LayerTiles, APlainRectangleAloneOverATileMakesItPlain) {
              list.AddRect({}, screen, {}, dim);
          },
          19, std::pair(0, 0)},
-        {"a second dimmer over it",
+        {"a shade under it",
          [&](DrawList2D& list) {
-             list.AddRect({}, screen, {}, dim);
+             list.AddRect({}, screen, {}, other);
              list.AddRect({}, screen, {}, dim);
          },
+         20},
+        {"four of them",
+         [&](DrawList2D& list) {
+             for (int i = 0; i < 4; ++i) list.AddRect({}, screen, {}, dim);
+         },
          0},
+        {"a shade under a part",
+         [&](DrawList2D& list) {
+             list.AddRect({}, {{0, 0}, {128, 200}}, {}, other);
+             list.AddRect({}, screen, {}, dim);
+         },
+         8, std::pair(3, 0)},
         {"short of the tiles it reaches", [&](DrawList2D& list) { list.AddRect({}, {{0, 0}, {100, 100}}, {}, dim); }, 1,
          std::pair(1, 1)},
         {"two colours side by side",
@@ -223,10 +234,11 @@ TEST(LayerTiles, APlainRectangleAloneOverATileMakesItPlain) {
          20},
     };
     for (const auto& [what, paint, plainTiles, held] : cases) {
+        SCOPED_TRACE(what);
         LayerTiles tiles;
         DrawList2D list;
         paint(list);
-        tiles.Update(list, kWidth, kHeight);
+        tiles.Update(list, kWidth, kHeight, SIZE_MAX, 0, true);
         int plain = 0;
         for (int row = 0; row < 4; ++row) {
             for (int column = 0; column < 5; ++column) {
@@ -238,8 +250,10 @@ TEST(LayerTiles, APlainRectangleAloneOverATileMakesItPlain) {
             }
         }
         EXPECT_EQ(plain, plainTiles) << what;
-        EXPECT_EQ(tiles.PlainColor().has_value(), plainTiles > 0) << what;
+        EXPECT_EQ(tiles.PlainLevels().has_value(), plainTiles > 0) << what;
         EXPECT_EQ(AreaOf(tiles.Held()) + AreaOf(tiles.Bare()) + AreaOf(tiles.Plain()), kWidth * kHeight) << what;
+        // Painted all the same: the first frame paints every tile.
+        EXPECT_EQ(AreaOf(tiles.Changed()), kWidth * kHeight) << what;
     }
 }
 

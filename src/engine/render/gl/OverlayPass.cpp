@@ -97,7 +97,7 @@ void OverlayPass::Draw(const DrawList2D& list, int width, int height, FrameStati
 }
 
 bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, FrameStatistics& statistics,
-                            std::size_t batchCount, std::size_t heldBatches) {
+                            std::size_t batchCount, std::size_t heldBatches, bool plainTiles) {
     changed = true;
     if (list.Batches().empty()) {
         // What the layer holds no longer counts: it is drawn whole when there is a list again.
@@ -115,7 +115,7 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
     if (made) PrepareHeldCopy(width, height);
     layer.Begin(width, height, RenderTarget::Kind::Color, RenderTarget::Sampling::Nearest);
     if (made) tiles.Forget();
-    tiles.Update(list, width, height, batchCount, split);
+    tiles.Update(list, width, height, batchCount, split, plainTiles);
     const auto batches = tiles.Batches();
     // What the last frame painted over the copy is on the screen still: the frame that no longer paints it changes
     // the screen too, though no tile changed.
@@ -167,14 +167,11 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
 }
 
 std::optional<Color> OverlayPass::PlainColor() const {
-    const std::optional<Color32>& plain = tiles.PlainColor();
-    if (!plain) return std::nullopt;
-    // The shader multiplies the colour by its alpha, and the device rounds each channel to the nearest of its 256
-    // levels as it stores it (r * a / 255 never lies half way between two). The copy reads a level as the level times
-    // a 255th.
-    const auto level = [](int value) { return static_cast<float>(value) * (1.0f / 255.0f); };
-    const auto times = [&](std::uint8_t channel) { return level((channel * plain->a + 127) / 255); };
-    return Color(times(plain->r), times(plain->g), times(plain->b), level(plain->a));
+    const std::optional<Color32>& levels = tiles.PlainLevels();
+    if (!levels) return std::nullopt;
+    // The copy reads a level as the level times a 255th.
+    const auto level = [](std::uint8_t value) { return static_cast<float>(value) * (1.0f / 255.0f); };
+    return Color(level(levels->r), level(levels->g), level(levels->b), level(levels->a));
 }
 
 void OverlayPass::PrepareHeldCopy(int width, int height) {

@@ -30,8 +30,11 @@ public:
     /// layer's changed rectangles are filled from that picture before the batches from `heldBatches` on are painted
     /// over them: as a veil over the whole screen fades, what lies under it is not painted again in every frame. The
     /// pixels are the same.
+    ///
+    /// With `plainTiles`, it finds where only plain rectangles over all of a tile lie (`PlainAreas`), where whoever
+    /// lays the layer can lay `PlainColor` in place of its texels.
     bool DrawLayer(const DrawList2D& list, int width, int height, FrameStatistics& statistics,
-                   std::size_t batchCount = SIZE_MAX, std::size_t heldBatches = 0);
+                   std::size_t batchCount = SIZE_MAX, std::size_t heldBatches = 0, bool plainTiles = false);
     /// What the batches before `firstBatch` paint over the layer's copy, then the list's batches from `firstBatch` on,
     /// over the bound framebuffer, once the layer of the batches before them has been laid there.
     void DrawOver(const DrawList2D& list, std::size_t firstBatch, int width, int height, FrameStatistics& statistics);
@@ -44,8 +47,9 @@ public:
     /// bottom left, each pixel of the layer in one of them.
     const std::vector<Box2D>& HeldAreas() const { return tiles.Held(); }
     const std::vector<Box2D>& BareAreas() const { return tiles.Bare(); }
-    /// Where the layer holds one plain colour alone, left out of `HeldAreas`, and that colour as the layer holds it,
-    /// multiplied by its alpha: laid by the copy, it gives the pixels that reading the layer there would.
+    /// Where the last DrawLayer found plain tiles, left out of `HeldAreas`, and what the layer holds in each of their
+    /// pixels, multiplied by its alpha: laid by the copy as the layer's texel, it gives the pixels that reading the
+    /// layer there would.
     const std::vector<Box2D>& PlainAreas() const { return tiles.Plain(); }
     std::optional<Color> PlainColor() const;
 

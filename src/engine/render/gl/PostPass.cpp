@@ -16,8 +16,9 @@ enum Step : unsigned {
     kLayer = 1 << 3,
     kNoPicture = 1 << 4,
     kVeil = 1 << 5,
+    kPlain = 1 << 6,
 };
-enum Uniform { uStep, uStrength, uVeil };
+enum Uniform { uStep, uStrength, uVeil, uPlain };
 
 /// The halo is drawn about this many pixels high, so that it looks the same at every size of screen.
 constexpr int kHaloHeight = 90;
@@ -53,6 +54,7 @@ uniform sampler2D uTexture2;
 uniform vec2 uStep;
 uniform vec3 uStrength;
 uniform vec4 uVeil;
+uniform vec4 uPlain;
 SCREEN_SPACE in vec2 vUv;
 out vec4 fragment;
 
@@ -88,6 +90,10 @@ void main() {
     vec4 layer = texture(uTexture2, vUv);
     color = layer.rgb + min(color, 1.0) * (1.0 - layer.a);
 #endif
+#if PLAIN
+    // Where the layer holds these levels in every pixel, laid as its texel would be.
+    color = uPlain.rgb + min(color, 1.0) * (1.0 - uPlain.a);
+#endif
 #if VEIL
     // Over all of it, a colour multiplied by its alpha, as blending would lay it over what the screen held.
     color = uVeil.rgb + min(color, 1.0) * (1.0 - uVeil.a);
@@ -99,8 +105,8 @@ void main() {
 }  // namespace
 
 PostPass::PostPass()
-    : programs(kVertexShader, kFragmentShader, {"EXTRACT", "BLUR", "ADD_BLOOM", "LAYER", "NO_PICTURE", "VEIL"},
-               {"uStep", "uStrength", "uVeil"}) {}
+    : programs(kVertexShader, kFragmentShader, {"EXTRACT", "BLUR", "ADD_BLOOM", "LAYER", "NO_PICTURE", "VEIL", "PLAIN"},
+               {"uStep", "uStrength", "uVeil", "uPlain"}) {}
 
 void PostPass::PrepareBloom(const RenderTarget& picture, const Rect& glowing, Color strength,
                             FrameStatistics& statistics) {
@@ -167,23 +173,21 @@ void PostPass::Compose(const RenderTarget* picture, const Rect& glowing, const R
     const Rect reach = glowing.IsEmpty() ? Rect{} : HaloReach(glowing, halo.Width(), halo.Height(), SizeOf(*picture));
     // Each pixel is drawn once: with the halo added where it can reach, and copied alone around that, which costs less
     // than adding it. The two meet on whole pixels. Where the layer is clear, reading it would change nothing: laid
-    // over what the screen holds, which is never beyond white, a clear pixel leaves it as it is. Where it holds one
-    // plain colour alone, as a dimmer over the whole screen leaves it, the copy lays that colour as it would lay the
-    // layer's texel, unless it lays a veil of its own.
+    // over what the screen holds, which is never beyond white, a clear pixel leaves it as it is. Where it holds the
+    // same levels in every pixel of a tile, as a dimmer over the whole screen leaves it, the copy lays those levels as
+    // it would lay the layer's texel.
     const Rect part = reach.IsEmpty() ? Rect{} : Within(reach, width, height);
     const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
     const Box2D whole{{0, 0}, screen.Max()};
-    const bool laysPlain = layer && plainColor && !veil && !plain.empty();
-    const bool byTiles = layer && (!bare.empty() || !plain.empty());
+    const std::span<const Box2D> laid = layer && plainColor ? plain : std::span<const Box2D>();
+    const bool byTiles = layer && (!bare.empty() || !laid.empty());
     const std::span<const Box2D> read = byTiles ? held : std::span<const Box2D>(&whole, 1);
     const std::span<const Box2D> unread = byTiles ? bare : std::span<const Box2D>();
-    const std::span<const Box2D> readPlain = byTiles && !laysPlain ? plain : std::span<const Box2D>();
-    const std::span<const Box2D> laid = laysPlain ? plain : std::span<const Box2D>();
     const auto areaOf = [](const Box2D& box) { return Rect::FromCorners(box.min, box.max); };
     const unsigned over = layer ? kLayer : 0U;
     const auto useLaid = [&](unsigned bits) {
-        programs.Use(bits | kVeil);
-        glUniform4f(programs.Location(uVeil), plainColor->r, plainColor->g, plainColor->b, plainColor->a);
+        use(bits | kPlain);
+        glUniform4f(programs.Location(uPlain), plainColor->r, plainColor->g, plainColor->b, plainColor->a);
     };
     if (layer) layer->BindColor(2);
     picture->BindColor(0);
@@ -198,9 +202,7 @@ void PostPass::Compose(const RenderTarget* picture, const Rect& glowing, const R
         for (const Box2D& box : laid) CoverAround(areaOf(box), part, width, height, statistics);
     }
     use(kCopy | over);
-    for (const std::span<const Box2D> areas : {read, readPlain}) {
-        for (const Box2D& box : areas) CoverAround(areaOf(box), part, width, height, statistics);
-    }
+    for (const Box2D& box : read) CoverAround(areaOf(box), part, width, height, statistics);
     if (part.IsEmpty()) return glDisable(GL_SCISSOR_TEST);
 
     halo.BindColor(1);
@@ -225,7 +227,6 @@ void PostPass::Compose(const RenderTarget* picture, const Rect& glowing, const R
     }
     use(kAddBloom | over);
     addHalo(read);
-    addHalo(readPlain);
     glDisable(GL_SCISSOR_TEST);
 }
 
