@@ -32,16 +32,22 @@ public:
     /// The body on its node, if any; looked for again only once the node's components have changed.
     const Body* BodyHere() const;
 
-    /// The sizes that the shape is made from, besides the centre.
-    virtual Vec3 Dimensions() const = 0;
+    /// The sizes that the shape is made from, besides the centre. Not virtual: the separation reads them for every
+    /// collider at each fixed step, and a call through the table stalls there.
+    Vec3 Dimensions() const;
 
     void OnEnable() final;
     void OnDisable() final;
 
 protected:
+    enum class Kind : std::uint8_t { Box, Sphere, Capsule };
+    explicit Collider(Kind shapeKind) : kind(shapeKind) {}
+
     virtual Shape ShapeInWorld() const = 0;
 
 private:
+    Kind kind;
+
     struct Remembered {
         int node =
             0;  ///< The node's instance id, which a copy of the collider does not share; 0 before the first shape.
@@ -64,10 +70,8 @@ class BoxCollider final : public Collider {
 public:
     Vec3 size = Vec3::One;
 
-    BoxCollider() = default;
-    explicit BoxCollider(Vec3 boxSize, Vec3 boxCenter = {}) : size(boxSize) { center = boxCenter; }
-
-    Vec3 Dimensions() const override { return size; }
+    BoxCollider() : Collider(Kind::Box) {}
+    explicit BoxCollider(Vec3 boxSize, Vec3 boxCenter = {}) : Collider(Kind::Box), size(boxSize) { center = boxCenter; }
 
 protected:
     Shape ShapeInWorld() const override;
@@ -77,10 +81,8 @@ class SphereCollider final : public Collider {
 public:
     float radius = 0.5F;
 
-    SphereCollider() = default;
-    explicit SphereCollider(float sphereRadius) : radius(sphereRadius) {}
-
-    Vec3 Dimensions() const override { return {radius, 0, 0}; }
+    SphereCollider() : Collider(Kind::Sphere) {}
+    explicit SphereCollider(float sphereRadius) : Collider(Kind::Sphere), radius(sphereRadius) {}
 
 protected:
     Shape ShapeInWorld() const override;
@@ -93,17 +95,25 @@ public:
     /// From tip to tip.
     float height = 2;
 
-    CapsuleCollider() = default;
+    CapsuleCollider() : Collider(Kind::Capsule) {}
     CapsuleCollider(float capsuleRadius, float capsuleHeight, Vec3 capsuleCenter = {})
-        : radius(capsuleRadius), height(capsuleHeight) {
+        : Collider(Kind::Capsule), radius(capsuleRadius), height(capsuleHeight) {
         center = capsuleCenter;
     }
-
-    Vec3 Dimensions() const override { return {radius, height, 0}; }
 
 protected:
     Shape ShapeInWorld() const override;
 };
+
+inline Vec3 Collider::Dimensions() const {
+    switch (kind) {
+        case Kind::Box: return static_cast<const BoxCollider*>(this)->size;
+        case Kind::Sphere: return {static_cast<const SphereCollider*>(this)->radius, 0, 0};
+        case Kind::Capsule: break;
+    }
+    const auto* capsule = static_cast<const CapsuleCollider*>(this);
+    return {capsule->radius, capsule->height, 0};
+}
 
 /// Makes the collider on its node keep apart from the others. After each fixed step bodies that overlap are
 /// pushed apart, and out of every collider without a body, along the ground only. There is no momentum.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -65,6 +66,109 @@ struct Obstacle {
     float top;
 };
 
+/// The obstacles' rows by the cells of a grid on the ground that their boxes reach, so that a body is tested only
+/// against the rows near it. A cell holds its rows as the bits of one word, so that they come in their order; with
+/// more rows than a word holds, every row is near.
+class ObstacleGrid {
+public:
+    static constexpr std::size_t kMostRows = 64;
+
+    void Build(std::span<const Obstacle> rows) {
+        count = rows.size();
+        everywhere = 0;
+        cells.clear();
+        across = 0;
+        if (count > kMostRows) return;
+        float minX = INFINITY;
+        float minZ = INFINITY;
+        float maxX = -INFINITY;
+        float maxZ = -INFINITY;
+        for (const Obstacle& row : rows) {
+            if (!Finite(row)) continue;
+            minX = std::min(minX, row.centerX - row.extentX);
+            maxX = std::max(maxX, row.centerX + row.extentX);
+            minZ = std::min(minZ, row.centerZ - row.extentZ);
+            maxZ = std::max(maxZ, row.centerZ + row.extentZ);
+        }
+        // A test's rounding may reach a little past a box's edge: every box is taken a margin wider.
+        const float margin =
+            kMargin * (1 + std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minZ), std::fabs(maxZ)}));
+        originX = minX - margin;
+        originZ = minZ - margin;
+        const float spanX = maxX - minX + 2 * margin;
+        const float spanZ = maxZ - minZ + 2 * margin;
+        const bool placed = std::isfinite(spanX) && std::isfinite(spanZ) && spanX > 0 && spanZ > 0;
+        across = placed ? std::clamp<std::size_t>(
+                              static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<float>(count)))), 1, kMostAcross)
+                        : 1;
+        perCellX = placed ? static_cast<float>(across) / spanX : 0;
+        perCellZ = placed ? static_cast<float>(across) / spanZ : 0;
+        cells.assign(across * across, 0);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Obstacle& row = rows[i];
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            if (!placed || !Finite(row)) {
+                everywhere |= bit;
+                continue;
+            }
+            const std::size_t x0 = Cell(row.centerX - row.extentX - margin, originX, perCellX);
+            const std::size_t x1 = Cell(row.centerX + row.extentX + margin, originX, perCellX);
+            const std::size_t z0 = Cell(row.centerZ - row.extentZ - margin, originZ, perCellZ);
+            const std::size_t z1 = Cell(row.centerZ + row.extentZ + margin, originZ, perCellZ);
+            for (std::size_t z = z0; z <= z1; ++z) {
+                for (std::size_t x = x0; x <= x1; ++x) cells[z * across + x] |= bit;
+            }
+        }
+    }
+
+    /// Whether the rows are held by the grid, or too many.
+    bool Holds() const { return count <= kMostRows; }
+
+    /// The rows whose boxes may come within `reach` of (x, z) along both axes, as bits; all where the point or the
+    /// reach is not a number.
+    std::uint64_t Near(float x, float z, float reach) const {
+        const std::uint64_t all = count == kMostRows ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+        // The point's own rounding, as the boxes'.
+        const float wider = reach + kMargin * (1 + std::fabs(x) + std::fabs(z) + std::fabs(reach));
+        if (!std::isfinite(wider)) return all;
+        const std::size_t x0 = Cell(x - wider, originX, perCellX);
+        const std::size_t x1 = Cell(x + wider, originX, perCellX);
+        const std::size_t z0 = Cell(z - wider, originZ, perCellZ);
+        const std::size_t z1 = Cell(z + wider, originZ, perCellZ);
+        std::uint64_t near = everywhere;
+        for (std::size_t cz = z0; cz <= z1; ++cz) {
+            const std::uint64_t* line = &cells[cz * across];
+            for (std::size_t cx = x0; cx <= x1; ++cx) near |= line[cx];
+        }
+        return near;
+    }
+
+private:
+    static constexpr std::size_t kMostAcross = 8;
+    static constexpr float kMargin = 1e-4F;
+
+    static bool Finite(const Obstacle& row) {
+        return std::isfinite(row.centerX) && std::isfinite(row.centerZ) && std::isfinite(row.extentX) &&
+               std::isfinite(row.extentZ);
+    }
+
+    /// The cell along one axis that holds `at`, held to the grid: no box reaches past its edge.
+    std::size_t Cell(float at, float origin, float perCell) const {
+        const float place = (at - origin) * perCell;
+        if (!(place > 0)) return 0;
+        return std::min(static_cast<std::size_t>(std::min(place, static_cast<float>(across))), across - 1);
+    }
+
+    std::size_t count = 0;
+    std::size_t across = 0;
+    float originX = 0;
+    float originZ = 0;
+    float perCellX = 0;
+    float perCellZ = 0;
+    std::vector<std::uint64_t> cells;
+    std::uint64_t everywhere = 0;
+};
+
 /// A collider of the roster as the separation last saw it: whether it was a trigger, the body on its node when its
 /// components last changed, and for an obstacle its row and what that row was read from.
 struct Member {
@@ -85,6 +189,10 @@ public:
         Gather();
         if (movers.empty()) return;
         SeparateMovers();
+        if (gridStale) {
+            grid.Build(obstacles);
+            gridStale = false;
+        }
         // Last, so that a crowd cannot press one of its number into a wall.
         for (Mover& mover : movers) ClearObstacles(mover);
         for (const Mover& mover : movers) {
@@ -161,6 +269,7 @@ private:
         obstacles[member.row] = {&collider,        bounds.center.x, bounds.center.z, bounds.extents.x,
                                  bounds.extents.z, bounds.Min().y,  bounds.Max().y};
         shapes[member.row] = shape;
+        gridStale = true;
     }
 
     static Mover MoverOf(Collider& collider, const Body& body) {
@@ -173,7 +282,7 @@ private:
 
     bool Collide(Collider& a, Collider& b) const {
         if (a.node == b.node) return false;
-        return !ignoredPairs.contains(PairOf(&a, &b));
+        return ignoredPairs.empty() || !ignoredPairs.contains(PairOf(&a, &b));
     }
 
     /// Sweeps along x, so that only neighbours are compared.
@@ -203,21 +312,46 @@ private:
     }
 
     /// Pushes one body out of the obstacles in the roster's order. Each push moves only this body, so taking the
-    /// bodies one by one pushes each as taking the obstacles one by one would.
+    /// bodies one by one pushes each as taking the obstacles one by one would. Only the rows that the grid puts near
+    /// the body are tested, and after a push those near where it went, that come later.
     void ClearObstacles(Mover& mover) const {
         if (mover.give == 0) return;
+        if (!grid.Holds()) {
+            ClearRows(mover, [&](std::size_t i) { return i + 1; });
+            return;
+        }
+        std::uint64_t near = grid.Near(mover.center.x, mover.center.z, mover.radius);
+        ClearRows(
+            mover,
+            [&](std::size_t i) {
+                const std::uint64_t later = i + 1 < ObstacleGrid::kMostRows ? ~std::uint64_t{0} << (i + 1) : 0;
+                near &= later;
+                return near == 0 ? obstacles.size() : static_cast<std::size_t>(std::countr_zero(near));
+            },
+            [&](Vec3 center, std::size_t i) {
+                const std::uint64_t later = i + 1 < ObstacleGrid::kMostRows ? ~std::uint64_t{0} << (i + 1) : 0;
+                near = grid.Near(center.x, center.z, mover.radius) & later;
+            });
+    }
+
+    /// Tests the rows from the first that `next(-1)` gives, each followed by `next(row)`; `pushed` learns of a push.
+    template <class Next, class Pushed = void (*)(Vec3, std::size_t)>
+    void ClearRows(Mover& mover, Next next, Pushed pushed = [](Vec3, std::size_t) {}) const {
         // Kept in locals, which the pushes cannot reach, so that the loop need not read them again.
         Vec3 center = mover.center;
         const float radius = mover.radius;
         const std::span<const Obstacle> rows = obstacles;
         std::optional<float> feet;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (std::size_t i = next(static_cast<std::size_t>(-1)); i < rows.size(); i = next(i)) {
             const Obstacle& obstacle = rows[i];
             if (std::fabs(center.x - obstacle.centerX) - obstacle.extentX >= radius) continue;
             if (std::fabs(center.z - obstacle.centerZ) - obstacle.extentZ >= radius) continue;
             if (!feet) feet = std::max(mover.bottom, mover.collider->node->Position().y);
             if (obstacle.top <= *feet + kFloorHeight || obstacle.bottom >= mover.top) continue;
-            if (Collide(*mover.collider, *obstacle.collider)) center += PushOutOf(shapes[i], center, radius);
+            if (!Collide(*mover.collider, *obstacle.collider)) continue;
+            const Vec3 push = PushOutOf(shapes[i], center, radius);
+            center += push;
+            if (push != Vec3::Zero) pushed(center, i);
         }
         mover.center = center;
     }
@@ -229,6 +363,8 @@ private:
     std::vector<Mover> movers;
     std::vector<Obstacle> obstacles;
     std::vector<Shape> shapes;
+    ObstacleGrid grid;
+    bool gridStale = true;
 };
 
 }  // namespace

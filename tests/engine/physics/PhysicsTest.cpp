@@ -309,6 +309,65 @@ TEST_F(PhysicsTest, ObstaclesPushBodiesOutUnlessIgnored) {
     EXPECT_NEAR(std::fabs(flying->node->Position().x), 1.4, 1e-3);
 }
 
+// A body is tested only against the obstacles near it, and after a push against those near where it went: bodies end
+// where testing every obstacle in the roster's order puts them, which is what the separation does with more obstacles
+// than its grid holds.
+TEST_F(PhysicsTest, BodiesEndWhereTestingEveryObstacleInOrderPutsThem) {
+    using Scene = std::function<void(std::vector<Ref<Node>>&, std::vector<Ref<CapsuleCollider>>&)>;
+    const auto settle = [](const Scene& scene, bool farWalls) {
+        std::vector<Ref<Node>> made;
+        std::vector<Ref<CapsuleCollider>> bodies;
+        scene(made, bodies);
+        // Far from the rest: they push no one, but leave the grid too many rows to hold.
+        for (int i = 0; farWalls && i < 64; ++i) made.push_back(Wall({1000.0F + 3 * i, 1, 0}, Vec3::One)->node);
+        // Step by step, as frames would take a number of steps that depends on the clock.
+        std::vector<Vec3> places;
+        for (int step = 0; step < 12; ++step) {
+            Physics::SeparateBodies();
+            for (const auto& body : bodies) places.push_back(body->node->Position());
+        }
+        for (const Ref<Node>& node : made) node->Destroy();
+        for (const auto& body : bodies) body->node->Destroy();
+        RunFrames(1);
+        return places;
+    };
+    const Scene crowd = [](auto& made, auto& bodies) {
+        std::mt19937 random(11);
+        const auto between = [&](float low, float high) {
+            return std::uniform_real_distribution<float>(low, high)(random);
+        };
+        for (int i = 0; i < 48; ++i) {
+            const Vec3 size{between(0.2F, 3), between(0.5F, 3), between(0.2F, 3)};
+            made.push_back(Wall({between(-8, 8), between(0, 1.5F), between(-8, 8)}, size, between(0, 360))->node);
+        }
+        for (int i = 0; i < 40; ++i) bodies.push_back(Monster({between(-8, 8), 0, between(-8, 8)}, between(0.5F, 3)));
+    };
+    // A body deep in a wall leaves it by its nearest side, into a wall that lay cells away from where it stood.
+    const Scene pushedAcross = [](auto& made, auto& bodies) {
+        made.push_back(Wall({0, 1, 0}, {4, 2, 4})->node);
+        made.push_back(Wall({2.6F, 1, 0}, {0.4F, 2, 1})->node);
+        for (int x = -3; x <= 3; ++x) {
+            for (int z = -3; z <= 3; ++z) {
+                if (std::abs(x) > 2 || std::abs(z) > 2)
+                    made.push_back(Wall({1.0F * x, 1, 1.0F * z}, Vec3::One / 10)->node);
+            }
+        }
+        bodies.push_back(Monster({0.1F, 0, 0}));
+    };
+    for (const Scene* scene : {&crowd, &pushedAcross}) {
+        const std::vector<Vec3> near = settle(*scene, false);
+        const std::vector<Vec3> every = settle(*scene, true);
+        ASSERT_EQ(near.size(), every.size());
+        for (std::size_t i = 0; i < near.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(near[i].x, every[i].x);
+            EXPECT_EQ(near[i].z, every[i].z);
+        }
+    }
+    // Out of the first wall by its side at 2.4, and back out of the second.
+    EXPECT_NEAR(settle(pushedAcross, false).front().x, 2, 1e-4);
+}
+
 // The separation keeps its lists of bodies and obstacles from step to step: each change between steps must reach them.
 TEST_F(PhysicsTest, TheSeparationFollowsWhatChangedSinceTheLastStep) {
     struct Case {
