@@ -11,8 +11,9 @@ namespace vorlane {
 /// Hooks may add and remove members while the list is being walked.
 class HookList {
 public:
-    /// `listNumber` picks the entry of Component::Life::listIndex that this list keeps.
-    explicit HookList(std::size_t listNumber) : number(listNumber) {}
+    /// `listNumber` picks the entry of Component::Life::listIndex that this list keeps. A list of hooks that wait
+    /// for OnStart visits only started members; the list of the starts itself visits all.
+    explicit HookList(std::size_t listNumber, bool startedOnly = true) : number(listNumber), startedOnly(startedOnly) {}
 
     /// A component that was disabled only a moment ago keeps its place.
     void Add(Component& component, int priority = 0);
@@ -21,12 +22,15 @@ public:
     void SetRunning(Component& component, bool running);
     /// A resting member keeps its place, and walks pass it by until it wakes. Joining again wakes it.
     void SetResting(Component& component, bool resting);
+    /// Follows a member as it starts: walks visit only started members.
+    void SetStarted(Component& component);
     bool IsEmpty() const { return entries.empty(); }
 
     /// Which members a walk visits, by whether their classes work for the eye alone (`Component::kWorksForTheEye`).
     enum class Members { All, NotForTheEye, ForTheEye };
 
-    /// Visits the members that are running. Those that join meanwhile wait for the next walk.
+    /// Visits the members that are running (and started, in a list of started members). Those that join meanwhile wait
+    /// for the next walk.
     template <class Visit>
     void ForEach(Visit visit, Members members = Members::All) {
         Tidy();
@@ -42,7 +46,7 @@ public:
             const Entry& entry = entries[i];
             if (entry.component == nullptr || !entry.running) {
                 untidy = true;
-            } else if (!entry.resting &&
+            } else if (entry.started && !entry.resting &&
                        (members == Members::All || entry.forTheEye == (members == Members::ForTheEye))) {
                 visit(*entry.component);
             }
@@ -53,16 +57,20 @@ private:
     struct Entry {
         Component* component;
         int priority;
-        /// The component's own `running`, kept beside it.
+        /// The component's own `running`, kept beside it, and its `started` where the list waits for that.
         bool running;
+        bool started;
         bool forTheEye;
         bool resting = false;
     };
 
     /// Drops the members that have stopped running and sorts the newcomers in.
     void Tidy();
+    /// Whether the entry stays where it is at a tidying, as do all before it.
+    bool KeepsPlace(std::size_t index) const;
 
     std::size_t number;
+    bool startedOnly;
     std::vector<Entry> entries;
     bool untidy = false;
 };

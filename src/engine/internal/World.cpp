@@ -95,6 +95,7 @@ void World::RunStarts() {
         starts.ForEach([this](Component& component) {
             starts.Remove(component);
             component.life.started = true;
+            for (HookList* list : {&fixedSteps, &frames, &lateFrames}) list->SetStarted(component);
             Call(component, "OnStart", &Component::OnStart);
         });
     }
@@ -103,7 +104,7 @@ void World::RunStarts() {
 void World::RunFixedSteps() {
     RunStarts();
     fixedSteps.ForEach([](Component& component) {
-        if (component.life.started) Call(component, "OnFixedStep", &Component::OnFixedStep);
+        Call(component, "OnFixedStep", &Component::OnFixedStep);
     });
 }
 
@@ -115,7 +116,7 @@ void World::RunFrames(EyeWork eyeWork) {
     RunStarts();
     frames.ForEach(
         [](Component& component) {
-            if (component.life.started) Call(component, "OnFrame", &Component::OnFrame);
+            Call(component, "OnFrame", &Component::OnFrame);
         },
         MembersOf(eyeWork));
 }
@@ -124,7 +125,7 @@ void World::RunLateFrames(EyeWork eyeWork) {
     RunStarts();
     lateFrames.ForEach(
         [](Component& component) {
-            if (component.life.started) Call(component, "OnLateFrame", &Component::OnLateFrame);
+            Call(component, "OnLateFrame", &Component::OnLateFrame);
         },
         MembersOf(eyeWork));
 }
@@ -134,12 +135,12 @@ void World::RunEyeWork() {
     // keep every entry in its place are safe there.
     frames.ForEachInPlace(
         [](Component& component) {
-            if (component.life.started) Call(component, "OnFrame", &Component::OnFrame);
+            Call(component, "OnFrame", &Component::OnFrame);
         },
         HookList::Members::ForTheEye);
     lateFrames.ForEachInPlace(
         [](Component& component) {
-            if (component.life.started) Call(component, "OnLateFrame", &Component::OnLateFrame);
+            Call(component, "OnLateFrame", &Component::OnLateFrame);
         },
         HookList::Members::ForTheEye);
 }

@@ -119,7 +119,7 @@ private:
     void MarkDestroyed(Component& component);
     void Free(Node* node);
 
-    HookList starts{0};
+    HookList starts{0, false};
     HookList fixedSteps{1};
     HookList frames{2};
     HookList lateFrames{3};
