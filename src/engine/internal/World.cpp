@@ -6,6 +6,20 @@
 #include "engine/internal/Scheduler.h"
 
 namespace vorlane {
+namespace {
+
+/// One hook of a walk, called through the component's table and reported as `World::Call` reports it: the walks make
+/// most of the calls of a frame, and a member pointer passed at run time costs a test and a jump more for each.
+template <void (Component::*Hook)()>
+[[gnu::always_inline]] inline void CallHook(Component& component, const char* hookName) {
+    try {
+        (component.*Hook)();
+    } catch (...) {
+        Errors::ReportCurrent(component.ClassName() + "::" + hookName);
+    }
+}
+
+}  // namespace
 
 World& World::Get() {
     return Lasting<World>();
@@ -103,9 +117,7 @@ void World::RunStarts() {
 
 void World::RunFixedSteps() {
     RunStarts();
-    fixedSteps.ForEach([](Component& component) {
-        Call(component, "OnFixedStep", &Component::OnFixedStep);
-    });
+    fixedSteps.ForEach([](Component& component) { CallHook<&Component::OnFixedStep>(component, "OnFixedStep"); });
 }
 
 HookList::Members World::MembersOf(EyeWork eyeWork) {
@@ -114,35 +126,23 @@ HookList::Members World::MembersOf(EyeWork eyeWork) {
 
 void World::RunFrames(EyeWork eyeWork) {
     RunStarts();
-    frames.ForEach(
-        [](Component& component) {
-            Call(component, "OnFrame", &Component::OnFrame);
-        },
-        MembersOf(eyeWork));
+    frames.ForEach([](Component& component) { CallHook<&Component::OnFrame>(component, "OnFrame"); },
+                   MembersOf(eyeWork));
 }
 
 void World::RunLateFrames(EyeWork eyeWork) {
     RunStarts();
-    lateFrames.ForEach(
-        [](Component& component) {
-            Call(component, "OnLateFrame", &Component::OnLateFrame);
-        },
-        MembersOf(eyeWork));
+    lateFrames.ForEach([](Component& component) { CallHook<&Component::OnLateFrame>(component, "OnLateFrame"); },
+                       MembersOf(eyeWork));
 }
 
 void World::RunEyeWork() {
     // Starts wait for the frame: this may run within any walk, that of the starts included, and only walks that
     // keep every entry in its place are safe there.
-    frames.ForEachInPlace(
-        [](Component& component) {
-            Call(component, "OnFrame", &Component::OnFrame);
-        },
-        HookList::Members::ForTheEye);
-    lateFrames.ForEachInPlace(
-        [](Component& component) {
-            Call(component, "OnLateFrame", &Component::OnLateFrame);
-        },
-        HookList::Members::ForTheEye);
+    frames.ForEachInPlace([](Component& component) { CallHook<&Component::OnFrame>(component, "OnFrame"); },
+                          HookList::Members::ForTheEye);
+    lateFrames.ForEachInPlace([](Component& component) { CallHook<&Component::OnLateFrame>(component, "OnLateFrame"); },
+                              HookList::Members::ForTheEye);
 }
 
 // ---- Destruction ----
