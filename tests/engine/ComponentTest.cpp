@@ -88,6 +88,41 @@ TEST_F(ComponentTest, HooksComeInOrderAndLateOnesByPriority) {
     EXPECT_FALSE(a->node->Get<Probe>());
 }
 
+// A walk's list keeps each member's place as members leave and newcomers are sorted in between those that stay: a
+// member told a stale place would take another's entry with it when it leaves.
+TEST_F(ComponentTest, LateHooksKeepTheirPrioritiesAsMembersComeAndGo) {
+    std::map<std::string, Ref<Probe>> probes;
+    for (const auto& [name, priority] : {std::pair{"a", 0}, {"b", 10}, {"c", 20}, {"d", 30}}) {
+        probes[name] = Spawn<Probe>(name, Probe::Reactions{}, priority);
+    }
+    const auto lateCalls = [] {
+        std::vector<std::string> lates;
+        for (const std::string& call : TakeCalls()) {
+            if (call.ends_with(" late")) lates.push_back(call.substr(0, call.size() - 5));
+        }
+        return lates;
+    };
+    RunFrames();
+    EXPECT_THAT(lateCalls(), ElementsAre("a", "b", "c", "d"));
+
+    probes["c"]->SetEnabled(false);
+    probes["e"] = Spawn<Probe>("e", Probe::Reactions{}, 5);
+    RunFrames();
+    EXPECT_THAT(lateCalls(), ElementsAre("a", "e", "b", "d"));
+
+    // The newcomer moved two places back, and the member it passed one.
+    probes["e"]->SetEnabled(false);
+    probes["f"] = Spawn<Probe>("f", Probe::Reactions{}, 25);
+    RunFrames();
+    EXPECT_THAT(lateCalls(), ElementsAre("a", "b", "f", "d"));
+
+    probes["e"]->SetEnabled(true);
+    probes["b"]->SetEnabled(false);
+    probes["d"]->node->Destroy();
+    RunFrames();
+    EXPECT_THAT(lateCalls(), ElementsAre("a", "e", "f"));
+}
+
 TEST_F(ComponentTest, NothingRunsUnderAnInactiveAncestor) {
     const auto popup = Node::Create("popup");
     popup->SetActive(false);
