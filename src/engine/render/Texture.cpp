@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "base/Log.h"
+#include "engine/FrameLoop.h"
 #include "engine/Resources.h"
 #include "engine/render/gl/GpuResources.h"
 
@@ -81,7 +82,15 @@ std::uint64_t Texture::DestroyedCount() {
 std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file) {
     PngImage image;
     if (!png_image_begin_read_from_file(&image, file.c_str())) return nullptr;
-    auto texture = FinishReading(image);
+    // Where no picture is made, only what reads the pixels decodes them, when it first does, as after they were let go:
+    // the title's pictures would be decoded for nobody.
+    std::shared_ptr<Texture> texture;
+    if (!FrameLoop::PicturesMade() && FitsADevice(image)) {
+        texture.reset(
+            new Texture(static_cast<int>(image.width), static_cast<int>(image.height), Format::Rgba, Unfilled{}));
+    } else {
+        texture = FinishReading(image);
+    }
     if (texture) {
         texture->name = file.stem().string();
         texture->file = file;

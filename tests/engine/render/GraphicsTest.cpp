@@ -1635,5 +1635,24 @@ TEST(Texture, SurvivesAPngAndRefusesWhatIsNone) {
     EXPECT_FALSE(picture.SavePng(file / "below.png"));
 }
 
+// Where no picture is made, a picture's pixels are decoded only once something reads them.
+TEST(Texture, WhereNoPictureIsMadeAPngIsDecodedWhenFirstRead) {
+    const auto file = std::filesystem::temp_directory_path() / ("unread-" + std::to_string(getpid()) + ".png");
+    Texture picture(3, 2);
+    picture.SetPixel(2, 1, {10, 20, 30, 40});
+    ASSERT_TRUE(picture.SavePng(file));
+    FrameLoop::SetPicturesMade(false);
+    const ScopeGuard madeAgain([] { FrameLoop::SetPicturesMade(true); });
+
+    const auto loaded = Texture::LoadPng(file);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Width(), 3);
+    EXPECT_EQ(loaded->Height(), 2);
+    EXPECT_FALSE(loaded->HoldsBytes());
+    EXPECT_EQ(loaded->GetPixel(2, 1), (Color32{10, 20, 30, 40}));
+    EXPECT_TRUE(std::ranges::equal(loaded->Bytes(), picture.Bytes()));
+    std::filesystem::remove(file);
+}
+
 }  // namespace
 }  // namespace vorlane
