@@ -146,9 +146,15 @@ void ClipPlayer::AdvanceAll(float delta, bool pose) {
 void ClipPlayer::Advance(float delta) {
     // A clip that a handler begins in this frame waits for the next, wherever it lies in the list.
     for (ClipState& state : states) state.runAtFrameStart = state.run;
-    for (std::size_t i = 0; i < states.size() && IsActiveAndEnabled(); ++i) {
-        ClipState& state = states[i];
-        if (!state.enabled || state.run != state.runAtFrameStart) continue;
+    // The states that do not move are passed over by an iterator, as nothing changes the list meanwhile; after one
+    // that moves, whose handlers may add states, the walk goes on from its place.
+    for (std::size_t i = 0; IsActiveAndEnabled(); ++i) {
+        const auto end = states.end();
+        auto next = states.begin() + static_cast<std::ptrdiff_t>(i);
+        while (next != end && !(next->enabled && next->run == next->runAtFrameStart)) ++next;
+        if (next == end) break;
+        i = static_cast<std::size_t>(next - states.begin());
+        ClipState& state = *next;
         AdvanceFade(state, delta);
         if (state.enabled) AdvanceTime(state, delta);
     }
