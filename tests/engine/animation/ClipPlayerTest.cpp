@@ -90,6 +90,23 @@ TEST_F(ClipPlayerTest, AHandlerCanChangeTheClipOrKillTheActor) {
     EXPECT_THAT(listener->heard, ElementsAre(1, 1));
 }
 
+// A frame moves the clips that were playing at its start, wherever they lie among the player's clips, and a clip that
+// a handler begins waits for the next frame.
+TEST_F(ClipPlayerTest, AFrameMovesTheClipsThatWerePlayingAtItsStart) {
+    for (int i = 0; i < 9; ++i) player->AddClip(MakeClip("c" + std::to_string(i), Wrap::Loop));
+    player->Play("c2");
+    player->CrossFade("c7", 10);
+    listener->react = [&] {
+        if (!player->IsPlaying("c8")) player->CrossFade("c8", 10);
+    };
+    ClipPlayer::AdvanceAll(0.25F, false);
+    EXPECT_EQ(player->State("c2")->time, 0.25);
+    EXPECT_EQ(player->State("c7")->time, 0.25);
+    EXPECT_EQ(player->State("c8")->time, 0);
+    ClipPlayer::AdvanceAll(0.25F, false);
+    EXPECT_EQ(player->State("c8")->time, 0.25);
+}
+
 TEST_F(ClipPlayerTest, AnInterruptedAttackIsSilentAndBeginsAfresh) {
     player->AddClip(std::make_shared<Clip>(Clip{.name = "stun", .wrap = Wrap::Loop}));
     player->Play("once");
