@@ -256,7 +256,7 @@ void CrystalGhosts::BuildSquad(const Pick& pick, int index) {
     const Ref<Node> head = copy->AddChild("Head");
     head->SetPosition({h.x, _groundY + height + kHeadLift, h.z});
     _squads[s].head = head;
-    _squads[s].nameTxt = MakeText(pick.e.nick, kNameFont, NAME_COLOR);
+    _squads[s].nameTxt = MakeText(CrystalManager::ShownName(pick.e.uid, pick.e.nick), kNameFont, NAME_COLOR);
 
     if (pick.prof && pick.prof->xprofile && CrystalManager::GhostAllies) AddCompanions(*pick.prof, s, h, d, l);
 }

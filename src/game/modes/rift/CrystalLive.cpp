@@ -123,7 +123,7 @@ void CrystalManager::ApplyRaid(const Json& raid) {
     if (raid.Has("feverUntil")) FeverUntilMs = std::max(FeverUntilMs, ToLong(raid["feverUntil"], 0));
     if (raid.Has("feverPhase")) FeverPhase = std::max(FeverPhase, ToInt(raid["feverPhase"], 0));
     const Json& killer = raid["killer"];
-    KillerNick = killer.IsObject() ? ShownName(killer["uid"].ToText(), killer["nick"].ToText()) : std::string();
+    KillerNick = killer.IsObject() ? killer["nick"].ToText() : std::string();
     KillerUid = killer.IsObject() ? killer["uid"].ToText() : std::string();
     KillerRaw = killer.IsObject() ? ToDouble(killer["raw"], 0) : 0;
     Killed = killedAt > 0;
@@ -174,7 +174,7 @@ void CrystalManager::ParseRank(const Json& raw) {
         ranker->scoreD =
             row.Has("d") ? ToDouble(row["d"], static_cast<double>(ranker->score)) : static_cast<double>(ranker->score);
         ranker->uid = row["u"].ToText();
-        ranker->xbase->NickName = row.Has("n") ? ShownName(row["u"].ToText(), row["n"].ToText()) : "-";
+        ranker->xbase->NickName = row.Has("n") ? row["n"].ToText() : "-";
         ranker->rank = static_cast<int>(_rank.size());
         if (!myKey.empty() && ranker->uid == myKey) {
             _myRank = ranker;

@@ -196,8 +196,9 @@ std::string CrystalRankSlot::NickLine(const RankerInfo& info, bool mine) {
         if (account)
             return Format("Lv.{0} {1}", UiManager::GetPlayerLevel(account->Exp), UiText::Nickname(account->NickName));
     }
-    const std::string nick =
-        info.xbase && !info.xbase->NickName.empty() ? UiText::Nickname(info.xbase->NickName) : std::string("-");
+    const std::string nick = info.xbase && !info.xbase->NickName.empty()
+                                 ? CrystalManager::ShownName(info.uid, info.xbase->NickName)
+                                 : std::string("-");
     // A rift row carries no experience: a level of none would read as level 1.
     if (!info.xbase || info.xbase->Exp == 0) return nick;
     return Format("Lv.{0} {1}", UiManager::GetPlayerLevel(info.xbase->Exp), nick);

@@ -173,7 +173,8 @@ void CrystalManager::ShowRaidResult(double dmg, double applied) {
                 "\n";
     }
     if (!LastHitKilledByMe && Killed && !KillerNick.empty()) {
-        text += UiText::Get("UiMsg_Crystal_033", "마지막 일격 : ", "Final blow : ") + KillerNick + "\n";
+        text += UiText::Get("UiMsg_Crystal_033", "마지막 일격 : ", "Final blow : ") +
+                CrystalManager::ShownName(KillerUid, KillerNick) + "\n";
     }
     text = TrimEnd(text);
     LastToast = text;

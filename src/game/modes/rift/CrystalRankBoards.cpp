@@ -140,7 +140,7 @@ CrystalRankBoards::Board CrystalRankBoards::ReadBoard(const Json& value, std::in
         const std::int64_t s = CrystalManager::ToLong(row["s"], 0);
         board.rows.push_back(
             {.u = row["u"].ToText(),
-             .n = CrystalManager::ShownName(row["u"].ToText(), row["n"].ToText()),
+             .n = row["n"].ToText(),
              .s = s,
              .d = row.Has("d") ? CrystalManager::ToDouble(row["d"], static_cast<double>(s)) : static_cast<double>(s)});
     }

@@ -42,8 +42,11 @@ double ScoreOf(const RankerInfo& r) {
     return r.scoreD > 0 ? r.scoreD : static_cast<double>(r.score);
 }
 
+// Rows keep the names as the server sent them; they are named in the language shown now, which a change of language
+// leaves the manager's rows to outlive.
 std::string NickOf(const RankerInfo& r) {
-    return r.xbase && !r.xbase->NickName.empty() ? r.xbase->NickName : std::string("-");
+    return r.xbase && !r.xbase->NickName.empty() ? CrystalManager::ShownName(r.uid, r.xbase->NickName)
+                                                 : std::string("-");
 }
 
 std::string MyNick() {
@@ -114,7 +117,9 @@ std::string UICrystal::RewardRowUsers(CrystalManager& cm, int kind, const ArenaR
                     : Utility::FmtSafe(Txt("UiMsg_Crystal_068", "{0} 외 {1}명", "{0} +{1}"), first, holders.size() - 1);
             return who + "\n" + Utility::ToPowerString(ScoreOf(*holders.front()));
         }
-        case kFinalBlow: return cm.Killed && !cm.KillerNick.empty() ? cm.KillerNick : std::string();
+        case kFinalBlow:
+            return cm.Killed && !cm.KillerNick.empty() ? CrystalManager::ShownName(cm.KillerUid, cm.KillerNick)
+                                                       : std::string();
         default: return {};
     }
 }
@@ -205,7 +210,7 @@ std::shared_ptr<RankerInfo> UICrystal::FinisherRow(CrystalManager& cm, bool past
     if (nick.empty()) return nullptr;
     for (const auto& r : list) {
         if (!r) continue;
-        if (!uid.empty() ? r->uid == uid : NickOf(*r) == nick) return r;
+        if (!uid.empty() ? r->uid == uid : r->xbase && r->xbase->NickName == nick) return r;
     }
     auto made = std::make_shared<RankerInfo>();
     made->uid = uid;
