@@ -40,6 +40,7 @@
 #include "widgets/Tween.h"
 #include "widgets/UiElement.h"
 #include "widgets/UiInput.h"
+#include "widgets/UiPlayer.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
@@ -744,35 +745,52 @@ TEST_F(HudTest, TheMarketsAndTheMiniGamesCaptionsReadAtFullSizeInEveryLanguage) 
 }
 
 // The dock's and the shortcuts' captions hold their word at the theme's least size in every language, lying and
-// upright, but for the two words that have no shorter form a player of that language would know their button by: the
-// German summoning, whose window's own buttons and the items' sources say "Beschwören", and the French events.
-TEST_F(HudTest, TheDocksAndTheShortcutsCaptionsReadAtFullSizeButForTheirLongestWords) {
-    const std::vector<std::string> longest = {"Beschwören", "Événements"};
-    std::vector<std::string> small;
+// upright, and keep clear of each other: a long word (the French events, the German summoning, the Russian shop) takes
+// more room rather than a smaller size.
+TEST_F(HudTest, TheDocksAndTheShortcutsCaptionsReadAtFullSizeApartInEveryLanguage) {
+    constexpr float kLeastGap = 6;
     for (const SystemLanguage language : kGameLanguages) {
         Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
         for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
             Resize(width, height);
-            for (const Ref<Node>& row : {Ui().RightUpObj->Find("Shortcuts"), Ui().CenterDown->Find("Dock/Buttons")}) {
+            const std::array rows = {Ui().RightUpObj->Find("Shortcuts"), Ui().CenterDown->Find("Dock/Buttons")};
+            for (const Ref<Node>& row : rows) {
                 for (const Ref<Node>& button : row->Children()) {
-                    const Ref<Label> caption = button->Find<Label>("Label");
-                    if (!caption || !button->ActiveSelf()) continue;
+                    if (!button->ActiveSelf() || !button->Find<Label>("Label")) continue;
                     button->SetActive(false);
                     button->SetActive(true);  // Its caption reads its text again.
-                    RunFrames(1);
+                }
+            }
+            // The rows look at their captions' room twice a second.
+            player.Run(1.2);
+            for (const Ref<Node>& row : rows) {
+                std::vector<std::pair<Rect, std::string>> printed;
+                for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+                    const Ref<Node> button = sight.node->Parent();
+                    if (!sight.printed || sight.node->Name() != "Label" || !button || button->Parent() != row) continue;
+                    printed.emplace_back(*sight.printed, sight.text);
+                }
+                for (const Ref<Node>& button : row->Children()) {
+                    const Ref<Label> caption = button->Find<Label>("Label");
+                    if (!caption || !button->ActiveInHierarchy()) continue;
                     const std::string where = Format("{0} {1}x{2} {3} \"{4}\"", static_cast<int>(language), width,
                                                      height, button->Name(), caption->Text());
                     EXPECT_FALSE(caption->IsCut()) << where;
-                    if (ShownFontSize(*caption) < kSmallestShownFont &&
-                        std::ranges::find(small, caption->Text()) == small.end()) {
-                        small.push_back(caption->Text());
+                    EXPECT_GE(ShownFontSize(*caption), kSmallestShownFont) << where;
+                }
+                for (std::size_t i = 0; i < printed.size(); ++i) {
+                    for (std::size_t j = i + 1; j < printed.size(); ++j) {
+                        const auto& [a, aText] = printed[i];
+                        const auto& [b, bText] = printed[j];
+                        if (a.Max().y <= b.y || b.Max().y <= a.y) continue;  // On lines of their own.
+                        const float gap = std::max(b.x - a.Max().x, a.x - b.Max().x);
+                        EXPECT_GE(gap, kLeastGap) << static_cast<int>(language) << " " << width << "x" << height
+                                                  << " \"" << aText << "\" and \"" << bText << "\"";
                     }
                 }
             }
         }
     }
-    std::ranges::sort(small);
-    EXPECT_EQ(small, longest);
     Resize(1280, 720);
 }
 

@@ -58,7 +58,12 @@ void HudLayout::BuildDock() {
     // In a tall window it has the bottom row to itself.
     hud->CenterDown = Block("CenterDown", Lane::Dock);
     const auto dock = Theme::Image(hud->CenterDown, "Dock", "hud_panel", {{kBarX, kBarY}, kBarSize}).Cover();
-    const auto row = Theme::Cells(dock, "Buttons", {}, {92, kBarSize.y});
+    constexpr float kCell = 92;
+    constexpr float kCaption = 88;
+    const auto row = Theme::Cells(dock, "Buttons", {}, {kCell, kBarSize.y});
+    // A word too long for its caption at 16 (the German summoning's) reaches into the gaps beside it, which its
+    // neighbours' shorter words and the bar's margin leave free.
+    constexpr float kCaptionReach = kCell + (kBarSize.x - 6 * kCell);
 
     for (const Tables::HudEntry* entry : HudEntries::Of("dock")) {
         const Ref<UIPopup> window = Windows::Find(entry->Window);
@@ -66,7 +71,9 @@ void HudLayout::BuildDock() {
             Theme::Clickable(Theme::Area(row, entry->Node, {0, 0, 88, 80}), window ? Opens(window) : Click{});
         button->face = button->icon = Theme::Icon(button, "Icon", entry->Sprite, {0, 11}, 56);
         // At the theme's smallest size, which the longest caption needs, so that all of them keep one size.
-        button->label = Theme::Body(button, "Label", Wording::Key(entry->Text), {0, -28, 88, 24}).Font(16).Lines(1);
+        button->label =
+            Theme::Body(button, "Label", Wording::Key(entry->Text), {0, -28, kCaption, 24}).Font(16).Lines(1);
+        button->label->node->Add<CaptionReach>(kCaption, kCaptionReach);
         const Ref<Node> dot = Theme::RedDot(button->icon);
         BindBadge(*entry, dot);
         if (const auto spot = ParseEnum<HudSpot>(entry->Spot)) MarkSpot(*spot, button);

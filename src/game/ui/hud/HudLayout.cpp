@@ -292,15 +292,19 @@ void HudLayout::BuildShortcuts(Ref<Node> block) {
     constexpr float kSize = 60;
     const auto row = Theme::Group(block, "Shortcuts", {-4, -82});
     const Ref<ShortcutRows> rows = row.Object()->Add<ShortcutRows>();
-    rows->cellSize = {76, 72};
+    constexpr float kCell = 76;
+    rows->cellSize = {kCell, 72};
+    // Upright the line is short: four buttons keep to it where a word or two is wider than its icon (the Russian
+    // shop's and events').
+    rows->uprightCellWidth = 72;
     rows->pivot = Pivot::Right;
     // Lying, the stage's title and its counters stand left of the row; upright, the profile does.
     rows->beside = {hud->LeftUpObj ? hud->LeftUpObj->Find("Profile") : nullptr,
                     hud->m_tStage ? hud->m_tStage->node->Parent() : nullptr, hud->WaveObj, hud->StageProgressObj};
     hud->MenuGridObj = row.Object();
-    // A word a few units too long for its cell at the least font size (the Vietnamese shop's and missions') reaches
-    // into the gaps beside it, which the shorter words of its neighbours leave free.
-    constexpr float kCaptionReach = 80;
+    // A word too long for its cell at its font size (the French events', the Russian shop's) keeps that size: its box
+    // grows, up to two cells, and the row gives its cell a wider step (`ShortcutRows::Steps`).
+    constexpr float kCaptionReach = 2 * kCell;
     const auto add = [&](std::string name, std::string_view sprite, const Wording& caption, Click onClick) {
         const auto button = RoundButton(row, std::move(name), sprite, caption, {}, kSize, std::move(onClick));
         button->label->node->Add<CaptionReach>(UiElement::Of(button->label->node)->Size().x, kCaptionReach);

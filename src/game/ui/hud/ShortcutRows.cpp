@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/Time.h"
+#include "widgets/Label.h"
 #include "widgets/UiElement.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 
@@ -24,14 +26,29 @@ void ShortcutRows::OnFrame() {
     _next = Time::Unscaled() + kSecondsBetweenChecks;
     // The room changes with the screen's shape and with what lies beside the line: a longer stage title, a wider
     // profile.
-    const int count = static_cast<int>(Cells().size());
-    if (FitOnFirstLine(count) != _fit) Reposition();
+    // A caption's word changes with the language, which the captions read when shown.
+    const std::vector<float> steps = Steps(Cells());
+    if (steps != _steps || FitOnFirstLine(steps) != _fit) Reposition();
 }
 
-int ShortcutRows::FitOnFirstLine(int count) const {
+std::vector<float> ShortcutRows::Steps(const std::vector<Ref<Node>>& cells) const {
+    std::vector<float> steps;
+    steps.reserve(cells.size());
+    for (const Ref<Node>& cell : cells) {
+        float step = UiScreen::IsPortrait() && uprightCellWidth > 0 ? uprightCellWidth : cellSize.x;
+        if (const Ref<Label> caption = cell->Find<Label>("Label"); caption && caption->node->ActiveSelf()) {
+            step = std::max(step, std::ceil(caption->Measure(caption->PlainText()).x) + kCaptionGap);
+        }
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+int ShortcutRows::FitOnFirstLine(const std::vector<float>& steps) const {
+    const int count = static_cast<int>(steps.size());
     if (count == 0) return 0;
     const float scale = std::abs(node->WorldScale().x);
-    const float cell = cellSize.x * (scale == 0 ? 1 : scale);
+    const float worldPerUnit = scale == 0 ? 1 : scale;
     const float right = node->Position().x;
     const float halfHeight = cellSize.y * std::abs(node->WorldScale().y) / 2;
     const float low = node->Position().y - halfHeight, high = node->Position().y + halfHeight;
@@ -42,31 +59,43 @@ int ShortcutRows::FitOnFirstLine(int count) const {
         if (box.width <= 1 || box.Max().x >= right || box.Min().y >= high || box.Max().y <= low) continue;
         left = std::max(left, box.Max().x + kGap);
     }
-    const int room = static_cast<int>(std::floor((right - left) / cell));
+    // The first line takes the last buttons, from the right end inwards, while they have room.
+    int room = 0;
+    float used = 0;
+    for (int i = count - 1; i >= 0; --i) {
+        used += steps[static_cast<std::size_t>(i)] * worldPerUnit;
+        if (right - used < left) break;
+        ++room;
+    }
     return std::clamp(room, 1, count);
 }
 
 void ShortcutRows::Reposition() {
     const std::vector<Ref<Node>> cells = Cells();
     const int count = static_cast<int>(cells.size());
-    _fit = FitOnFirstLine(count);
-    _lines = count == 0 ? 1 : 1 + (count - _fit + _fit - 1) / _fit;
+    _steps = Steps(cells);
+    _fit = FitOnFirstLine(_steps);
     const auto put = [](const Ref<Node>& cell, Vec2 at) {
         const Vec3 present = cell->LocalPosition();
         if (present.XY() != at) cell->SetLocalPosition({at, present.z});
     };
+    const auto step = [&](int i) { return _steps[static_cast<std::size_t>(i)]; };
     // The first line holds the last buttons, from the right end inwards.
-    for (int i = 0; i < _fit; ++i) {
-        const int fromRight = _fit - 1 - i;
-        put(cells[count - _fit + i], {-(static_cast<float>(fromRight) + 0.5f) * cellSize.x, 0});
+    float start = 0;
+    for (int i = count - 1; i >= count - _fit; --i) {
+        put(cells[i], {start - step(i) / 2, 0});
+        start -= step(i);
     }
-    // The others, in their order, from the first line's left end.
-    const int rest = count - _fit;
-    for (int i = 0; i < rest; ++i) {
-        const int line = 1 + i / _fit;
-        const int column = i % _fit;
-        put(cells[i],
-            {-(static_cast<float>(_fit - 1 - column) + 0.5f) * cellSize.x, -static_cast<float>(line) * cellSize.y});
+    // The others, in their order, from the first line's left end, each line as long as the first at most.
+    _lines = 1;
+    float at = 0;
+    for (int i = 0; i < count - _fit; ++i) {
+        if (i == 0 || (at > start && at + step(i) > 0)) {
+            ++_lines;
+            at = start;
+        }
+        put(cells[i], {at + step(i) / 2, -static_cast<float>(_lines - 1) * cellSize.y});
+        at += step(i);
     }
     Lower(static_cast<float>(_lines - 1) * cellSize.y);
 }

@@ -22,8 +22,12 @@ public:
     std::vector<Ref<Node>> beside;
     /// What lies under the row on its side of the screen, moved down by the height of the lines beyond the first.
     std::vector<Ref<Node>> below;
+    /// The cell's width while the window is tall, where the line has less room; 0 keeps `cellSize`'s.
+    float uprightCellWidth = 0;
 
     static constexpr float kGap = 8;
+    /// The least room between two captions: a cell is widened for a caption that needs more of it at its font size.
+    static constexpr float kCaptionGap = 8;
     static constexpr double kSecondsBetweenChecks = 0.5;
 
 private:
@@ -31,12 +35,15 @@ private:
     void OnDisable() override;
     void OnFrame() override;
 
-    /// How many buttons the first line has room for, of `count`.
-    int FitOnFirstLine(int count) const;
+    /// How many of the last buttons the first line has room for, of `steps`.
+    int FitOnFirstLine(const std::vector<float>& steps) const;
+    /// Each button's step along the line: the cell's width, or its caption's with the gap where that is wider.
+    std::vector<float> Steps(const std::vector<Ref<Node>>& cells) const;
     void Lower(float drop);
 
     int _lines = 1;
     int _fit = 0;
+    std::vector<float> _steps;
     float _drop = 0;   ///< How far `below` is moved down now, in the row's units.
     double _next = 0;  ///< The unscaled time of the next look at the room beside the first line.
 };
