@@ -17,6 +17,7 @@ class OpenContentIcon : public Component {
 public:
     Ref<Sprite> icon;
     Ref<Label> contentName;
+    std::string key;  ///< The content's row.
 };
 
 /// The banner that lists the contents that have just opened, with their icons and names. It is shown directly, and
@@ -51,11 +52,19 @@ private:
     /// Makes entries for the waiting keys, as many as this page has room for.
     void FillPage();
     Routine ShowNextPage();
+    /// Whether the stage's result is open, which opens by itself and whose title and gains the band would hide, or the
+    /// loading cover that follows it is drawn.
+    static bool ResultShows();
+    static constexpr float kCoverShows = 0.5f;
+    /// While the band has entries: puts them back in wait whenever the stage's result opens, and shows them again, in
+    /// full, once it has closed.
+    Routine GiveWayToResult();
 
     Ref<Sprite> band;
     Ref<Label> title;
     std::vector<std::string> waiting;
     RoutineHandle nextPage;
+    RoutineHandle givingWay;
     void OnCreate() override;
 };
 
