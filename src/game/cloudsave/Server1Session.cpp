@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "base/Clock.h"
+#include "base/Format.h"
 #include "game/actions/NetworkManager.h"
 #include "game/app/server/BlockGuardManager.h"
 #include "game/app/title/AuthHelper.h"
@@ -17,6 +18,7 @@
 #include "game/cloudsave/Upload.h"
 #include "game/foundation/save/SaveGate.h"
 #include "game/foundation/util/Debug.h"
+#include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
 #include "platform/Device.h"
 #include "platform/cloud/Cloud.h"
@@ -45,13 +47,24 @@ constexpr std::size_t kMinDeviceIdLength = 8;
 constexpr std::size_t kMaxDeviceIdLength = 128;
 
 std::string KickMessage() {
-    std::string message = "다른 기기에서 이 계정으로 접속하여\n게임을 종료합니다.";
+    std::string message = UiText::Title("CloudSave_Kicked", "다른 기기에서 이 계정으로 접속하여\n게임을 종료합니다.",
+                                        "This account was signed in on another device,\nso the game will close.");
     if (!CloudSyncManager::HasUnsyncedLocal()) return message;
 
-    message += "\n\n[FFCC44]이 기기에 저장되지 않은 진행이 있습니다.[-]";
-    const std::string progress = CloudSyncManager::UnsyncedSummaryText();
-    if (!progress.empty()) message += "\n미저장 진행: " + progress;
-    return message + "\n다음에 이 기기로 접속하시면 선택 화면에서\n'이 기기 데이터 유지'로 복구할 수 있습니다.";
+    message += "\n\n[FFCC44]" +
+               UiText::Title("CloudSave_KickedUnsaved", "이 기기에 저장되지 않은 진행이 있습니다.",
+                             "This device has progress that was not saved.") +
+               "[-]";
+    if (const std::string progress = CloudSyncManager::UnsyncedSummaryText(); !progress.empty()) {
+        message += "\n" + Format(UiText::Title("UI_Title_UnsyncProgress", "미저장 진행: {0}", "Unsaved progress: {0}"),
+                                 progress);
+    }
+    return message + "\n" +
+           UiText::Title(
+               "CloudSave_KickedKeep",
+               "다음에 이 기기로 접속하시면 선택 화면에서\n'이 기기 데이터 유지'로 복구할 수 있습니다.",
+               "Next time you start on this device, choose\n'Keep this device's data' on the choice screen to get "
+               "it back.");
 }
 
 }  // namespace

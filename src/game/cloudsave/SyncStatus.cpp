@@ -11,6 +11,7 @@
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveFailGuard.h"
 #include "game/foundation/tables/StageTables.h"
+#include "game/foundation/util/UiText.h"
 #include "platform/Preferences.h"
 
 namespace vorlane {
@@ -80,7 +81,9 @@ std::string CloudSyncManager::UnsyncedSummaryText() {
 
     const std::string levelText = level >= 1 ? Concat("Lv.", level) : "";
     if (stage < 1) return levelText;
-    return Concat(levelText, levelText.empty() ? "" : " / ", StageLabel(stage), " 지역");
+    const std::string stageText =
+        Format(UiText::Title("CloudSave_UnsyncStage", "{0} 지역", "Stage {0}"), StageLabel(stage));
+    return Concat(levelText, levelText.empty() ? "" : " / ", stageText);
 }
 
 std::string CloudSyncManager::StageLabel(int stageKey) {

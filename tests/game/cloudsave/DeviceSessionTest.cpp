@@ -9,7 +9,7 @@
 namespace vorlane {
 namespace {
 
-constexpr const char* kKickNotice = "다른 기기에서 이 계정으로 접속하여";
+constexpr const char* kKickNotice = "This account was signed in on another device";
 constexpr const char* kConfirm = "OK";
 
 class DeviceSessionTest : public CloudSaveScreenTest {
@@ -89,7 +89,7 @@ TEST_F(DeviceSessionTest, Server1SavesEverythingBeforeItConfirmsWhateverIsUnderW
     EXPECT_EQ(CloudGold(), 70);
     EXPECT_FALSE(Sync().HasUnsyncedLocal());
     player.Until(kKickNotice, 1);
-    EXPECT_FALSE(player.Sees("저장되지 않은"));
+    EXPECT_FALSE(player.Sees("progress that was not saved"));
 }
 
 TEST_F(DeviceSessionTest, Server1ConfirmsOnlyWhenItsLatestSaveReachedTheCloud) {
@@ -106,7 +106,7 @@ TEST_F(DeviceSessionTest, Server1ConfirmsOnlyWhenItsLatestSaveReachedTheCloud) {
     EXPECT_EQ(CloudGold(), 40);
     EXPECT_TRUE(Sync().HasUnsyncedLocal());
     EXPECT_NE(Session()["flush"], mine) << "the hand-off was confirmed without the last seconds of play";
-    player.Until("저장되지 않은", 1);
+    player.Until("progress that was not saved", 1);
     player.Run(1);
     Shot("cloud_kick_unsaved");
 }
@@ -124,7 +124,7 @@ TEST_F(DeviceSessionTest, Server1RetriesALastUploadThatFailedAfterAnEarlierOneLa
     EXPECT_EQ(CloudGold(), 70);
     EXPECT_EQ(Session()["flush"], mine);
     player.Until(kKickNotice, 1);
-    EXPECT_FALSE(player.Sees("저장되지 않은"));
+    EXPECT_FALSE(player.Sees("progress that was not saved"));
 }
 
 TEST_F(DeviceSessionTest, Server1StopsADeviceWhoseLastUploadNeverReports) {
@@ -138,7 +138,7 @@ TEST_F(DeviceSessionTest, Server1StopsADeviceWhoseLastUploadNeverReports) {
     PassSeconds(5);
     EXPECT_TRUE(Sync().SuppressUpload);
     EXPECT_FALSE(Session().Has("flush"));
-    player.Until("미저장 진행: Lv.1 / 1-1 지역", 1);
+    player.Until("Unsaved progress: Lv.1 / Stage 1-1", 1);
     player.Run(1);
     Shot("cloud_kick");
 }
@@ -226,7 +226,7 @@ TEST_F(DeviceSessionTest, Server2SavesWhatCameWhileItsLastSnapshotTravelled) {
     EXPECT_EQ(CloudGold(), 70);
     EXPECT_FALSE(Sync().HasUnsyncedLocal());
     player.Until(kKickNotice, 1);
-    EXPECT_FALSE(player.Sees("저장되지 않은"));
+    EXPECT_FALSE(player.Sees("progress that was not saved"));
 }
 
 TEST_F(DeviceSessionTest, Server2ReportsAFailedHandOffWhenItsLastUploadFailedAfterAnEarlierOneLanded) {
@@ -241,7 +241,7 @@ TEST_F(DeviceSessionTest, Server2ReportsAFailedHandOffWhenItsLastUploadFailedAft
     EXPECT_EQ(CloudGold(), 40);
     EXPECT_TRUE(Sync().HasUnsyncedLocal());
     EXPECT_NE(Session()["flush"]["status"].AsText(), "saved");
-    player.Until("저장되지 않은", 1);
+    player.Until("progress that was not saved", 1);
 }
 
 TEST_F(DeviceSessionTest, Server2WaitsOutTheHandOffOfASilentDevice) {

@@ -64,7 +64,7 @@ constexpr const char* kUseCloud = "Use cloud data";
 constexpr const char* kKeepDevice = "Keep this device's data";
 /// The old device plays on until its notice, which comes once the new one has started and signed in: on a loaded
 /// machine that start takes minutes, so the wait is for the notice and not for a time that the start fits in.
-constexpr const char* kKickNotice = "until \"다른 기기에서 이 계정으로\" 300";
+constexpr const char* kKickNotice = "until \"This account was signed in on another device\" 300";
 
 /// One run of the game on a device, which stands still between commands.
 class Game {
