@@ -456,31 +456,34 @@ class Kills(SystemTest):
     def kill_amid(self, script, index, where, changes, seconds):
         """Answers whether the kill came before the script's end."""
         lines = [line.strip() for line in script.read_text().splitlines()]
-        # Pictures need a GL context, which the kill makes no difference to.
+        # A script that takes pictures plays drawn, as CTest plays it: what is told only of a frame that the player
+        # saw waits for a drawn one. The pictures themselves are left out.
+        render = any(line.startswith("shot ") for line in lines)
         lines = [line for line in lines if line and not line.startswith(("#", "shot "))]
         start = lines.index("enter") + 1
         cut = start + int(where * (len(lines) - start))
         folder = self.root / f"{script.stem}-{index}"
-        saved, rest, killed = self.play_and_kill(folder, lines, cut, None, index % 2, changes, seconds)
+        saved, rest, killed = self.play_and_kill(folder, lines, cut, None, index % 2, changes, seconds, render)
         self.assert_whole_and_kept(folder, script, saved, rest)
         if killed is None:
             # The rest did not play as written after the check's own pause (a toast that the background closed, a
             # wait timed from before it), and the game stopped there as at a kill; the round goes again with the game
             # playing on by itself after the same lines, so that it still ends in a kill there.
             shutil.rmtree(folder)
-            saved, rest, killed = self.play_and_kill(folder, lines, cut, ["run 30"], index % 2, changes, seconds)
+            saved, rest, killed = self.play_and_kill(folder, lines, cut, ["run 30"], index % 2, changes, seconds,
+                                                     render)
             self.assert_whole_and_kept(folder, script, saved, rest)
         shutil.rmtree(folder)
         return killed
 
-    def play_and_kill(self, folder, lines, cut, rest, by_cut, changes, seconds):
+    def play_and_kill(self, folder, lines, cut, rest, by_cut, changes, seconds, render=False):
         """Plays the lines before the cut, saves with a pause, and kills the game amid the rest: by the power cut before
         one of its next changes of a file, or by a signal. Answers the account that the pause saved, the lines played
         after it, and whether the kill came before their end, or None where the rest failed as a script."""
         saved = None
         try:
             # As CTest plays it, so that what it waits for comes.
-            with Game(folder) as game:
+            with Game(folder, render=render) as game:
                 for line in lines[:cut]:
                     # A question is answered at once, so that the test's own answers stay in step.
                     game.ask(line) if line.split()[0] in self.ANSWERING else game.do(line)
