@@ -149,6 +149,9 @@ TEST_F(FirstDaysTest, TheQuitDialogNamesTomorrowsGifts) {
     const std::string teaser = FirstDays::ExitTeaser();
     EXPECT_TRUE(teaser.starts_with("\n\n[FFD27A]")) << teaser;
     EXPECT_NE(teaser.find("Treasure chest opens in 02:00:00"), std::string::npos) << teaser;
+    // The chest's goods are counted as the day's gift is: "Diamond ×5,000 + ... ×10 (1/3)".
+    EXPECT_NE(teaser.find(" ×5,000 + "), std::string::npos) << teaser;
+    EXPECT_NE(teaser.find(" ×10 (1/3)"), std::string::npos) << teaser;
     EXPECT_NE(teaser.find("Goal carry-over bonus (30,000 Diamonds)"), std::string::npos) << teaser;
 }
 

@@ -488,11 +488,12 @@ std::string FirstDays::ChestText() {
     const auto quantities = StageQty(stage);
     std::vector<std::string> parts;
     for (std::size_t i = 0; i < CHEST_KEYS.size(); ++i) {
-        parts.push_back(ItemName(CHEST_KEYS[i]) + " " + Format("{0:#,0}", quantities[i]));
+        // Counted as the gifts of the days are, so that the two lines of the quit dialog read alike.
+        parts.push_back(ItemName(CHEST_KEYS[i]) + " ×" + Format("{0:#,0}", quantities[i]));
     }
     std::string text = Join(parts, " + ");
     const int total = ChestStageCount();
-    if (total > 1) text += Concat("  (", std::min(stage + 1, total), "/", total, ")");
+    if (total > 1) text += Concat(" (", std::min(stage + 1, total), "/", total, ")");
     return text;
 }
 
