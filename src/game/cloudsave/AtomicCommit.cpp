@@ -46,6 +46,7 @@ void CloudSyncManager::S1ReleaseBusy(int owner) {
 }
 
 void CloudSyncManager::S1End(const Upload& upload, UploadFailReason reason) {
+    upload.LandSave();
     S1ReleaseBusy(upload.owner);
     if (!S1Owns(upload)) return;
     LastFailReason = reason;
@@ -64,6 +65,8 @@ void CloudSyncManager::UploadS1Atomic(const UploadPtr& upload) {
     if (!upload->bypassFreshness && S1Journal::S1LoadAttempts(upload->context.Uid).empty()) {
         return S1DoWrite(upload, SyncMarks::GetBaseVer() + 1);
     }
+    // The save waits for no attempt that an answer must come before.
+    upload->LandSave();
     S1Peek(upload->context.Cid, [this, upload, confirmedVer = pendingCloudVer](const CloudHead& head) {
         S1WriteOverHead(upload, head, confirmedVer);
     });
@@ -141,6 +144,8 @@ void CloudSyncManager::S1DoWrite(const UploadPtr& upload, std::int64_t expected)
     }
 
     S1Journal::S1TryAddAttempt(attempt);
+    // The whole save before it lands with the attempt, in one write of the preferences, before the write goes out.
+    upload->LandSave();
     RunAfter(S1_WRITE_TIMEOUT, [this, write] { S1Finish(*write, UploadFailReason::WriteFailed); });
     try {
         Cloud::Database().Update(CloudSave::Path(context.Cid), std::move(node),

@@ -24,6 +24,14 @@ struct CloudSyncManager::Upload {
     int revAtSnap = 0;
     int owner = 0;  ///< Its token for the busy flag.
     Outcome done;
+    /// While the upload starts, and only on server 1's commit in one step: writes the whole save's preferences and
+    /// gives its files' names, which wait so that the commit's attempt joins them. Called before anything goes out.
+    std::function<void()> landSave;
+
+    /// Lands what `landSave` holds, where anything does.
+    void LandSave() const {
+        if (landSave) landSave();
+    }
 };
 
 namespace cloudsave {

@@ -5,6 +5,7 @@
 
 #include "arcade/EventTuning.h"
 #include "base/Clock.h"
+#include "base/ScopeGuard.h"
 #include "base/Strings.h"
 #include "engine/Errors.h"
 #include "engine/Time.h"
@@ -26,6 +27,7 @@
 #include "game/stats/tuning/RemoteDocument.h"
 #include "platform/Application.h"
 #include "platform/Device.h"
+#include "platform/FolderSyncs.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "platform/telemetry/CrashReporter.h"
@@ -255,9 +257,51 @@ UploadFailReason CloudSyncManager::CheckBeforeUpload(bool bypassFreshness) {
     return CheckRunningGate();
 }
 
+namespace {
+
+/// Holds the whole save's flush of the preferences and the sync of its folder, so that the attempt that server 1's
+/// commit in one step writes next joins them: one write of the preferences and one sync where there were two of each.
+/// Nothing of the save is told beyond the device before they land, and until then a kill keeps what it kept before
+/// the whole save began, beside files that each stand whole on their own. Only the sync is held while the save is
+/// marked as in the cloud: the mark that its first file changes must reach the disk before that file.
+class HeldSave {
+public:
+    HeldSave() : syncs(std::in_place) {
+        if (CloudSyncManager::HasUnsyncedLocal()) hold.emplace();
+    }
+    ~HeldSave() { Land(); }
+    HeldSave(const HeldSave&) = delete;
+    HeldSave& operator=(const HeldSave&) = delete;
+
+    void Land() {
+        if (hold) {
+            hold->Release();
+            hold.reset();
+            if (Preferences::HasUnflushedChanges()) LocalDataManager::FlushPreferences();
+        }
+        syncs.reset();
+    }
+
+private:
+    std::optional<FolderSyncs> syncs;
+    std::optional<Preferences::FlushHold> hold;
+};
+
+}  // namespace
+
 void CloudSyncManager::SnapshotAndCommit(bool bypassFreshness, const Outcome& done) {
+    HeldSave held;
+    // What ends the upload here is told once the save has landed.
+    const auto refuse = [&](UploadFailReason reason) {
+        held.Land();
+        Refuse(reason, done);
+    };
+    const auto fail = [&] {
+        held.Land();
+        done(false);
+    };
     if (NetworkManager::IsGameDataReady()) LocalDataManager::Instance()->SaveAll();
-    if (SaveFailGuard::Sealed()) return Refuse(UploadFailReason::Suppressed, done);
+    if (SaveFailGuard::Sealed()) return refuse(UploadFailReason::Suppressed);
 
     const auto upload = std::make_shared<Upload>(Upload{.context = ServerContext::Capture(),
                                                         .clientTs = Clock::UnixMs(),
@@ -268,23 +312,26 @@ void CloudSyncManager::SnapshotAndCommit(bool bypassFreshness, const Outcome& do
         upload->snapshot = BuildSnapshot(upload->clientTs);
     } catch (const std::exception& error) {
         Debug::LogError("[CloudSync] 스냅샷 생성 실패: {0}", error.what());
-        return done(false);
+        return fail();
     }
     const UploadFailReason flaw = CheckSnapshot(upload->snapshot);
-    if (flaw != UploadFailReason::None) return Refuse(flaw, done);
+    if (flaw != UploadFailReason::None) return refuse(flaw);
 
     FetchRemoteSwitches();
     std::optional<std::string> payload = PayloadOf(upload->snapshot, GzUploadEnabled);
-    if (!payload) return done(false);
+    if (!payload) return fail();
     upload->payload = std::move(*payload);
 
+    if (!ServerContext::IsS2() && S1AtomicEnabled) {
+        SetBusy();
+        upload->landSave = [&held] { held.Land(); };
+        const ScopeGuard forget([&upload] { upload->landSave = nullptr; });
+        return UploadS1Atomic(upload);
+    }
+    held.Land();
     if (ServerContext::IsS2()) return UploadS2(upload);
     SetBusy();
-    if (S1AtomicEnabled) {
-        UploadS1Atomic(upload);
-    } else {
-        UploadS1Transaction(upload);
-    }
+    UploadS1Transaction(upload);
 }
 
 UploadFailReason CloudSyncManager::CheckSnapshot(const CloudSnapshot& snapshot) {

@@ -6,6 +6,7 @@
 #include "game/foundation/save/SaveJson.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
+#include "platform/FolderSyncs.h"
 
 namespace vorlane {
 namespace {
@@ -549,6 +550,48 @@ TEST_F(UploadTest, TheCommitsMarksLandWithItsTime) {
     EXPECT_EQ(Sync().LocalBaseVer(), 1);
     EXPECT_FALSE(Sync().HasUnsyncedLocal());
     EXPECT_TRUE(S1Journal::S1LoadAttempts(AuthHelper::CurrentUserId()).empty());
+}
+
+TEST_F(UploadTest, AWholeSaveLandsWithTheAttemptInOneWriteBeforeTheCommitGoesOut) {
+    // On server 1's commit in one step the whole save's preferences and names wait for the attempt that follows at
+    // once: one write of the preferences where there were two, and both on the disk before the write goes out.
+    Begin(CommitMode::Atomic);
+    EarnGold(10);
+    ASSERT_EQ(Upload(), Reason::None);
+    RunFrames(4);
+
+    std::vector<std::string> steps;
+    Files::SetFaultInjector([&steps](FileOperation operation, const std::string& path) {
+        const std::string name = Files::NameOf(path);
+        if (operation == FileOperation::Write && name == "preferences.tmp") {
+            steps.push_back("preferences");
+            FolderSyncs::AfterSync([&steps] { steps.push_back("synced"); });
+        }
+        if (operation == FileOperation::Move && name == "statlist.json") steps.push_back(name);
+        return FileError::None;
+    });
+    EarnGold(20);  // marked as not in the cloud yet
+    steps.clear();
+    Account().Gold = 25;              // left to the whole save
+    BreakWrite(Effect::Delay, 1, 5);  // carried out; its answer comes 5 s later
+    Sync().UploadToCloud();
+    EXPECT_EQ(steps, (std::vector<std::string>{"preferences", "synced"})) << "one write, given its name at once";
+    EXPECT_EQ(CloudGold(), 25);
+    Preferences::Reload();  // killed while the answer is out
+    EXPECT_EQ(StoredGold(), 25);
+    EXPECT_EQ(S1Journal::S1LoadAttempts(AuthHelper::CurrentUserId()).size(), 1U) << "by which a start knows the commit";
+    PassSeconds(6);
+
+    // A save marked as in the cloud takes its mark to the disk before the first file that it changes.
+    ASSERT_EQ(Upload(), Reason::None);
+    RunFrames(4);
+    ASSERT_FALSE(Sync().HasUnsyncedLocal());
+    steps.clear();
+    Account().StatList.at(0) = 7;
+    ASSERT_EQ(Upload(), Reason::None);
+    ASSERT_THAT(steps, ::testing::Contains("statlist.json"));
+    EXPECT_EQ(steps.front(), "preferences");
+    Files::SetFaultInjector({});
 }
 
 TEST_F(UploadTest, AResetArchivesTheSaveAsItIsAndThenDeletesIt) {

@@ -8,6 +8,7 @@
 #include "game/foundation/save/SaveFailGuard.h"
 #include "game/foundation/save/SaveJson.h"
 #include "game/foundation/save/SaveTransaction.h"
+#include "platform/FolderSyncs.h"
 #include "platform/telemetry/CrashReporter.h"
 
 namespace vorlane {
@@ -26,6 +27,7 @@ using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::IsSupersetOf;
 using ::testing::Not;
 using ::testing::Optional;
 using ::testing::SizeIs;
@@ -257,6 +259,51 @@ TEST_F(SaveFilesTest, AStreamOfSavesIsWrittenOnceTwoSecondsAfterTheFirst) {
     GiveOre(1);
     App::SetPaused(true);
     EXPECT_THAT(FileText("materials.json"), HasSubstr(R"("Count":3)"));
+}
+
+TEST_F(SaveFilesTest, TheListsWrittenTogetherAndTheirMarkGiveTheirNamesWithOneSyncOfTheFolder) {
+    // Each list stands whole on its own, and nothing here tells a server what was saved: the new names of the lists
+    // that the debounced saves or a frame's end write, and the preferences' that mark the save as not in the cloud
+    // yet, reach the device together, after the last of them.
+    std::vector<std::string> order;
+    Files::SetFaultInjector([&order](FileOperation operation, const std::string& file) {
+        std::string name = Files::NameOf(file);
+        if (operation == FileOperation::Move && (name.ends_with(".json") || name.ends_with(".dat"))) {
+            order.push_back(name);
+            FolderSyncs::AfterSync([&order, name] { order.push_back("synced " + name); });
+        }
+        return FileError::None;
+    });
+    const std::vector<std::pair<std::string, std::function<void()>>> writes = {
+        {"materials.json",
+         [] {
+             GiveOre(1);
+             RunSeconds(SaveDeferral::DEBOUNCE_SEC + 0.1);
+         }},
+        {"items.json",
+         [] {
+             {
+                 const auto withTheFrame = SaveDeferral::UntilFrameEnd();
+                 GiveItem(kSword, 1);
+                 Store().SaveEquipItems();
+             }
+             RunFrames();
+         }},
+    };
+    for (const auto& [list, write] : writes) {
+        CloudSyncManager::ClearLocalDirty();
+        ASSERT_TRUE(Preferences::Flush());
+        order.clear();
+        write();
+        const auto firstSync =
+            std::ranges::find_if(order, [](const std::string& step) { return step.starts_with("synced "); });
+        const std::vector<std::string> names(order.begin(), firstSync);
+        std::vector<std::string> expected = names;
+        for (const std::string& name : names) expected.push_back("synced " + name);
+        EXPECT_EQ(order, expected) << list << ": every name before the one sync";
+        EXPECT_THAT(names, IsSupersetOf({list, std::string("preferences.dat")})) << list;
+        EXPECT_TRUE(CloudSyncManager::HasUnsyncedLocal());
+    }
 }
 
 TEST_F(SaveFilesTest, ScopesWriteWhenTheOutermostEndsOrLeaks) {

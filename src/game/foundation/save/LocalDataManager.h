@@ -340,6 +340,9 @@ public:
     void ActivateMonthlyPayment(const std::string& rewardKey);
     void GrantMonthlyPaymentIfDue();
 
+    /// Flushes the preferences, and reports a failure as that of a save file. True once memory is on the disk.
+    static bool FlushPreferences();
+
 private:
     friend class SaveTransaction;
 
@@ -373,8 +376,6 @@ private:
                            const Reuse& reuse = {});
     /// Flushes the preferences, unless an open batch will do so at its end, or a `FlushAtFrameEnd` lives.
     static void FlushUnlessBatching();
-    /// Flushes the preferences, and reports a failure as that of a save file. True once memory is on the disk.
-    static bool FlushPreferences();
     /// Has the frame's end flush the preferences, unless a flush before it has written them.
     static void FlushWhenTheFrameEnds();
 

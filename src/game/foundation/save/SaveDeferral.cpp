@@ -10,6 +10,7 @@
 #include "engine/FrameLoop.h"
 #include "engine/Time.h"
 #include "game/foundation/save/LocalDataManager.h"
+#include "platform/FolderSyncs.h"
 
 namespace vorlane {
 
@@ -97,6 +98,10 @@ void SaveDeferral::Flush() {
     const Ref<LocalDataManager> store = LocalDataManager::Existing();
     if (!store || store->isDataDeleted || store->suspendAutoSave) return;
 
+    // The lists written together, and the preferences that mark the save as not yet in the cloud, give their new names
+    // with one sync of their folder after the last: each file stands whole on its own, old or new, and nothing here
+    // tells a server what was saved.
+    const FolderSyncs together;
     // Guarded, since a scope's destructor comes here.
     Errors::Guard("deferred saves", [&] {
         for (std::size_t kind = 0; kind < due.size(); ++kind) {
@@ -108,6 +113,8 @@ void SaveDeferral::Flush() {
 void SaveDeferral::WriteAtFrameEnd() {
     const auto due = std::exchange(dueAtFrameEnd, {});
     const Ref<LocalDataManager> store = LocalDataManager::Existing();
+    // As the debounced saves, with one sync of the folder.
+    const FolderSyncs together;
     for (std::size_t kind = 0; kind < due.size(); ++kind) {
         // A scope or an action that ended first has written it.
         if (!due[kind] || !std::exchange(pending[kind], false)) continue;
