@@ -342,7 +342,14 @@ FileStatus Files::WriteLazily(const std::string& path, std::string_view bytes) {
 FileStatus Files::WriteAtomic(const std::string& path, std::string_view bytes) {
     if (Holds(path, bytes)) return {};
     const std::string temporary = path + ".tmp";
-    FileStatus status = Write(temporary, bytes);
+    // A staging file left there, as a journal set aside, is written over and cut rather than emptied: the room that it
+    // holds is taken again, not freed and found anew, and a file whose room stays needs no change of its own recorded
+    // to reach the device.
+    struct stat left{};
+    const bool overLeft = ::lstat(Resolve(temporary).c_str(), &left) == 0 && S_ISREG(left.st_mode);
+    FileStatus status =
+        overLeft ? WriteAll(FileOperation::Write, Resolve(temporary), bytes, static_cast<std::uint64_t>(left.st_size))
+                 : Write(temporary, bytes);
     if (status) status = Move(temporary, path);
     if (!status) Delete(temporary);
     return status;

@@ -216,6 +216,20 @@ std::vector<std::string> Preferences::Keys() {
     return keys;
 }
 
+Json Preferences::Values() {
+    const LockedStore store;
+    Json values = Json::Object();
+    for (const auto& [key, entry] : store->values) {
+        switch (TypeOfValue(entry.value)) {
+            case Type::Int: values.Set(key, entry.value.AsInt()); break;
+            case Type::Float: values.Set(key, entry.value.AsFloat()); break;
+            case Type::String: values.Set(key, entry.value.AsText()); break;
+            case Type::None: break;
+        }
+    }
+    return values;
+}
+
 void Preferences::DeleteKey(std::string_view key) {
     const LockedStore store;
     if (store->values.erase(std::string(key)) > 0) {

@@ -9,6 +9,8 @@
 
 namespace vorlane {
 
+class Json;
+
 /// Typed settings and small saved values, by key. Safe on any thread.
 ///
 /// Setting touches memory only; Flush commits every change together. A key holds one value of one
@@ -33,6 +35,8 @@ public:
     static Type TypeOf(std::string_view key);
     /// Sorted.
     static std::vector<std::string> Keys();
+    /// Every value at one moment, as one object whose members follow the keys' order: each as its getter gives it.
+    static Json Values();
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 

@@ -212,6 +212,17 @@ TEST_F(FilesTest, ASaveOverABackupKeepsTheFilesItHad) {
     }
 }
 
+TEST_F(FilesTest, AnAtomicWriteTakesTheStagingFileLeftThere) {
+    // As a journal set aside: written over and cut to each new length.
+    ASSERT_TRUE(Files::Write("journal.tmp", "an older journal"));
+    for (const char* content : {"short", "a journal longer than the one left", "mid-length"}) {
+        ASSERT_TRUE(Files::WriteAtomic("journal", content));
+        EXPECT_EQ(Files::Read("journal"), content);
+        EXPECT_TRUE(Files::Holds("journal", content));
+        ASSERT_TRUE(Files::Move("journal", "journal.tmp"));
+    }
+}
+
 TEST_F(FilesTest, StagingTakesNoBackupThatTheFileStillNeeds) {
     // Without the file, the backup is all that is left of the old content.
     ASSERT_TRUE(Files::Write("save.bak", "older"));

@@ -167,6 +167,22 @@ TEST_F(PreferencesTest, AHeldFlushWritesNothingUntilTheLastHoldEnds) {
     EXPECT_TRUE(Contains(stored(), "guest") && Contains(stored(), "gold"));
 }
 
+TEST_F(PreferencesTest, ValuesGiveEachValueAsItsGetterDoesInTheKeysOrder) {
+    // A fraction that the file holds more finely than a float is given as GetFloat gives it.
+    ASSERT_TRUE(Files::Write(Preferences::kFileName, R"({"speed":0.1,"b":3,"a":"text","c":-2.5})"));
+    Preferences::Reload();
+    Preferences::SetInt("d", 4);
+    const Json values = Preferences::Values();
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : values.Members()) keys.push_back(key);
+    EXPECT_EQ(keys, Preferences::Keys());
+    EXPECT_EQ(values["speed"].AsFloat(), Preferences::GetFloat("speed"));
+    EXPECT_EQ(values["speed"].Dump(), Json(Preferences::GetFloat("speed")).Dump());
+    EXPECT_EQ(values["b"], Json(3));
+    EXPECT_EQ(values["a"], Json("text"));
+    EXPECT_EQ(values["d"], Json(4));
+}
+
 TEST_F(PreferencesTest, WhatAFlushLetsGoWaitsForTheSyncOfItsFolder) {
     // The listener drops what only the flushed values may replace, as a restore's journal: where the store's new name
     // waits for its folder's sync, so does it, and it runs once for each flush that wrote.

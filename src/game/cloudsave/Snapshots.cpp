@@ -1,6 +1,8 @@
 // From the device to a snapshot and back, and the summaries by which two saves are compared.
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 #include "base/Clock.h"
 #include "base/RunState.h"
@@ -97,6 +99,44 @@ AccountSummary StoredSummary(std::string nick, std::int64_t exp, int bestStage) 
 
 // ---- Snapshots ----
 
+namespace {
+
+/// What a snapshot last read of each save file, kept for as long as the file holds it: this process landed those bytes
+/// there and the file stands as they landed (`Files::HoldsHashed`), which a status read tells once the file has
+/// settled. A file changed, replaced or deleted since, by this process or another, is read again.
+class EarlierReads {
+public:
+    std::optional<std::string> Read(const std::string& name) {
+        const std::lock_guard lock(mutex);
+        if (const auto found = byName.find(name);
+            found != byName.end() && Files::HoldsHashed(name, found->second.text.size(), found->second.hash)) {
+            return found->second.text;
+        }
+        std::optional<std::string> text = Files::Read(name);
+        if (text) {
+            byName.insert_or_assign(name, Kept{*text, std::hash<std::string_view>()(*text)});
+        } else {
+            byName.erase(name);
+        }
+        return text;
+    }
+
+private:
+    struct Kept {
+        std::string text;
+        std::size_t hash = 0;
+    };
+    std::mutex mutex;
+    std::unordered_map<std::string, Kept> byName;
+};
+
+EarlierReads& TheEarlierReads() {
+    static auto* reads = new EarlierReads();  // never destroyed: an upload can run during exit
+    return *reads;
+}
+
+}  // namespace
+
 CloudSnapshot CloudSyncManager::BuildSnapshot(std::int64_t ts) {
     CloudSnapshot snapshot = {.saveTimestamp = ts, .appVersion = Application::Version()};
 
@@ -106,7 +146,7 @@ CloudSnapshot CloudSyncManager::BuildSnapshot(std::int64_t ts) {
     _snapReadFailures = listed ? 0 : 1;
     if (!listed) Debug::LogError("[CloudSync] 저장 폴더 목록 실패({0}): {1}", listed.KindName(), listed.message);
     for (const std::string& name : names) {
-        if (std::optional<std::string> text = Files::Read(name)) {
+        if (std::optional<std::string> text = TheEarlierReads().Read(name)) {
             snapshot.files.emplace(name, std::move(*text));
         } else {
             ++_snapReadFailures;

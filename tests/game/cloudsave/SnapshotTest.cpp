@@ -1,3 +1,4 @@
+#include <fstream>
 #include <numeric>
 
 #include "base/Encoding.h"
@@ -87,6 +88,20 @@ TEST_F(SnapshotTest, CarriesTheSaveFilesAndListedKeysOnly) {
     EXPECT_TRUE(snapshot.strPrefs.contains("Local_LastPurchaseName"));
     EXPECT_FALSE(snapshot.strPrefs.contains("Local_LastPurchaseAt"));
     EXPECT_FALSE(snapshot.intPrefs.contains("GameSpeed"));
+}
+
+TEST_F(SnapshotTest, TakesEachFileAsItStandsNowWhoeverChangedIt) {
+    // What a snapshot read of a file serves the next only while the file holds it: a change by the game, one of the
+    // same size by another program, and a deletion are all seen.
+    Files::Write("extra.json", "[1]");
+    EXPECT_EQ(Sync().BuildSnapshot(1).files.at("extra.json"), "[1]");
+    EXPECT_EQ(Sync().BuildSnapshot(2).files.at("extra.json"), "[1]");
+    Files::Write("extra.json", "[2]");
+    EXPECT_EQ(Sync().BuildSnapshot(3).files.at("extra.json"), "[2]");
+    std::ofstream(Files::Resolve("extra.json"), std::ios::trunc) << "[3]";
+    EXPECT_EQ(Sync().BuildSnapshot(4).files.at("extra.json"), "[3]");
+    Files::Delete("extra.json");
+    EXPECT_FALSE(Sync().BuildSnapshot(5).files.contains("extra.json"));
 }
 
 TEST_F(SnapshotTest, ARestoreWritesNothingButSaveFiles) {

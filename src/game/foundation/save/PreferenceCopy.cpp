@@ -6,16 +6,7 @@
 namespace vorlane {
 
 Json CopyOfPreferences() {
-    Json values = Json::Object();
-    for (const std::string& key : Preferences::Keys()) {
-        switch (Preferences::TypeOf(key)) {
-            case Preferences::Type::Int: values.Set(key, Preferences::GetInt(key)); break;
-            case Preferences::Type::Float: values.Set(key, Preferences::GetFloat(key)); break;
-            case Preferences::Type::String: values.Set(key, Preferences::GetString(key)); break;
-            case Preferences::Type::None: break;
-        }
-    }
-    return values;
+    return Preferences::Values();
 }
 
 void PutPreferences(const Json& copy) {
