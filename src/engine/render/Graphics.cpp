@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "base/Numbers.h"
 #include "base/RunState.h"
@@ -103,8 +105,9 @@ private:
     /// Stands in for the window when there is none.
     Target screen;
     std::vector<const Camera*> cameras;
-    /// What glows in the picture, from 0 to 1 with y up.
+    /// What glows in the picture, from 0 to 1 with y up, and the parts that between them hold it.
     Rect glowing;
+    std::vector<Rect> glowParts;
     int width = 0;
     int height = 0;
 };
@@ -261,9 +264,10 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
     }
     BindScreen();
     if (onlyChanged) CopyAreas(overlay.ChangedAreas());
-    post.Compose(leftOut ? nullptr : drawn, bloom ? glowing : Rect{}, laid ? &overlay.Layer() : nullptr, veil, width,
-                 height, statistics, onlyChanged ? std::span<const Box2D>(copied) : std::span<const Box2D>(),
-                 overlay.HeldAreas(), overlay.BareAreas(), overlay.PlainAreas(), overlay.PlainColor());
+    post.Compose(leftOut ? nullptr : drawn, bloom ? glowing : Rect{}, bloom ? glowParts : std::span<const Rect>(),
+                 laid ? &overlay.Layer() : nullptr, veil, width, height, statistics,
+                 onlyChanged ? std::span<const Box2D>(copied) : std::span<const Box2D>(), overlay.HeldAreas(),
+                 overlay.BareAreas(), overlay.PlainAreas(), overlay.PlainColor());
     screenHolds = bare;
     laidShown = laid;
     if (laid) overlay.DrawOver(list, veil ? list.Batches().size() : over, width, height, statistics);
@@ -318,6 +322,7 @@ const Target* Device::DrawScreenCameras() {
     const bool multisampled = Graphics::Settings().antialiasing;
     bool begun = false;
     glowing = {};
+    glowParts.clear();
     for (const Camera* camera : cameras) {
         if (!DrawsToScreen(*camera)) continue;
         if (!std::exchange(begun, true)) {
@@ -328,6 +333,7 @@ const Target* Device::DrawScreenCameras() {
         scene.Draw(*camera, picture.Width(), picture.Height(), statistics, &picture);
         const Rect& more = scene.GlowArea();
         if (!more.IsEmpty()) glowing = glowing.IsEmpty() ? more : glowing.Union(more);
+        glowParts.insert(glowParts.end(), scene.GlowParts().begin(), scene.GlowParts().end());
     }
     if (!begun) return nullptr;
     if (!multisampled) return &picture;
@@ -337,6 +343,7 @@ const Target* Device::DrawScreenCameras() {
 
 const Target* Device::HiddenScene() {
     glowing = {};
+    glowParts.clear();
     // The picture gives up its pixels while the scene is hidden. Once it has, a hidden frame asks nothing of the device
     // for it: a software device would wake each of its threads for the clear of one pixel, in every frame drawn.
     if (picture.Width() != 1 || picture.Height() != 1) {

@@ -38,6 +38,8 @@ struct FrameStatistics {
     int copiedPixels = 0;
     /// Of those, the pixels where the layer holds one plain colour alone, which the copy laid itself.
     int plainPixels = 0;
+    /// Those of them that the halo of the bloom was added to.
+    int haloPixels = 0;
 };
 
 /// The OpenGL ES 3 device, and the drawing of whole frames with it. Until one is opened nothing is drawn, and

@@ -422,20 +422,26 @@ std::optional<Rect> RenderQueue::SeenPart(const Bounds& box) const {
 
 Rect RenderQueue::GlowArea() const {
     constexpr Rect kWhole{0, 0, 1, 1};
+    const auto whole = [&] {
+        glowParts.assign(1, kWhole);
+        return kWhole;
+    };
+    glowParts.clear();
     std::optional<Rect> area;
     std::vector<Bounds>& boxes = glowBoxes;
     for (const Item& item : sorted) {
         if (!FeedsBloom(item)) continue;
         boxes.clear();
         // Nothing found to place it by, so it may glow anywhere.
-        if (!GlowBoxesOf(item, boxes)) return kWhole;
+        if (!GlowBoxesOf(item, boxes)) return whole();
         // Each box on its own: around the boxes of a bone or a triangle each, the whole item's box would take in much
         // that does not glow.
         for (const Bounds& box : boxes) {
             const std::optional<Rect> seen = SeenPart(box);
-            if (!seen) return kWhole;
+            if (!seen) return whole();
             if (seen->IsEmpty()) continue;
             area = area ? area->Union(*seen) : *seen;
+            glowParts.push_back(*seen);
         }
     }
     return area.value_or(Rect{});

@@ -110,6 +110,9 @@ public:
     /// The part of the view, from 0 to 1 with y up, that holds everything which feeds the bloom: the glowing vertices
     /// of opaque meshes and the shapes of glowing materials. Empty when nothing glows.
     Rect GlowArea() const;
+    /// The parts of the view, as `GlowArea` has them, that between them hold all that feeds the bloom, as the last
+    /// `GlowArea` found them: the whole view where it may glow anywhere.
+    std::span<const Rect> GlowParts() const { return glowParts; }
     /// Whether the covers of this view, all in one plane, fill all of it between its near and far planes, with a
     /// margin: then every pixel of the picture is drawn anew.
     bool CoversView() const;
@@ -146,6 +149,7 @@ private:
     bool farHalf = true;
     /// Kept from frame to frame for `GlowArea`.
     mutable std::vector<Bounds> glowBoxes;
+    mutable std::vector<Rect> glowParts;
     int drawn = 0;
     int culled = 0;
 

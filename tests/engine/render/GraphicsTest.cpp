@@ -622,6 +622,42 @@ TEST_F(GraphicsTest, ADissolvingEdgeGlowsAsIfTheBloomWereDrawnAllOver) {
     EXPECT_GT(painted(*near), painted(*Graphics::Capture()) + 20);
 }
 
+// Things that glow far apart get the halo added only near each, not over the box around both, and the screen shows the
+// same, under the layer and beside it: the glowing corners of a screen of a battle's height, one of them under a
+// translucent shape of the overlay, and the layer clear elsewhere.
+TEST_F(GraphicsTest, TheHaloIsAddedOnlyNearEachOfThingsThatGlowApart) {
+    camera->node->Add<Bloom>()->intensity = 40;
+    auto clear = Plain(Color::Clear, Shader::Glow());
+    const Ref<MeshRenderer> veil = Node::Create("Veil")->Add<MeshRenderer>(Square(255), clear);
+    veil->node->SetLocalPose({0, 0, -1}, Quat::Identity, Vec3::One * 20);
+    for (const Vec3 place : {Vec3(-3.6f, -3.4f, 0), Vec3(3.5f, 3.7f, 0)}) {
+        const Ref<MeshRenderer> corner = Show(Plain(Color::Red), place);
+        corner->mesh = Square(255);
+        corner->node->SetLocalScale(Vec3::One * 0.4f);
+    }
+    Graphics::SetOverlay([](DrawList2D& list) {
+        list.AddRect({}, {{30, 400}, {190, 560}}, {}, Color32(40, 200, 90, 128));
+        list.AddRect({}, {{420, 20}, {470, 60}}, {}, Color32(250, 250, 250, 200));
+    });
+    constexpr int kHigh = 576;
+    for (const int wide : {kHigh, 1024}) {
+        veil->SetEnabled(true);
+        Graphics::DrawFrame(wide, kHigh);
+        const TexturePtr all = Graphics::Capture();
+        EXPECT_EQ(Graphics::Statistics().haloPixels, wide * kHigh);
+
+        veil->SetEnabled(false);
+        Graphics::DrawFrame(wide, kHigh);
+        const TexturePtr near = Graphics::Capture();
+        EXPECT_LT(Graphics::Statistics().haloPixels, wide * kHigh / 3) << wide;
+        EXPECT_GT(Graphics::Statistics().haloPixels, 0);
+        for (int y = 0; y < kHigh; ++y) {
+            for (int x = 0; x < wide; ++x)
+                ASSERT_EQ(near->GetPixel(x, y), all->GetPixel(x, y)) << wide << ": " << x << ", " << y;
+        }
+    }
+}
+
 TEST_F(GraphicsTest, TheCopyAroundTheHaloLeavesNothingOfTheFrameBefore) {
     // So bright that the faintest reach of the halo shows.
     camera->node->Add<Bloom>()->intensity = 40;

@@ -1,7 +1,10 @@
 #include "engine/render/gl/PostPass.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "base/Numbers.h"
 
@@ -138,11 +141,13 @@ void PostPass::PrepareBloom(const RenderTarget& picture, const Rect& glowing, Co
     pass(scratch, halo, 0, texelY);
 }
 
-void PostPass::Compose(const RenderTarget* picture, const Rect& glowing, const RenderTarget* layer,
-                       const std::optional<Color>& veil, int width, int height, FrameStatistics& statistics,
-                       std::span<const Box2D> only, std::span<const Box2D> held, std::span<const Box2D> bare,
-                       std::span<const Box2D> plain, const std::optional<Color>& plainColor) {
+void PostPass::Compose(const RenderTarget* picture, const Rect& glowing, std::span<const Rect> glowParts,
+                       const RenderTarget* layer, const std::optional<Color>& veil, int width, int height,
+                       FrameStatistics& statistics, std::span<const Box2D> only, std::span<const Box2D> held,
+                       std::span<const Box2D> bare, std::span<const Box2D> plain,
+                       const std::optional<Color>& plainColor) {
     statistics.copiedPixels = width * height;
+    statistics.haloPixels = 0;
     if (!picture && !only.empty()) {
         statistics.copiedPixels = 0;
         for (const Box2D& box : only) {
@@ -205,29 +210,113 @@ void PostPass::Compose(const RenderTarget* picture, const Rect& glowing, const R
     for (const Box2D& box : read) CoverAround(areaOf(box), part, width, height, statistics);
     if (part.IsEmpty()) return glDisable(GL_SCISSOR_TEST);
 
+    // Within the reach of all that glows, the halo is added only in the cells that some glowing part's reach meets:
+    // things that glow apart leave much between them that no halo reaches.
     halo.BindColor(1);
-    const auto addHalo = [&](std::span<const Box2D> areas) {
-        for (const Box2D& box : areas) {
-            const Rect inside = areaOf(box).Intersection(part);
-            if (inside.IsEmpty()) continue;
-            Scissor(inside);
+    SortIntoCells(width, height, kPictureAlone, {{read, layer ? kWithLayer : kPictureAlone}, {laid, kWithPlain}}, part,
+                  glowParts.empty() ? std::span<const Rect>(&glowing, 1) : glowParts, SizeOf(*picture));
+    constexpr std::array<std::uint8_t, 6> kKinds{
+        kPictureAlone, kWithLayer, kWithPlain, kWithHalo, kWithHalo | kWithLayer, kWithHalo | kWithPlain};
+    for (const std::uint8_t kind : kKinds) {
+        const bool withHalo = (kind & kWithHalo) != 0;
+        const unsigned bits = (withHalo ? kAddBloom : kCopy) | ((kind & kWithLayer) != 0 ? over : 0U);
+        bool used = false;
+        for (const auto& [box, boxKind] : cellAreas) {
+            if (boxKind != kind) continue;
+            if (!std::exchange(used, true)) (kind & kWithPlain) != 0 ? useLaid(bits) : use(bits);
+            const Rect area = areaOf(box);
+            if (withHalo) statistics.haloPixels += RoundToInt(area.width * area.height);
+            Scissor(area);
             Cover(statistics);
         }
-    };
-    const auto meetsHalo = [&](std::span<const Box2D> areas) {
-        return std::ranges::any_of(areas, [&](const Box2D& box) { return areaOf(box).Overlaps(part); });
-    };
-    if (meetsHalo(unread)) {
-        use(kAddBloom);
-        addHalo(unread);
     }
-    if (meetsHalo(laid)) {
-        useLaid(kAddBloom);
-        addHalo(laid);
-    }
-    use(kAddBloom | over);
-    addHalo(read);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void PostPass::SortIntoCells(int width, int height, std::uint8_t elsewhere, std::initializer_list<Marked> marked,
+                             const Rect& part, std::span<const Rect> glowParts, Vec2 pictureSize) {
+    // The part's edges, and every few pixels between them on the lines of the layer's tiles.
+    const auto edges = [](std::vector<int>& into, int low, int high) {
+        into.assign(1, low);
+        for (int at = (low / kCell + 1) * kCell; at < high; at += kCell) into.push_back(at);
+        into.push_back(high);
+    };
+    const int left = std::clamp(RoundToInt(part.x), 0, width),
+              right = std::clamp(RoundToInt(part.Max().x), left, width);
+    const int bottom = std::clamp(RoundToInt(part.y), 0, height);
+    const int top = std::clamp(RoundToInt(part.Max().y), bottom, height);
+    cellAreas.clear();
+    if (left == right || bottom == top) return;
+    edges(cellColumns, left, right);
+    edges(cellRows, bottom, top);
+    const auto columns = static_cast<std::ptrdiff_t>(cellColumns.size()) - 1;
+    const auto rows = static_cast<std::ptrdiff_t>(cellRows.size()) - 1;
+    // For each pixel of the part along an axis, the cell that holds it.
+    const auto look = [](std::vector<int>& cellOf, const std::vector<int>& edges) {
+        cellOf.resize(static_cast<std::size_t>(edges.back() - edges.front()));
+        std::size_t cell = 0;
+        for (int at = edges.front(); at < edges.back(); ++at) {
+            while (edges[cell + 1] <= at) ++cell;
+            cellOf[at - edges.front()] = static_cast<int>(cell);
+        }
+    };
+    look(cellOfColumn, cellColumns);
+    look(cellOfRow, cellRows);
+    // The cells that whole pixels from `low` to `high`, within the part, meet: from the first to one past the last.
+    const auto cellsOf = [](const std::vector<int>& cellOf, int first, float low, float high) {
+        const int last = static_cast<int>(cellOf.size()) - 1;
+        return std::pair(cellOf[std::clamp(TruncToInt(low) - first, 0, last)],
+                         cellOf[std::clamp(TruncToInt(high) - 1 - first, 0, last)] + 1);
+    };
+    std::array<int, 4> lastMarked{};
+    const auto mark = [&](const Rect& area, std::uint8_t kind) {
+        const Rect inside = area.Intersection(part);
+        if (inside.IsEmpty()) return;
+        const auto [from, to] = cellsOf(cellOfColumn, left, inside.x, inside.Max().x);
+        const auto [low, high] = cellsOf(cellOfRow, bottom, inside.y, inside.Max().y);
+        // Glowing parts come in clusters, such as the triangles of a burst of sparks, many in the same cells.
+        if (std::exchange(lastMarked, {from, to, low, high}) == std::array{from, to, low, high}) return;
+        for (int row = low; row < high; ++row) {
+            for (int column = from; column < to; ++column) cellKinds[row * columns + column] |= kind;
+        }
+    };
+    cellKinds.assign(static_cast<std::size_t>(columns * rows), elsewhere);
+    for (const Marked& areas : marked) {
+        // The areas of each kind lie apart from those of every other.
+        for (const Box2D& box : areas.areas) mark(Rect::FromCorners(box.min, box.max), areas.kind);
+        lastMarked = {};
+    }
+    for (const Rect& glowing : glowParts) {
+        mark(Within(HaloReach(glowing, halo.Width(), halo.Height(), pictureSize), width, height), kWithHalo);
+    }
+
+    // Runs of cells alike along each row, each joined with the run of the same span and kind in the row below.
+    std::size_t rowBegins = 0;
+    for (std::ptrdiff_t row = 0; row < rows; ++row) {
+        const std::size_t rowEnds = cellAreas.size();
+        std::size_t below = rowBegins;
+        const auto low = static_cast<float>(cellRows[row]), high = static_cast<float>(cellRows[row + 1]);
+        for (std::ptrdiff_t column = 0; column < columns;) {
+            const std::uint8_t kind = cellKinds[row * columns + column];
+            const std::ptrdiff_t first = column;
+            while (column < columns && cellKinds[row * columns + column] == kind) ++column;
+            const Box2D run{{static_cast<float>(cellColumns[first]), low},
+                            {static_cast<float>(cellColumns[column]), high}};
+            // The row below's runs lie in order along it, so each of this row's looks on from where the last stopped.
+            while (below < rowEnds && cellAreas[below].first.min.x < run.min.x) ++below;
+            if (below < rowEnds && cellAreas[below].first.min.x == run.min.x &&
+                cellAreas[below].first.max.x == run.max.x && cellAreas[below].second == kind &&
+                cellAreas[below].first.max.y == low) {
+                // Taken on among this row's, in order.
+                auto joined = std::exchange(cellAreas[below].second, kMerged);
+                cellAreas.emplace_back(Box2D{cellAreas[below].first.min, {run.max.x, high}}, joined);
+            } else {
+                cellAreas.emplace_back(run, kind);
+            }
+        }
+        rowBegins = rowEnds;
+    }
+    std::erase_if(cellAreas, [](const auto& area) { return area.second == kMerged; });
 }
 
 void PostPass::CoverAround(const Rect& area, const Rect& part, int width, int height, FrameStatistics& statistics) {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/render/Color.h"
@@ -21,18 +25,42 @@ public:
     /// picture from 0 to 1, with y up, outside which nothing glows). Changes the bound framebuffer.
     void PrepareBloom(const RenderTarget& picture, const Rect& glowing, Color strength, FrameStatistics& statistics);
     /// Covers the bound framebuffer, of that size. The bloom is added where it can reach from `glowing` (a part of the
-    /// picture from 0 to 1, with y up), which is empty when there is none: elsewhere the halo is black, and a plain
-    /// copy is cheaper. A `layer` of the screen's size, its colours multiplied by their alpha, is laid over it all.
+    /// picture from 0 to 1, with y up), which is empty when there is none, and from one of `glowParts`, where they are
+    /// given (parts of `glowing` that hold all that glows): elsewhere the halo is black, and a plain copy is cheaper.
+    /// A `layer` of the screen's size, its colours multiplied by their alpha, is laid over it all.
     /// Where the layer's `bare` parts are given (whole pixels from the bottom left, covering each pixel once with its
     /// `held` ones), it is read only within the held ones: elsewhere it is clear and changes nothing.
     /// Without a picture, the layer is laid over black, and only within `only` (whole pixels from the bottom left)
     /// where that is not empty. A `veil`, a colour multiplied by its alpha, is laid over all.
-    void Compose(const RenderTarget* picture, const Rect& glowing, const RenderTarget* layer,
-                 const std::optional<Color>& veil, int width, int height, FrameStatistics& statistics,
-                 std::span<const Box2D> only = {}, std::span<const Box2D> held = {}, std::span<const Box2D> bare = {},
-                 std::span<const Box2D> plain = {}, const std::optional<Color>& plainColor = std::nullopt);
+    void Compose(const RenderTarget* picture, const Rect& glowing, std::span<const Rect> glowParts,
+                 const RenderTarget* layer, const std::optional<Color>& veil, int width, int height,
+                 FrameStatistics& statistics, std::span<const Box2D> only = {}, std::span<const Box2D> held = {},
+                 std::span<const Box2D> bare = {}, std::span<const Box2D> plain = {},
+                 const std::optional<Color>& plainColor = std::nullopt);
 
 private:
+    /// The side of the cells by which the copy tells where the halo is added, in pixels of the screen.
+    static constexpr int kCell = 32;
+    /// What the copy lays over the picture in a cell: nothing, the layer read, or the one plain colour that the layer
+    /// holds there; and whether it adds the halo.
+    enum CellKind : std::uint8_t {
+        kPictureAlone = 0,
+        kWithLayer = 1,
+        kWithPlain = 2,
+        kWithHalo = 4,
+        kMerged = 0xff,
+    };
+    /// Areas of the screen (whole pixels from the bottom left) and what the copy lays over the picture in them.
+    struct Marked {
+        std::span<const Box2D> areas;
+        std::uint8_t kind;
+    };
+
+    /// Sorts `part` (whole pixels of the screen, of that size) into cells by what the copy reads in them, and the cells
+    /// into rectangles of one kind: the kind of `marked` areas where they lie, `elsewhere` around them, and the halo
+    /// where the reach of one of `glowParts` meets the cell.
+    void SortIntoCells(int width, int height, std::uint8_t elsewhere, std::initializer_list<Marked> marked,
+                       const Rect& part, std::span<const Rect> glowParts, Vec2 pictureSize);
     void Cover(FrameStatistics& statistics);
     /// Covers `area` of the bound framebuffer, of that size, all but `part` (whole pixels; empty for none), in at
     /// most four bands.
@@ -48,6 +76,15 @@ private:
     ProgramFamily programs;
     RenderTarget halo;
     RenderTarget scratch;
+    /// Kept from frame to frame for `SortIntoCells`: the cells' edges along each axis, their kinds row by row, and the
+    /// rectangles of cells of one kind, each with its kind.
+    std::vector<int> cellColumns;
+    std::vector<int> cellRows;
+    /// For each pixel along an axis, the cell that holds it.
+    std::vector<int> cellOfColumn;
+    std::vector<int> cellOfRow;
+    std::vector<std::uint8_t> cellKinds;
+    std::vector<std::pair<Box2D, std::uint8_t>> cellAreas;
 };
 
 }  // namespace vorlane::gl

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -142,10 +143,13 @@ void ScenePass::Draw(const Camera& camera, int width, int height, FrameStatistic
     glDepthRangef(0, 1);
     const Rect glowing = queue.GlowArea();
     const Rect& viewport = camera.viewport;
-    glowArea = glowing.IsEmpty()
-                   ? Rect{}
-                   : Rect{viewport.x + glowing.x * viewport.width, viewport.y + glowing.y * viewport.height,
-                          glowing.width * viewport.width, glowing.height * viewport.height};
+    const auto inViewport = [&](const Rect& part) {
+        return Rect{viewport.x + part.x * viewport.width, viewport.y + part.y * viewport.height,
+                    part.width * viewport.width, part.height * viewport.height};
+    };
+    glowArea = glowing.IsEmpty() ? Rect{} : inViewport(glowing);
+    glowParts.clear();
+    if (!glowing.IsEmpty()) std::ranges::transform(queue.GlowParts(), std::back_inserter(glowParts), inViewport);
     statistics.renderersDrawn += queue.DrawnCount();
     statistics.renderersCulled += queue.CulledCount();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <span>
+#include <vector>
 
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderQueue.h"
@@ -25,6 +27,9 @@ public:
     void Draw(const Camera& camera, int width, int height, FrameStatistics& statistics, RenderTarget* target = nullptr);
     /// What the last `Draw` left glowing, as a part of the framebuffer from 0 to 1 with y up; empty when nothing.
     const Rect& GlowArea() const { return glowArea; }
+    /// The parts of the framebuffer, as `GlowArea` has it, that between them hold all that the last `Draw` left
+    /// glowing.
+    std::span<const Rect> GlowParts() const { return glowParts; }
 
 private:
     static constexpr int kMaxLocalLights = 3;
@@ -60,6 +65,7 @@ private:
     StreamBuffers shapes;
     StreamIndices picked;
     Rect glowArea;
+    std::vector<Rect> glowParts;
 };
 
 }  // namespace vorlane::gl
