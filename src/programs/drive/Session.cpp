@@ -166,6 +166,7 @@ Json Session::TakeStatistics() {
                          {"drawCalls", Graphics::Statistics().drawCalls},
                          {"triangles", Graphics::Statistics().triangles},
                          {"plainPixels", Graphics::Statistics().plainPixels},
+                         {"haloPixels", Graphics::Statistics().haloPixels},
                          {"rssMb", RoundHalfEven(ResidentMegabytes(), 1)}});
 }
 
