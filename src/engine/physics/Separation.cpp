@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -66,9 +67,10 @@ struct Obstacle {
     float top;
 };
 
-/// The obstacles' rows by the cells of a grid on the ground that their boxes reach, so that a body is tested only
-/// against the rows near it. A cell holds its rows as the bits of one word, so that they come in their order; with
-/// more rows than a word holds, every row is near.
+/// The obstacles' rows by the strips of the ground, along each axis, that their boxes reach, so that a body is tested
+/// only against the rows near it. A strip holds its rows as the bits of one word, so that they come in their order;
+/// with more rows than a word holds, every row is near. A box meets another where their strips meet along both axes, so
+/// the rows near a square are those of its strips along x and of its strips along z, kept for each run of strips.
 class ObstacleGrid {
 public:
     static constexpr std::size_t kMostRows = 64;
@@ -76,7 +78,6 @@ public:
     void Build(std::span<const Obstacle> rows) {
         count = rows.size();
         everywhere = 0;
-        cells.clear();
         across = 0;
         if (count > kMostRows) return;
         float minX = INFINITY;
@@ -98,12 +99,11 @@ public:
         const float spanX = maxX - minX + 2 * margin;
         const float spanZ = maxZ - minZ + 2 * margin;
         const bool placed = std::isfinite(spanX) && std::isfinite(spanZ) && spanX > 0 && spanZ > 0;
-        across = placed ? std::clamp<std::size_t>(
-                              static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<float>(count)))), 1, kMostAcross)
-                        : 1;
-        perCellX = placed ? static_cast<float>(across) / spanX : 0;
-        perCellZ = placed ? static_cast<float>(across) / spanZ : 0;
-        cells.assign(across * across, 0);
+        across = placed ? kAcross : 1;
+        perStripX = placed ? static_cast<float>(across) / spanX : 0;
+        perStripZ = placed ? static_cast<float>(across) / spanZ : 0;
+        std::array<std::uint64_t, kAcross> stripX{};
+        std::array<std::uint64_t, kAcross> stripZ{};
         for (std::size_t i = 0; i < count; ++i) {
             const Obstacle& row = rows[i];
             const std::uint64_t bit = std::uint64_t{1} << i;
@@ -111,12 +111,21 @@ public:
                 everywhere |= bit;
                 continue;
             }
-            const std::size_t x0 = Cell(row.centerX - row.extentX - margin, originX, perCellX);
-            const std::size_t x1 = Cell(row.centerX + row.extentX + margin, originX, perCellX);
-            const std::size_t z0 = Cell(row.centerZ - row.extentZ - margin, originZ, perCellZ);
-            const std::size_t z1 = Cell(row.centerZ + row.extentZ + margin, originZ, perCellZ);
-            for (std::size_t z = z0; z <= z1; ++z) {
-                for (std::size_t x = x0; x <= x1; ++x) cells[z * across + x] |= bit;
+            const std::size_t x0 = Strip(row.centerX - row.extentX - margin, originX, perStripX);
+            const std::size_t x1 = Strip(row.centerX + row.extentX + margin, originX, perStripX);
+            const std::size_t z0 = Strip(row.centerZ - row.extentZ - margin, originZ, perStripZ);
+            const std::size_t z1 = Strip(row.centerZ + row.extentZ + margin, originZ, perStripZ);
+            for (std::size_t x = x0; x <= x1; ++x) stripX[x] |= bit;
+            for (std::size_t z = z0; z <= z1; ++z) stripZ[z] |= bit;
+        }
+        for (std::size_t first = 0; first < across; ++first) {
+            std::uint64_t alongX = 0;
+            std::uint64_t alongZ = 0;
+            for (std::size_t last = first; last < across; ++last) {
+                alongX |= stripX[last];
+                alongZ |= stripZ[last];
+                runsX[first * kAcross + last] = alongX;
+                runsZ[first * kAcross + last] = alongZ;
             }
         }
     }
@@ -127,24 +136,20 @@ public:
     /// The rows whose boxes may come within `reach` of (x, z) along both axes, as bits; all where the point or the
     /// reach is not a number.
     std::uint64_t Near(float x, float z, float reach) const {
-        const std::uint64_t all = count == kMostRows ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
         // The point's own rounding, as the boxes'.
         const float wider = reach + kMargin * (1 + std::fabs(x) + std::fabs(z) + std::fabs(reach));
-        if (!std::isfinite(wider)) return all;
-        const std::size_t x0 = Cell(x - wider, originX, perCellX);
-        const std::size_t x1 = Cell(x + wider, originX, perCellX);
-        const std::size_t z0 = Cell(z - wider, originZ, perCellZ);
-        const std::size_t z1 = Cell(z + wider, originZ, perCellZ);
-        std::uint64_t near = everywhere;
-        for (std::size_t cz = z0; cz <= z1; ++cz) {
-            const std::uint64_t* line = &cells[cz * across];
-            for (std::size_t cx = x0; cx <= x1; ++cx) near |= line[cx];
+        if (!std::isfinite(wider)) {
+            return count == kMostRows ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
         }
-        return near;
+        const std::size_t x0 = Strip(x - wider, originX, perStripX);
+        const std::size_t x1 = Strip(x + wider, originX, perStripX);
+        const std::size_t z0 = Strip(z - wider, originZ, perStripZ);
+        const std::size_t z1 = Strip(z + wider, originZ, perStripZ);
+        return everywhere | (runsX[x0 * kAcross + x1] & runsZ[z0 * kAcross + z1]);
     }
 
 private:
-    static constexpr std::size_t kMostAcross = 8;
+    static constexpr std::size_t kAcross = 16;
     static constexpr float kMargin = 1e-4F;
 
     static bool Finite(const Obstacle& row) {
@@ -152,9 +157,9 @@ private:
                std::isfinite(row.extentZ);
     }
 
-    /// The cell along one axis that holds `at`, held to the grid: no box reaches past its edge.
-    std::size_t Cell(float at, float origin, float perCell) const {
-        const float place = (at - origin) * perCell;
+    /// The strip along one axis that holds `at`, held to the grid: no box reaches past its edge.
+    std::size_t Strip(float at, float origin, float perStrip) const {
+        const float place = (at - origin) * perStrip;
         if (!(place > 0)) return 0;
         return std::min(static_cast<std::size_t>(std::min(place, static_cast<float>(across))), across - 1);
     }
@@ -163,9 +168,11 @@ private:
     std::size_t across = 0;
     float originX = 0;
     float originZ = 0;
-    float perCellX = 0;
-    float perCellZ = 0;
-    std::vector<std::uint64_t> cells;
+    float perStripX = 0;
+    float perStripZ = 0;
+    /// The rows of the strips from `first` to `last`, at `first * kAcross + last`.
+    std::array<std::uint64_t, kAcross * kAcross> runsX{};
+    std::array<std::uint64_t, kAcross * kAcross> runsZ{};
     std::uint64_t everywhere = 0;
 };
 
