@@ -251,8 +251,10 @@ void CloudSyncManager::KickOnResume() {
     StopSessionWatch();
     SuppressUpload = true;
 
-    const bool shown =
-        ShowFinalNotice("다른 기기에서 플레이한 기록이 있어\n다시 접속합니다.", Utility::RestartApplication);
+    const std::string text =
+        UiText::Title("CloudSave_KickedOnResume", "다른 기기에서 플레이한 기록이 있어\n다시 접속합니다.",
+                      "This account was played on another device meanwhile,\nso the game will start again.");
+    const bool shown = ShowFinalNotice(text, Utility::RestartApplication);
     if (!shown) Utility::RestartApplication();
 }
 

@@ -193,7 +193,7 @@ TEST_F(DeviceSessionTest, ADeviceThatMissedTheTakeOverRestartsOnResumeWithoutSav
     EXPECT_FALSE(Sync().SessionKicked) << "a failed claim watches nothing";
 
     Sync().CheckSessionOnResume();
-    player.Until("다시 접속합니다", 1);
+    player.Until("so the game will start again", 1);
     player.Run(1);
     player.Tap(kConfirm);
     EXPECT_TRUE(Application::RestartRequested());
