@@ -73,6 +73,8 @@ TEST_F(HotTimeTest, TheEndMinuteStillOpensTheRowButNotTheAutomaticGrant) {
     EXPECT_TRUE(Shown(Row(1).slotLockObj));
     EXPECT_EQ(HotTimeAutoGrant::CurrentTimeType(), -1);
     EXPECT_FALSE(HotTimeAutoGrant::RewardClaimable());
+    // Each reward is numbered apart from its word, as the player reads it.
+    EXPECT_EQ(Cell(1, 2).slotTitle->PlainText(), "Reward 3");
     Shot("event-hottime");
 }
 

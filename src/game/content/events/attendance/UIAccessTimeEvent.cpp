@@ -115,7 +115,7 @@ void UIAccessTimeEvent::CreateSlot() {
         const Ref<AccessTimeEventSlot> slot = AccessTimeEventSlot::Make(slotGrid->node, i);
         slot->index = i;
         if (slot->dayTxt) {
-            slot->dayTxt->SetText(Format("{0}{1}", UiManager::GetText("Ui_PassPackage_Attendance_Reward_Info"), i + 1));
+            slot->dayTxt->SetText(Format(UiManager::GetText("UI_Event_RewardNumber"), i + 1));
         }
         if (const Tables::Reward* reward = step.reward) {
             slot->tbReward = reward;

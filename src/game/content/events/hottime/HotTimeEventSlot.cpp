@@ -123,7 +123,7 @@ void HotTimeRewardItemSlot::SetItemSlot(const Tables::Reward* row) {
     SetShown(notiImg, parentSlot && parentSlot->isHotTime && !isGetReward);
     SetShown(checkMark, isGetReward);
     if (slotTitle) {
-        slotTitle->SetText(Format("{0}{1}", UiManager::GetText("Ui_PassPackage_Attendance_Reward_Info"), index + 1));
+        slotTitle->SetText(Format(UiManager::GetText("UI_Event_RewardNumber"), index + 1));
     }
 }
 
