@@ -100,14 +100,19 @@ void TitleManager::BuildSignInChoice(Ref<Node> parent) {
 
 void TitleManager::BuildCorners(Ref<Node> parent) {
     TopRightObj = Theme::Group(parent, "TopRight", {576, 304}).Pin(Pivot::TopRight).Hidden();
+    // Wide enough for the longest of the words at the theme's least size (the French community's, the Russian
+    // support's), with a gap between them.
+    constexpr float kCaption = 112;
+    constexpr float kPitch = kCaption + 4;
     const auto addLink = [this](const char* name, const char* icon, float x, const Wording& caption, Click onClick) {
         Theme::IconButton(TopRightObj, name, icon, {x, 0}, 64, onClick);
         // The word under an icon reads as part of its button, and a player taps it as such.
-        Theme::Clickable(Theme::Body(TopRightObj, std::string(name) + "Txt", caption, {x, -44, 100, 24}).Font(16),
-                         std::move(onClick));
+        Theme::Clickable(
+            Theme::Body(TopRightObj, std::string(name) + "Txt", caption, {x, -44, kCaption, 24}).Font(16).Lines(1),
+            std::move(onClick));
     };
-    addLink("PrologueBtn", "title_prologue", -208, "Title_UI_Prologue"_key, CLICK(OnClickPrologue));
-    addLink("LoungeBtn", "title_community", -104, "Title_UI_Community"_key, CLICK(OnClickLounge));
+    addLink("PrologueBtn", "title_prologue", -2 * kPitch, "Title_UI_Prologue"_key, CLICK(OnClickPrologue));
+    addLink("LoungeBtn", "title_community", -kPitch, "Title_UI_Community"_key, CLICK(OnClickLounge));
     addLink("SupportBtn", "title_support", 0, "Title_UI_Support"_key, CLICK(LinkZendesk));
 
     VersionTxt = Theme::Caption(parent, "VersionTxt", "", {484, -336, 280, 24}).Right().Pin(Pivot::BottomRight);

@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "art/kit/Recipe.h"
+#include "base/Format.h"
 #include "base/Log.h"
 #include "engine/Missing.h"
 #include "engine/Resources.h"
@@ -30,16 +33,19 @@
 #include "game/foundation/records/RankerInfo.h"
 #include "game/foundation/tables/DataTableLoader.h"
 #include "game/foundation/util/UiText.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/popups/UIChoicePopup.h"
 #include "platform/Application.h"
 #include "platform/Device.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "platform/notifications/LocalNotifications.h"
+#include "support/Languages.h"
 #include "support/NoLinkOpener.h"
 #include "support/TestTables.h"
 #include "support/TitleTest.h"
 #include "widgets/Button.h"
+#include "widgets/Label.h"
 #include "widgets/Sprite.h"
 #include "widgets/UiEffect.h"
 #include "widgets/UiElement.h"
@@ -632,6 +638,42 @@ TEST_F(TitleSceneTest, TheCornersCaptionsArePartOfTheirButtons) {
     player.Tap("Prologue");
     RunFrames(3);
     EXPECT_TRUE(PrologueVideoPlayer::IsPlaying);
+}
+
+// The corner's words read at the theme's least size in every language, lying and upright, and keep apart: the French
+// community's and the Russian support's are the longest.
+TEST_F(TitleSceneTest, TheCornersCaptionsReadAtFullSizeApartInEveryLanguage) {
+    constexpr float kLeastGap = 6;
+    for (const SystemLanguage language : kGameLanguages) {
+        // A Korean device first asks for the consents, under which the corner waits; its words are the shortest.
+        if (language == SystemLanguage::Korean) continue;
+        Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+        for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+            Resize(width, height);
+            OpenTitle();
+            std::vector<Rect> printed;
+            const std::vector<UiPlayer::Sight> seen = UiPlayer::Look();
+            for (const char* name : {"PrologueBtnTxt", "LoungeBtnTxt", "SupportBtnTxt"}) {
+                const auto sight = std::ranges::find_if(seen, [&](const UiPlayer::Sight& each) {
+                    return each.printed && each.node->Name() == name && each.node->Parent()->Name() == "TopRight";
+                });
+                ASSERT_TRUE(sight != seen.end() && sight->printed) << static_cast<int>(language) << " " << name;
+                const Ref<Label> caption = sight->node->Get<Label>();
+                ASSERT_TRUE(caption) << name;
+                const std::string where =
+                    Format("{0} {1}x{2} \"{3}\"", static_cast<int>(language), width, height, caption->Text());
+                EXPECT_GE(ShownFontSize(*caption), kSmallestShownFont) << where;
+                EXPECT_FALSE(caption->IsCut()) << where;
+                for (const Rect& other : printed) {
+                    EXPECT_GE(std::max(sight->printed->x - other.Max().x, other.x - sight->printed->Max().x), kLeastGap)
+                        << where;
+                }
+                EXPECT_LE(sight->printed->Max().x, static_cast<float>(width)) << where;
+                printed.push_back(*sight->printed);
+            }
+        }
+    }
+    Resize(1280, 720);
 }
 
 // On a desktop that cannot open links the title's support button gives its address instead of doing nothing.
