@@ -338,6 +338,36 @@ std::optional<DrawList2D::Veils> DrawList2D::FindVeils(const Box2D& box, bool th
             found->colors ^= found->colors >> 31;
         }
     }
+    if (!found) return found;
+    // Whether the first batch holds nothing but plain veils over the whole box, upright rectangles of one colour each.
+    const Batch& batch = batches[found->firstBatch];
+    if (batch.picture || batch.glyphs || batch.overCount != 0) return found;
+    constexpr std::array<float, 4> kPlainCovering{-1, 0, 0, 1};
+    Veils plain;
+    for (const Shape& shape : shapes) {
+        if (shape.batch != found->firstBatch || shape.hidden) continue;
+        const Color32 color = vertices[shape.firstVertex].corner.color;
+        const auto same = [&](const PackedVertex& corner) {
+            return corner.style == kPlainCovering && corner.corner.color == color;
+        };
+        const Box2D& bounds = shape.bounds;
+        const auto corners = std::span(vertices).subspan(shape.firstVertex, shape.cornerCount);
+        const auto pieces = std::span(vertices).subspan(shape.firstPiece, shape.cut ? 4 * shape.pieceCount : 0);
+        // Uncut, its corners are its bounds' own: a turned quad's bounds would leave the box's corners bare.
+        const auto onCorner = [&](const PackedVertex& corner) {
+            const Vec2 at = corner.corner.position;
+            return (at.x == bounds.min.x || at.x == bounds.max.x) && (at.y == bounds.min.y || at.y == bounds.max.y);
+        };
+        const bool upright = shape.cut || (shape.cornerCount == 4 && std::ranges::all_of(corners, onCorner));
+        if (plain.plainCount == plain.plain.size() || !upright || bounds.min.x > box.min.x ||
+            bounds.min.y > box.min.y || bounds.max.x < box.max.x || bounds.max.y < box.max.y ||
+            !std::ranges::all_of(corners, same) || !std::ranges::all_of(pieces, same)) {
+            return found;
+        }
+        plain.plain[plain.plainCount++] = color;
+    }
+    found->plain = plain.plain;
+    found->plainCount = plain.plainCount;
     return found;
 }
 

@@ -112,6 +112,12 @@ public:
     struct Veils {
         std::size_t firstBatch = 0;
         std::uint64_t colors = 0;
+        /// What the first batch holds where it holds nothing but up to three veils, each a plain upright rectangle of
+        /// one colour, neither grey nor additive, over all of the box but where later opaque shapes hide it: their
+        /// colours, in painting order (`Plain`). Otherwise none.
+        std::array<Color32, 3> plain{};
+        std::size_t plainCount = 0;
+        std::span<const Color32> Plain() const { return std::span(plain).first(plainCount); }
     };
     /// `throughCuts` counts too the shapes of which later opaque ones hide a part, as a panel over a shade does.
     std::optional<Veils> FindVeils(const Box2D& box, bool throughCuts = false) const;

@@ -225,7 +225,8 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
     // Where only plain rectangles lie in a tile, the copy lays the levels that the layer holds there, as the software
     // device blends them, rather than read them.
     const bool plainTiles = context->IsSoftware();
-    const bool laid = overlay.DrawLayer(list, width, height, statistics, over, heldBatches, plainTiles);
+    const std::span<const Color32> heldVeils = heldBatches > 0 ? cutVeils->Plain() : std::span<const Color32>();
+    const bool laid = overlay.DrawLayer(list, width, height, statistics, over, heldBatches, plainTiles, heldVeils);
     // A plain veil that is all that the last batch holds, where nothing else is painted over the copy, is laid by the
     // copy itself, which draws every pixel of the screen anyway: painted over it, it would read and write every pixel
     // again.

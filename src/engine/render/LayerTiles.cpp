@@ -394,6 +394,7 @@ void LayerTiles::CutToChanged(const DrawList2D& list, std::span<const DrawList2D
     indices.clear();
     batches.clear();
     split = 0;
+    splitOwn = false;
     if (changed.empty()) return;
 
     DrawList2D::Batch clear;
@@ -457,6 +458,7 @@ void LayerTiles::CutToChanged(const DrawList2D& list, std::span<const DrawList2D
             }
         }
         cut.indexCount = static_cast<std::uint32_t>(indices.size()) - cut.firstIndex;
+        if (cut.indexCount > 0 && source == splitAt) splitOwn = true;
         if (cut.indexCount > 0) batches.push_back(cut);
     }
     if (splitAt >= kept.size()) split = batches.size();

@@ -55,6 +55,8 @@ public:
     std::span<const DrawList2D::Batch> Batches() const { return batches; }
     /// The first of `Batches` that comes from the list's batch `split` or a later one.
     std::size_t Split() const { return split; }
+    /// Whether that one comes from the list's batch `split` itself.
+    bool SplitsAtItsOwn() const { return splitOwn; }
 
 private:
     /// One triangle of the list, as the fingerprints see it.
@@ -112,6 +114,7 @@ private:
     std::vector<std::uint32_t> indices;
     std::vector<DrawList2D::Batch> batches;
     std::size_t split = 0;
+    bool splitOwn = false;
 };
 
 }  // namespace vorlane

@@ -1175,6 +1175,71 @@ TEST_F(GraphicsTest, AShadeFadingUnderADimmerIsLaidByTheCopyWhereTheyLieAloneWit
     }
 }
 
+// The same under the guide's talk: the shade, in odd frames the stage's emblem over it, the talk's dimmer over that and
+// its panel cutting both. The copy from the picture under the shade lays the shade too, as the device blends it, and
+// where no emblem lies between them the dimmer with it, as their batch then holds both. Every frame shows exactly the
+// pixels of painting the whole list afresh, for every level the shade fades through.
+TEST_F(GraphicsTest, PlainVeilsAloneInTheirBatchAreLaidWithThePictureUnderThemWithTheSamePixels) {
+    camera->cullingMask = 0;
+    Texture picture(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            picture.SetPixel(x, y,
+                             {static_cast<std::uint8_t>(x * 16 + y), static_cast<std::uint8_t>(255 - y * 16), 200,
+                              static_cast<std::uint8_t>(100 + x * 10)});
+        }
+    }
+    Texture emblem(4, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) emblem.SetPixel(x, y, {220, 180, static_cast<std::uint8_t>(x * 60), 200});
+    }
+    Texture panel(4, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) panel.SetPixel(x, y, {30, 40, 60, 255});
+    }
+    const auto paint = [&](int frame) {
+        Graphics::SetOverlay([&picture, &emblem, &panel, frame](DrawList2D& list) {
+            for (int i = 0; i < 30; ++i) {
+                const auto x = static_cast<float>(8 + (i % 10) * 19);
+                const auto y = static_cast<float>(8 + (i / 10) * 30);
+                list.AddRect({&picture}, {{x, y}, {x + 15, y + 24}}, {{0, 0}, {1, 1}}, Color::White);
+            }
+            const float moved = frame >= 5 && frame <= 7 ? static_cast<float>(8 * (frame - 4)) : 0;
+            list.AddRect({&picture}, {{80 + moved, 16}, {96 + moved, 32}}, {{0, 0}, {1, 1}},
+                         Color32(255, 255, 255, 200));
+            // Every level of the shade's alpha over the frames, and three colours.
+            const auto alpha = static_cast<std::uint8_t>(255 - frame * 11 % 256);
+            const std::array<Color32, 3> shades{Color32(5, 7, 13, alpha), Color32(0, 0, 0, alpha),
+                                                Color32(200, 90, 255, alpha)};
+            list.AddRect({}, {{-10, -10}, {210, 110}}, {}, shades[frame % 3]);
+            if (frame % 2 == 1) list.AddRect({&emblem}, {{40, 40}, {120, 90}}, {{0, 0}, {1, 1}}, Color::White);
+            list.AddRect({}, {{-10, -10}, {210, 110}}, {}, Color32(5, 7, 13, 89));
+            // The talk's panel is a picture: the veils under it share a batch.
+            list.AddRect({&panel}, {{120, 56}, {192, 96}}, {{0, 0}, {1, 1}}, Color::White, Box2D{{120, 56}, {192, 96}});
+            list.AddRect({&picture}, {{130, 60}, {162, 68}}, {{0, 0}, {1, 1}}, Color32(255, 255, 255, 200));
+        });
+        Graphics::DrawFrame(200, 100);
+        return Graphics::Capture();
+    };
+    constexpr int kFrames = 48;
+    std::vector<TexturePtr> shots;
+    for (int frame = 0; frame < kFrames; ++frame) shots.push_back(paint(frame));
+    for (int frame = 0; frame < kFrames; ++frame) {
+        Graphics::Close();
+        Graphics::OpenOffscreen();
+        const TexturePtr afresh = paint(frame);
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                const Color32 a = shots[frame]->GetPixel(x, y);
+                const Color32 b = afresh->GetPixel(x, y);
+                ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b)
+                    << "frame " << frame << " at " << x << ", " << y << ": " << int(a.r) << " " << int(a.g) << " "
+                    << int(a.b) << " beside " << int(b.r) << " " << int(b.g) << " " << int(b.b);
+            }
+        }
+    }
+}
+
 // Where the bloom lights the picture beyond white, the screen holds white: a dimmer under a popup dims that white
 // alike painted over the copy while it fades and in the layer once it rests, as it would painted over the screen.
 TEST_F(GraphicsTest, ADimmerOverTheBloomDimsWhatTheScreenHoldsFadingAndAtRest) {

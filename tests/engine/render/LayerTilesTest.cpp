@@ -167,10 +167,10 @@ TEST(LayerTiles, PaintsAgainWhereTrianglesWithoutAnIdenticalOneInTheSameOrderLie
     }
 }
 
-// A tile that one plain rectangle of one colour covers, and that nothing else reaches, holds that colour alone: it is
-// plain, not held. Anything else in it, a rectangle short of it, two triangles that do not make a rectangle, or a
-// second colour elsewhere, leaves it held.
-TEST(LayerTiles, APlainRectangleAloneOverATileMakesItPlain) {
+// A tile that plain rectangles cover, each of one colour, and that nothing else reaches, holds the same levels in every
+// pixel: it is plain, not held. Anything else in it, a rectangle short of it, two triangles that do not make a
+// rectangle, more rectangles than are looked at, or other levels elsewhere, leaves it held.
+TEST(LayerTiles, PlainRectanglesAloneOverATileMakeItPlain) {
     // Five columns and four rows of tiles.
     const Color32 dim(5, 7, 13, 90);
     const Color32 other(40, 7, 13, 90);

@@ -9,8 +9,8 @@
 namespace vorlane::gl {
 namespace {
 
-enum Feature : unsigned { kPicture = 1 << 0, kGlyphs = 1 << 1, kCopy = 1 << 2 };
-enum Uniform { uPixelToClip };
+enum Feature : unsigned { kPicture = 1 << 0, kGlyphs = 1 << 1, kCopy = 1 << 2, kVeil = 1 << 3 };
+enum Uniform { uPixelToClip, uVeils, uVeilCount };
 
 constexpr char kVertexShader[] = R"(
 in vec2 aPosition;
@@ -37,11 +37,14 @@ void main() {
 // texture at most. The result is premultiplied, so that one blend mode serves for all.
 constexpr char kFragmentShader[] = R"(
 #if COPY
-// The held picture's texel as it is, into the same format.
+// The held picture's texel as it is, into the same format; the veil's sums of levels need more than 16 bits.
 precision highp sampler2D;
+precision highp int;
 #endif
 uniform sampler2D uTexture0;
 uniform sampler2D uTexture1;
+uniform highp ivec4 uVeils[3];
+uniform int uVeilCount;
 SCREEN_SPACE in vec2 vUv;
 SCREEN_SPACE in vec4 vColor;
 flat in vec4 vOutlineColor;
@@ -51,6 +54,18 @@ out vec4 fragment;
 void main() {
 #if COPY
     fragment = texture(uTexture0, vUv);
+#if VEIL
+    // Plain veils blended over the texel one after another as the software device blends them into 256 levels a
+    // channel: each veil's levels, multiplied by its alpha and rounded, and what lies under them times the alpha's
+    // complement, the product plus its 256th rounded down by 256. Handed on as a level, which the device stores as it
+    // is.
+    ivec4 held = ivec4(fragment * 255.0 + 0.5);
+    for (int i = 0; i < uVeilCount; ++i) {
+        ivec4 product = held * (255 - uVeils[i].a);
+        held = min(uVeils[i] + ((product + (product >> 8) + 128) >> 8), ivec4(255));
+    }
+    fragment = vec4(held) / 255.0;
+#endif
     return;
 #endif
     vec4 color = vec4(vColor.rgb, 1.0);
@@ -80,7 +95,8 @@ void DescribeVertex() {
 }  // namespace
 
 OverlayPass::OverlayPass()
-    : programs(kVertexShader, kFragmentShader, {"PICTURE", "GLYPHS", "COPY"}, {"uPixelToClip"}) {}
+    : programs(kVertexShader, kFragmentShader, {"PICTURE", "GLYPHS", "COPY", "VEIL"},
+               {"uPixelToClip", "uVeils", "uVeilCount"}) {}
 
 void OverlayPass::Draw(const DrawList2D& list, int width, int height, FrameStatistics& statistics) {
     if (list.Batches().empty()) return;
@@ -97,7 +113,8 @@ void OverlayPass::Draw(const DrawList2D& list, int width, int height, FrameStati
 }
 
 bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, FrameStatistics& statistics,
-                            std::size_t batchCount, std::size_t heldBatches, bool plainTiles) {
+                            std::size_t batchCount, std::size_t heldBatches, bool plainTiles,
+                            std::span<const Color32> heldVeils) {
     changed = true;
     if (list.Batches().empty()) {
         // What the layer holds no longer counts: it is drawn whole when there is a list again.
@@ -142,21 +159,39 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
     // The first batch clears the changed tiles, or fills them with what the batches before the split leave there.
     // Blending colours that are multiplied by their alpha is associative, so the layer laid over a picture gives what
     // painting the list over it would.
+    // Where the batch at the split holds nothing but plain veils, the copy from the held picture lays them too, as the
+    // device would blend them, and the layer's changed cells are not read and written again for each. Where later
+    // opaque shapes cut them, they are laid under those too, which hide them.
+    const bool veiled = fromHeld && !heldVeils.empty() && heldVeils.size() <= 3 && tiles.SplitsAtItsOwn();
     if (fromHeld) {
-        programs.Use(kCopy);
+        programs.Use(kCopy | (veiled ? kVeil : 0U));
         glUniform2f(programs.Location(uPixelToClip), 2 / static_cast<float>(width), 2 / static_cast<float>(height));
+        if (veiled) {
+            std::array<GLint, 12> levels{};
+            for (std::size_t i = 0; i < heldVeils.size(); ++i) {
+                const Color32 veil = heldVeils[i];
+                const auto level = [&](std::uint8_t value) { return (value * veil.a + 127) / 255; };
+                levels[4 * i] = level(veil.r);
+                levels[4 * i + 1] = level(veil.g);
+                levels[4 * i + 2] = level(veil.b);
+                levels[4 * i + 3] = veil.a;
+            }
+            glUniform4iv(programs.Location(uVeils), 3, levels.data());
+            glUniform1i(programs.Location(uVeilCount), static_cast<GLint>(heldVeils.size()));
+        }
         held->BindColor(0);
         DrawTriangles(batches.front().firstIndex, batches.front().indexCount);
     } else {
         DrawBatches(batches.first(1), width, height);
     }
+    const std::size_t firstPainted = fromHeld ? tiles.Split() + (veiled ? 1 : 0) : 1;
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    DrawBatches(batches.subspan(fromHeld ? tiles.Split() : 1), width, height);
+    DrawBatches(batches.subspan(firstPainted), width, height);
     glDisable(GL_BLEND);
 
     // Drawn into the layer: the first batch, then all the others or those from the split on.
-    const auto painted = batches.subspan(fromHeld ? tiles.Split() : 1);
+    const auto painted = batches.subspan(firstPainted);
     statistics.overlayDrawCalls = heldDrawCalls + 1 + static_cast<int>(painted.size());
     statistics.overlayTriangles = heldTriangles + static_cast<int>(batches.front().indexCount / 3);
     for (const DrawList2D::Batch& batch : painted)
@@ -176,8 +211,9 @@ std::optional<Color> OverlayPass::PlainColor() const {
 
 void OverlayPass::PrepareHeldCopy(int width, int height) {
     // A software device builds code of its own, megabytes of it for a while, for each state that it first meets: the
-    // copy from the held picture meets its state here, as the layer is made, and not amid a battle's first fading veil.
-    // Three corners at one point paint no pixel. The picture goes a few frames on, as after any use.
+    // copy from the held picture, with a veil and without, meets its state here, as the layer is made, and not amid a
+    // battle's first fading veil. Three corners at one point paint no pixel. The picture goes a few frames on, as after
+    // any use.
     if (!held) held = std::make_unique<RenderTarget>();
     held->Begin(width, height, RenderTarget::Kind::Color, RenderTarget::Sampling::Nearest);
     heldTiles.Forget();
@@ -185,9 +221,11 @@ void OverlayPass::PrepareHeldCopy(int width, int height) {
     constexpr std::array<DrawList2D::PackedVertex, 3> kNowhere{};
     constexpr std::array<std::uint32_t, 3> kCorners{0, 1, 2};
     buffers.Upload(std::as_bytes(std::span(kNowhere)), std::as_bytes(std::span(kCorners)), DescribeVertex);
-    programs.Use(kCopy);
-    held->BindColor(0);
-    DrawTriangles(0, 3);
+    for (const unsigned feature : {unsigned{kCopy}, kCopy | kVeil}) {
+        programs.Use(feature);
+        held->BindColor(0);
+        DrawTriangles(0, 3);
+    }
 }
 
 bool OverlayPass::DrawHeld(const DrawList2D& list, std::size_t count, int width, int height, float most) {

@@ -33,8 +33,11 @@ public:
     ///
     /// With `plainTiles`, it finds where only plain rectangles over all of a tile lie (`PlainAreas`), where whoever
     /// lays the layer can lay `PlainColor` in place of its texels.
+    /// `heldVeils` says that the batch `heldBatches` holds nothing but plain veils over the whole screen, of those
+    /// colours in painting order (cut only where later opaque shapes hide them): they are laid with the held picture.
     bool DrawLayer(const DrawList2D& list, int width, int height, FrameStatistics& statistics,
-                   std::size_t batchCount = SIZE_MAX, std::size_t heldBatches = 0, bool plainTiles = false);
+                   std::size_t batchCount = SIZE_MAX, std::size_t heldBatches = 0, bool plainTiles = false,
+                   std::span<const Color32> heldVeils = {});
     /// What the batches before `firstBatch` paint over the layer's copy, then the list's batches from `firstBatch` on,
     /// over the bound framebuffer, once the layer of the batches before them has been laid there.
     void DrawOver(const DrawList2D& list, std::size_t firstBatch, int width, int height, FrameStatistics& statistics);
