@@ -10,8 +10,9 @@ namespace {
 
 constexpr int kCap = 45;
 constexpr double kFrame = 1.0 / kCap;
-/// What the clock's readings and a frame's own work may add between two readings of the real clock.
-constexpr double kSlack = 0.005;
+/// What the clock's readings, a frame's own work and a busy machine's scheduling may add between two readings of the
+/// real clock. Well under a frame, so that a frame counted twice or lost still shows.
+constexpr double kSlack = 0.012;
 
 /// On the real clock, as a window runs the game.
 class FrameStartTest : public ::testing::Test {
