@@ -153,6 +153,7 @@ TEST_F(TextureIdleTest, ALargePictureLetGoGivesItsMemoryBackToTheSystem) {
 TEST_F(TextureIdleTest, TheCompilersCodeLeavesResidentMemoryAndComesBackForTheNextBuild) {
     DrawFor(1);
     if (CompilerCodeKb() < 0) GTEST_SKIP() << "the device's compiler is no library of its own";
+    if (access("/proc/self/pagemap", R_OK) != 0) GTEST_SKIP() << "where the page map cannot be read, every page stays";
     ASSERT_GT(CompilerCodeKb(), 1024) << "the first frame's builds ran the compiler";
 
     DrawFor(12);

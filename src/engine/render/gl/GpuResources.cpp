@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/CodePages.h"
 #include "engine/Time.h"
 #include "engine/internal/Lasting.h"
 #include "engine/render/Graphics.h"
@@ -31,7 +32,7 @@ constexpr std::int64_t kIdleFrames = 60;
 constexpr std::size_t kReturnedBytes = 1 << 20;
 /// How often the frame's end looks at how much freed memory the allocator keeps, and how much of it is worth handing
 /// back: what a scene's building, a popup's first frames or the drawing's threads freed stays resident otherwise. It
-/// lets the device's compiler's code go as often.
+/// looks as often at the pages of code and read-only data (`CodePages::Looks`).
 constexpr double kLookSeconds = 10;
 constexpr std::size_t kKeptFreeBytes = std::size_t{8} << 20;
 
@@ -43,6 +44,7 @@ struct FileTextures {
     bool letGo = false;
     /// When the allocator's free memory was last looked at.
     double looked = 0;
+    CodePages::Looks code;
 };
 
 /// Lasting, since textures that statics hold forget themselves at exit.
@@ -286,7 +288,7 @@ void GpuResources::EndFrame() {
     if (now - tracked.looked >= kLookSeconds || now < tracked.looked) {
         tracked.looked = now;
         tracked.letGo = tracked.letGo || KeepsMuchFreed();
-        gl::ProgramFamily::LetCompilerCodeGo();
+        tracked.code.Look(now);
     }
     if (std::exchange(tracked.letGo, false)) ReturnFreedMemory();
 }

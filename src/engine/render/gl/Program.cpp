@@ -1,14 +1,8 @@
 #include "engine/render/gl/Program.h"
 
-#include <link.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <array>
-#include <cstdint>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "engine/render/gl/GpuResources.h"
@@ -48,35 +42,7 @@ void Link(GLuint program) {
     if (!linked) throw std::runtime_error(std::string("A shader does not link: ") + log.data());
 }
 
-/// The code of a shader compiler that is a library of its own: the software device's, which Mesa builds with LLVM.
-constexpr std::string_view kCompilerLibrary = "libLLVM";
-
-/// Drops the resident pages of the compiler library's code: its segments that are loaded executable and never
-/// written, so that every page of them is the file's own and comes back from it as it was. Asked inside the walk of
-/// the loaded libraries, which holds the loader's lock, so that no library is unloaded meanwhile.
-int DropCompilerCode(dl_phdr_info* library, std::size_t, void*) {
-    const std::string_view name = library->dlpi_name ? library->dlpi_name : "";
-    const std::size_t slash = name.rfind('/');
-    if (!name.substr(slash == std::string_view::npos ? 0 : slash + 1).starts_with(kCompilerLibrary)) return 0;
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    for (int i = 0; i < library->dlpi_phnum; ++i) {
-        const ElfW(Phdr)& segment = library->dlpi_phdr[i];
-        if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_X) || (segment.p_flags & PF_W)) continue;
-        // Only the pages that lie wholly within the segment.
-        const std::uintptr_t start = library->dlpi_addr + segment.p_vaddr;
-        const std::uintptr_t from = (start + page - 1) / page * page;
-        const std::uintptr_t to = (start + segment.p_memsz) / page * page;
-        if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
-    }
-    return 0;
-}
-
 }  // namespace
-
-void ProgramFamily::LetCompilerCodeGo() {
-    // Looked up each time: a context closed may unload the driver and its compiler, and another load them elsewhere.
-    dl_iterate_phdr(DropCompilerCode, nullptr);
-}
 
 ProgramFamily::ProgramFamily(std::string_view vertexSource, std::string_view fragmentSource,
                              std::initializer_list<const char*> macros, std::initializer_list<const char*> uniforms)

@@ -25,12 +25,6 @@ public:
     /// The device's compiler keeps what it compiles with, its built-in functions among them, several megabytes, until
     /// it is told to let them go. The end of a frame that built a variant does so; the next build makes them again.
     static void ReleaseCompiler();
-    /// The device's compiler may be a library of its own, as a software device's is: tens of megabytes of code that
-    /// run only while it builds, but that stay in the process's resident memory once they have run. Hands those pages
-    /// back to the system's file cache, whence the next build reads them again at a minor fault each; nothing where
-    /// the compiler is not such a library. The driver builds variants of its own as it first meets a state, not only
-    /// when a program is built here, so this is asked at intervals.
-    static void LetCompilerCodeGo();
 
 private:
     struct Variant {
