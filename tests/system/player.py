@@ -16,6 +16,17 @@ ATTACK, HEALTH, RECOVERY, DEFENSE = "Stat1", "Stat2", "Stat3", "Stat6"
 SUMMONS = ("Weapon", "Skill", "Armor", "Mercenary", "Accessory", "Weapon", "Pet")
 # "Combine All" combines the kind of the open tab only.
 GEAR_TABS = ("WeaponTab", "ArmorTab", "GloveTab", "BootsTab", "RingTab", "NecklaceTab")
+GEAR_PAGES = 4
+COPIES_A_COMBINE = 5
+COMBINES_A_KIND = 40  # Stacks combined one by one in a kind at a visit, at most.
+TOP_GRADE = "(Mythic)"  # Its combine draws the quality again and makes no higher grade.
+# A hero's gear is keyed kind x 10,000 + 100 x (grade - 1) + quality.
+GEAR_KEY_KIND, GEAR_KEY_GRADE, TOP_GRADE_NUMBER = 10_000, 100, 9
+GEAR_KEYS = {1: "WeaponTab", 2: "ArmorTab", 4: "GloveTab", 5: "BootsTab", 6: "RingTab", 7: "NecklaceTab"}
+WARY_COPIES = 3  # A top-grade stack of three copies may reach five in one "Combine All", from the grade below.
+# He stakes a mythic stack only this far above the day's start: one stake took 9.4 % of the power in world 6, and he
+# stops as soon as the power falls below the mark. At 1.15 the month stood a day at chapter 6-1's end boss.
+STAKE_MARGIN = 1.05
 PULLS = {"Pull30": 1200, "Pull10": 400}  # The diamonds that pay for it in the dearest summon.
 SKILL_SLOTS = 6
 LIST_PAGES = 3
@@ -43,6 +54,8 @@ class Player:
         self._earlier_names = set()
         self._tried_skills = set()
         self.held_back = None  # The kinds of gear not to combine for now, where the player keeps such a set.
+        self.bag = None  # The game's saved bag, items.json, where the player looks at it.
+        self.floor = None  # The power that the day is not to end below, where the player minds it.
 
     def account(self):
         return self.game.ask("account")
@@ -156,22 +169,174 @@ class Player:
 
     def equip_gear(self, every_kind=False):
         """Combines the spare copies of every kind of the hero's gear, then wears the best. Combining takes a stack's
-        last copy, and its holding effect, with it: where `held_back` is a set, a kind whose combine lowered the power
-        (worn gear and all) goes into it and is left alone while it is there, unless every kind is asked for (a guide
-        quest that wants a combine)."""
+        last copy, and its holding effect, with it. Where `held_back` is a set, the player minds what he gives away: a
+        stack of the top grade that the combine would use up only draws its quality again, into a copy that he may
+        hold already, so in a kind that holds such stacks (`wary_kinds`) he reads the bag and keeps them, and combines
+        the kind's other stacks one by one; a kind whose combine still lowered the power (worn gear and all) goes into
+        the set and is left alone while it is there. A guide quest that wants a combine (`every_kind`) gets one even
+        so: of every kind, or where only kept stacks are left, of the first of them."""
+        combined = False
+        wary = self.wary_kinds() if self.held_back is not None else set()
         for tab in GEAR_TABS:
             if self.held_back is not None and tab in self.held_back and not every_kind:
                 continue
+            if tab in wary:
+                combined |= self.combine_warily(tab)
+                continue
             self.visit("Equipment")
             self.tap(f"SideTabs/{tab}")
+            if self.open_kind() in wary - {tab}:
+                continue  # The tap went astray, and the tab still open is one whose stacks he reads first.
             before = self.account()["power"]
             if self.tap(".*", "Combine All"):
                 self.wait(1)
+                combined = True
                 if self.held_back is not None:
                     self.wear_best()
                     if self.account()["power"] < before:
                         self.held_back.add(tab)
+        if every_kind and self.held_back is not None and not combined:
+            # Only kept stacks are left to combine: the quest gets the cheapest, the first in the list.
+            for tab in GEAR_TABS:
+                self.open_gear(tab)
+                if self.combine_one(keeping=False):
+                    break
         self.wear_best()
+
+    def wary_kinds(self):
+        """The kinds of gear whose top-grade stacks a combine may use up soon: those with one of three copies or more
+        in the bag as last saved, where the player keeps such a file (`bag`), and else every kind."""
+        if self.bag is None:
+            return set(GEAR_TABS)
+        try:
+            stacks = json.loads(pathlib.Path(self.bag).read_text())
+        except (OSError, ValueError):
+            return set(GEAR_TABS)
+        wary = set()
+        for stack in stacks:
+            kind = GEAR_KEYS.get(stack.get("ItemKey", 0) // GEAR_KEY_KIND)
+            grade = stack.get("ItemKey", 0) % GEAR_KEY_KIND // GEAR_KEY_GRADE + 1
+            if kind and grade == TOP_GRADE_NUMBER and stack.get("Count", 0) >= WARY_COPIES:
+                wary.add(kind)
+        return wary
+
+    def open_kind(self):
+        """The kind of gear whose tab is open in the bag."""
+        return next((tab for tab in GEAR_TABS if self.find(f"/SideTabs/{tab}/On/Label=.*")), None)
+
+    def combine_warily(self, tab):
+        """Combines a kind whose top-grade stacks he reads first. Answers whether anything was combined."""
+        self.open_gear(tab)
+        before = self.account()["power"]
+        if self.keeps_any():
+            made = self.combine_each(tab)
+        else:
+            shown = self.shown_cells()
+            if self.tap(".*", "Combine All"):
+                self.wait(1)
+            made = self.shown_cells() != shown
+        if made:
+            self.wear_best()
+            if self.account()["power"] < before:
+                self.held_back.add(tab)
+        return bool(made)
+
+    def open_gear(self, tab):
+        """Opens the bag at a kind of gear. A toast of the last press can take the tab's tap: he looks and taps
+        again."""
+        self.visit("Equipment")
+        for _ in range(3):
+            self.tap(f"SideTabs/{tab}")
+            if self.find(f"/SideTabs/{tab}/On/Label=.*"):
+                return
+            self.wait(1)
+
+    def shown_cells(self):
+        return [cell["text"] for cell in self.find(r"/Equipment/List/View/Grid/Cell=.*")]
+
+    def gear_pages(self):
+        """Scrolls down the open tab's list of gear. Yields the cells in sight, page by page."""
+        for _ in range(GEAR_PAGES):
+            cells = self.find(r"/Equipment/List/View/Grid/Cell=.*")
+            yield cells
+            if len(cells) < 2:
+                return
+            first, last = cells[0]["rect"], cells[-1]["rect"]
+            if last[1] == first[1]:
+                return
+            self.drag((last[0], last[1]), (first[0], first[1]))
+            self.wait(1)
+            if self.find(r"/Equipment/List/View/Grid/Cell=.*") == cells:
+                return
+
+    def selected_stack(self):
+        """The name and holding effect of the stack whose details the bag shows, and whether it is the one worn."""
+        names = self.find(r"/InfoPanel/Selected/Name=.+")
+        effects = self.find(r"/InfoPanel/Selected/EquipItem/Effects/View/RetentionEffect/Line0=.+")
+        if not names:
+            return None, False
+        stack = (names[-1]["text"], effects[-1]["text"] if effects else "")
+        worn = (self.find(r"/InfoPanel/Worn/Name=.+")[-1:] or [{"text": None}])[0]["text"]
+        worn_effect = self.find(r"/InfoPanel/Worn/EquipItem/Effects/View/RetentionEffect/Line0=.+")[-1:]
+        return stack, stack == (worn, worn_effect[0]["text"] if worn_effect else "")
+
+    def keeps(self, cell, staking=False):
+        """Whether the player keeps the stack whose cell he has touched from a combine: one of the top grade, not worn,
+        with a count that the combine would use up. The cell shows the count, the details the grade, and the button
+        reads "Combine" for a stack that has spare copies (an enhanced copy stays, as the worn one does). Such a
+        draw may bring a better quality to wear: when `staking`, he takes it while the power stands far enough above
+        the day's `floor` that the holding effect he gives away cannot take him below it."""
+        stack, worn = self.selected_stack()
+        kept = bool(stack and not worn and stack[0].endswith(TOP_GRADE)
+                    and shown_count(cell["text"]) % COPIES_A_COMBINE == 0)
+        if kept and staking and self.floor:
+            return self.account()["power"] < self.floor * STAKE_MARGIN
+        return kept
+
+    def keeps_any(self):
+        """Whether the open tab holds a stack that the player keeps from a combine."""
+        kept = False
+        for page in self.gear_pages():
+            for cell in page:
+                count = shown_count(cell["text"])
+                if count < COPIES_A_COMBINE or count % COPIES_A_COMBINE:
+                    continue
+                self.touch(cell)
+                if self.find("/Equipment/CombiningBtn=Combine") and self.keeps(cell):
+                    kept = True
+                    break
+            if kept:
+                break
+        self.tap("InfoPanel/Selected/Close")
+        return kept
+
+    def combine_each(self, tab):
+        """Combines the open tab's stacks one at a time, all but the kept ones. Answers how many it combined."""
+        made = 0
+        for _ in range(COMBINES_A_KIND):
+            self.open_gear(tab)
+            if not self.combine_one():
+                break
+            made += 1
+        self.tap("InfoPanel/Selected/Close")
+        return made
+
+    def combine_one(self, keeping=True):
+        """Combines the first stack of the open tab's list that has spare copies and that he does not keep. Answers
+        its name and holding effect, or None."""
+        for page in self.gear_pages():
+            for cell in page:
+                if shown_count(cell["text"]) < COPIES_A_COMBINE:
+                    continue
+                self.touch(cell)
+                if not self.find("/Equipment/CombiningBtn=Combine") or keeping and self.keeps(cell, staking=True):
+                    continue
+                stack, _ = self.selected_stack()
+                self.tap("Equipment/CombiningBtn", "Combine")
+                self.wait(1)
+                self.close_popups()
+                return stack
+        return None
 
     def wear_best(self):
         self.visit("Character")
@@ -223,9 +388,13 @@ class Player:
         if held is None or self.account()["power"] >= before:
             return
         self.tap("SkillDescBG/TitleBar/Close")
-        scrolled = 0  # A skill of an earlier page is found by scrolling back, and the page is scrolled to again.
+        # A skill of an earlier page is found by scrolling back, and the page is scrolled to again. The list may have
+        # moved it with the swap: where it is not on the earlier pages, he looks on the later ones.
+        scrolled = 0
         while not self.find(rf"/Grid/\d+/Name={re.escape(held)}") and scrolled < LIST_PAGES and self.scroll(up=True):
             scrolled += 1
+        while not self.find(rf"/Grid/\d+/Name={re.escape(held)}") and scrolled > -LIST_PAGES and self.scroll():
+            scrolled -= 1
         for _ in range(3):  # A toast or a banner may take a tap: he looks at the slot and tries again.
             cards = self.find(rf"/Grid/\d+/Name={re.escape(held)}")
             if not cards:
@@ -238,8 +407,8 @@ class Player:
             if self.slot_skill(slot) == held:
                 break
             self.wait(2)
-        for _ in range(scrolled):
-            self.scroll()
+        for _ in range(abs(scrolled)):
+            self.scroll(up=scrolled < 0)
 
     def slot_skill(self, slot):
         """The name of the skill in a slot, less its grade, from the slot's details: None for an empty slot, and ""
@@ -469,6 +638,12 @@ class DailyPlayer(Player):
         self.bless()
 
 
+def shown_count(shown):
+    """The copies in a stack, as its cell shows them: "x 7", and nothing for one."""
+    count = re.match(r"x ([\d,]+)$", shown)
+    return int(count[1].replace(",", "")) if count else 1
+
+
 def materials(folder):
     """The materials held, by name, as the account was last saved."""
     try:
@@ -658,6 +833,10 @@ def play_auto(options, report=print):
                     game.do("enter")
                     player = GuidePlayer(game)
                     player.held_back = held_back
+                    player.bag = pathlib.Path(folder) / "items.json"
+                    if sitting == 0:
+                        floor = game.ask("account")["power"]  # What the day began with.
+                    player.floor = floor
                     if day == 0 and sitting == 0:
                         game.do("tap AiModeBtn", 'until "Also run"', "tap Start", 'until "ON · " 5')
                     if getattr(options, "trace", False):

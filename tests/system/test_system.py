@@ -858,6 +858,35 @@ class Hours(SystemTest):
         self.assert_kept(back, left)
 
 
+class Combines(SystemTest):
+    """The month's player reads a stack before he combines it: a top-grade stack that the combine would use up only
+    draws its quality again, and keeps its copy and its holding effect."""
+
+    MYTHIC_SWORD, COMMON_SWORD = 10802, 10001  # A mythic sword of the second quality; the plainest one.
+
+    def combined(self, grants, every_kind=False):
+        """The bag's stacks after the month's player has combined the granted ones, and the power before and after."""
+        with Game(self.folder) as game:
+            game.do("enter", "guide 17", *(f"grant {key} {count}" for key, count in grants), "run 1")
+            player = Player(game)
+            player.held_back = set()
+            before = player.account()["power"]
+            player.equip_gear(every_kind=every_kind)
+            after = player.account()["power"]
+        stacks = {row["ItemKey"]: row["Count"] for row in json.loads((self.folder / "items.json").read_text())}
+        return stacks, before, after
+
+    def test_a_top_grade_stack_that_the_combine_would_use_up_is_kept_and_the_rest_combined(self):
+        stacks, before, after = self.combined([(self.MYTHIC_SWORD, 5), (self.COMMON_SWORD, 10)])
+        self.assertEqual(stacks.get(self.MYTHIC_SWORD), 5, stacks)
+        self.assertEqual(stacks.get(self.COMMON_SWORD + 100), 2, f"the plain swords were not combined: {stacks}")
+        self.assertGreaterEqual(after, before)
+
+    def test_a_guide_quest_that_asks_for_a_combine_gets_one_when_only_a_kept_stack_is_left(self):
+        stacks, _, _ = self.combined([(self.MYTHIC_SWORD, 5)], every_kind=True)
+        self.assertLess(stacks.get(self.MYTHIC_SWORD, 0), 5, stacks)
+
+
 class Automation(SystemTest):
     def test_a_new_guest_who_only_switches_automated_play_on_gains_every_day(self):
         """A game day in the short form, thirty in the long one (`player.py --auto 30` prints their table): each day the
