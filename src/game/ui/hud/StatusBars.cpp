@@ -285,6 +285,9 @@ void UiManager::SetLevelUp() {
     // A level comes with a kill, whose frame often flushes again for an upload or a stage clear.
     const LocalDataManager::FlushAtFrameEnd withTheFrame;
     NetworkManager::Instance()->RenewalGoods([] { Windows::Call(WindowCall::LevelGoodsRenewed); });
+    // The power board's entry carries the level that the title's board and the rankings show: a level that leaves the
+    // power as it was would otherwise show there only at the next change of power.
+    NetworkManager::Instance()->RenewalScore("POWER", hero.BeforeTeamPower());
 }
 
 void UiManager::LevelUp() {
