@@ -262,18 +262,13 @@ void PostPass::SortIntoCells(int width, int height, std::uint8_t elsewhere, std:
     };
     look(cellOfColumn, cellColumns);
     look(cellOfRow, cellRows);
-    // The cells that whole pixels from `low` to `high`, within the part, meet: from the first to one past the last.
-    const auto cellsOf = [](const std::vector<int>& cellOf, int first, float low, float high) {
-        const int last = static_cast<int>(cellOf.size()) - 1;
-        return std::pair(cellOf[std::clamp(TruncToInt(low) - first, 0, last)],
-                         cellOf[std::clamp(TruncToInt(high) - 1 - first, 0, last)] + 1);
-    };
     std::array<int, 4> lastMarked{};
-    const auto mark = [&](const Rect& area, std::uint8_t kind) {
-        const Rect inside = area.Intersection(part);
-        if (inside.IsEmpty()) return;
-        const auto [from, to] = cellsOf(cellOfColumn, left, inside.x, inside.Max().x);
-        const auto [low, high] = cellsOf(cellOfRow, bottom, inside.y, inside.Max().y);
+    // Marks the cells that the whole pixels from `x0` to `x1` across and `y0` to `y1` up meet, within the part.
+    const auto mark = [&](int x0, int x1, int y0, int y1, std::uint8_t kind) {
+        x0 = std::max(x0, left), x1 = std::min(x1, right), y0 = std::max(y0, bottom), y1 = std::min(y1, top);
+        if (x0 >= x1 || y0 >= y1) return;
+        const int from = cellOfColumn[x0 - left], to = cellOfColumn[x1 - 1 - left] + 1;
+        const int low = cellOfRow[y0 - bottom], high = cellOfRow[y1 - 1 - bottom] + 1;
         // Glowing parts come in clusters, such as the triangles of a burst of sparks, many in the same cells.
         if (std::exchange(lastMarked, {from, to, low, high}) == std::array{from, to, low, high}) return;
         for (int row = low; row < high; ++row) {
@@ -282,12 +277,23 @@ void PostPass::SortIntoCells(int width, int height, std::uint8_t elsewhere, std:
     };
     cellKinds.assign(static_cast<std::size_t>(columns * rows), elsewhere);
     for (const Marked& areas : marked) {
-        // The areas of each kind lie apart from those of every other.
-        for (const Box2D& box : areas.areas) mark(Rect::FromCorners(box.min, box.max), areas.kind);
+        // The areas of each kind lie apart from those of every other, on whole pixels.
+        for (const Box2D& box : areas.areas) {
+            mark(RoundToInt(box.min.x), RoundToInt(box.max.x), RoundToInt(box.min.y), RoundToInt(box.max.y),
+                 areas.kind);
+        }
         lastMarked = {};
     }
+    // Each part's reach as `HaloReach` finds it, in whole pixels and one more on each side, for the rounding.
+    const Vec2 spread = HaloSpread(halo.Width(), halo.Height(), pictureSize);
+    const auto pixel = [](float at, int size, bool up) {
+        const float scaled = (at > 0 ? (at < 1 ? at : 1) : 0) * static_cast<float>(size);
+        return static_cast<int>(up ? std::ceil(scaled) : std::floor(scaled));
+    };
     for (const Rect& glowing : glowParts) {
-        mark(Within(HaloReach(glowing, halo.Width(), halo.Height(), pictureSize), width, height), kWithHalo);
+        const Vec2 low = glowing.Min() - spread, high = glowing.Max() + spread;
+        mark(pixel(low.x, width, false) - 1, pixel(high.x, width, true) + 1, pixel(low.y, height, false) - 1,
+             pixel(high.y, height, true) + 1, kWithHalo);
     }
 
     // Runs of cells alike along each row, each joined with the run of the same span and kind in the row below.
@@ -343,9 +349,13 @@ void PostPass::Scissor(const Rect& pixels) {
     glEnable(GL_SCISSOR_TEST);
 }
 
+Vec2 PostPass::HaloSpread(int haloWidth, int haloHeight, Vec2 pictureSize) {
+    return {kHaloSpread / static_cast<float>(std::max(haloWidth, 1)) + 1 / pictureSize.x,
+            kHaloSpread / static_cast<float>(std::max(haloHeight, 1)) + 1 / pictureSize.y};
+}
+
 Rect PostPass::HaloReach(const Rect& glowing, int haloWidth, int haloHeight, Vec2 pictureSize) {
-    const Vec2 spread(kHaloSpread / static_cast<float>(std::max(haloWidth, 1)) + 1 / pictureSize.x,
-                      kHaloSpread / static_cast<float>(std::max(haloHeight, 1)) + 1 / pictureSize.y);
+    const Vec2 spread = HaloSpread(haloWidth, haloHeight, pictureSize);
     return Rect::FromCorners(glowing.Min() - spread, glowing.Max() + spread).Intersection({0, 0, 1, 1});
 }
 

@@ -70,6 +70,8 @@ private:
     /// The part of the picture from 0 to 1 where the halo, of that size, of what glows in `glowing` may not be black,
     /// the halo being made from a picture of `pictureSize`.
     static Rect HaloReach(const Rect& glowing, int haloWidth, int haloHeight, Vec2 pictureSize);
+    /// How far, as a part of the picture along each axis, the halo reaches beyond what glows.
+    static Vec2 HaloSpread(int haloWidth, int haloHeight, Vec2 pictureSize);
     /// The whole pixels of a target of that size that cover a part of it from 0 to 1.
     static Rect Within(const Rect& share, int width, int height);
 
