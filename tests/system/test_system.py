@@ -433,9 +433,11 @@ class Kills(SystemTest):
     # Every feature's own play script, run from the start. Left out are those against a server of their own; those
     # that sign out, delete the account or move it to the other server, after which another account is in hand; and
     # the operator's gates, which enter through the title's dialogs and whose block sends the game back to its title,
-    # where no account is in hand (a kill amid the start is the first test's).
+    # where no account is in hand (a kill amid the start is the first test's); and the parts of a long play that go on
+    # from another's data folder, which a fresh start does not reach.
     FEATURES = sorted(script for script in (pathlib.Path(__file__).resolve().parents[1] / "play").glob("*.drive")
                       if "# with: vorlane-server" not in script.read_text()
+                      and "# goes on from: " not in script.read_text()
                       and script.stem not in ("account", "server_switch", "operator_gates"))
     ANSWERING = {"widgets", "stats", "account", "auto", "popups", "sweep", "english", "guild", "minigame", "arena", "rift",
                  "chat"}
