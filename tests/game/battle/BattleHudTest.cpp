@@ -24,6 +24,7 @@
 #include "game/battle/hud/UiBossBuffTag.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/social/guild/ChatManager.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/GetItemSlot.h"
 #include "game/ui/hud/HudText.h"
@@ -736,6 +737,8 @@ TEST_F(CompanionTagsTest, TheLevelUpShowFollowsTheHeroClearOfTheBossBarsTheNumbe
         for (const Ref<Node>& row : Ui().GetItemUIGrid()->Cells()) boxes.push_back(WidgetBounds(row, nullptr));
         return boxes;
     };
+    // The show may lie on the feed's rows where nothing else leaves it room, as near the chat's strip.
+    bool checkFeed = true;
     const auto watch = [&](const std::string& name, bool boss) {
         bool seen = false;
         for (int step = 0; step < 16; ++step) {
@@ -763,37 +766,52 @@ TEST_F(CompanionTagsTest, TheLevelUpShowFollowsTheHeroClearOfTheBossBarsTheNumbe
                 // The new level raises the power, whose banner shows at the same time.
                 const Ref<UiElement> power = UiElement::Of(Ui().TeamPowerObj);
                 if (power->IsVisible()) EXPECT_FALSE(piece.Overlaps(power->WorldBox())) << "the power's at " << step;
-                for (const Rect& row : rows()) EXPECT_FALSE(piece.Overlaps(row)) << "the feed's rows at " << step;
+                if (checkFeed) {
+                    for (const Rect& row : rows()) EXPECT_FALSE(piece.Overlaps(row)) << "the feed's rows at " << step;
+                }
+                // The chat's strip is drawn over the show, which would pass under it.
+                if (const Ref<ChatManager> chat = ChatManager::Instance;
+                    chat && chat->ChatBgCloseObj && chat->ChatBgCloseObj->ActiveInHierarchy()) {
+                    EXPECT_FALSE(piece.Overlaps(WidgetBounds(chat->ChatBgCloseObj, nullptr))) << "the chat at " << step;
+                }
             }
         }
         EXPECT_TRUE(seen);
     };
-    UIDpsMeter::SetVisible(true);
     const Vec3 home = Hero().node->Position();
+    // With the meter closed, the chat's strip comes up under the field; the hero nearer the camera stands just above
+    // it.
+    struct Spot {
+        Vec3 at;
+        bool meter;
+    };
+    constexpr Spot spots[] = {{{0, 0, 0}, true}, {{2.5F, 0, 0}, true}, {{0, 0, -3.5F}, false}, {{0, 0, -4.5F}, false}};
     for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
-        for (const float x : {0.0F, 2.5F}) {
-            SCOPED_TRACE(Format("{0}x{1}, hero at {2}", width, height, x));
+        for (const auto [at, meter] : spots) {
+            SCOPED_TRACE(Format("{0}x{1}, hero at {2}, {3}, meter {4}", width, height, at.x, at.z, meter));
+            UIDpsMeter::SetVisible(meter);
+            checkFeed = meter;
             Resize(width, height);
             ChangeMode(0);
-            for (const Ref<ObjectControl>& actor : Party()) actor->node->SetPosition(home + Vec3{x, 0, 0});
+            for (const Ref<ObjectControl>& actor : Party()) actor->node->SetPosition(home + at);
             RunFrames(2);
 
             levelUp();
-            watch(Format("level-up-{0}x{1}-{2}", width, height, x), false);
+            watch(Format("level-up-{0}x{1}-{2}", width, height, at.x + at.z * 10), false);
 
             // The stage's boss comes while the show plays.
             levelUp();
             RunSeconds(0.5F);
             Ui().bossTag->StartBossMatch();
-            watch(Format("level-up-stage-boss-{0}x{1}-{2}", width, height, x), true);
+            watch(Format("level-up-stage-boss-{0}x{1}-{2}", width, height, at.x + at.z * 10), true);
             Ui().bossTag->SetActive(false);
             Ui().bossBuffTag->SetActive(false);
 
             // A level gained in the boss challenge's fight.
             ChangeMode(5001);
-            for (const Ref<ObjectControl>& actor : Party()) actor->node->SetPosition(home + Vec3{x, 0, 0});
+            for (const Ref<ObjectControl>& actor : Party()) actor->node->SetPosition(home + at);
             levelUp();
-            watch(Format("level-up-boss-challenge-{0}x{1}-{2}", width, height, x), true);
+            watch(Format("level-up-boss-challenge-{0}x{1}-{2}", width, height, at.x + at.z * 10), true);
         }
     }
 }

@@ -358,6 +358,8 @@ void LevelUpObstacles(const UiManager& hud, std::vector<Rect>& bars, std::vector
         power && power->IsVisible()) {
         bars.push_back(power->WorldBox());
     }
+    // Nor under the chat's strip, which is drawn over it: upright the strip lies just below the hero's feet.
+    if (hud.node) add(hud.node->Find("Chat/ChatBgClose"));
     if (const Ref<UIDpsMeter> dps = UIDpsMeter::Instance; dps && dps->node->ActiveInHierarchy()) {
         if (const Ref<Node> panel = dps->node->Find("Panel"); panel && panel->ActiveInHierarchy()) {
             lesser.push_back(WidgetBounds(panel, nullptr));
