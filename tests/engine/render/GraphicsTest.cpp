@@ -37,6 +37,23 @@ namespace {
 constexpr int kSide = 100;
 const Color32 kBackground = Color::Blue;
 
+/// Whether two pictures hold the same colour in every pixel of the first `width` x `height` (alpha aside), naming the
+/// first pixel where they differ.
+::testing::AssertionResult SameColours(const TexturePtr& a, const TexturePtr& b, int width, int height) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Color32 p = a->GetPixel(x, y);
+            const Color32 q = b->GetPixel(x, y);
+            if (p.r != q.r || p.g != q.g || p.b != q.b) {
+                return ::testing::AssertionFailure()
+                       << "at " << x << ", " << y << ": " << int(p.r) << " " << int(p.g) << " " << int(p.b)
+                       << " beside " << int(q.r) << " " << int(q.g) << " " << int(q.b);
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 /// Two units wide, facing -z.
 MeshPtr Square(std::uint8_t glow = 0) {
     std::vector<MeshVertex> vertices;
@@ -1046,13 +1063,7 @@ TEST_F(GraphicsTest, AShadeFadingUnderAPanelThatCutsItPaintsOnlyWhatLiesOverItAn
         Graphics::Close();
         Graphics::OpenOffscreen();
         const TexturePtr afresh = paint(frame);
-        for (int y = 0; y < 100; ++y) {
-            for (int x = 0; x < 200; ++x) {
-                const Color32 a = shots[frame]->GetPixel(x, y);
-                const Color32 b = afresh->GetPixel(x, y);
-                ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << "frame " << frame << " at " << x << ", " << y;
-            }
-        }
+        ASSERT_TRUE(SameColours(shots[frame], afresh, 200, 100)) << "frame " << frame;
     }
 }
 
@@ -1100,15 +1111,7 @@ TEST_F(GraphicsTest, APlainDimmerAloneInATileIsLaidByTheCopyWithThePixelsOfTheLa
     for (int frame = 0; frame < 256; ++frame) {
         ASSERT_EQ(laidPlain[frame], 64 * 64) << frame;
         ASSERT_EQ(readPlain[frame], 0) << frame;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const Color32 a = laid[frame]->GetPixel(x, y);
-                const Color32 b = read[frame]->GetPixel(x, y);
-                ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b)
-                    << "frame " << frame << " at " << x << ", " << y << ": " << int(a.r) << " " << int(a.g) << " "
-                    << int(a.b) << " beside " << int(b.r) << " " << int(b.g) << " " << int(b.b);
-            }
-        }
+        ASSERT_TRUE(SameColours(laid[frame], read[frame], kWidth, kHeight)) << "frame " << frame;
     }
 }
 
@@ -1163,15 +1166,7 @@ TEST_F(GraphicsTest, AShadeFadingUnderADimmerIsLaidByTheCopyWhereTheyLieAloneWit
         // others meet the panel or the pieces around it.
         ASSERT_EQ(laidPlain[frame], 64 * 64 * 3) << frame;
         ASSERT_EQ(readPlain[frame], 0) << frame;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const Color32 a = laid[frame]->GetPixel(x, y);
-                const Color32 b = read[frame]->GetPixel(x, y);
-                ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b)
-                    << "frame " << frame << " at " << x << ", " << y << ": " << int(a.r) << " " << int(a.g) << " "
-                    << int(a.b) << " beside " << int(b.r) << " " << int(b.g) << " " << int(b.b);
-            }
-        }
+        ASSERT_TRUE(SameColours(laid[frame], read[frame], kWidth, kHeight)) << "frame " << frame;
     }
 }
 
@@ -1228,15 +1223,7 @@ TEST_F(GraphicsTest, PlainVeilsAloneInTheirBatchAreLaidWithThePictureUnderThemWi
         Graphics::Close();
         Graphics::OpenOffscreen();
         const TexturePtr afresh = paint(frame);
-        for (int y = 0; y < 100; ++y) {
-            for (int x = 0; x < 200; ++x) {
-                const Color32 a = shots[frame]->GetPixel(x, y);
-                const Color32 b = afresh->GetPixel(x, y);
-                ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b)
-                    << "frame " << frame << " at " << x << ", " << y << ": " << int(a.r) << " " << int(a.g) << " "
-                    << int(a.b) << " beside " << int(b.r) << " " << int(b.g) << " " << int(b.b);
-            }
-        }
+        ASSERT_TRUE(SameColours(shots[frame], afresh, 200, 100)) << "frame " << frame;
     }
 }
 
