@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -220,21 +221,19 @@ Vec2 ClearOfCovers(const Rect& box, std::span<const Rect> covers, const Rect& sc
 
     // The nearest places first: out from under a cover by one of its sides, and on from there past the next one.
     // A bounded search, for a corner crowded with buttons may have no room at all.
-    constexpr std::size_t kMostPlaces = 512;
+    constexpr std::size_t kMostPlaces = PlaceSearch::kMostSeen;
     const auto farther = [](Vec2 a, Vec2 b) { return a.SqrLength() > b.SqrLength(); };
     std::vector<Vec2>& places = search.places;
-    std::vector<Vec2>& seen = search.seen;
     places.assign(1, onScreen);
-    seen.clear();
-    while (seen.size() < kMostPlaces && !places.empty()) {
+    search.Begin();
+    while (search.seen.size() < kMostPlaces && !places.empty()) {
         std::ranges::pop_heap(places, farther);
         const Vec2 shift = places.back();
         places.pop_back();
         // Two ways often lead to one place, and a way back leads to where it came from.
         constexpr float kSamePlace = 0.5f;
-        const auto isSeen = [&](Vec2 other) { return (other - shift).SqrLength() < kSamePlace * kSamePlace; };
-        if (std::ranges::any_of(seen, isSeen)) continue;
-        seen.push_back(shift);
+        if (search.Seen(shift, kSamePlace)) continue;
+        search.MarkSeen(shift);
         const auto cover = coverOver(shift);
         if (cover == covers.end()) return shift;
         const Rect at = Moved(box, shift);
@@ -248,6 +247,67 @@ Vec2 ClearOfCovers(const Rect& box, std::span<const Rect> covers, const Rect& sc
     }
     return onScreen;
 }
+
+}  // namespace
+
+void PlaceSearch::Begin() {
+    seen.clear();
+    before.clear();
+    // A new generation empties every slot at once.
+    if (++generation == 0) {
+        std::ranges::fill(slots, Slot{});
+        generation = 1;
+    }
+}
+
+std::int64_t PlaceSearch::CellOf(Vec2 place) {
+    // Cells far out are merged, which only gives the comparison more places to look at.
+    static constexpr double kFarthest = 1 << 30;
+    const auto index = [](float at) {
+        return static_cast<std::int64_t>(
+            std::clamp(std::floor(static_cast<double>(at) / kCell), -kFarthest, kFarthest));
+    };
+    return index(place.x) * (std::int64_t{1} << 32) + index(place.y);
+}
+
+std::size_t PlaceSearch::SlotOf(std::int64_t cell) const {
+    constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ULL;
+    for (std::size_t i = (static_cast<std::uint64_t>(cell) * kSpread >> 53) % kSlots;; i = (i + 1) % kSlots) {
+        if (slots[i].generation != generation || slots[i].cell == cell) return i;
+    }
+}
+
+bool PlaceSearch::Seen(Vec2 place, float near) const {
+    // A place with no finite distance to any other is near none of them.
+    if (!std::isfinite(place.x) || !std::isfinite(place.y)) return false;
+    const std::int64_t cell = CellOf(place);
+    for (const std::int64_t across : {-(std::int64_t{1} << 32), std::int64_t{0}, std::int64_t{1} << 32}) {
+        for (const std::int64_t along : {-1, 0, 1}) {
+            const Slot& slot = slots[SlotOf(cell + across + along)];
+            if (slot.generation != generation) continue;
+            for (std::uint32_t at = slot.first; at != kNone; at = before[at]) {
+                if ((seen[at] - place).SqrLength() < near * near) return true;
+            }
+        }
+    }
+    return false;
+}
+
+void PlaceSearch::MarkSeen(Vec2 place) {
+    const auto index = static_cast<std::uint32_t>(seen.size());
+    seen.push_back(place);
+    if (!std::isfinite(place.x) || !std::isfinite(place.y)) {
+        before.push_back(kNone);
+        return;
+    }
+    const std::int64_t cell = CellOf(place);
+    Slot& slot = slots[SlotOf(cell)];
+    const bool fresh = slot.generation != generation;
+    before.push_back(fresh ? kNone : slot.first);
+    slot = {cell, generation, index};
+}
+
+namespace {
 
 /// The nearest move that takes the box onto the screen and clear of every box in `others`, or none. The nearest place
 /// of a free stretch lies, along each axis, where the box is now or where one of its sides meets a side of another

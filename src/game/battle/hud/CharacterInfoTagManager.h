@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "game/battle/hud/CharacterInfoTag.h"
 
@@ -11,6 +13,34 @@ namespace vorlane {
 struct PlaceSearch {
     std::vector<Vec2> places;  ///< Still to look at, nearest first.
     std::vector<Vec2> seen;
+
+    /// Forgets every place seen, for the next search.
+    void Begin();
+    /// Whether a place nearer than `near` to this one has been seen. `near` is at most `kCell`.
+    bool Seen(Vec2 place, float near) const;
+    void MarkSeen(Vec2 place);
+
+    /// The most places that one search may mark.
+    static constexpr std::size_t kMostSeen = 512;
+    /// The places seen lie in cells of this size, so that a place is compared only with those of its own cell and the
+    /// eight around it.
+    static constexpr float kCell = 0.5f;
+
+private:
+    struct Slot {
+        std::int64_t cell = 0;
+        std::uint32_t generation = 0;
+        std::uint32_t first = 0;  ///< The latest place seen in it.
+    };
+    static constexpr std::size_t kSlots = 4 * kMostSeen;
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+    static std::int64_t CellOf(Vec2 place);
+    /// The cell's slot, or the empty one where it would go.
+    std::size_t SlotOf(std::int64_t cell) const;
+
+    std::vector<Slot> slots = std::vector<Slot>(kSlots);
+    std::vector<std::uint32_t> before;  ///< For each place seen, the one seen before it in its cell, or `kNone`.
+    std::uint32_t generation = 0;
 };
 
 /// Where the search put a block of tags, among the HUD's pieces as they were found last.
