@@ -60,6 +60,7 @@ protected:
     static void Post(const std::string& path, const std::string& json) {
         Cloud::Client().OperatorSet(path, Json::Parse(json).value());
     }
+    void PlayPreparedAccount(const std::vector<std::string>& tasks, const std::vector<std::string>& expected);
     static bool Logged(std::string_view start) {
         return std::ranges::any_of(Runner()._log, [&](const std::string& line) { return line.starts_with(start); });
     }
@@ -118,9 +119,12 @@ TEST_F(AiRoutineTest, TicketsThatNothingCanUseLeaveTheirTaskWithNothingToDo) {
 // A prepared account: every content open and something to do in each (mail, a spend tier, an operator's picture
 // banner, collections and summon levels reached, market boxes, rest minutes, expeditions, S-ranked dungeon floors,
 // cleared bosses, a guild whose boss was fought once, arena rivals, the rift's raid tickets, a reward box, a complete
-// guide quest, a place on the power board that pays). With the mode on, each task does its work through its own
-// screen, and the mode buys nothing.
-TEST_F(AiRoutineTest, APreparedAccountGetsEveryTaskDoneAndBuysNothing) {
+// guide quest, a place on the power board that pays). With the mode on, each task of the part's does its work through
+// its own screen, one after another, and the mode buys nothing. The day's work list is played in three parts, each on
+// an account prepared alike, with the closing of the windows that the game opens in each.
+void AiRoutineTest::PlayPreparedAccount(const std::vector<std::string>& tasks,
+                                        const std::vector<std::string>& expected) {
+    const auto runs = [&](std::string_view task) { return std::ranges::find(tasks, task) != tasks.end(); };
     Start();
     AccountManager& account = Account();
     account.Dia = 1'000'000;
@@ -200,12 +204,9 @@ TEST_F(AiRoutineTest, APreparedAccountGetsEveryTaskDoneAndBuysNothing) {
     bool boxesOpened = false;
     RunSeconds(3);
 
-    const std::vector<std::string> expected = {
-        "공지 배너 닫기", "우편",        "출석",        "스페셜 출석",    "접속 보상",  "핫타임",
-        "신규 선물",      "누적 결제",   "임무",        "패스",           "도감",       "칭호",
-        "컬렉션 달성",    "소환 레벨",   "이벤트 달성", "무료·광고 상점", "휴식 보상",  "빠른 전투",
-        "파견 보내기",    "던전 소탕",   "길드 출석",   "길드 기부",      "길드 보스",  "도전 보스",
-        "투기장",         "균열 레이드", "랭킹 보상",   "보상 상자",      "가이드 보상"};
+    std::erase_if(Runner()._work,
+                  [&](const AiDailyMode::Work& item) { return item.name != "창 정리" && !runs(item.name); });
+    ASSERT_EQ(Runner()._work.size(), tasks.size() + 1) << "every task of the part is on the work list";
 
     // Watched frame by frame: diamonds never fall, and the first rival challenged is the lowest-scored one listed
     // below the player's own score.
@@ -238,18 +239,42 @@ TEST_F(AiRoutineTest, APreparedAccountGetsEveryTaskDoneAndBuysNothing) {
     }
     EXPECT_FALSE(spent) << "no diamond spent";
     EXPECT_FALSE(account.IsBuyDeleteAdv);
-    EXPECT_EQ(challenged, lowest);
-    EXPECT_FALSE(challenged.empty());
-    EXPECT_TRUE(boxesOpened) << "the bag's boxes were opened";
-    EXPECT_FALSE(UIGuideMisstion::Instance->isComplete) << "the guide's done quest was claimed";
-    ASSERT_TRUE(UIBoss::Instance->CurrentDungeonTb);
-    EXPECT_EQ(UIBoss::Instance->CurrentDungeonTb->key, 5002) << "the highest boss cleared is swept";
+    if (runs("투기장")) {
+        EXPECT_EQ(challenged, lowest);
+        EXPECT_FALSE(challenged.empty());
+    }
+    if (runs("보상 상자")) EXPECT_TRUE(boxesOpened) << "the bag's boxes were opened";
+    if (runs("가이드 보상"))
+        EXPECT_FALSE(UIGuideMisstion::Instance->isComplete) << "the guide's done quest was claimed";
+    if (runs("도전 보스")) {
+        ASSERT_TRUE(UIBoss::Instance->CurrentDungeonTb);
+        EXPECT_EQ(UIBoss::Instance->CurrentDungeonTb->key, 5002) << "the highest boss cleared is swept";
+    }
     AiDailyMode::Stop();
     TakeLoggedErrors();
     // The spend tier's mail is titled by the operator's name of the event, which is no text of the game's.
     std::vector<std::string> missing = Missing::Take();
     std::erase(missing, std::string("text \"Winter\""));
     EXPECT_THAT(missing, ::testing::IsEmpty());
+}
+
+TEST_F(AiRoutineTest, APreparedAccountGetsItsRewardsClaimedAndBuysNothing) {
+    PlayPreparedAccount(
+        {"공지 배너", "우편", "출석", "스페셜 출석", "접속 보상", "핫타임", "신규 선물", "누적 결제", "임무", "패스",
+         "도감", "칭호", "컬렉션 달성", "소환 레벨 보상", "이벤트 달성 보상", "무료·광고 상점 보상", "휴식 보상"},
+        {"공지 배너 닫기", "우편", "출석", "스페셜 출석", "접속 보상", "핫타임", "신규 선물", "누적 결제", "임무",
+         "패스", "도감", "칭호", "컬렉션 달성", "소환 레벨", "이벤트 달성", "무료·광고 상점", "휴식 보상"});
+}
+
+TEST_F(AiRoutineTest, APreparedAccountGetsItsSweepsGuildAndBoxesDoneAndBuysNothing) {
+    PlayPreparedAccount(
+        {"빠른 전투", "파견", "던전 소탕", "길드", "도전 보스", "랭킹 보상", "보상 상자", "가이드 보상"},
+        {"빠른 전투", "파견 보내기", "던전 소탕", "길드 출석", "길드 기부", "길드 보스", "도전 보스", "랭킹 보상",
+         "보상 상자", "가이드 보상"});
+}
+
+TEST_F(AiRoutineTest, APreparedAccountGetsItsArenaAndRiftBattlesFoughtAndBuysNothing) {
+    PlayPreparedAccount({"투기장", "균열"}, {"투기장", "균열 레이드"});
 }
 
 // Stopped amid an arena battle by the player's press on its button, the step winds down: the press is his stop, not a
