@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
+#include "base/RunState.h"
 #include "engine/Time.h"
 #include "engine/internal/World.h"
 
@@ -19,6 +22,34 @@ void VisitTree(const Node& root, Action& action) {
         if (auto* system = dynamic_cast<ParticleSystem*>(component)) action(*system);
     }
     for (const Node* child : root.ChildrenInPlace()) VisitTree(*child, action);
+}
+
+/// How many systems at each path have begun drawing in this run.
+std::unordered_map<std::string, std::uint32_t>& DrawsBegun() {
+    static std::unordered_map<std::string, std::uint32_t> begun;
+    [[maybe_unused]] static const bool kept = RunState::OnNewRun([] { begun.clear(); });
+    return begun;
+}
+
+std::string PathOf(const Node& node) {
+    std::string path = node.Name();
+    for (Ref<Node> parent = node.Parent(); parent; parent = parent->Parent()) path = parent->Name() + "/" + path;
+    return path;
+}
+
+/// The first state of a system's draws: from its path and how many systems there began before it, never from what
+/// else the run has made, so that building a window or a button does not move the field's effects.
+std::uint32_t FirstState(const Node& node) {
+    const std::string path = PathOf(node);
+    std::uint32_t state = 2166136261U;
+    for (const char letter : path) state = (state ^ static_cast<unsigned char>(letter)) * 16777619U;
+    state += DrawsBegun()[path]++ * 0x9e3779b9U;
+    state ^= state >> 16;
+    state *= 0x7feb352dU;
+    state ^= state >> 15;
+    state *= 0x846ca68bU;
+    state ^= state >> 16;
+    return state | 1;
 }
 
 Vec3 Compass(float degrees) {
@@ -229,7 +260,7 @@ Vec3 ParticleSystem::PositionAt(const Particle& particle, float age) const {
 }
 
 float ParticleSystem::NextRandom() {
-    if (randomState == 0) randomState = static_cast<std::uint32_t>(InstanceId()) * 0x9e3779b9U | 1;
+    if (randomState == 0) randomState = FirstState(*node);
     randomState ^= randomState << 13;
     randomState ^= randomState >> 17;
     randomState ^= randomState << 5;

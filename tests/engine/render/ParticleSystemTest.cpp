@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
+#include "base/RunState.h"
 #include "engine/FrameLoop.h"
 #include "engine/render/LineRenderer.h"
 
@@ -59,6 +61,45 @@ TEST(ParticleSystem, EmitsTheSameAtAnyFrameRateAndStartsAfreshWhenShownOrCloned)
         EXPECT_TRUE(system->IsPlaying());
         EXPECT_EQ(system->ParticleCount(), 0);
     }
+}
+
+std::vector<float> SizesOfABurst(int objectsMadeBefore) {
+    RunState::StartNewRun();
+    for (int i = 0; i < objectsMadeBefore; ++i) Node::Create("Button")->Destroy();
+    const Ref<Node> effect = Node::Create("Hit");
+    const Ref<ParticleSystem> sparks = effect->AddChild<ParticleSystem>("Sparks");
+    sparks->bursts = {{0, 8}};
+    sparks->startSize = {0.1f, 2};
+    sparks->startLifetime = 10;
+    Play(0.1);
+    std::vector<float> sizes;
+    for (const Particle& particle : sparks->Particles()) sizes.push_back(particle.size);
+    effect->Destroy();
+    return sizes;
+}
+
+// An effect draws the same course however many other objects the run made before it (the HUD's widgets, a window),
+// and two systems at one place in the scene take courses of their own.
+TEST(ParticleSystem, ItsDrawsDependOnItsPlaceAndTurnNotOnWhatElseTheRunMade) {
+    const std::vector<float> first = SizesOfABurst(0);
+    ASSERT_EQ(first.size(), 8U);
+    EXPECT_EQ(SizesOfABurst(1), first);
+    EXPECT_EQ(SizesOfABurst(57), first);
+
+    RunState::StartNewRun();
+    const auto burst = [] {
+        const Ref<ParticleSystem> sparks = Node::Create("Hit")->AddChild<ParticleSystem>("Sparks");
+        sparks->bursts = {{0, 1}};
+        sparks->startSize = {0.1f, 2};
+        sparks->startLifetime = 10;
+        return sparks;
+    };
+    const Ref<ParticleSystem> one = burst();
+    const Ref<ParticleSystem> two = burst();
+    Play(0.1);
+    ASSERT_EQ(one->ParticleCount(), 1);
+    ASSERT_EQ(two->ParticleCount(), 1);
+    EXPECT_NE(one->Particles()[0].size, two->Particles()[0].size);
 }
 
 /// Gives a system one particle from its own late frame, which comes before the systems'.
