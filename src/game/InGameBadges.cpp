@@ -14,6 +14,7 @@
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/hud/HudLayout.h"
+#include "widgets/UiElement.h"
 
 namespace vorlane {
 
@@ -65,6 +66,12 @@ void UiManager::InitShopNotiBadge() {
     if (!ShopNotiButtonObj) ShopNotiButtonObj = node->FindDeep("PayShopNew");
     if (!ShopNotiButtonObj) return;
     _shopNotiGo = UIPayShop::CreateNotiBadge(ShopNotiButtonObj, "ShopNoti");
+    // On the shortcut, where the row's own dot would be: upright, a badge over the button's top edge lay on the
+    // caption of the line above.
+    if (const Ref<UiElement> dot = UiElement::Of(ShopNotiButtonObj->Find("RedDot")); dot && _shopNotiGo) {
+        dot->UpdateAnchors();
+        _shopNotiGo->SetLocalPosition(dot->node->LocalPosition());
+    }
     HudLayout::KeepDotUnderLock(ShopNotiButtonObj, _shopNotiGo);
     RefreshShopNoti();
 }

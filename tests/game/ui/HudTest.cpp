@@ -788,6 +788,27 @@ TEST_F(HudTest, TheDocksAndTheShortcutsCaptionsReadAtFullSizeApartInEveryLanguag
                                                   << " \"" << aText << "\" and \"" << bText << "\"";
                     }
                 }
+                // A button's dots, shown, keep off every caption: on a second line, off the one above it. The shop
+                // has the badge of its new packages too.
+                for (const Ref<Node>& button : row->Children()) {
+                    for (const char* name : {"RedDot", "ShopNoti"}) {
+                        const Ref<Node> dot = button->Find(name);
+                        if (!dot || !button->ActiveInHierarchy()) continue;
+                        const bool was = dot->ActiveSelf();
+                        dot->SetActive(true);
+                        const Rect box = WidgetBounds(dot, nullptr);
+                        const Vec2 one = UiPlayer::PixelOf(box.Min()), two = UiPlayer::PixelOf(box.Max());
+                        // A pixel's margin: a dot that meets a caption's edge touches it.
+                        const Rect pixels = Rect::FromCorners({std::min(one.x, two.x) - 1, std::min(one.y, two.y) - 1},
+                                                              {std::max(one.x, two.x) + 1, std::max(one.y, two.y) + 1});
+                        dot->SetActive(was);
+                        for (const auto& [caption, text] : printed) {
+                            EXPECT_FALSE(pixels.Overlaps(caption))
+                                << static_cast<int>(language) << " " << width << "x" << height << " " << button->Name()
+                                << "'s " << name << " on \"" << text << "\"";
+                        }
+                    }
+                }
             }
         }
     }

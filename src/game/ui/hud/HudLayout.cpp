@@ -288,6 +288,18 @@ void HudLayout::BuildCurrencies(Ref<Node> block) {
     diamonds->widthChanged.Add(hud, [hud = hud] { hud->FitCurrencyAmounts(); });
 }
 
+namespace {
+
+/// A shortcut's dot keeps below its button's top edge, rather than over it as elsewhere: on a second line, one over
+/// the edge would lie on the caption of the button above.
+Ref<Node> KeepDotInsideTop(const Piece<Sprite>& dot) {
+    constexpr float kInset = 4;
+    dot->SetAnchorOffset(Side::Top, -kInset);
+    return dot->node;
+}
+
+}  // namespace
+
 void HudLayout::BuildShortcuts(Ref<Node> block) {
     constexpr float kSize = 60;
     const auto row = Theme::Group(block, "Shortcuts", {-4, -82});
@@ -319,7 +331,7 @@ void HudLayout::BuildShortcuts(Ref<Node> block) {
             add(entry->Node, entry->Sprite, Wording::Key(entry->Text), window ? Opens(window) : Click{});
         if (entry->Hidden) button.Object()->SetActive(false);
         if (const auto spot = ParseEnum<HudSpot>(entry->Spot)) MarkSpot(*spot, button);
-        const Ref<Node> dot = window ? Ref<Node>(Theme::RedDot(button)) : nullptr;
+        const Ref<Node> dot = window ? Ref<Node>(KeepDotInsideTop(Theme::RedDot(button))) : nullptr;
         BindBadge(*entry, dot);
         if (entry->Node == "PayShop") hud->ShopNotiButtonObj = button;
         ContentGate::LayLock(button, entry->Lock);
@@ -332,7 +344,7 @@ void HudLayout::BuildShortcuts(Ref<Node> block) {
     lift->SetSortingOrder(kMenuOrder + 1);
     const auto menu =
         RoundButton(lift, "MenuBtn", "hud_menu", "HUD_MENU"_key, {}, kSize, CLICK_ON(hud, OnClickMenuPop));
-    hud->MainMenuNewObj = Theme::RedDot(menu);
+    hud->MainMenuNewObj = KeepDotInsideTop(Theme::RedDot(menu));
     hud->menuArrowObj = UiParts::GuideArrow(menu, "MenuArrow");
     hud->guideMissionArrowObj = UiParts::GuideArrow(menu);
 
