@@ -80,6 +80,8 @@ public:
 
 private:
     void BuildLayout() override;  // UIEventLayout.cpp
+    /// Gives the banner's how-to the period's line too where there is no period under it.
+    void PlaceInfo(bool withPeriod);  // UIEventLayout.cpp
 
     double _nextHotTimeCheck = 0;
 };

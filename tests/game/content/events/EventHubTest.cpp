@@ -1,10 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <functional>
+
 #include "base/Format.h"
 #include "base/Json.h"
 #include "game/app/services/FirebaseManager.h"
 #include "game/content/events/AttendanceEvents.h"
+#include "game/content/events/EventOpsTab.h"
+#include "game/content/events/EventSpendTab.h"
 #include "game/content/events/UIAccessTimeEvent.h"
 #include "game/content/events/UIEvent.h"
 #include "game/content/events/UISpecialAttendance.h"
@@ -12,11 +18,15 @@
 #include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/records/ItemEnums.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/layout/PortraitStackLayout.h"
 #include "game/ui/popups/UIItemResultPopup.h"
+#include "platform/Preferences.h"
 #include "platform/telemetry/Analytics.h"
 #include "support/BattleTest.h"
+#include "support/Languages.h"
+#include "support/UiTest.h"
 #include "widgets/Button.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
@@ -337,6 +347,48 @@ TEST_F(EventHubTest, UprightTheTabsStartUnderTheBarAndTheContentFollowsThem) {
     EXPECT_LT(barBottom - first.Max().y, 48) << "the first tab sits right under the bar";
     EXPECT_LT(lowestTab - frame.Max().y, 3 * PortraitStackLayout::COLUMN_GAP) << "the content follows the tabs";
     EXPECT_GT(lowestTab, frame.Max().y - 1) << "and does not lie over them";
+}
+
+// The banner's words (its title, how-to and period) keep left of its picture's emblem, whole and at full size, on
+// every tab, in every language and both shapes.
+TEST_F(EventHubTest, TheBannersWordsKeepClearOfItsEmblemAtFullSizeInEveryLanguage) {
+    Open();
+    std::vector<std::pair<std::string, std::function<void()>>> tabs;
+    for (int tab = 0; tab < Hub().topTabs->Count(); ++tab) {
+        tabs.emplace_back(Format("top {0}", tab), [tab] { Hub().ClickTopTab(Hub().topTabs->Tab(tab)->node); });
+    }
+    for (const Ref<Node>& side : Hub().sideTabs) {
+        if (const Ref<EventOpsTab> ops = side->Get<EventOpsTab>())
+            tabs.emplace_back(side->Name(), [ops] { ops->OnClick(); });
+        if (const Ref<EventSpendTab> spend = side->Get<EventSpendTab>()) {
+            tabs.emplace_back(side->Name(), [spend] { spend->OnClick(); });
+        }
+    }
+    const std::array<Ref<Label>, 3> words{Hub().titleTxt, Hub().eventInfoTxt, Hub().remainingPeriod};
+    for (const SystemLanguage language : kGameLanguages) {
+        Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+        for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+            Resize(width, height);
+            for (const auto& [name, click] : tabs) {
+                click();
+                player.Run(0.1);
+                // The emblem lies about the picture's 84 % across, from 198 of its 744 units right of the middle.
+                const Rect banner = UiElement::Of(Hub().Bg->node)->WorldBox();
+                const float emblemLeft = UiPlayer::PixelOf({banner.Center().x + banner.width * 198 / 744, 0}).x;
+                for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+                    const auto word = std::ranges::find(
+                        words, sight.node, [](const Ref<Label>& label) { return label ? label->node : nullptr; });
+                    if (word == words.end() || sight.text.empty()) continue;
+                    const std::string where =
+                        Format("{0} {1}x{2} {3} \"{4}\"", static_cast<int>(language), width, height, name, sight.text);
+                    ASSERT_TRUE(sight.printed) << where;
+                    EXPECT_LT(sight.printed->Max().x, emblemLeft) << where;
+                    EXPECT_FALSE(sight.cut) << where;
+                    EXPECT_GE(*sight.font, kSmallestShownFont) << where;
+                }
+            }
+        }
+    }
 }
 
 /// The newcomers' days sit on the hub's last top tab, built when it is shown, and claim through the special rules, so

@@ -152,6 +152,7 @@ void UIEvent::HideTopTabs() {
 
 void UIEvent::SetHeader(const std::string& title, const std::string& info, const std::string& period) {
     if (titleTxt) titleTxt->SetText(title);
+    PlaceInfo(!period.empty());
     if (eventInfoTxt) eventInfoTxt->SetText(info);
     if (remainingPeriod) remainingPeriod->SetText(period);
 }

@@ -31,6 +31,13 @@ constexpr float kTabsX = kBlockLeft + kTabsWidth / 2;
 constexpr float kContentX = kBlockLeft + kTabsWidth + kGap + kContentWidth / 2;
 constexpr float kInner = kContentWidth - 40;
 constexpr float kHeaderTop = 308;
+constexpr float kBannerWidth = kContentWidth - 16;
+// The banner's pictures draw their emblem at 84 % of their width, from 198 units right of the middle on: the words
+// keep to the banner's left, clear of it.
+constexpr float kWordsLeft = -kBannerWidth / 2 + 16;
+constexpr float kWordsRight = 186;
+constexpr float kWordsWidth = kWordsRight - kWordsLeft;
+constexpr float kWordsX = (kWordsLeft + kWordsRight) / 2;
 constexpr Place kPages{0, -86, kInner, 428};
 
 constexpr float kTabTop = 296;
@@ -159,12 +166,12 @@ void UIEvent::BuildLayout() {
 
     const auto content =
         Theme::Frame(this, "Content", {kContentX, kContent.Center().y, kContentWidth, kContent.height});
-    Bg = Theme::Image(content, "Banner", "event_com_tbg001", {0, kHeaderTop - 90, kContentWidth - 16, 164});
-    Theme::Solid(content, "BannerShade", Color::Hex(0x05070d, 0.45f), {0, kHeaderTop - 90, kContentWidth - 16, 164});
-    titleTxt = Theme::Heading(content, "Title", "", {0, kHeaderTop - 40, kInner, 40}).Lines(1);
-    eventInfoTxt = Theme::Body(content, "Info", "", {0, kHeaderTop - 92, kInner, 56}).Lines(2);
+    Bg = Theme::Image(content, "Banner", "event_com_tbg001", {0, kHeaderTop - 90, kBannerWidth, 164});
+    Theme::Solid(content, "BannerShade", Color::Hex(0x05070d, 0.45f), {0, kHeaderTop - 90, kBannerWidth, 164});
+    titleTxt = Theme::Heading(content, "Title", "", {kWordsX, kHeaderTop - 38, kWordsWidth, 40}).Lines(1);
+    eventInfoTxt = Theme::Body(content, "Info", "", {kWordsX, kHeaderTop - 92, kWordsWidth, 68}).Lines(3);
     remainingPeriod =
-        Theme::Body(content, "Period", "", {0, kHeaderTop - 142, kInner, 28}).Lines(1).Tint(Theme::kTitle);
+        Theme::Body(content, "Period", "", {kWordsX, kHeaderTop - 144, kWordsWidth, 28}).Lines(1).Tint(Theme::kTitle);
 
     const auto special = Page(content, "SpecialPage");
     SpaecialAttendance = special->node->Add<UISpecialAttendance>();
@@ -212,6 +219,17 @@ void UIEvent::BuildLayout() {
     spendFace->onClick.Set(CLICK_ON(spend, OnClick));
     sideTabs.push_back(spendFace);
     ArrangeSideTabs();
+}
+
+void UIEvent::PlaceInfo(bool withPeriod) {
+    if (!eventInfoTxt) return;
+    // Between the title and the period: three lines. The operators' events show no period, and their how-tos are
+    // the longest (the Russian market costumes'): four lines down to the banner's foot hold them at full size upright.
+    constexpr float kTop = kHeaderTop - 58;
+    const float bottom = withPeriod ? kHeaderTop - 126 : kHeaderTop - 160;
+    eventInfoTxt->SetMaxLines(withPeriod ? 3 : 4);
+    eventInfoTxt->SetHeight(kTop - bottom);
+    eventInfoTxt->node->SetLocalPosition(Vec2{kWordsX, (kTop + bottom) / 2});
 }
 
 void UIEvent::ArrangeSideTabs() {
