@@ -658,6 +658,7 @@ private:
     RoutineHandle sleepUpdates;
     bool battleCovered = false;       ///< A battle cover was open in the last frame.
     bool guideCompleteWaits = false;  ///< The completed banner waits for the popups to close.
+    bool guideInfoWaits = false;      ///< The progress banner waits for the stage's result to close.
 
     // ---- Notices and saving ----
 
@@ -677,6 +678,9 @@ private:
     void KeepBattleBannersUnderCovers();
     /// Keeps the completed banner back while a popup is open, and slides it in once the last one has closed.
     void KeepCompletedBannerBehindPopups();
+    /// Keeps the progress banner off the stage's result, whose gains it would hide, and slides it in over the windows
+    /// still open once the result has closed.
+    void KeepProgressBannerOffTheResult();
     void KeepCoversOverBattle();
     void KeepLevelUpClearOfBossBars();
     /// The team power's, the guide's and the level-up's banners take their places, as a drawn frame's work ends.

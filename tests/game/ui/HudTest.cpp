@@ -987,6 +987,61 @@ TEST_F(HudTest, TheGuideBannerComesDownUnderATallWindowsTitleBar) {
     }
 }
 
+// The stage's result, which opens by itself, shows its gains under its title, where the progress banner comes down:
+// the banner waits for the result to close, and then slides in over the windows still open.
+TEST_F(HudTest, TheProgressBannerWaitsForTheStagesResultAndThenShowsOverTheWindowsLeft) {
+    UIGuideMisstion& guide = *UIGuideMisstion::Instance;
+    Account().isFinishGuideMission = false;
+    Tables::GuideQuest& mission = *Tables::GuideQuest::Get(Tables::GuideQuest::data().at(0).key);
+    mission.GuideQuestValue = {1'000'000'000};
+    guide.targetQuestTb = &mission;
+    guide.targetQuestInfo = std::make_shared<GuideQuestInfo>(GuideQuestInfo{.questKey = guide.targetQuestTb->key});
+    guide.isComplete = false;
+    SetShown(Ui().GuideMissionInfoPanel, true);
+    RunUntil([] { return Ui().isReadyOpenPopup; });
+    UiInput::SendClick(Ui().LeftUpObj->Find("AdBuffs/hud_ad_gold"));
+    ASSERT_TRUE(UIAdvBuff::Instance->IsOpen());
+    const Ref<Node> banner = Ui().GuideQuestInfoObj;
+    const auto openResult = [] {
+        ASSERT_TRUE(RunUntil([] { return Ui().isReadyOpenPopup; }, 5));
+        Ui().OpenPopup(UIStageReward::Instance);
+        ASSERT_TRUE(RunUntil([] { return UIStageReward::Instance->IsOpen(); }, 5));
+        RunFrames(1);
+    };
+    const auto closeResult = [] {
+        Ui().ClosePopup(UIStageReward::Instance);
+        ASSERT_TRUE(RunUntil([] { return !UIStageReward::Instance->IsOpen(); }, 5));
+    };
+
+    // A new quest while the result is open: nothing until it closes.
+    openResult();
+    Ui().SetGuideQuestInfo();
+    RunSeconds(0.5);
+    EXPECT_FALSE(banner->ActiveSelf()) << "over the result's gains";
+    closeResult();
+    RunFrames(2);
+    EXPECT_TRUE(banner->ActiveSelf()) << "over the window left open";
+    RunSeconds(0.5);
+
+    // One that is out when the result opens goes, and comes back after it.
+    ASSERT_TRUE(banner->ActiveSelf());
+    openResult();
+    EXPECT_FALSE(banner->ActiveSelf());
+    closeResult();
+    RunFrames(2);
+    EXPECT_TRUE(banner->ActiveSelf());
+
+    // With no window left under the result, the guide's slot tells the quest: no banner.
+    RunSeconds(5);
+    Ui().ClosePopup(UIAdvBuff::Instance);
+    ASSERT_TRUE(RunUntil([] { return !Ui().TopPopup(); }, 5));
+    openResult();
+    Ui().SetGuideQuestInfo();
+    closeResult();
+    RunFrames(2);
+    EXPECT_FALSE(banner->ActiveSelf());
+}
+
 // A raid's or a boss fight's clock under the title stays readable while "Mission complete!" shows.
 TEST_F(HudTest, TheCompletedBannerKeepsClearOfTheModesClock) {
     UIGuideMisstion::Instance->targetQuestTb = nullptr;

@@ -73,6 +73,12 @@ float BannerDrop(const Ref<Node>& panel, std::initializer_list<Ref<Node>> tops) 
     return scale > 0 ? (top - lowest) / scale : 0;
 }
 
+/// The stage's result, which opens by itself over whatever is open and closes in a few seconds.
+bool ResultOpen() {
+    const Ref<UIPopup> result = Windows::BattleResult();
+    return result && result->IsOpen();
+}
+
 void SlideOut(Tween& slide) {
     slide.onFinished.Clear();
     slide.PlayReverse();
@@ -105,9 +111,15 @@ void UiManager::SetGuideQuestInfo() {
     const Ref<UIGuideMisstion> guide = UIGuideMisstion::Instance;
     if (!guide || !guide->targetQuestInfo || !guide->targetQuestTb) return;
 
+    guideInfoWaits = false;
     if (!guide->isComplete && !PopupList.empty()) {
-        GuideQuestInfoObj->SetActive(true);
-        SlideBannerIn(GuideQuestInfoTweenPos, &UiManager::CloseGuideMissionObj, guideInfoClosing);
+        if (ResultOpen()) {
+            // Under the result's title it would lie over the gold and experience won.
+            guideInfoWaits = true;
+        } else {
+            GuideQuestInfoObj->SetActive(true);
+            SlideBannerIn(GuideQuestInfoTweenPos, &UiManager::CloseGuideMissionObj, guideInfoClosing);
+        }
     }
     const std::vector<int>& goals = guide->targetQuestTb->GuideQuestValue;
     UpdateGuideMissionTxt(guide->targetQuestInfo->count, goals.empty() ? 0 : goals.front());
@@ -144,6 +156,21 @@ void UiManager::KeepCompletedBannerBehindPopups() {
     GuideQuestInfoObj->SetActive(false);
     GuideQuestCompleteObj->SetActive(true);
     SlideBannerIn(GuideQuestCompleteObjTweenPos, &UiManager::CloseGuideMissionCompleteObj, guideCompleteClosing);
+}
+
+void UiManager::KeepProgressBannerOffTheResult() {
+    if (!GuideQuestInfoObj) return;
+    if (ResultOpen()) {
+        // One that was out over a window when the result opened on top goes, and comes back once the result has.
+        if (!GuideQuestInfoObj->ActiveSelf()) return;
+        guideInfoClosing.Stop();
+        GuideQuestInfoObj->SetActive(false);
+        guideInfoWaits = true;
+        return;
+    }
+    if (!std::exchange(guideInfoWaits, false)) return;
+    // Over the bare battle the guide's slot tells the quest; the banner is for the windows still open.
+    if (!PopupList.empty()) SetGuideQuestInfo();
 }
 
 namespace {

@@ -64,6 +64,7 @@ void UiManager::OnStart() {
     if (AccountManager::Instance()->isFinishGuideMission) SetShown(GuideMissionInfoPanel, false);
     HudHooks::Run(HudHooks::Moment::GuideShown);
     guideCompleteWaits = false;
+    guideInfoWaits = false;
     KeepSleepAcrossRebuild();
 }
 
@@ -88,6 +89,7 @@ void UiManager::OnFrame() {
     if ((currenciesAwaited || upgradeMarksAwaited || !awaitedRows.empty()) && !HudUnseen()) ShowAwaited();
     KeepBattleBannersUnderCovers();
     KeepCompletedBannerBehindPopups();
+    KeepProgressBannerOffTheResult();
     if (!GameManager::Instance) return;
 
     UpdateOfflineIndicator();
