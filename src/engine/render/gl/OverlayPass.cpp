@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -9,8 +10,8 @@
 namespace vorlane::gl {
 namespace {
 
-enum Feature : unsigned { kPicture = 1 << 0, kGlyphs = 1 << 1, kCopy = 1 << 2, kVeil = 1 << 3 };
-enum Uniform { uPixelToClip, uVeils, uVeilCount };
+enum Feature : unsigned { kPicture = 1 << 0, kGlyphs = 1 << 1, kCopy = 1 << 2, kVeil = 1 << 3, kFill = 1 << 4 };
+enum Uniform { uPixelToClip, uVeils, uVeilCount, uFill };
 
 constexpr char kVertexShader[] = R"(
 in vec2 aPosition;
@@ -45,6 +46,7 @@ uniform sampler2D uTexture0;
 uniform sampler2D uTexture1;
 uniform highp ivec4 uVeils[3];
 uniform int uVeilCount;
+uniform highp vec4 uFill;
 SCREEN_SPACE in vec2 vUv;
 SCREEN_SPACE in vec4 vColor;
 flat in vec4 vOutlineColor;
@@ -52,6 +54,11 @@ flat in vec4 vStyle;
 out vec4 fragment;
 
 void main() {
+#if FILL
+    // Levels that every pixel takes, each a 255th of a level as the device stores it.
+    fragment = uFill;
+    return;
+#endif
 #if COPY
     fragment = texture(uTexture0, vUv);
 #if VEIL
@@ -95,8 +102,8 @@ void DescribeVertex() {
 }  // namespace
 
 OverlayPass::OverlayPass()
-    : programs(kVertexShader, kFragmentShader, {"PICTURE", "GLYPHS", "COPY", "VEIL"},
-               {"uPixelToClip", "uVeils", "uVeilCount"}) {}
+    : programs(kVertexShader, kFragmentShader, {"PICTURE", "GLYPHS", "COPY", "VEIL", "FILL"},
+               {"uPixelToClip", "uVeils", "uVeilCount", "uFill"}) {}
 
 void OverlayPass::Draw(const DrawList2D& list, int width, int height, FrameStatistics& statistics) {
     if (list.Batches().empty()) return;
@@ -155,7 +162,6 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
                           DrawHeld(list, split, width, height, sameChanges ? 0 : changedArea / 2);
     // The held picture, once brought up to date, is bound in place of the layer.
     if (split > 0) layer.Begin(width, height, RenderTarget::Kind::Color, RenderTarget::Sampling::Nearest);
-    buffers.Upload(std::as_bytes(tiles.Vertices()), std::as_bytes(tiles.Indices()), DescribeVertex);
     // The first batch clears the changed tiles, or fills them with what the batches before the split leave there.
     // Blending colours that are multiplied by their alpha is associative, so the layer laid over a picture gives what
     // painting the list over it would.
@@ -164,24 +170,46 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
     // opaque shapes cut them, they are laid under those too, which hide them.
     const bool veiled = fromHeld && !heldVeils.empty() && heldVeils.size() <= 3 && tiles.SplitsAtItsOwn();
     if (fromHeld) {
-        programs.Use(kCopy | (veiled ? kVeil : 0U));
-        glUniform2f(programs.Location(uPixelToClip), 2 / static_cast<float>(width), 2 / static_cast<float>(height));
-        if (veiled) {
-            std::array<GLint, 12> levels{};
-            for (std::size_t i = 0; i < heldVeils.size(); ++i) {
-                const Color32 veil = heldVeils[i];
-                const auto level = [&](std::uint8_t value) { return (value * veil.a + 127) / 255; };
-                levels[4 * i] = level(veil.r);
-                levels[4 * i + 1] = level(veil.g);
-                levels[4 * i + 2] = level(veil.b);
-                levels[4 * i + 3] = veil.a;
+        // Where no batch under the split reaches, the held picture is clear, and the copy leaves the same levels in
+        // every pixel: those are filled with them, and the picture is read only where something lies under the veils.
+        SortHeldCopy(list, split, width, height);
+        buffers.Upload(std::as_bytes(std::span(copyVertices)), std::as_bytes(std::span(copyIndices)), DescribeVertex);
+        std::array<GLint, 12> levels{};
+        // The levels in a 4-channel pixel: clear, then each veil laid over it as the copy's shader lays it.
+        std::array<int, 4> filled{};
+        for (std::size_t i = 0; veiled && i < heldVeils.size(); ++i) {
+            const Color32 veil = heldVeils[i];
+            const auto level = [&](std::uint8_t value) { return (value * veil.a + 127) / 255; };
+            levels[4 * i] = level(veil.r);
+            levels[4 * i + 1] = level(veil.g);
+            levels[4 * i + 2] = level(veil.b);
+            levels[4 * i + 3] = veil.a;
+            for (std::size_t channel = 0; channel < 4; ++channel) {
+                const int product = filled[channel] * (255 - veil.a);
+                filled[channel] = std::min(levels[4 * i + channel] + ((product + (product >> 8) + 128) >> 8), 255);
             }
-            glUniform4iv(programs.Location(uVeils), 3, levels.data());
-            glUniform1i(programs.Location(uVeilCount), static_cast<GLint>(heldVeils.size()));
         }
-        held->BindColor(0);
-        DrawTriangles(batches.front().firstIndex, batches.front().indexCount);
+        if (copyFrom > 0) {
+            programs.Use(kCopy | (veiled ? kVeil : 0U));
+            glUniform2f(programs.Location(uPixelToClip), 2 / static_cast<float>(width), 2 / static_cast<float>(height));
+            if (veiled) {
+                glUniform4iv(programs.Location(uVeils), 3, levels.data());
+                glUniform1i(programs.Location(uVeilCount), static_cast<GLint>(heldVeils.size()));
+            }
+            held->BindColor(0);
+            DrawTriangles(0, copyFrom);
+        }
+        if (copyFrom < copyIndices.size()) {
+            programs.Use(kFill);
+            glUniform2f(programs.Location(uPixelToClip), 2 / static_cast<float>(width), 2 / static_cast<float>(height));
+            const auto share = [](int value) { return static_cast<float>(value) / 255.0f; };
+            glUniform4f(programs.Location(uFill), share(filled[0]), share(filled[1]), share(filled[2]),
+                        share(filled[3]));
+            DrawTriangles(static_cast<unsigned>(copyFrom), static_cast<unsigned>(copyIndices.size() - copyFrom));
+        }
+        buffers.Upload(std::as_bytes(tiles.Vertices()), std::as_bytes(tiles.Indices()), DescribeVertex);
     } else {
+        buffers.Upload(std::as_bytes(tiles.Vertices()), std::as_bytes(tiles.Indices()), DescribeVertex);
         DrawBatches(batches.first(1), width, height);
     }
     const std::size_t firstPainted = fromHeld ? tiles.Split() + (veiled ? 1 : 0) : 1;
@@ -192,8 +220,11 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
 
     // Drawn into the layer: the first batch, then all the others or those from the split on.
     const auto painted = batches.subspan(firstPainted);
-    statistics.overlayDrawCalls = heldDrawCalls + 1 + static_cast<int>(painted.size());
-    statistics.overlayTriangles = heldTriangles + static_cast<int>(batches.front().indexCount / 3);
+    // From the held picture, the copy and the fill are a draw each where they have any quads.
+    const int firstDraws = fromHeld ? (copyFrom > 0 ? 1 : 0) + (copyFrom < copyIndices.size() ? 1 : 0) : 1;
+    const std::size_t firstIndices = fromHeld ? copyIndices.size() : batches.front().indexCount;
+    statistics.overlayDrawCalls = heldDrawCalls + firstDraws + static_cast<int>(painted.size());
+    statistics.overlayTriangles = heldTriangles + static_cast<int>(firstIndices / 3);
     for (const DrawList2D::Batch& batch : painted)
         statistics.overlayTriangles += static_cast<int>(batch.indexCount / 3);
     statistics.drawCalls += statistics.overlayDrawCalls;
@@ -221,7 +252,7 @@ void OverlayPass::PrepareHeldCopy(int width, int height) {
     constexpr std::array<DrawList2D::PackedVertex, 3> kNowhere{};
     constexpr std::array<std::uint32_t, 3> kCorners{0, 1, 2};
     buffers.Upload(std::as_bytes(std::span(kNowhere)), std::as_bytes(std::span(kCorners)), DescribeVertex);
-    for (const unsigned feature : {unsigned{kCopy}, kCopy | kVeil}) {
+    for (const unsigned feature : {unsigned{kCopy}, kCopy | kVeil, unsigned{kFill}}) {
         programs.Use(feature);
         held->BindColor(0);
         DrawTriangles(0, 3);
@@ -338,6 +369,99 @@ bool OverlayPass::DrawHeld(const DrawList2D& list, std::size_t count, int width,
         });
     }
     return true;
+}
+
+void OverlayPass::SortHeldCopy(const DrawList2D& list, std::size_t count, int width, int height) {
+    const int columns = (width + LayerTiles::kCell - 1) / LayerTiles::kCell;
+    const int rows = (height + LayerTiles::kCell - 1) / LayerTiles::kCell;
+    // The cells that some triangle of the layer's part of the first `count` batches meets, by its bounds.
+    underReached.assign(static_cast<std::size_t>(columns) * rows, 0);
+    const auto vertices = list.Vertices();
+    const auto indices = list.Indices();
+    const auto cell = [](float at, bool up) {
+        const float scaled = at / static_cast<float>(LayerTiles::kCell);
+        return static_cast<int>(up ? std::ceil(scaled) : std::floor(scaled));
+    };
+    for (const DrawList2D::Batch& batch : list.Batches().first(std::min(count, list.Batches().size()))) {
+        const std::uint32_t end = batch.firstIndex + batch.indexCount - batch.overCount;
+        for (std::uint32_t index = batch.firstIndex; index + 2 < end + 0U; index += 3) {
+            Vec2 low = vertices[indices[index]].corner.position;
+            Vec2 high = low;
+            for (std::uint32_t corner = 1; corner < 3; ++corner) {
+                const Vec2 at = vertices[indices[index + corner]].corner.position;
+                low = Vec2(std::min(low.x, at.x), std::min(low.y, at.y));
+                high = Vec2(std::max(high.x, at.x), std::max(high.y, at.y));
+            }
+            const int left = std::max(cell(low.x, false), 0);
+            const int right = std::min(cell(high.x, true), columns);
+            const int bottom = std::max(cell(low.y, false), 0);
+            const int top = std::min(cell(high.y, true), rows);
+            for (int row = bottom; row < top; ++row) {
+                std::fill_n(underReached.begin() + static_cast<std::ptrdiff_t>(row) * columns + left,
+                            std::max(right - left, 0), std::uint8_t{1});
+            }
+        }
+    }
+    // Each changed rectangle in runs of cells alike along its rows, each joined with the run of the same span and
+    // kind in the row below.
+    heldRuns.clear();
+    for (const Box2D& rectangle : tiles.Changed()) {
+        const int left = static_cast<int>(rectangle.min.x) / LayerTiles::kCell;
+        const int right =
+            std::min((static_cast<int>(rectangle.max.x) + LayerTiles::kCell - 1) / LayerTiles::kCell, columns);
+        const int bottom = static_cast<int>(rectangle.min.y) / LayerTiles::kCell;
+        const int top = std::min((static_cast<int>(rectangle.max.y) + LayerTiles::kCell - 1) / LayerTiles::kCell, rows);
+        // The runs of the row below, in order along it, as indices of `heldRuns`.
+        openRuns.clear();
+        for (int row = bottom; row < top; ++row) {
+            const float low = std::max(static_cast<float>(row * LayerTiles::kCell), rectangle.min.y);
+            const float high = std::min(static_cast<float>((row + 1) * LayerTiles::kCell), rectangle.max.y);
+            const std::uint8_t* reachedAt = underReached.data() + static_cast<std::ptrdiff_t>(row) * columns;
+            rowRuns.clear();
+            std::size_t below = 0;
+            for (int column = left; column < right;) {
+                const bool reached = reachedAt[column] != 0;
+                const int from = column;
+                while (column < right && (reachedAt[column] != 0) == reached) ++column;
+                const float x0 = std::max(static_cast<float>(from * LayerTiles::kCell), rectangle.min.x);
+                const float x1 = std::min(static_cast<float>(column * LayerTiles::kCell), rectangle.max.x);
+                while (below < openRuns.size() && heldRuns[openRuns[below]].first.min.x < x0) ++below;
+                if (below < openRuns.size()) {
+                    auto& [box, kind] = heldRuns[openRuns[below]];
+                    if (box.min.x == x0 && box.max.x == x1 && kind == reached && box.max.y == low) {
+                        box.max.y = high;
+                        rowRuns.push_back(openRuns[below]);
+                        continue;
+                    }
+                }
+                rowRuns.push_back(heldRuns.size());
+                heldRuns.emplace_back(Box2D{{x0, low}, {x1, high}}, reached);
+            }
+            std::swap(openRuns, rowRuns);
+        }
+    }
+    copyVertices.clear();
+    copyIndices.clear();
+    const auto add = [&](const Box2D& box) {
+        const auto base = static_cast<std::uint32_t>(copyVertices.size());
+        const float w = static_cast<float>(width);
+        const float h = static_cast<float>(height);
+        for (const Vec2 at : {box.min, Vec2(box.max.x, box.min.y), box.max, Vec2(box.min.x, box.max.y)}) {
+            DrawList2D::PackedVertex vertex{};
+            vertex.corner.position = at;
+            vertex.corner.uv = Vec2(at.x / w, at.y / h);
+            copyVertices.push_back(vertex);
+        }
+        for (const std::uint32_t corner : {0U, 1U, 2U, 0U, 2U, 3U}) copyIndices.push_back(base + corner);
+    };
+    for (const auto& [box, reached] : heldRuns) {
+        if (reached) add(box);
+    }
+    copyFrom = copyIndices.size();
+    for (const auto& [box, reached] : heldRuns) {
+        if (reached) continue;
+        add(box);
+    }
 }
 
 void OverlayPass::DrawOver(const DrawList2D& list, std::size_t firstBatch, int width, int height,

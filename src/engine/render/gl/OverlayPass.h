@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/render/DrawList2D.h"
@@ -64,6 +65,10 @@ private:
     bool DrawHeld(const DrawList2D& list, std::size_t count, int width, int height, float most);
     /// Draws nothing with the copy from the held picture, into the bound target.
     void PrepareHeldCopy(int width, int height);
+    /// Sorts the layer's changed rectangles into those where some triangle of the list's first `count` batches lies,
+    /// which the copy from the held picture fills, and those where none does, where it is clear: the quads of the
+    /// first from `copyIndices`' start to `copyFrom`, then those of the others.
+    void SortHeldCopy(const DrawList2D& list, std::size_t count, int width, int height);
 
     /// Frames drawn without the held picture after which it lets its memory go.
     static constexpr int kFramesHeldKept = 10;
@@ -84,6 +89,14 @@ private:
     /// triangles last painted it; none where it is out of date.
     std::vector<Box2D> heldUnder;
     std::vector<Box2D> repaints;
+    /// Cells, row by row from the bottom, that the batches under a fading veil reach; and the copy's runs and quads.
+    std::vector<std::uint8_t> underReached;
+    std::vector<std::pair<Box2D, bool>> heldRuns;
+    std::vector<DrawList2D::PackedVertex> copyVertices;
+    std::vector<std::uint32_t> copyIndices;
+    std::vector<std::size_t> openRuns;
+    std::vector<std::size_t> rowRuns;
+    std::size_t copyFrom = 0;
     /// What the last frame drew into the held picture: draws, and triangles before the scissor.
     int heldDrawCalls = 0;
     int heldTriangles = 0;
