@@ -172,7 +172,7 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
     if (fromHeld) {
         // Where no batch under the split reaches, the held picture is clear, and the copy leaves the same levels in
         // every pixel: those are filled with them, and the picture is read only where something lies under the veils.
-        SortHeldCopy(list, split, width, height);
+        SortHeldCopy(width, height);
         buffers.Upload(std::as_bytes(std::span(copyVertices)), std::as_bytes(std::span(copyIndices)), DescribeVertex);
         std::array<GLint, 12> levels{};
         // The levels in a 4-channel pixel: clear, then each veil laid over it as the copy's shader lays it.
@@ -271,6 +271,7 @@ bool OverlayPass::DrawHeld(const DrawList2D& list, std::size_t count, int width,
     // The picture is out of date only where the batches before the split changed since it was last brought up to
     // date, as its own tiles find; everywhere after a change of size or `Forget`.
     heldTiles.Update(list, width, height, count);
+    MarkUnderReached(list, count, width, height);
     const int columns = (width + LayerTiles::kCell - 1) / LayerTiles::kCell;
     const int rows = (height + LayerTiles::kCell - 1) / LayerTiles::kCell;
     constexpr Box2D kNowhere{{-1, -1}, {-1, -1}};
@@ -302,7 +303,8 @@ bool OverlayPass::DrawHeld(const DrawList2D& list, std::size_t count, int width,
     for (const Box2D& rectangle : tiles.Changed()) {
         std::optional<Box2D> box;
         cells(rectangle, [&](std::size_t cell, int column, int row) {
-            if (same(heldUnder[cell], rectangle)) return;
+            // Where nothing lies under the veil, the copy fills the levels of the veils over clear without reading it.
+            if (same(heldUnder[cell], rectangle) || underReached[cell] == 0) return;
             const Vec2 low(static_cast<float>(column * LayerTiles::kCell), static_cast<float>(row * LayerTiles::kCell));
             const Vec2 high = low + Vec2(LayerTiles::kCell, LayerTiles::kCell);
             box = box ? Box2D{Vec2(std::min(box->min.x, low.x), std::min(box->min.y, low.y)),
@@ -371,10 +373,9 @@ bool OverlayPass::DrawHeld(const DrawList2D& list, std::size_t count, int width,
     return true;
 }
 
-void OverlayPass::SortHeldCopy(const DrawList2D& list, std::size_t count, int width, int height) {
+void OverlayPass::MarkUnderReached(const DrawList2D& list, std::size_t count, int width, int height) {
     const int columns = (width + LayerTiles::kCell - 1) / LayerTiles::kCell;
     const int rows = (height + LayerTiles::kCell - 1) / LayerTiles::kCell;
-    // The cells that some triangle of the layer's part of the first `count` batches meets, by its bounds.
     underReached.assign(static_cast<std::size_t>(columns) * rows, 0);
     const auto vertices = list.Vertices();
     const auto indices = list.Indices();
@@ -384,7 +385,7 @@ void OverlayPass::SortHeldCopy(const DrawList2D& list, std::size_t count, int wi
     };
     for (const DrawList2D::Batch& batch : list.Batches().first(std::min(count, list.Batches().size()))) {
         const std::uint32_t end = batch.firstIndex + batch.indexCount - batch.overCount;
-        for (std::uint32_t index = batch.firstIndex; index + 2 < end + 0U; index += 3) {
+        for (std::uint32_t index = batch.firstIndex; index + 2 < end; index += 3) {
             Vec2 low = vertices[indices[index]].corner.position;
             Vec2 high = low;
             for (std::uint32_t corner = 1; corner < 3; ++corner) {
@@ -402,6 +403,11 @@ void OverlayPass::SortHeldCopy(const DrawList2D& list, std::size_t count, int wi
             }
         }
     }
+}
+
+void OverlayPass::SortHeldCopy(int width, int height) {
+    const int columns = (width + LayerTiles::kCell - 1) / LayerTiles::kCell;
+    const int rows = (height + LayerTiles::kCell - 1) / LayerTiles::kCell;
     // Each changed rectangle in runs of cells alike along its rows, each joined with the run of the same span and
     // kind in the row below.
     heldRuns.clear();

@@ -65,10 +65,13 @@ private:
     bool DrawHeld(const DrawList2D& list, std::size_t count, int width, int height, float most);
     /// Draws nothing with the copy from the held picture, into the bound target.
     void PrepareHeldCopy(int width, int height);
-    /// Sorts the layer's changed rectangles into those where some triangle of the list's first `count` batches lies,
-    /// which the copy from the held picture fills, and those where none does, where it is clear: the quads of the
+    /// Marks the cells that some triangle of the layer's part of the list's first `count` batches meets, by its bounds:
+    /// elsewhere the held picture is clear.
+    void MarkUnderReached(const DrawList2D& list, std::size_t count, int width, int height);
+    /// Sorts the layer's changed rectangles into the cells that `MarkUnderReached` marked, which the copy from the
+    /// held picture fills, and the others, which take the levels that it would leave over clear: the quads of the
     /// first from `copyIndices`' start to `copyFrom`, then those of the others.
-    void SortHeldCopy(const DrawList2D& list, std::size_t count, int width, int height);
+    void SortHeldCopy(int width, int height);
 
     /// Frames drawn without the held picture after which it lets its memory go.
     static constexpr int kFramesHeldKept = 10;
