@@ -228,6 +228,49 @@ std::string PackBase64Run(std::string_view text) {
     return form;
 }
 
+std::optional<std::pair<std::size_t, std::size_t>> PackedDifference(std::string_view before, std::string_view after,
+                                                                    std::string_view afterForm, std::size_t most) {
+    const std::size_t size = after.size();
+    if (before.size() != size) return std::nullopt;
+    // The first and last bytes that differ, a block at a time from each end.
+    constexpr std::size_t kBlock = 64;
+    std::size_t first = 0;
+    while (first + kBlock <= size && std::memcmp(before.data() + first, after.data() + first, kBlock) == 0) {
+        first += kBlock;
+    }
+    while (first < size && before[first] == after[first]) ++first;
+    if (first == size) return std::pair<std::size_t, std::size_t>{0, 0};
+    std::size_t last = size;
+    while (last >= first + kBlock &&
+           std::memcmp(before.data() + last - kBlock, after.data() + last - kBlock, kBlock) == 0) {
+        last -= kBlock;
+    }
+    while (before[last - 1] == after[last - 1]) --last;
+    if (last - first > most) return std::nullopt;
+    // Runs of digits lie where digits do, so where every byte that differs is a digit in both texts or in neither,
+    // the two have the same runs, the same longest among them, and so forms laid out alike; and either both begin
+    // with a zero byte or neither.
+    for (std::size_t at = first; at < last; ++at) {
+        if (IsDigit(static_cast<unsigned char>(before[at])) != IsDigit(static_cast<unsigned char>(after[at]))) {
+            return std::nullopt;
+        }
+    }
+    if (first == 0 && (before.front() == '\0') != (after.front() == '\0')) return std::nullopt;
+    // A text that is its own form.
+    if (afterForm.empty() || afterForm.front() != '\0') return std::pair{first, last};
+    if (afterForm.size() < kPackedExtraBytes) return std::nullopt;
+    const std::size_t start = GetWord(afterForm.data() + 1);
+    const std::size_t runBytes = GetWord(afterForm.data() + 1 + kWordBytes);
+    const std::size_t runDigits = runBytes / 3 * 4;
+    // A byte of the text before the run, or after it, is one of the form; four digits of the run are three bytes.
+    const auto formAt = [&](std::size_t at, bool end) -> std::size_t {
+        if (at < start) return kPackedExtraBytes + at + (end ? 1 : 0);
+        if (at < start + runDigits) return kPackedExtraBytes + start + (at - start) / 4 * 3 + (end ? 3 : 0);
+        return kPackedExtraBytes + runBytes + at + (end ? 1 : 0) - runDigits;
+    };
+    return std::pair{formAt(first, false), formAt(last - 1, true)};
+}
+
 std::optional<std::string> UnpackBase64Run(std::string_view form) {
     if (form.empty() || form.front() != '\0') return std::string(form);
     if (form.size() < kPackedExtraBytes) return std::nullopt;

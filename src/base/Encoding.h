@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 /// Compression, text encodings of bytes, and hashes. Bytes are held in `std::string`.
 namespace vorlane {
@@ -41,6 +42,12 @@ inline bool PacksAsItself(std::string_view text) {
 std::size_t PackBase64Run(std::string_view text, char* out);
 /// The form of `text`.
 std::string PackBase64Run(std::string_view text);
+/// Where the forms of two texts may differ, told from the texts and the form of `after` alone, without packing
+/// `before`: the two forms are of one size, and the same outside [first, last) of their bytes (an empty range where
+/// the texts are the same). None where the texts differ in length, or over more than `most` bytes, or where a Base64
+/// digit of one stands beside something else in the other, which may lay their runs out apart.
+std::optional<std::pair<std::size_t, std::size_t>> PackedDifference(std::string_view before, std::string_view after,
+                                                                    std::string_view afterForm, std::size_t most);
 /// The text of a form; empty where the form is garbled.
 std::optional<std::string> UnpackBase64Run(std::string_view form);
 

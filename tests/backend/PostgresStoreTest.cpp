@@ -6,6 +6,7 @@
 #include <atomic>
 #include <future>
 #include <map>
+#include <sstream>
 #include <thread>
 
 #include "backend/store/PostgresStatements.h"
@@ -1310,6 +1311,182 @@ TEST_F(PostgresStoreTest, ALongValueIsKeptInLineInPiecesAsItIsAndReadsBackWhole)
         });
         check(shorterSave, shorterText);
         EXPECT_EQ(rows(), piecesOf(length) + " true 2");
+    }
+}
+
+TEST_F(PostgresStoreTest, AnEntryReadAheadAndWrittenAgainRewritesTheRowsOfItsChangedPiecesAndReadsBackWhole) {
+    // A save's text, whose packed bytes are its pieces, read ahead in a range or as a key alone and then written again:
+    // piece 0 and the pieces whose bytes changed are rewritten, the others left as they lie; written longer or shorter
+    // by a piece, it keeps as many rows as its pieces. Each reads back whole through another process.
+    PostgresCluster& cluster = PostgresCluster::Shared();
+    constexpr size_t kPiece = postgres::kPieceBytes;
+    // Packed, the save's bytes follow 13 of the form's own and the text before them, "GZ: and the closing quote
+    // after them: 11,393 bytes, six pieces. Its byte `at` lies in piece (13 + at) / 1900.
+    const std::string base = SecureRandom::Bytes(6 * kPiece - 21);
+    const auto saveOf = [](const std::string& bytes) { return "\"GZ:" + Base64Encode(bytes) + "\""; };
+    // The transaction that wrote each row of the key, by its piece.
+    const auto writers = [&](const std::string& key) {
+        return cluster.Run("SELECT string_agg(piece::text || ':' || xmin::text, ' ' ORDER BY piece) FROM " +
+                           schema.Name() + ".entries WHERE key = '" + key + "'");
+    };
+    const auto piecesRewritten = [&](const std::string& before, const std::string& after) {
+        const auto words = [](const std::string& text) {
+            std::vector<std::string> all;
+            std::istringstream read(text);
+            for (std::string word; read >> word;) all.push_back(word);
+            return all;
+        };
+        const std::vector<std::string> was = words(before);
+        const std::vector<std::string> now = words(after);
+        std::vector<int> rewritten;
+        for (size_t piece = 0; piece < now.size(); ++piece) {
+            if (piece >= was.size() || was[piece] != now[piece]) rewritten.push_back(static_cast<int>(piece));
+        }
+        return rewritten;
+    };
+    struct Case {
+        const char* name;
+        // Changes the save's bytes.
+        std::function<void(std::string&)> change;
+        std::vector<int> rewritten;
+    };
+    const auto flip = [](std::initializer_list<size_t> at) {
+        return [at = std::vector<size_t>(at)](std::string& bytes) {
+            for (const size_t byte : at) bytes[byte] = static_cast<char>(bytes[byte] ^ 1);
+        };
+    };
+    const Case cases[] = {
+        {"unchanged but for its first bytes", flip({0}), {0}},
+        {"a byte in its middle", flip({3 * kPiece}), {0, 3}},
+        {"its last byte", flip({6 * kPiece - 22}), {0, 5}},
+        {"bytes in two pieces", flip({kPiece, 4 * kPiece + 1}), {0, 1, 4}},
+        {"its last piece shorter", [](std::string& bytes) { bytes.resize(bytes.size() - 399); }, {0, 5}},
+        {"a piece longer", [](std::string& bytes) { bytes += SecureRandom::Bytes(1902); }, {0, 1, 2, 3, 4, 5, 6}},
+        {"a piece shorter", [](std::string& bytes) { bytes.resize(bytes.size() - 1902); }, {0, 1, 2, 3, 4}},
+    };
+    int round = 0;
+    for (const bool alone : {false, true}) {
+        for (const Case& test : cases) {
+            SCOPED_TRACE(std::string(test.name) + (alone ? ", read as a key alone" : ", read in a range"));
+            const std::string key = "saves/u" + std::to_string(++round) + "/payload";
+            one->Transact([&] {
+                one->Put(key, saveOf(base));
+                one->Put("saves/u" + std::to_string(round) + "/sver", "1");
+            });
+            std::string changed = base;
+            test.change(changed);
+            const std::string before = writers(key);
+            Foreseen foreseen;
+            if (alone) {
+                foreseen.keys.push_back(key);
+            } else {
+                foreseen.ranges.push_back(KeyRange::WithPrefix("saves/u" + std::to_string(round) + "/"));
+            }
+            const std::unique_ptr<Store> fresh = OpenPostgresStore(schema.Url());
+            fresh->TransactOnSnapshot([&] {
+                fresh->ReadAhead(foreseen);
+                EXPECT_EQ(fresh->Get(key), saveOf(base));
+                fresh->Put(key, saveOf(changed));
+                fresh->Put("saves/u" + std::to_string(round) + "/sver", "2");
+            });
+            EXPECT_EQ(piecesRewritten(before, writers(key)), test.rewritten);
+            EXPECT_EQ(Read(*other, key), saveOf(changed));
+            EXPECT_EQ(Read(*other, "saves/u" + std::to_string(round) + "/sver"), "2");
+            EXPECT_EQ(cluster.Run("SELECT count(*)::text FROM " + schema.Name() + ".entries WHERE key = '" + key + "'"),
+                      std::to_string(postgres::PiecesOf(13 + changed.size() + 1)));
+        }
+    }
+
+    // The store's own last write, in a range that it remembers: the database holds its stored form.
+    {
+        const std::string key = "saves/own/payload";
+        const auto scan = [&] {
+            one->Scan(KeyRange::WithPrefix("saves/own/"), Store::Direction::Forward,
+                      [](std::string_view, std::string_view) { return true; });
+        };
+        std::string now = base;
+        one->Transact([&] {
+            scan();
+            one->Put(key, saveOf(now));
+        });
+        const std::pair<size_t, std::vector<int>> changes[] = {{0, {0}}, {3 * kPiece, {0, 3}}, {kPiece, {0, 1}}};
+        for (const auto& [byte, rewritten] : changes) {
+            SCOPED_TRACE(byte);
+            const std::string was = now;
+            flip({byte})(now);
+            const std::string before = writers(key);
+            one->TransactOnSnapshot([&] {
+                scan();
+                EXPECT_EQ(one->Get(key), saveOf(was));
+                one->Put(key, saveOf(now));
+            });
+            EXPECT_EQ(piecesRewritten(before, writers(key)), rewritten);
+            EXPECT_EQ(Read(*other, key), saveOf(now));
+        }
+    }
+
+    // A row of the form before holds a whole value in its piece 0: written again, it is written whole, in pieces.
+    const std::string key = "saves/whole/payload";
+    one->Transact([&] { one->Put(key, saveOf(base)); });
+    std::string packed;
+    cluster.Run("DELETE FROM " + schema.Name() + ".entries WHERE key = '" + key + "' AND piece > 0; UPDATE " +
+                schema.Name() + ".entries SET value = decode('" +
+                HexEncode(postgres::StoredForm(saveOf(base), packed)) + "', 'hex') WHERE key = '" + key + "'");
+    ASSERT_EQ(Read(*other, key), saveOf(base));
+    std::string changed = base;
+    flip({3 * kPiece})(changed);
+    const std::unique_ptr<Store> fresh = OpenPostgresStore(schema.Url());
+    fresh->TransactOnSnapshot([&] {
+        fresh->ReadAhead({.keys = {key}});
+        EXPECT_EQ(fresh->Get(key), saveOf(base));
+        fresh->Put(key, saveOf(changed));
+    });
+    EXPECT_EQ(Read(*other, key), saveOf(changed));
+    EXPECT_EQ(cluster.Run("SELECT count(*)::text FROM " + schema.Name() + ".entries WHERE key = '" + key + "'"), "6");
+}
+
+TEST_F(PostgresStoreTest, TwoWritersOnTheirSnapshotsThatChangeDifferentPiecesOfOneEntryNeverBothGetThrough) {
+    // Each keeps the count in a piece of its own beyond the first, and writes it one higher than the higher of the
+    // two, as it read them ahead: had both got through, each piece would say 1.
+    constexpr size_t kPiece = postgres::kPieceBytes;
+    const std::string key = "pieces/counter";
+    const size_t slots[] = {2 * kPiece + 5, 4 * kPiece + 7};
+    const auto valueOf = [&](int first, int second) {
+        std::string value(6 * kPiece - 3, 'z');
+        value.replace(slots[0], 6, std::to_string(100000 + first));
+        value.replace(slots[1], 6, std::to_string(100000 + second));
+        return value;
+    };
+    const auto countsOf = [&](const std::string& value) {
+        return std::pair{std::stoi(value.substr(slots[0], 6)) - 100000, std::stoi(value.substr(slots[1], 6)) - 100000};
+    };
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        one->Transact([&] { one->Put(key, valueOf(0, 0)); });
+        std::atomic<int> read = 0;
+        int runs[2] = {0, 0};
+        const auto increment = [&](Store& store, int writer) {
+            RetryConflicts([&] {
+                store.TransactOnSnapshot([&] {
+                    store.ReadAhead({.ranges = {KeyRange::WithPrefix("pieces/")}});
+                    auto [first, second] = countsOf(*store.Get(key));
+                    if (++runs[writer] == 1) {
+                        ++read;
+                        while (read < 2) std::this_thread::yield();
+                    }
+                    const int next = std::max(first, second) + 1;
+                    store.Put(key, writer == 0 ? valueOf(next, second) : valueOf(first, next));
+                });
+            });
+        };
+        const std::unique_ptr<Store> second = OpenPostgresStore(schema.Url());
+        auto later = std::async(std::launch::async, [&] { increment(*second, 1); });
+        increment(*other, 0);
+        later.get();
+        // One of the two ran again; what one of them remembered from the round before may have undone it once more.
+        EXPECT_GE(runs[0] + runs[1], 3);
+        const auto [first, last] = countsOf(*Read(*one, key));
+        EXPECT_EQ(std::max(first, last), 2);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <random>
+#include <string>
 
 namespace vorlane {
 namespace {
@@ -106,6 +108,64 @@ TEST(Encoding, TheLongestBase64RunOfATextIsPackedAsItsBytesAndComesBackExactly) 
         EXPECT_LE(form.size(), test.text.size() + kPackedExtraBytes);
         EXPECT_EQ(UnpackBase64Run(form), test.text);
     }
+}
+
+TEST(Encoding, TwoTextsFormsDifferOnlyWhereTheirDifferenceSays) {
+    // Random texts of runs of digits among other bytes, each changed in a few places; wherever a difference is told,
+    // the two forms, packed each alone, are of one size and the same outside it, and it holds each byte that differs.
+    std::mt19937 random(7);
+    const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const std::string others = std::string("\"=:,{} \0", 8);
+    const auto pick = [&](const std::string& from) { return from[random() % from.size()]; };
+    int told = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string before;
+        const int runs = 1 + static_cast<int>(random() % 4);
+        for (int run = 0; run < runs; ++run) {
+            before.append(random() % 6, pick(others));
+            const size_t length = random() % 3 == 0 ? random() % 40 : 1000 + random() % 3000;
+            for (size_t digit = 0; digit < length; ++digit) before += pick(digits);
+        }
+        if (before.empty()) continue;
+        std::string after = before;
+        const int changes = 1 + static_cast<int>(random() % 3);
+        for (int change = 0; change < changes; ++change) {
+            const size_t at = random() % 5 == 0 ? 0 : random() % after.size();
+            // Mostly a digit for a digit, as a changed Base64 save is; sometimes a digit for another byte.
+            after[at] = random() % 4 == 0 ? pick(others) : pick(digits);
+        }
+        const std::string beforeForm = PackBase64Run(before);
+        const std::string afterForm = PackBase64Run(after);
+        const auto difference = PackedDifference(before, after, afterForm, before.size());
+        if (!difference) continue;
+        ++told;
+        SCOPED_TRACE(round);
+        const auto [first, last] = *difference;
+        ASSERT_EQ(beforeForm.size(), afterForm.size());
+        ASSERT_LE(first, last);
+        ASSERT_LE(last, afterForm.size());
+        EXPECT_EQ(beforeForm.substr(0, first), afterForm.substr(0, first));
+        EXPECT_EQ(beforeForm.substr(last), afterForm.substr(last));
+        if (before == after) EXPECT_EQ(first, last);
+    }
+    EXPECT_GT(told, 1000);
+
+    // What it cannot tell: texts of two lengths, a difference wider than asked, a digit for another byte that splits
+    // a run; a zero byte at the front of one only.
+    const std::string run(2000, 'Q');
+    EXPECT_FALSE(PackedDifference(run, run + "Q", PackBase64Run(run + "Q"), 10));
+    std::string far = run;
+    far[0] = 'R';
+    far[1999] = 'R';
+    EXPECT_FALSE(PackedDifference(run, far, PackBase64Run(far), 1000));
+    EXPECT_TRUE(PackedDifference(run, far, PackBase64Run(far), 2000));
+    std::string split = run;
+    split[1000] = ',';
+    EXPECT_FALSE(PackedDifference(run, split, PackBase64Run(split), 2000));
+    const std::string zero = std::string(1, '\0') + std::string(10, ',');
+    const std::string comma(11, ',');
+    EXPECT_FALSE(PackedDifference(zero, comma, PackBase64Run(comma), 100));
+    EXPECT_FALSE(PackedDifference(comma, zero, PackBase64Run(zero), 100));
 }
 
 TEST(Encoding, AGarbledPackedFormIsRefused) {

@@ -118,6 +118,7 @@ void KnownRanges::Remember(const Read& read) {
             const std::string& version = written != read.written.end() ? written->second : seen->second;
             remembered.entries.emplace_back(entry->first, entry->second);
             remembered.versions.push_back(version);
+            remembered.written.push_back(written != read.written.end());
             AppendRowName(remembered.rows, entry->first, version);
             remembered.bytes += static_cast<int64_t>(entry->first.size() + entry->second->size() + version.size());
         }

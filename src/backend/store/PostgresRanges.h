@@ -96,6 +96,8 @@ struct KnownRange {
     std::string to;
     std::vector<Entry> entries;
     std::vector<std::string> versions;
+    /// Whether the store wrote each entry last, so that the database holds its stored form in pieces.
+    std::vector<bool> written;
     std::string rows;
     int64_t bytes = 0;
 

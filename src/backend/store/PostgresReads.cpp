@@ -127,9 +127,23 @@ void PostgresStore::ReadAhead(const Foreseen& foreseen) {
         if (!parts.empty()) parts += ',';
         parts += std::to_string(PartOf(range).value_or(-1));
     }
-    const Result rows = Run(kReadAhead, {lows.Encoded(), highs.Encoded(), parts});
+    Result rows = Run(kReadAhead, {lows.Encoded(), highs.Encoded(), parts});
     TakeReadAhead(rows.get(), ranges, ranges.size() - wholeRanges);
+    // The stored bytes that readForms names lie in these rows.
+    readAheadRows.push_back(std::move(rows));
 }
+
+namespace {
+
+/// Whether the rows of a read entry, `stored` joined from `pieces` of them, lie as a write of this form leaves them:
+/// a row of a form before holds a whole value in its piece 0.
+bool LiesInPieces(std::string_view stored, std::string_view pieces) {
+    size_t count = 0;
+    for (const char digit : pieces) count = count * 10 + static_cast<size_t>(digit - '0');
+    return count == PiecesOf(stored.size());
+}
+
+}  // namespace
 
 void PostgresStore::TakeReadAhead(const PGresult* rows, const std::vector<KeyRange>& ranges, size_t keys) {
     const size_t wholeRanges = ranges.size() - keys;
@@ -151,6 +165,9 @@ void PostgresStore::TakeReadAhead(const PGresult* rows, const std::vector<KeyRan
                 stored = Bytes(rows, its.front(), 2);
                 entry.value = ValueOf(stored);
                 entry.place = Bytes(rows, its.front(), 3);
+                if (LiesInPieces(stored, Bytes(rows, its.front(), 5))) {
+                    readForms.insert_or_assign(entry.value.get(), ReadForm{.value = entry.value, .stored = stored});
+                }
             }
             LearnRead(ranges[index].from, std::move(entry), stored);
             continue;
@@ -170,6 +187,9 @@ void PostgresStore::TakeReadAhead(const PGresult* rows, const std::vector<KeyRan
             const int row = its[entry];
             const std::string key(Bytes(rows, row, 1));
             readVersions.insert_or_assign(key, RowVersion(Bytes(rows, row, 3), Bytes(rows, row, 4)));
+            if (const std::string_view stored = Bytes(rows, row, 2); LiesInPieces(stored, Bytes(rows, row, 5))) {
+                readForms.insert_or_assign(values[entry].get(), ReadForm{.value = values[entry], .stored = stored});
+            }
             read.insert_or_assign(key, std::move(values[entry]));
         }
         readBytes += bytes;
@@ -211,6 +231,7 @@ bool PostgresStore::ScanKnown(const KeyRange& range, bool forward, const Visitor
         const auto& [key, value] = holding->entries[entry];
         read.insert_or_assign(key, value);
         readVersions.insert_or_assign(key, holding->versions[entry]);
+        if (holding->written[entry]) readForms.insert_or_assign(value.get(), ReadForm{.value = value, .written = true});
     }
     readBytes += holding->bytes;
     readRanges.Add(whole);
@@ -243,6 +264,8 @@ void PostgresStore::WriteRead(std::string_view key, const Value& value) {
 }
 
 void PostgresStore::ForgetRead() {
+    readForms.clear();
+    readAheadRows.clear();
     read.clear();
     readVersions.clear();
     readRanges.Clear();

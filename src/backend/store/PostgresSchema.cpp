@@ -34,6 +34,7 @@ std::string InPartText(std::string text, int part) {
     for (const char* function : {"vorlane_expect", "vorlane_expect_version", "vorlane_expect_range"}) {
         text = Replaced(std::move(text), std::string(function) + "(", function + suffix + "(");
     }
+    text = Replaced(std::move(text), "@part", std::to_string(part));
     return Replaced(std::move(text), " entries ", " entries" + suffix + " ");
 }
 

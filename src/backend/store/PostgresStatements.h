@@ -80,22 +80,22 @@ constexpr Sql kBackwardNext{
     2,
     {kBytes, kBytes}};
 // What a batch is foreseen to read, in one statement: the entries of each range in order, each row with the number
-// of its range, the first 1, and up to one row more than the store keeps of a range read ahead, which tells that it
-// holds more (kMostRowsReadAhead). A key alone is the range of that key only. Each range comes with its part, the
-// parts apart by commas, or -1 for a range across parts: the database reads a range of one part in that part's table
-// alone, and one across parts in all of them.
+// of its range, the first 1, its number of pieces, and up to one row more than the store keeps of a range read ahead,
+// which tells that it holds more (kMostRowsReadAhead). A key alone is the range of that key only. Each range comes with
+// its part, the parts apart by commas, or -1 for a range across parts: the database reads a range of one part in that
+// part's table alone, and one across parts in all of them.
 constexpr Sql kReadAhead{
     "read_ahead",
-    "SELECT wanted.number::text, e.key, e.value, e.ctid, e.xmin "
+    "SELECT wanted.number::text, e.key, e.value, e.ctid, e.xmin, e.pieces "
     "FROM unnest($1::bytea[], $2::bytea[], string_to_array($3, ',')::int2[]) "
     "WITH ORDINALITY AS wanted(low, high, part, number) "
     "CROSS JOIN LATERAL ((SELECT key, string_agg(value, ''::bytea ORDER BY piece) AS value, "
-    "min(ctid::text) FILTER (WHERE piece = 0) AS ctid, min(xmin::text) FILTER (WHERE piece = 0) AS xmin "
-    "FROM entries WHERE part = wanted.part AND key >= wanted.low AND key < wanted.high "
+    "min(ctid::text) FILTER (WHERE piece = 0) AS ctid, min(xmin::text) FILTER (WHERE piece = 0) AS xmin, "
+    "count(*)::text AS pieces FROM entries WHERE part = wanted.part AND key >= wanted.low AND key < wanted.high "
     "GROUP BY key ORDER BY key LIMIT 65) UNION ALL "
     "(SELECT key, string_agg(value, ''::bytea ORDER BY piece) AS value, "
-    "min(ctid::text) FILTER (WHERE piece = 0) AS ctid, min(xmin::text) FILTER (WHERE piece = 0) AS xmin "
-    "FROM entries WHERE wanted.part < 0 AND key >= wanted.low AND key < wanted.high "
+    "min(ctid::text) FILTER (WHERE piece = 0) AS ctid, min(xmin::text) FILTER (WHERE piece = 0) AS xmin, "
+    "count(*)::text AS pieces FROM entries WHERE wanted.part < 0 AND key >= wanted.low AND key < wanted.high "
     "GROUP BY key ORDER BY key LIMIT 65)) AS e",
     3,
     {kBytesArray, kBytesArray, kText}};
@@ -125,6 +125,20 @@ constexpr Sql kPutMany{
     "SELECT key, ctid::text AS ctid, xmin::text AS xmin FROM written WHERE piece = 0",
     2,
     {kBytesArray, kBytesArray}};
+// The same for entries that the transaction read in the database and that keep their number of pieces: only the pieces
+// whose bytes change are sent, each a row updated where it lies, and piece 0 always, so that two writers of one entry
+// still meet there. The rows are known to be there, so no insert looks for them first; the pieces go as the keys'
+// numbers, apart by commas. The statements say their part's number as @part, so that the key's index is read by all
+// three of its columns.
+constexpr Sql kPutPieces{
+    "put_pieces",
+    "WITH wanted AS (SELECT key, piece, value FROM unnest($1::bytea[], string_to_array($2, ',')::int2[], "
+    "$3::bytea[]) AS wanted(key, piece, value)), "
+    "written AS (UPDATE entries AS old SET value = wanted.value FROM wanted WHERE old.key = wanted.key "
+    "AND old.part = @part AND old.piece = wanted.piece RETURNING old.key, old.piece, old.ctid, old.xmin) "
+    "SELECT key, ctid::text AS ctid, xmin::text AS xmin FROM written WHERE piece = 0",
+    3,
+    {kBytesArray, kText, kBytesArray}};
 constexpr Sql kEraseMany{"erase_many", "DELETE FROM entries WHERE key = ANY($1::bytea[])", 1, {kBytesArray}};
 constexpr Sql kEraseRange{"erase_range", "DELETE FROM entries WHERE key >= $1 AND key < $2", 2, {kBytes, kBytes}};
 constexpr Sql kNotify{"notify", "SELECT pg_notify($1, $2)", 2, {kText, kText}};
@@ -163,9 +177,9 @@ constexpr Sql kStatements[] = {kForwardFirst, kForwardNext, kBackwardFirst, kBac
                                kEraseRange,   kNotify,      kExpectRange,   kReadAhead};
 // The statements that each part has of its own, on its table and functions (InPart). Their texts above name the
 // whole table only as the pattern for each part's: a write into the whole table could not give the row's place.
-constexpr Sql kPartStatements[] = {kGet,    kForwardFirst, kForwardNext,   kBackwardFirst, kBackwardNext,
-                                   kPut,    kErase,        kEraseRange,    kPutMany,       kEraseMany,
-                                   kExpect, kExpectAbsent, kExpectVersion, kExpectRange};
+constexpr Sql kPartStatements[] = {kGet,       kForwardFirst, kForwardNext,  kBackwardFirst, kBackwardNext,
+                                   kPut,       kErase,        kEraseRange,   kPutMany,       kPutPieces,
+                                   kEraseMany, kExpect,       kExpectAbsent, kExpectVersion, kExpectRange};
 
 // How many parts the table has. A database made with another number is of a form that a node does not know: it
 // refuses to start there (PostgresStore::FormOf).
@@ -174,6 +188,10 @@ constexpr int kParts = 8;
 // key stays within the database's threshold for keeping a value out of line, about a quarter of a page, so that half
 // of a page kept free (kTableSettings) takes the new version of a row or two beside the old ones.
 constexpr size_t kPieceBytes = 1900;
+/// How many pieces a value of `bytes` takes as the table holds it: one at least, as the statements write it.
+constexpr size_t PiecesOf(size_t bytes) {
+    return (bytes == 0 ? 0 : bytes - 1) / kPieceBytes + 1;
+}
 
 /// The part of the table that holds `key`: from the first byte of the SHA-256 of its first three levels, each up to
 /// and with its '/', or of the whole key where it has fewer. The database computes the same (kPartBody).

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -36,6 +37,9 @@ inline constexpr int kMostInPipeline = 4096;
 inline constexpr int64_t kMostBytesInPipeline = 16 << 20;
 // The writes that a transaction holds back, to send them together in two statements, up to this size.
 inline constexpr int64_t kMostStagedBytes = 1 << 20;
+// The most bytes over which a value that the store wrote and writes again may differ and still be sent only where its
+// pieces change: beyond, they are compared at no gain, since most pieces then change.
+inline constexpr size_t kMostComparedBytes = 16 * 1024;
 // What the store remembers of the entries that it read and wrote: values up to this size, this much of them at most.
 inline constexpr size_t kMostKnownValueBytes = 16 * 1024;
 inline constexpr int64_t kMostKnownBytes = 64 << 20;
@@ -180,6 +184,16 @@ private:
     /// step has to undo them in the database too.
     void SendStaged();
     void SendTogether(const Sql& sql, std::initializer_list<std::string_view> parameters);
+    /// Whether the held-back write of `key` at `level` is the only one of the key held back, with no erased range that
+    /// goes first holding it: the database then has what `stored` says until the write.
+    bool IsOnlyWriteOf(size_t level, const std::string& key) const;
+    struct ReadForm;
+    /// How the database holds `key`, where the running transaction knows its bytes there and the write at `level`
+    /// goes onto those.
+    const ReadForm* LaidBefore(size_t level, const std::string& key) const;
+    /// Adds the pieces of `text` that change what the database holds, `before`, to the written pieces: false where
+    /// the text takes another number of pieces, and is written whole.
+    bool AddChangedPieces(const std::string& key, std::string_view text, const ReadForm& before);
 
     // Statements, their parameters and the pipeline: PostgresPipeline.cpp.
     /// Runs a statement and gives its rows. In a transaction it goes after what waits in the pipeline, in the same
@@ -320,6 +334,23 @@ private:
     BytesArray erasedKeys;
     BytesArray writtenKeys;
     BytesArray writtenValues;
+    BytesArray pieceKeys;
+    std::string pieceNumbers;
+    BytesArray pieceValues;
+    /// Of the entries that the running transaction read, those whose rows lie in pieces as their length makes, by the
+    /// value read: the bytes that a read ahead gave, or the stored form of a value that the store wrote last (a
+    /// remembered range's). The value is held with them, so that no other value takes its place in memory meanwhile.
+    struct ReadForm {
+        Value value;
+        std::string_view stored;
+        bool written = false;
+    };
+    std::unordered_map<const std::string*, ReadForm> readForms;
+    /// The rows of the running transaction's reads ahead, which the stored bytes of readForms are in.
+    std::vector<Result> readAheadRows;
+    /// How the database holds the entry beneath each held-back write that may change only pieces, by the write,
+    /// while they are sent.
+    std::unordered_map<const void*, const ReadForm*> laidBefore;
     /// Where a value sent alone is packed (StoredForm), kept from one statement to the next.
     std::string packing;
 

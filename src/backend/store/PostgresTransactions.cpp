@@ -1,6 +1,7 @@
 #include <libpq-fe.h>
 
 #include <cstring>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -256,9 +257,7 @@ void PostgresStore::NoteStored(std::string_view key) {
     stored.emplace(key, std::move(*now));
 }
 
-bool PostgresStore::LeavesAsStored(size_t level, const std::string& key, const Value& value) {
-    const auto found = stored.find(key);
-    if (found == stored.end() || !SameValue(found->second.value, value)) return false;
+bool PostgresStore::IsOnlyWriteOf(size_t level, const std::string& key) const {
     for (size_t other = 0; other < staged.size(); ++other) {
         const Staged& writes = staged[other];
         if (other != level && writes.entries.contains(key)) return false;
@@ -267,6 +266,51 @@ bool PostgresStore::LeavesAsStored(size_t level, const std::string& key, const V
             return false;
         }
     }
+    return true;
+}
+
+const PostgresStore::ReadForm* PostgresStore::LaidBefore(size_t level, const std::string& key) const {
+    const auto found = stored.find(key);
+    if (found == stored.end() || !found->second.value) return nullptr;
+    // The value that the transaction sees there is the very one that it read: a write of the key since would have
+    // made another.
+    const auto form = readForms.find(found->second.value.get());
+    if (form == readForms.end() || !IsOnlyWriteOf(level, key)) return nullptr;
+    return &form->second;
+}
+
+bool PostgresStore::AddChangedPieces(const std::string& key, std::string_view text, const ReadForm& form) {
+    const std::string_view now = StoredForm(text, packing);
+    const size_t pieces = PiecesOf(now.size());
+    // A value that this store wrote is in the table as its stored form, a function of the text alone: where the two
+    // texts tell where their forms differ, only the pieces there change.
+    std::optional<std::pair<size_t, size_t>> changed;
+    if (form.written) {
+        changed = PackedDifference(*form.value, text, now, kMostComparedBytes);
+        if (!changed) return false;
+    } else if (pieces != PiecesOf(form.stored.size())) {
+        return false;
+    }
+    for (size_t piece = 0; piece < pieces; ++piece) {
+        const size_t from = piece * kPieceBytes;
+        const std::string_view bytes = now.substr(from, kPieceBytes);
+        // Piece 0 always, where any other writer of the entry meets this one.
+        if (piece > 0 && (changed ? changed->second <= from || from + bytes.size() <= changed->first
+                                  : bytes == form.stored.substr(from, kPieceBytes))) {
+            continue;
+        }
+        pieceKeys.Add(key);
+        pieceValues.Add(bytes);
+        if (!pieceNumbers.empty()) pieceNumbers += ',';
+        pieceNumbers += std::to_string(piece);
+    }
+    return true;
+}
+
+bool PostgresStore::LeavesAsStored(size_t level, const std::string& key, const Value& value) {
+    const auto found = stored.find(key);
+    if (found == stored.end() || !SameValue(found->second.value, value)) return false;
+    if (!IsOnlyWriteOf(level, key)) return false;
     // The row stays as it is, which may be a text that a node of the form before wrote where this store would have
     // packed it (LearnRead): such an entry is read again rather than checked.
     if (value && !PacksAsItself(*value)) {
@@ -330,9 +374,15 @@ void PostgresStore::SendStaged() {
     }
     // Told apart before any level goes, since whether a write leaves its entry so depends on the other levels.
     std::set<std::string, std::less<>> leftAsStored;
+    laidBefore.clear();
     for (size_t level = 0; level < staged.size(); ++level) {
-        for (const auto& [key, value] : staged[level].entries) {
-            if (LeavesAsStored(level, key, value)) leftAsStored.insert(key);
+        for (const auto& written : staged[level].entries) {
+            const auto& [key, value] = written;
+            if (LeavesAsStored(level, key, value)) {
+                leftAsStored.insert(key);
+            } else if (value) {
+                if (const ReadForm* before = LaidBefore(level, key)) laidBefore.emplace(&written, before);
+            }
         }
     }
     for (size_t level = 0; level < staged.size(); ++level) {
@@ -359,11 +409,21 @@ void PostgresStore::SendStaged() {
             erasedKeys.Clear();
             writtenKeys.Clear();
             writtenValues.Clear();
+            pieceKeys.Clear();
+            pieceNumbers.clear();
+            pieceValues.Clear();
             size_t index = 0;
-            for (const auto& [key, value] : writes.entries) {
+            for (const auto& written : writes.entries) {
+                const auto& [key, value] = written;
                 if (parts[index++] != part || leftAsStored.contains(key)) continue;
                 if (!value) {
                     erasedKeys.Add(key);
+                    continue;
+                }
+                // An entry whose rows the transaction read is rewritten where it changed, its rows updated as they
+                // lie; a new one, or one that grows or shrinks by a piece, is written whole.
+                if (const auto before = laidBefore.find(&written);
+                    before != laidBefore.end() && AddChangedPieces(key, *value, *before->second)) {
                     continue;
                 }
                 writtenKeys.Add(key);
@@ -373,11 +433,15 @@ void PostgresStore::SendStaged() {
             if (!writtenKeys.Empty()) {
                 SendTogether(InPart(kPutMany, part), {writtenKeys.Encoded(), writtenValues.Encoded()});
             }
+            if (!pieceKeys.Empty()) {
+                SendTogether(InPart(kPutPieces, part), {pieceKeys.Encoded(), pieceNumbers, pieceValues.Encoded()});
+            }
         }
         const bool savepointed = writes.savepointed;
         writes = {};
         writes.savepointed = savepointed;
     }
+    laidBefore.clear();
     stored.clear();
 }
 
