@@ -8,6 +8,9 @@
 #include "base/Strings.h"
 #include "platform/Files.h"
 
+#include <mutex>
+#include <unordered_map>
+
 namespace vorlane {
 
 namespace {
@@ -29,8 +32,56 @@ std::shared_ptr<const CloudSnapshot> CloudSnapshot::Decode(std::string_view json
     return snapshot;
 }
 
+namespace {
+
+/// The JSON text of each save file's text as the last snapshot quoted it, by file name, for as long as the text stays.
+class QuotedFiles {
+public:
+    std::string Quoted(const std::string& name, const std::string& text) {
+        {
+            const std::scoped_lock lock(mutex);
+            if (const auto found = byName.find(name); found != byName.end() && found->second.text == text) {
+                return found->second.quoted;
+            }
+        }
+        std::string quoted = ToJsonText(text);
+        const std::scoped_lock lock(mutex);
+        byName.insert_or_assign(name, Kept{text, quoted});
+        return quoted;
+    }
+
+private:
+    struct Kept {
+        std::string text;
+        std::string quoted;
+    };
+    std::mutex mutex;
+    std::unordered_map<std::string, Kept> byName;
+};
+
+}  // namespace
+
 std::string CloudSnapshot::Encode() const {
-    return ToJsonText(*this);
+    // The files' texts are most of a snapshot, and most of them stand from one upload to the next: each is quoted
+    // once while it stands and set into the rest, which is written as the general mapping writes it.
+    static auto* quotedFiles = new QuotedFiles();  // never destroyed: an upload can run during exit
+    const CloudSnapshot rest{
+        .saveTimestamp = saveTimestamp, .appVersion = appVersion, .strPrefs = strPrefs, .intPrefs = intPrefs};
+    std::string text = ToJsonText(rest);
+    constexpr std::string_view kNoFiles = "\"files\":{}";
+    const std::size_t at = text.find(kNoFiles);
+    if (files.empty()) return text;
+    if (at == std::string::npos) return ToJsonText(*this);
+
+    std::string listed;
+    for (const auto& [name, content] : files) {
+        if (!listed.empty()) listed += ',';
+        listed += ToJsonText(name);
+        listed += ':';
+        listed += quotedFiles->Quoted(name, content);
+    }
+    text.insert(at + kNoFiles.size() - 1, listed);
+    return text;
 }
 
 std::int64_t CloudSnapshot::Long(const std::string& key) const {

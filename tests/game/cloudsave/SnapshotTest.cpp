@@ -3,6 +3,7 @@
 
 #include "base/Encoding.h"
 #include "base/Format.h"
+#include "base/JsonMapping.h"
 #include "base/Strings.h"
 #include "game/actions/SaveConflict.h"
 #include "game/cloudsave/CloudConflictLoss.h"
@@ -34,6 +35,29 @@ TEST(CloudPayloadTest, PacksOnlyWhatGetsShorterAndUnpacksOnlyWhatIsWhole) {
 
     for (const std::string& damaged : {std::string("GZ:not base64"), packed.substr(0, packed.size() - 8)}) {
         EXPECT_EQ(CloudPayload::DecompressPayload(damaged), damaged);
+    }
+}
+
+/// A snapshot's text is the general mapping's, file by file, whichever of its files an earlier snapshot quoted.
+TEST(CloudPayloadTest, ASnapshotsTextIsTheMappingsWhateverCameBefore) {
+    const CloudSnapshot first{.saveTimestamp = 1'700'000'000'123,
+                              .appVersion = "1.2.3",
+                              .files = {{"items.json", "[{\"k\":\"a\\\"b\\\\c\\n\"}]"},
+                                        {"quote.json", "\x01\t\u00e9\u4e2d \xF0\x9F\x98\x80 </script>"},
+                                        {"empty.json", ""}},
+                              .strPrefs = {{"Local_Gold", "9"}, {"files", "{}"}, {"\"files\":{}", "x"}},
+                              .intPrefs = {{"TermsCheck", 1}}};
+    CloudSnapshot changed = first;
+    changed.files["items.json"] = "[]";
+    changed.files.erase("empty.json");
+    CloudSnapshot none = first;
+    none.files = {};
+    CloudSnapshot renamed = first;
+    renamed.files = {{"other.json", first.files.ValueOr("items.json")}, {"items.json", "[]"}};
+    for (const CloudSnapshot* snapshot :
+         std::vector<const CloudSnapshot*>{&first, &first, &changed, &first, &none, &renamed, &changed}) {
+        EXPECT_EQ(snapshot->Encode(), ToJsonText(*snapshot));
+        EXPECT_EQ(ToJsonText(*CloudSnapshot::Decode(snapshot->Encode())), ToJsonText(*snapshot));
     }
 }
 
