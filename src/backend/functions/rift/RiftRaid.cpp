@@ -126,18 +126,17 @@ Landed Land(Services& services, Season& season, const std::string& cid, const st
 
     raid.Set("hp", hpAfter);
     raid.Set("hitCount", Real(raid["hitCount"], 0) + 1);
-    Json feed = Json::Array();
-    const Json& before = raid["feed"];
-    for (std::size_t i = before.Size() >= kFeedLength ? before.Size() - kFeedLength + 1 : 0; i < before.Size(); ++i) {
-        feed.Push(before[i]);
-    }
-    feed.Push(Json::Object({{"n", nick},
-                            {"raw", TruncToInt64(raw)},
-                            {"ap", TruncToInt64(applied)},
-                            {"c", costume.empty() ? "0" : costume},
-                            {"ts", now},
-                            {"u", cid}}));
-    raid.Set("feed", feed);
+    // The feed keeps its last lines: the oldest make room for this one.
+    Json* feed = raid.Find("feed");
+    if (!feed || !feed->IsArray()) feed = &(raid.Slot("feed") = Json::Array());
+    const std::size_t dropped = feed->Size() >= kFeedLength ? feed->Size() - kFeedLength + 1 : 0;
+    for (std::size_t i = 0; i < dropped; ++i) feed->EraseAt(0);
+    feed->Push(Json::Object({{"n", nick},
+                             {"raw", TruncToInt64(raw)},
+                             {"ap", TruncToInt64(applied)},
+                             {"c", costume.empty() ? "0" : costume},
+                             {"ts", now},
+                             {"u", cid}}));
 
     Json feverNode = services.tree.Read(season.node / "fever");
     if (!feverNode.IsObject()) feverNode = Json::Object();
@@ -171,9 +170,12 @@ Landed Land(Services& services, Season& season, const std::string& cid, const st
     // The finisher tops the list; the others stand by their raw damage. The list is kept, and only the hitter's row
     // moves in it, so that a hit costs the same however many raiders there are.
     const std::string killer = raid["killer"]["uid"].ToText();
+    // The season's list is taken apart here: it is set again below.
     std::vector<Json> rows;
-    for (const Json& row : season.value["rank"].Items()) {
-        if (row["u"].ToText() != cid) rows.push_back(row);
+    if (Json* ranked = season.value.Find("rank")) {
+        for (Json& row : ranked->Items()) {
+            if (row["u"].ToText() != cid) rows.push_back(std::move(row));
+        }
     }
     rows.push_back(Json::Object({{"s", total}, {"d", total}, {"u", cid}, {"n", nick}}));
     std::ranges::stable_sort(rows, [&killer](const Json& a, const Json& b) {
@@ -183,13 +185,13 @@ Landed Land(Services& services, Season& season, const std::string& cid, const st
         return Real(a["s"], 0) > Real(b["s"], 0);
     });
     if (rows.size() > static_cast<std::size_t>(kRankRows)) rows.resize(kRankRows);
-    const Json rank = Json::ArrayOf(rows);
+    Json rank = Json::ArrayOf(std::move(rows));
     const std::int64_t rankTotal = static_cast<std::int64_t>(Real(raid["participants"], 1));
     std::int64_t myRank = 1;
     if (killer != cid) {
         const Path raiders = Raiders(season.server, season.sid);
         myRank = 1 + services.documents.Count(raiders, {.filters = {{"total", Query::Comparison::Greater, total}}});
-        if (!killer.empty() && Real(rows.front()["s"], 0) <= total) ++myRank;
+        if (!killer.empty() && Real(rank[0]["s"], 0) <= total) ++myRank;
     }
 
     services.tree.Write(season.node / "raid", raid);
@@ -198,8 +200,8 @@ Landed Land(Services& services, Season& season, const std::string& cid, const st
     if (feverNode.Size() > 0) services.tree.Write(season.node / "fever", feverNode);
 
     season.value.Set("raid", raid);
-    season.value.Set("rank", rank);
-    return {.raid = raid,
+    season.value.Set("rank", std::move(rank));
+    return {.raid = std::move(raid),
             .hpAfter = hpAfter,
             .total = total,
             .killedByMe = killedByMe,
@@ -226,22 +228,24 @@ void Donate(Services& services, Season& season, const StandIns& standIns, std::i
 /// One hour of the raid: each stand-in enters, and hits for an equal share of what they take from the boss in all.
 void Raid(Services& services, Season& season, const StandIns& standIns, int raidHours, std::int64_t hour) {
     for (int i = 1; i <= standIns.count; ++i) {
-        Json raid = season.value["raid"].IsObject() ? season.value["raid"] : Json::Object();
-        if (Real(raid["killedAt"], 0) > 0) return;
+        if (Real(season.value["raid"]["killedAt"], 0) > 0) return;
         const std::string cid = StandInId(i);
         const std::string nick = Format("Rift Warden {0}", cid.substr(std::string_view(kStandInPrefix).size()));
         const Path mine = Raiders(season.server, season.sid) / cid;
-        int participants = static_cast<int>(Real(raid["participants"], 0));
+        int participants = static_cast<int>(Real(season.value["raid"]["participants"], 0));
         if (services.documents.Get(mine).IsNull()) {
             ++participants;
             services.documents.Set(
                 mine, Json::Object({{"total", 0.0}, {"applied", 0.0}, {"best", 0.0}, {"nick", nick}, {"hits", 0}}));
         }
-        raid = EnsureBoss(services, season, participants);
-        raid.Set("participants", participants);
-        services.tree.Write(season.node / "raid", raid);
-        season.value.Set("raid", raid);
-        if (Real(raid["killedAt"], 0) <= 0 && Real(raid["hp"], 0) > 0) {
+        Json sized = EnsureBoss(services, season, participants);
+        sized.Set("participants", participants);
+        season.value.Slot("raid") = std::move(sized);
+        const Json& raid = season.value["raid"];
+        // A hit writes the raid as it leaves it, in the same step.
+        if (Real(raid["killedAt"], 0) > 0 || Real(raid["hp"], 0) <= 0) {
+            services.tree.Write(season.node / "raid", raid);
+        } else {
             const double share =
                 std::max(1.0, std::floor(Real(raid["hpMax"], 0) * standIns.raidShare / (standIns.count * raidHours)));
             // A second apart, as hits come in.
