@@ -1255,6 +1255,47 @@ TEST_F(HudTest, NoTwoPiecesOfTheHudMeetAtAnyShapeOfWindow) {
     }
 }
 
+// Lying, the boss's bars hang beside the shortcuts' second line, whose left end lies further in where the first line's
+// captions are long (the French events'): the line keeps a gap from them in every language.
+TEST_F(HudTest, TheShortcutsLowerLinesKeepClearOfTheBossBarsInEveryLanguage) {
+    constexpr float kLeastGap = 6;
+    Session().SetGameSpeed(0);
+    Ui().bossTag->SetActive(true);
+    const Ref<Node> bar = Ui().bossTag->node->Find("Root/Bar");
+    const Ref<Node> corner = Ui().RightUpObj;
+    // The market's, the mini-games' and the spending event's buttons, which their events show, make the second line.
+    for (const char* gate : {"HellShopGate", "MiniGameGate", "SpendEventGate"}) {
+        for (const Ref<Component>& part : corner->Find(gate)->GetAll<Component>()) part->SetEnabled(false);
+    }
+    const Ref<Node> row = corner->Find("Shortcuts");
+    for (const char* name : {"HellShop", "MiniGame", "SpendEvent"}) {
+        row->Find(name)->SetActive(true);
+        HudOverlayRule::Apply(row->Find(name), true);
+    }
+    for (const SystemLanguage language : kGameLanguages) {
+        Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+        for (const auto [width, height] : {std::pair{1280, 720}, {1600, 720}, {1920, 800}}) {
+            Resize(width, height);
+            for (const Ref<Node>& button : row->Children()) {
+                if (!button->ActiveSelf() || !button->Find<Label>("Label")) continue;
+                button->SetActive(false);
+                button->SetActive(true);  // Its caption reads its text again.
+            }
+            // The row looks at its room twice a second.
+            player.Run(1.2);
+            const Rect boss = WidgetBounds(bar, nullptr);
+            for (const Ref<Node>& button : row->Children()) {
+                if (!button->ActiveInHierarchy() || !button->Get<Button>()) continue;
+                const Rect box = UiElement::Of(button)->WorldBox();
+                if (box.Min().y >= boss.Max().y || box.Max().y <= boss.Min().y) continue;
+                EXPECT_GE(box.x - boss.Max().x, kLeastGap)
+                    << static_cast<int>(language) << " " << width << "x" << height << " " << button->Name();
+            }
+        }
+    }
+    Resize(1280, 720);
+}
+
 // The row of offers stands under the companions and ad buffs upright, and under the chat's strip lying; with a
 // two-line offer, the feed of gains at its most rows and the title on its band, none of them meets another.
 TEST_F(HudTest, TheOffersKeepClearOfTheRowsAboveThemAndOfTheFeedAlsoUnderTheTitlesBand) {

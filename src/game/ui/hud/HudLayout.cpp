@@ -3,6 +3,7 @@
 #include "game/app/services/RollingNoticeIcon.h"
 #include "game/battle/field/CameraViewMode.h"
 #include "game/battle/hud/DpsMeterHudBtn.h"
+#include "game/battle/hud/UIBossTag.h"
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/shop/TimedOfferPopup.h"
 #include "game/foundation/tables/HudTables.h"
@@ -351,6 +352,8 @@ void HudLayout::BuildShortcuts(Ref<Node> block) {
     // The guide's mission and the rolling notice hang under the row, and go down with the lines that it wraps onto.
     const auto under = Theme::Group(block, "UnderShortcuts");
     rows->below = {under.Object()};
+    // Lying, the boss's bars hang beside the second line.
+    if (hud->bossTag) rows->besideLower = {hud->bossTag->node->Find("Root/Bar")};
     underShortcuts = under.Object();
     const auto missionCorner = Theme::Group(under, "Missions", {-200, -224});
     MarkSpot(HudSpot::GUIDE_MISSION, missionCorner);

@@ -28,7 +28,7 @@ void ShortcutRows::OnFrame() {
     // profile.
     // A caption's word changes with the language, which the captions read when shown.
     const std::vector<float> steps = Steps(Cells());
-    if (steps != _steps || FitOnFirstLine(steps) != _fit) Reposition();
+    if (steps != _steps || FitOnFirstLine(steps) != _fit || LowerLinesLeft() != _lowerLeft) Reposition();
 }
 
 std::vector<float> ShortcutRows::Steps(const std::vector<Ref<Node>>& cells) const {
@@ -70,6 +70,24 @@ int ShortcutRows::FitOnFirstLine(const std::vector<float>& steps) const {
     return std::clamp(room, 1, count);
 }
 
+float ShortcutRows::LowerLinesLeft() const {
+    constexpr float kNowhere = -1e9f;
+    const float scale = std::abs(node->WorldScale().x);
+    const float worldPerUnit = scale == 0 ? 1 : scale;
+    const float right = node->Position().x;
+    const float lineHeight = cellSize.y * std::abs(node->WorldScale().y);
+    // The two lines under the first: no row takes more.
+    const float high = node->Position().y - lineHeight / 2, low = high - 2 * lineHeight;
+    float left = kNowhere;
+    for (const Ref<Node>& other : besideLower) {
+        if (!other || !other->ActiveInHierarchy()) continue;
+        const Rect box = WidgetBounds(other, nullptr);
+        if (box.width <= 1 || box.Max().x >= right || box.Min().y >= high || box.Max().y <= low) continue;
+        left = std::max(left, box.Max().x + kGap * worldPerUnit);
+    }
+    return left == kNowhere ? kNowhere : (left - right) / worldPerUnit;
+}
+
 void ShortcutRows::Reposition() {
     const std::vector<Ref<Node>> cells = Cells();
     const int count = static_cast<int>(cells.size());
@@ -86,13 +104,16 @@ void ShortcutRows::Reposition() {
         put(cells[i], {start - step(i) / 2, 0});
         start -= step(i);
     }
-    // The others, in their order, from the first line's left end, each line as long as the first at most.
+    // The others, in their order, from the first line's left end, each line as long as the first at most, and
+    // shorter where something beside them reaches further in.
+    _lowerLeft = LowerLinesLeft();
+    const float lineStart = std::max(start, _lowerLeft);
     _lines = 1;
     float at = 0;
     for (int i = 0; i < count - _fit; ++i) {
-        if (i == 0 || (at > start && at + step(i) > 0)) {
+        if (i == 0 || (at > lineStart && at + step(i) > 0)) {
             ++_lines;
-            at = start;
+            at = lineStart;
         }
         put(cells[i], {at + step(i) / 2, -static_cast<float>(_lines - 1) * cellSize.y});
         at += step(i);

@@ -20,6 +20,8 @@ public:
 
     /// What the first line keeps right of, wherever it shares the line's height: the profile, the stage's title.
     std::vector<Ref<Node>> beside;
+    /// What the lines below the first keep right of, where it comes beside them: the boss's bars, lying.
+    std::vector<Ref<Node>> besideLower;
     /// What lies under the row on its side of the screen, moved down by the height of the lines beyond the first.
     std::vector<Ref<Node>> below;
     /// The cell's width while the window is tall, where the line has less room; 0 keeps `cellSize`'s.
@@ -37,6 +39,8 @@ private:
 
     /// How many of the last buttons the first line has room for, of `steps`.
     int FitOnFirstLine(const std::vector<float>& steps) const;
+    /// Where the lines below the first may start, in the row's units from its right end: right of `besideLower`.
+    float LowerLinesLeft() const;
     /// Each button's step along the line: the cell's width, or its caption's with the gap where that is wider.
     std::vector<float> Steps(const std::vector<Ref<Node>>& cells) const;
     void Lower(float drop);
@@ -44,6 +48,7 @@ private:
     int _lines = 1;
     int _fit = 0;
     std::vector<float> _steps;
+    float _lowerLeft = 0;
     float _drop = 0;   ///< How far `below` is moved down now, in the row's units.
     double _next = 0;  ///< The unscaled time of the next look at the room beside the first line.
 };
