@@ -226,6 +226,12 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
     // device blends them, rather than read them.
     const bool plainTiles = context->IsSoftware();
     const std::span<const Color32> heldVeils = heldBatches > 0 ? cutVeils->Plain() : std::span<const Color32>();
+    // Nothing feeds the bloom where nothing glows. It is drawn before the layer, so that reading its halo back waits
+    // for the bloom alone where presenting the frame before waited for the picture.
+    const Bloom* bloom = !glowing.IsEmpty() ? ActiveBloom() : nullptr;
+    if (bloom)
+        post.PrepareBloom(*drawn, glowing, (bloom->tintOverride ? bloom->tint : Color::White) * bloom->intensity,
+                          statistics, context->IsSoftware() && Graphics::Settings().haloReadBack);
     const bool laid = overlay.DrawLayer(list, width, height, statistics, over, heldBatches, plainTiles, heldVeils);
     // A plain veil that is all that the last batch holds, where nothing else is painted over the copy, is laid by the
     // copy itself, which draws every pixel of the screen anyway: painted over it, it would read and write every pixel
@@ -250,11 +256,6 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
         leftOut && laid && !paintsOver ? std::optional(Bare{width, height, veil}) : std::nullopt;
     const bool onlyChanged = bare && keepsScreen && screenHolds == bare;
     screenHolds.reset();
-    // Nothing feeds the bloom where nothing glows.
-    const Bloom* bloom = !glowing.IsEmpty() ? ActiveBloom() : nullptr;
-    if (bloom)
-        post.PrepareBloom(*drawn, glowing, (bloom->tintOverride ? bloom->tint : Color::White) * bloom->intensity,
-                          statistics);
     // The hold's pixel goes to the screen just before the copy, so that the two share a scene: drawn before the layer,
     // it would end a scene of its own, which costs each of a software device's threads a start and a wait. A frame
     // that draws nothing on the screen leaves the window alone. One that finds the window gone showed nothing of what

@@ -22,6 +22,9 @@ struct GraphicsSettings {
     /// The overlay covers the whole screen with something opaque: no camera draws to the screen, and a frame whose
     /// overlay did not change is neither drawn nor shown again. Cameras that draw into textures still do.
     bool sceneHidden = false;
+    /// On a software device, whose pixels lie in memory, the copy reads back where the bloom's halo holds light and
+    /// adds it only there: elsewhere it is black, and adding it changes nothing.
+    bool haloReadBack = true;
 };
 
 /// The work of the last frame drawn.

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "base/ScopeGuard.h"
 #include "engine/FrameLoop.h"
@@ -76,6 +77,9 @@ protected:
     GraphicsTest() {
         Screen::SetSize(kSide, kSide);
         Graphics::OpenOffscreen();
+        // Where a test's frame is to show the halo added all over, its glowing veil marks it so; the halo read back
+        // would leave out the black, as `TheHaloReadBackIsAddedOnlyWhereItHoldsLightAndLooksAsIfAddedAllOver` shows.
+        Graphics::Settings().haloReadBack = false;
         camera->orthographic = true;
         camera->backgroundColor = Color::Blue;
         camera->node->SetPosition({0, 0, -10});
@@ -83,6 +87,7 @@ protected:
     ~GraphicsTest() override {
         // An overlay reads the test's own locals.
         Graphics::SetOverlay({});
+        Graphics::Settings().haloReadBack = true;
         Graphics::Close();
     }
 
@@ -673,6 +678,64 @@ TEST_F(GraphicsTest, TheHaloIsAddedOnlyNearEachOfThingsThatGlowApart) {
                 ASSERT_EQ(near->GetPixel(x, y), all->GetPixel(x, y)) << wide << ": " << x << ", " << y;
         }
     }
+}
+
+// Read back, the halo is added only in the cells whose reads of it find light: a veil that glows but adds nothing
+// marks the whole screen as glowing, and the halo is added only near what does glow, with the pixels of adding it
+// everywhere. Two glowing corners of a screen of a battle's height, one of them under a translucent shape of the
+// overlay; and a glowing square in the middle at sizes whose halo falls on whole pixels and between them, over a frame
+// of another colour.
+TEST_F(GraphicsTest, TheHaloReadBackIsAddedOnlyWhereItHoldsLightAndLooksAsIfAddedAllOver) {
+    camera->node->Add<Bloom>()->intensity = 40;
+    auto clear = Plain(Color::Clear, Shader::Glow());
+    const Ref<MeshRenderer> veil = Node::Create("Veil")->Add<MeshRenderer>(Square(255), clear);
+    veil->node->SetLocalPose({0, 0, -1}, Quat::Identity, Vec3::One * 20);
+    const auto drawn = [](int wide, int high, bool readBack) {
+        Graphics::Settings().haloReadBack = readBack;
+        Graphics::DrawFrame(wide, high);
+        return std::pair(Graphics::Capture(), Graphics::Statistics().haloPixels);
+    };
+
+    std::vector<Ref<MeshRenderer>> corners;
+    for (const Vec3 place : {Vec3(-3.6f, -3.4f, 0), Vec3(3.5f, 3.7f, 0)}) {
+        corners.push_back(Show(Plain(Color::Red), place));
+        corners.back()->mesh = Square(255);
+        corners.back()->node->SetLocalScale(Vec3::One * 0.4f);
+    }
+    Graphics::SetOverlay([](DrawList2D& list) {
+        list.AddRect({}, {{30, 400}, {190, 560}}, {}, Color32(40, 200, 90, 128));
+        list.AddRect({}, {{420, 20}, {470, 60}}, {}, Color32(250, 250, 250, 200));
+    });
+    constexpr int kHigh = 576;
+    for (const int wide : {kHigh, 1024}) {
+        const auto [all, everywhere] = drawn(wide, kHigh, false);
+        EXPECT_EQ(everywhere, wide * kHigh);
+        const auto [read, near] = drawn(wide, kHigh, true);
+        EXPECT_LT(near, wide * kHigh / 6) << wide;
+        EXPECT_GT(near, 0) << wide;
+        EXPECT_TRUE(SameColours(read, all, wide, kHigh)) << wide;
+    }
+
+    Graphics::SetOverlay({});
+    for (const Ref<MeshRenderer>& corner : corners) corner->SetEnabled(false);
+    const Ref<MeshRenderer> square = Show(Plain(Color::Red));
+    square->mesh = Square(255);
+    for (const int side : {kSide, kHigh}) {
+        for (const float size : {1.0f, 0.73f, 1.61f}) {
+            square->node->SetLocalScale(Vec3::One * size);
+            const TexturePtr all = drawn(side, side, false).first;
+            camera->backgroundColor = Color::Green;
+            drawn(side, side, true);
+            camera->backgroundColor = Color::Blue;
+            const auto [read, near] = drawn(side, side, true);
+            EXPECT_LT(near, side * side) << side << ", " << size;
+            EXPECT_TRUE(SameColours(read, all, side, side)) << side << ", " << size;
+        }
+    }
+    // Nothing glows that adds light: no halo is added.
+    square->SetEnabled(false);
+    EXPECT_EQ(drawn(kSide, kSide, true).second, 0);
+    EXPECT_TRUE(SameColours(Graphics::Capture(), drawn(kSide, kSide, false).first, kSide, kSide));
 }
 
 TEST_F(GraphicsTest, TheCopyAroundTheHaloLeavesNothingOfTheFrameBefore) {

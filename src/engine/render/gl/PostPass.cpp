@@ -112,7 +112,8 @@ PostPass::PostPass()
                {"uStep", "uStrength", "uVeil", "uPlain"}) {}
 
 void PostPass::PrepareBloom(const RenderTarget& picture, const Rect& glowing, Color strength,
-                            FrameStatistics& statistics) {
+                            FrameStatistics& statistics, bool readsBack) {
+    haloKnown = false;
     const int shrink = std::max(std::min(picture.Width(), picture.Height()) / kHaloHeight, 1);
     const int width = picture.Width() / shrink;
     const int height = picture.Height() / shrink;
@@ -139,6 +140,55 @@ void PostPass::PrepareBloom(const RenderTarget& picture, const Rect& glowing, Co
     programs.Use(kBlur);
     pass(halo, scratch, texelX, 0);
     pass(scratch, halo, 0, texelY);
+    if (readsBack) ReadHalo(reach);
+}
+
+void PostPass::ReadHalo(const Rect& reach) {
+    // The halo is bound. Beyond the reach its clear left black.
+    const int x = std::max(TruncToInt(reach.x), 0), y = std::max(TruncToInt(reach.y), 0);
+    const int across = std::clamp(TruncToInt(reach.width), 0, halo.Width() - x);
+    const int up = std::clamp(TruncToInt(reach.height), 0, halo.Height() - y);
+    haloRead = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(across), static_cast<float>(up)};
+    haloBytes.resize(static_cast<std::size_t>(across) * up * 4);
+    litSums.assign(static_cast<std::size_t>(across + 1) * (up + 1), 0);
+    haloKnown = true;
+    if (across == 0 || up == 0) return;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, across, up, GL_RGBA, GL_UNSIGNED_BYTE, haloBytes.data());
+    const auto at = [&](int column, int row) -> int& {
+        return litSums[static_cast<std::size_t>(row) * (across + 1) + column];
+    };
+    for (int row = 0; row < up; ++row) {
+        int inRow = 0;
+        for (int column = 0; column < across; ++column) {
+            // Only the colour is added.
+            const std::uint8_t* texel = &haloBytes[(static_cast<std::size_t>(row) * across + column) * 4];
+            inRow += (texel[0] | texel[1] | texel[2]) != 0 ? 1 : 0;
+            at(column + 1, row + 1) = at(column + 1, row) + inRow;
+        }
+    }
+}
+
+bool PostPass::HaloLitWithin(int x0, int x1, int y0, int y1, int width, int height) const {
+    if (!haloKnown) return true;
+    // A screen pixel's filtered read of the halo takes the two halo pixels on either side of where its centre falls,
+    // along each axis, or the edge's where it falls beyond it; one more on each side leaves room for the device's
+    // rounding of where it reads.
+    const auto range = [](int low, int high, int size, int haloSize, int readFrom, int readSize) {
+        const auto texel = [&](int pixel) {
+            return static_cast<int>(std::floor(
+                (static_cast<float>(pixel) + 0.5f) * static_cast<float>(haloSize) / static_cast<float>(size) - 0.5f));
+        };
+        const int first = std::clamp(texel(low) - 1, 0, haloSize - 1) - readFrom;
+        const int last = std::clamp(texel(high - 1) + 2, 0, haloSize - 1) - readFrom;
+        return std::pair(std::max(first, 0), std::min(last + 1, readSize));
+    };
+    const int across = TruncToInt(haloRead.width), up = TruncToInt(haloRead.height);
+    const auto [left, right] = range(x0, x1, width, halo.Width(), TruncToInt(haloRead.x), across);
+    const auto [bottom, top] = range(y0, y1, height, halo.Height(), TruncToInt(haloRead.y), up);
+    if (left >= right || bottom >= top) return false;
+    const auto at = [&](int column, int row) { return litSums[static_cast<std::size_t>(row) * (across + 1) + column]; };
+    return at(right, top) - at(left, top) - at(right, bottom) + at(left, bottom) > 0;
 }
 
 void PostPass::Compose(const RenderTarget* picture, const Rect& glowing, std::span<const Rect> glowParts,
@@ -294,6 +344,19 @@ void PostPass::SortIntoCells(int width, int height, std::uint8_t elsewhere, std:
         const Vec2 low = glowing.Min() - spread, high = glowing.Max() + spread;
         mark(pixel(low.x, width, false) - 1, pixel(high.x, width, true) + 1, pixel(low.y, height, false) - 1,
              pixel(high.y, height, true) + 1, kWithHalo);
+    }
+
+    // Where the halo was read back, the cells whose reads of it find only black are left without it.
+    if (haloKnown) {
+        for (std::ptrdiff_t row = 0; row < rows; ++row) {
+            for (std::ptrdiff_t column = 0; column < columns; ++column) {
+                std::uint8_t& kind = cellKinds[row * columns + column];
+                if ((kind & kWithHalo) != 0 && !HaloLitWithin(cellColumns[column], cellColumns[column + 1],
+                                                              cellRows[row], cellRows[row + 1], width, height)) {
+                    kind &= ~kWithHalo;
+                }
+            }
+        }
     }
 
     // Runs of cells alike along each row, each joined with the run of the same span and kind in the row below.

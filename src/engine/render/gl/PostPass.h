@@ -22,8 +22,11 @@ public:
     PostPass();
 
     /// Blurs what the picture's alpha marks as glowing, at a fraction of its size, near `glowing` (a part of the
-    /// picture from 0 to 1, with y up, outside which nothing glows). Changes the bound framebuffer.
-    void PrepareBloom(const RenderTarget& picture, const Rect& glowing, Color strength, FrameStatistics& statistics);
+    /// picture from 0 to 1, with y up, outside which nothing glows). Changes the bound framebuffer. With `readsBack`,
+    /// it waits for the halo and reads which of its pixels hold light, so that the next `Compose` adds it only near
+    /// those.
+    void PrepareBloom(const RenderTarget& picture, const Rect& glowing, Color strength, FrameStatistics& statistics,
+                      bool readsBack = false);
     /// Covers the bound framebuffer, of that size. The bloom is added where it can reach from `glowing` (a part of the
     /// picture from 0 to 1, with y up), which is empty when there is none, and from one of `glowParts`, where they are
     /// given (parts of `glowing` that hold all that glows): elsewhere the halo is black, and a plain copy is cheaper.
@@ -70,6 +73,11 @@ private:
     /// The part of the picture from 0 to 1 where the halo, of that size, of what glows in `glowing` may not be black,
     /// the halo being made from a picture of `pictureSize`.
     static Rect HaloReach(const Rect& glowing, int haloWidth, int haloHeight, Vec2 pictureSize);
+    /// Reads the bound halo's pixels within `reach` (whole pixels of the halo) back, for `HaloLitWithin`.
+    void ReadHalo(const Rect& reach);
+    /// Whether the halo, as read back, holds light in any of its pixels that the copy's filtered reads of the screen's
+    /// pixels from `x0` to `x1` across and `y0` to `y1` up (whole pixels of a screen of that size) may take in.
+    bool HaloLitWithin(int x0, int x1, int y0, int y1, int width, int height) const;
     /// How far, as a part of the picture along each axis, the halo reaches beyond what glows.
     static Vec2 HaloSpread(int haloWidth, int haloHeight, Vec2 pictureSize);
     /// The whole pixels of a target of that size that cover a part of it from 0 to 1.
@@ -86,6 +94,13 @@ private:
     std::vector<int> cellOfColumn;
     std::vector<int> cellOfRow;
     std::vector<std::uint8_t> cellKinds;
+    /// The halo's pixels read back at the last `PrepareBloom` that read it, over `haloRead` (whole pixels of the halo;
+    /// black outside), as a table of sums: the count of lit pixels below and left of each corner. Empty when the halo
+    /// was not read.
+    Rect haloRead;
+    bool haloKnown = false;
+    std::vector<std::uint8_t> haloBytes;
+    std::vector<int> litSums;
     std::vector<std::pair<Box2D, std::uint8_t>> cellAreas;
 };
 
