@@ -38,6 +38,8 @@ void InGameQuestSlot::BuildSlot() {
 
     const float cellX = kFull.x / 2 - kCell / 2 - 10;
     rewardSlot = ItemSlot::Create(back, "Reward", {cellX, 0}, kCell);
+    // A tap on the reward is a tap on the widget, which claims, as on the small one.
+    rewardSlot->SetTouchable(false);
     notiImage = Theme::RedDot(back, "Noti");
     missionCompleteNotiAnim =
         Theme::LoopingEffect(back, "CompleteAnim", "hud_quest_complete", {0, 0, kFull.x, kFull.y}).Hidden();

@@ -277,20 +277,31 @@ TEST_F(GuideClaimTest, ManyContentsOpenedByOneClaimWrapIntoLinesThatFitEitherWay
     }
 }
 
-TEST_F(GuideClaimTest, UprightATapOnTheSmallWidgetsRewardClaimsTheQuest) {
+// A tap on the widget's reward is a tap on the widget, which claims: upright on the small one, lying on the full one.
+TEST_F(GuideClaimTest, ATapOnTheWidgetsRewardClaimsTheQuestInEitherShape) {
     // The guide keeps quiet here: its talk would lie over the widget.
     Account().GuideQuestList = {std::make_shared<GuideQuestInfo>(GuideQuestInfo{1, 0, 0})};
     EnterBattle();
     Session().SetGameSpeed(0);
-    Resize(720, 1600);
-    RunSeconds(0.5);
-    Guide().targetQuestInfo->count = Guide().CurrentGoal();
-    Guide().UpdateGuideMissionCount(GUIDE_MISSION_TYPE::KILL_MONSTER, 1, 0);
-    ASSERT_TRUE(Guide().isComplete);
-    Settle();
-    player.Tap("GuideMissionSlot/SmallSlot/SmallSlotBg/Reward");
-    ASSERT_TRUE(RunUntil([] { return !Guide().isNetwarking; }, 5));
-    EXPECT_EQ(Guide().targetQuestTb->key, 2);
+    int quest = 1;
+    for (const auto& [width, height, reward] :
+         {std::tuple{720, 1600, "GuideMissionSlot/SmallSlot/SmallSlotBg/Reward"},
+          std::tuple{1280, 720, "GuideMissionSlot/FullSlot/MissionSlotBg/Reward"}}) {
+        Resize(width, height);
+        RunSeconds(0.5);
+        const Tables::GuideQuest& row = *Guide().targetQuestTb;
+        ASSERT_EQ(row.key, quest);
+        Guide().targetQuestInfo->count = Guide().CurrentGoal();
+        Guide().UpdateGuideMissionCount(static_cast<GUIDE_MISSION_TYPE>(row.GuideQuestType[0]), row.GuideQuestType[1],
+                                        0);
+        ASSERT_TRUE(Guide().isComplete);
+        // Lying, the slot shows at full size while something happens, as a quest done.
+        if (width > height) Guide().OnClickSmallSizeToFullSize();
+        Settle();
+        player.Tap(reward);
+        ASSERT_TRUE(RunUntil([] { return !Guide().isNetwarking; }, 5));
+        EXPECT_EQ(Guide().targetQuestTb->key, ++quest) << width << "x" << height;
+    }
 }
 
 TEST_F(GuideClaimTest, ASkillSlotOpenedByAClaimShowsEmptyWhereItsPadlockWas) {
