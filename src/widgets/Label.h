@@ -40,6 +40,7 @@ public:
     void SetMaxLines(int value) { Change(maxLines, value); }
     float LineSpacing() const { return lineSpacing; }
     void SetLineSpacing(float value) { Change(lineSpacing, value); }
+    float LetterSpacing() const { return letterSpacing; }
     void SetLetterSpacing(float value) { Change(letterSpacing, value); }
     bool UsesMarkup() const { return usesMarkup; }
     /// Switch it off for what players wrote.

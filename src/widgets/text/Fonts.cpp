@@ -153,6 +153,10 @@ void Fonts::SetHanStyle(HanStyle style) {
     FontStack::Get().hanFace = kFirstHanFace + static_cast<std::uint16_t>(style);
 }
 
+Fonts::HanStyle Fonts::CurrentHanStyle() {
+    return static_cast<HanStyle>(FontStack::Get().hanFace - kFirstHanFace);
+}
+
 void Fonts::Shape(std::string_view text, std::size_t begin, std::size_t end, std::vector<ShapedGlyph>& glyphs) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     std::size_t runBegin = begin;

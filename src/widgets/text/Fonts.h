@@ -42,6 +42,7 @@ enum class HanStyle { Korean, Japanese, SimplifiedChinese, TraditionalChinese };
 
 /// Applies to texts shaped from now on.
 void SetHanStyle(HanStyle style);
+HanStyle CurrentHanStyle();
 
 /// Shapes the bytes [begin, end) of a UTF-8 text and appends their glyphs.
 void Shape(std::string_view text, std::size_t begin, std::size_t end, std::vector<ShapedGlyph>& glyphs);

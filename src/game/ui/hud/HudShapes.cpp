@@ -50,7 +50,15 @@ void CaptionSpacing::OnLateFrame() {
 void CaptionReach::OnLateFrame() {
     const Ref<Label> label = node->Get<Label>();
     if (!label) return;
-    const float need = label->Measure(label->PlainText()).x;
+    const std::string& text = label->PlainText();
+    const Setting setting{label->FontSize(), label->LineSpacing(), label->LetterSpacing(), label->UsesMarkup(),
+                          Fonts::CurrentHanStyle()};
+    if (measuredText != text || measuredSetting != setting) {
+        measuredWidth = label->Measure(text).x;
+        measuredText = text;
+        measuredSetting = setting;
+    }
+    const float need = measuredWidth;
     const float width = need > built && need <= reach ? reach : built;
     const Ref<UiElement> box = UiElement::Of(node);
     if (box->Size().x != width) box->SetWidth(width);

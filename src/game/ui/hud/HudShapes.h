@@ -1,8 +1,12 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "base/Event.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "widgets/text/Fonts.h"
 
 namespace vorlane {
 
@@ -80,6 +84,18 @@ private:
 
     float built;
     float reach;
+    /// How the word was set when it was last measured: shaping it again at each frame would find the same width.
+    struct Setting {
+        int fontSize = 0;
+        float lineSpacing = 0;
+        float letterSpacing = 0;
+        bool usesMarkup = false;
+        Fonts::HanStyle hanStyle{};
+        bool operator==(const Setting&) const = default;
+    };
+    std::optional<std::string> measuredText;
+    Setting measuredSetting;
+    float measuredWidth = 0;
 };
 
 /// Pushes its node's box back inside the screen, wherever it has been put.
