@@ -13,6 +13,7 @@
 #include "game/battle/hud/UiBossBuffTag.h"
 #include "game/content/collections/UICollection.h"
 #include "game/content/events/CoinBoost.h"
+#include "game/content/hero/UICharInfo.h"
 #include "game/content/hero/UISkill.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/content/missions/UIGuideMisstion.h"
@@ -985,6 +986,31 @@ TEST_F(HudTest, TheGuideBannerComesDownUnderATallWindowsTitleBar) {
         Shot(Format("guide-under-title-{0}", width));
         RunSeconds(4);
     }
+}
+
+// Upright, the hero's window stands well below the top, and the banner keeps above it, off the window's tabs.
+TEST_F(HudTest, UprightTheGuideBannerKeepsAboveAWindowThatLeavesItRoom) {
+    UIGuideMisstion& guide = *UIGuideMisstion::Instance;
+    Account().isFinishGuideMission = false;
+    Tables::GuideQuest& mission = *Tables::GuideQuest::Get(Tables::GuideQuest::data().at(0).key);
+    mission.GuideQuestValue = {1'000'000'000};
+    guide.targetQuestTb = &mission;
+    guide.targetQuestInfo = std::make_shared<GuideQuestInfo>(GuideQuestInfo{.questKey = guide.targetQuestTb->key});
+    guide.isComplete = false;
+    SetShown(Ui().GuideMissionInfoPanel, true);
+    Resize(720, 1280);
+    RunUntil([] { return Ui().isReadyOpenPopup; });
+    Ui().OpenPopup(UICharInfo::Instance);
+    ASSERT_TRUE(RunUntil([] { return Ui().isReadyOpenPopup && UICharInfo::Instance->IsOpen(); }, 5));
+    Ui().SetGuideQuestInfo();
+    RunSeconds(0.5);
+    ASSERT_TRUE(Ui().GuideQuestInfoObj->ActiveSelf());
+    const Ref<WindowFrame> window = UICharInfo::Instance->node->GetInChildren<WindowFrame>();
+    const Rect frame = UiElement::Of(window->label->node->Parent())->WorldBox();
+    const Rect banner = UiElement::Of(Ui().GuideQuestInfoObj)->WorldBox();
+    EXPECT_GE(banner.Min().y, frame.Max().y - 0.5f) << "the banner lies on the window";
+    Shot("guide-above-window-upright");
+    Resize(1280, 720);
 }
 
 // The stage's result, which opens by itself, shows its gains under its title, where the progress banner comes down:

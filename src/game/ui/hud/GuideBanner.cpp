@@ -1,4 +1,5 @@
 // Where the guide's arrow stands, and the banners that show its mission over the popups.
+#include <algorithm>
 #include <utility>
 
 #include "base/Format.h"
@@ -26,6 +27,8 @@ using HudSpot = GUIDE_MISSION_ARROWPOS_INGAME;
 using MenuSpot = GUIDE_MISSION_ARROWPOS_MAINMANUGRID;
 
 constexpr float kBannerHeight = 44;
+/// The least room between the banner and a window under it.
+constexpr float kBannerGap = 4;
 constexpr float kBannerSeconds = 3;
 
 /// The window of the entry at that spot of its place, if it opens one.
@@ -194,12 +197,21 @@ Vec2 GuideBannerTop(const UiManager& hud) {
     const auto clock = [](const Ref<ProgressBar>& bar) {
         return bar && bar->node->ActiveInHierarchy() ? bar->node : nullptr;
     };
-    // A window that reaches up to the top keeps its title and close button in view: the banner comes down under them.
-    top.y -= BannerDrop(hud.GuideMissionInfoPanel->node,
-                        {fullOpen ? full->TopMenu->Find("Bar") : nullptr,
-                         fullOpen && full->GoodsObjGrid ? full->GoodsObjGrid->node : nullptr, sideOf(hud.m_tGold),
-                         sideOf(hud.m_tDia), sideOf(hud.m_tPuri), TopWindowTitleBar(hud), clock(hud.ModeTimeSlider),
-                         clock(hud.CurrentTime), clock(hud.DestoryModeTime)});
+    const Ref<Node> panel = hud.GuideMissionInfoPanel->node;
+    const Ref<Node> frameBar = fullOpen ? full->TopMenu->Find("Bar") : nullptr;
+    const Ref<Node> frameGoods = fullOpen && full->GoodsObjGrid ? full->GoodsObjGrid->node : nullptr;
+    float drop = BannerDrop(panel, {frameBar, frameGoods, sideOf(hud.m_tGold), sideOf(hud.m_tDia), sideOf(hud.m_tPuri),
+                                    clock(hud.ModeTimeSlider), clock(hud.CurrentTime), clock(hud.DestoryModeTime)});
+    // A window that reaches up to the top keeps its title and close button in view: the banner comes down under them,
+    // over the window's first row. One that leaves the banner room above it, as most do upright, keeps it there.
+    if (const Ref<Node> titleBar = TopWindowTitleBar(hud)) {
+        const Ref<UiElement> area = UiElement::Of(panel), bar = UiElement::Of(titleBar);
+        const float scale = panel->WorldScale().y;
+        const float roomAbove =
+            area && bar && scale > 0 ? (area->WorldBox().Max().y - bar->WorldBox().Max().y) / scale - drop : 0;
+        if (roomAbove < kBannerHeight + kBannerGap) drop = std::max(drop, BannerDrop(panel, {titleBar}));
+    }
+    top.y -= drop;
     return top;
 }
 
