@@ -1,6 +1,8 @@
 // The common step of an actor: approaching its target, and the distances that decide it.
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "engine/Time.h"
 #include "engine/animation/ClipPlayer.h"
@@ -59,8 +61,35 @@ Vec3 KeptOnGround(Vec3 position, Vec3 direction, Vec2 groundSize) {
     return position;
 }
 
+/// Where a model that stands at its actor's origin is, along the ground, without working out its own placement: the
+/// actor's place, as the model's would be, whose last column adds only zeros to the actor's. None where a zero or a
+/// number that is not finite could make the two differ, even by a zero's sign.
+std::optional<Vec3> PlaceOnActor(const Node& model) {
+    if (model.LocalPosition() != Vec3::Zero) return std::nullopt;
+    const Ref<Node> actor = model.Parent();
+    if (!actor) return std::nullopt;
+    const Mat4& world = actor->WorldMatrix();
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            if (!std::isfinite(world.At(row, column))) return std::nullopt;
+        }
+    }
+    if (world.At(0, 3) == 0 || world.At(2, 3) == 0) return std::nullopt;
+    return world.Translation();
+}
+
+/// Turns the model about the upright axis to face `point`. The model's own placement, which a turn makes stale
+/// again, is left to be worked out when something reads it.
 void TurnTowards(Node& model, Vec3 point) {
-    model.LookAt(point.WithY(model.Position().y));
+    const std::optional<Vec3> place = PlaceOnActor(model);
+    if (!place) {
+        model.LookAt(point.WithY(model.Position().y));
+        return;
+    }
+    // As `LookAt` does from the model's own place, which differs from this at most in a zero's sign along y, where
+    // the way has none.
+    const Vec3 direction = (point.WithY(place->y) - *place).Normalized();
+    if (direction != Vec3::Zero) model.SetRotation(Quat::Look(direction, Vec3::Up));
 }
 
 }  // namespace

@@ -1,3 +1,7 @@
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "engine/animation/ClipPlayer.h"
 #include "engine/physics/Collider.h"
 #include "game/battle/actors/AutoDestroyer.h"
@@ -42,6 +46,46 @@ TEST_F(ActorStepTest, AStateOutlastsItsTimerUntilTheClipHasSentItsHit) {
     RunSeconds(0.1f);
     EXPECT_EQ(hero->hitsTaken, 1);
     EXPECT_EQ(monster->m_ObjectState, OBJ_STATE::IDLE);
+}
+
+TEST_F(ActorStepTest, AModelTurnsAsLookingFromItsOwnPlaceTurnsIt) {
+    struct Case {
+        const char* what;
+        Vec3 actor;
+        float actorYaw;
+        Vec3 actorScale;
+        Vec3 model;
+        Vec3 target;
+    };
+    const Case cases[] = {
+        {"on the ground", {1.25f, 0, -3.5f}, 0, Vec3::One, Vec3::Zero, {4, 0, 2}},
+        {"turned, scaled and raised", {-2.75f, 0.5f, 7.1f}, 33, {1.3f, 0.7f, 1.3f}, Vec3::Zero, {0.3f, 2, -5}},
+        {"at x = 0", {0, 0, 3}, 12, Vec3::One, Vec3::Zero, {0, 0, -1}},
+        {"at z = -0", {2, 0, -0.0f}, 0, Vec3::One, Vec3::Zero, {-0.0f, 0, 1}},
+        {"with the model off its origin", {1, 0, 1}, 45, Vec3::One, {0.2f, 0, 0.1f}, {3, 0, 3}},
+        {"on its target's line", {1, 0, 1}, 0, Vec3::One, Vec3::Zero, {1, 5, 1}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        const auto hero = Hero(test.target);
+        const auto monster = Monster();
+        monster->node->SetLocalPose(test.actor, Quat::Euler(0, test.actorYaw, 0), test.actorScale);
+        const Ref<Node> model = monster->listener->node;
+        model->SetLocalPosition(test.model);
+        model->SetLocalRotation(Quat::Euler(0, 100, 0));
+        monster->m_TargetObject = hero;
+
+        // The same turn from a copy of the model's own place, worked out in full.
+        const Ref<Node> copy = Node::Create("Copy", monster->node);
+        copy->SetLocalPose(model->LocalPosition(), model->LocalRotation(), model->LocalScale());
+        copy->LookAt(hero->node->Position().WithY(copy->Position().y));
+
+        monster->SetLocalRotation(OBJ_STATE::IDLE);
+        using Bits = std::array<std::uint32_t, 4>;
+        EXPECT_EQ(std::bit_cast<Bits>(model->LocalRotation()), std::bit_cast<Bits>(copy->LocalRotation()));
+        monster->node->Destroy();
+        hero->node->Destroy();
+    }
 }
 
 TEST_F(ActorStepTest, AnObstacleBlocksAnAttackExceptAtPointBlank) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/Time.h"
 #include "game/battle/actors/AniEventListener.h"
@@ -113,16 +114,23 @@ std::int64_t PlayerControl::MaxHealthPointForHeal() {
 }
 
 void PlayerControl::Regenerate() {
-    const float maxMana = MaxMana();
+    // Each top is a sum of the buffs, read every frame: the mana's is worked out here only where the health is full,
+    // and otherwise at the tick, as nothing between changes it.
     const std::int64_t maxHealth = MaxHealthPointForHeal();
+    std::optional<float> maxManaNow;
+    if (HealthPoint >= maxHealth) {
+        maxManaNow = MaxMana();
+        if (ManaPoint >= *maxManaNow) return;
+    }
     const float gameSpeed = GameManager::Instance->GameSpeed();
-    if ((HealthPoint >= maxHealth && ManaPoint >= maxMana) || gameSpeed <= 0) return;
+    if (gameSpeed <= 0) return;
 
     // The speed is on both sides: a tick comes once a second, however fast the battle runs.
     GenTime += Time::Delta() * gameSpeed;
     if (GenTime < Time::Scale() * gameSpeed) return;
     GenTime = 0;
 
+    const float maxMana = maxManaNow ? *maxManaNow : MaxMana();
     if (ManaPoint < maxMana) {
         ManaPoint = std::min(ManaPoint + static_cast<float>(BuffedStat(STAT::MP_GEN, BUFF_STAT::MP_REGEN)), maxMana);
         UiManager::Instance->SetPlayerMpUI();
