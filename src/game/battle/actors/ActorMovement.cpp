@@ -1,8 +1,10 @@
 // The common step of an actor: approaching its target, and the distances that decide it.
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
-#include <optional>
+#include <cstdint>
 
 #include "engine/Time.h"
 #include "engine/animation/ClipPlayer.h"
@@ -61,35 +63,61 @@ Vec3 KeptOnGround(Vec3 position, Vec3 direction, Vec2 groundSize) {
     return position;
 }
 
-/// Where a model that stands at its actor's origin is, along the ground, without working out its own placement: the
-/// actor's place, as the model's would be, whose last column adds only zeros to the actor's. None where a zero or a
-/// number that is not finite could make the two differ, even by a zero's sign.
-std::optional<Vec3> PlaceOnActor(const Node& model) {
-    if (model.LocalPosition() != Vec3::Zero) return std::nullopt;
+/// The actor of a model that stands at its origin, where the model's place along the ground is the actor's, to the
+/// bit: the model's matrix's last column adds only zeros to the actor's. None where a zero or a number that is not
+/// finite could make the two differ, even by a zero's sign.
+Ref<Node> ActorAtModel(const Node& model) {
+    if (model.LocalPosition() != Vec3::Zero) return nullptr;
     const Ref<Node> actor = model.Parent();
-    if (!actor) return std::nullopt;
+    if (!actor) return nullptr;
     const Mat4& world = actor->WorldMatrix();
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 4; ++column) {
-            if (!std::isfinite(world.At(row, column))) return std::nullopt;
+            if (!std::isfinite(world.At(row, column))) return nullptr;
         }
     }
-    if (world.At(0, 3) == 0 || world.At(2, 3) == 0) return std::nullopt;
-    return world.Translation();
+    if (world.At(0, 3) == 0 || world.At(2, 3) == 0) return nullptr;
+    return actor;
 }
 
+/// A model's last turn, by the model's place in a small table: the way and the actor's rotation it was worked out
+/// from, and the rotation it gave. The same way from the same actor's rotation gives the same rotation again.
+struct Turn {
+    const Node* model = nullptr;
+    std::array<std::uint32_t, 3> way{};
+    std::array<std::uint32_t, 4> actorRotation{};
+    Quat rotation;
+};
+
+std::array<Turn, 64> lastTurns;
+
 /// Turns the model about the upright axis to face `point`. The model's own placement, which a turn makes stale
-/// again, is left to be worked out when something reads it.
+/// again, is left to be worked out when something reads it; a model that already holds the rotation that the same
+/// way and actor gave last is left as it is, as turning it again would leave it.
 void TurnTowards(Node& model, Vec3 point) {
-    const std::optional<Vec3> place = PlaceOnActor(model);
-    if (!place) {
+    const Ref<Node> actor = ActorAtModel(model);
+    if (!actor) {
         model.LookAt(point.WithY(model.Position().y));
         return;
     }
     // As `LookAt` does from the model's own place, which differs from this at most in a zero's sign along y, where
     // the way has none.
-    const Vec3 direction = (point.WithY(place->y) - *place).Normalized();
-    if (direction != Vec3::Zero) model.SetRotation(Quat::Look(direction, Vec3::Up));
+    const Vec3 place = actor->WorldMatrix().Translation();
+    const Vec3 way = (point.WithY(place.y) - place).Normalized();
+    if (way == Vec3::Zero) return;
+
+    // As `SetRotation` does under an actor that is no holder.
+    const Quat actorRotation = actor->Rotation();
+    Turn& last = lastTurns[(std::bit_cast<std::uintptr_t>(&model) >> 4) % lastTurns.size()];
+    const auto wayBits = std::bit_cast<std::array<std::uint32_t, 3>>(way);
+    const auto actorBits = std::bit_cast<std::array<std::uint32_t, 4>>(actorRotation);
+    if (last.model == &model && last.way == wayBits && last.actorRotation == actorBits &&
+        model.LocalRotation() == last.rotation) {
+        return;
+    }
+    const Quat rotation = (actorRotation.Inverse() * Quat::Look(way, Vec3::Up)).Normalized();
+    model.SetLocalRotation(rotation);
+    last = {&model, wayBits, actorBits, rotation};
 }
 
 }  // namespace

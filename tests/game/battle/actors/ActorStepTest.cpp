@@ -76,13 +76,22 @@ TEST_F(ActorStepTest, AModelTurnsAsLookingFromItsOwnPlaceTurnsIt) {
         monster->m_TargetObject = hero;
 
         // The same turn from a copy of the model's own place, worked out in full.
-        const Ref<Node> copy = Node::Create("Copy", monster->node);
-        copy->SetLocalPose(model->LocalPosition(), model->LocalRotation(), model->LocalScale());
-        copy->LookAt(hero->node->Position().WithY(copy->Position().y));
-
-        monster->SetLocalRotation(OBJ_STATE::IDLE);
-        using Bits = std::array<std::uint32_t, 4>;
-        EXPECT_EQ(std::bit_cast<Bits>(model->LocalRotation()), std::bit_cast<Bits>(copy->LocalRotation()));
+        const auto turnsAsLookingDoes = [&](const char* when) {
+            SCOPED_TRACE(when);
+            const Ref<Node> copy = Node::Create("Copy", monster->node);
+            copy->SetLocalPose(model->LocalPosition(), model->LocalRotation(), model->LocalScale());
+            copy->LookAt(hero->node->Position().WithY(copy->Position().y));
+            monster->SetLocalRotation(OBJ_STATE::IDLE);
+            using Bits = std::array<std::uint32_t, 4>;
+            EXPECT_EQ(std::bit_cast<Bits>(model->LocalRotation()), std::bit_cast<Bits>(copy->LocalRotation()));
+            copy->Destroy();
+        };
+        turnsAsLookingDoes("first");
+        turnsAsLookingDoes("again, the same way");
+        model->SetLocalRotation(Quat::Euler(0, 100, 0));
+        turnsAsLookingDoes("the same way, turned away since");
+        monster->node->SetLocalRotation(Quat::Euler(0, test.actorYaw + 20, 0));
+        turnsAsLookingDoes("the same way, the actor turned");
         monster->node->Destroy();
         hero->node->Destroy();
     }
