@@ -43,8 +43,9 @@ Path Path::Below(const Path& relative) const {
 }
 
 Path Path::First(size_t depth) const {
-    Path ancestor = *this;
-    ancestor.keys.resize(std::min(depth, keys.size()));
+    Path ancestor;
+    // Only the keys that it keeps: a save's path copied whole for each of its ancestors was most of a lookup.
+    ancestor.keys.assign(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(std::min(depth, keys.size())));
     return ancestor;
 }
 

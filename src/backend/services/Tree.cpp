@@ -126,16 +126,19 @@ void Tree::Write(const Path& path, const Json& value) {
     }
     if (holder && !value.IsNull()) store.Erase(EntryKey(holder->path));
 
-    store.Erase(KeyRange::WithPrefix(EntryKey(path)));
-    PutEntries(EntryKey(path), value);
+    const std::string key = EntryKey(path);
+    store.Erase(KeyRange::WithPrefix(key));
+    PutEntries(key, value);
     changes.push_back(path);
 }
 
 std::optional<Tree::Holder> Tree::FindHolder(const Path& path) const {
+    // The ancestors' keys, each the one before and a key more, made without a path of their own until one is found.
+    std::string key = EntryKey({});
     for (size_t depth = 1; depth < path.Depth(); ++depth) {
-        Path ancestor = path.First(depth);
-        if (const std::optional<std::string> text = store.Get(EntryKey(ancestor))) {
-            return Holder{std::move(ancestor), Json::Parse(*text).value()};
+        key.append(path.Keys()[depth - 1]).push_back('/');
+        if (const std::optional<std::string> text = store.Get(key)) {
+            return Holder{path.First(depth), Json::Parse(*text).value()};
         }
     }
     return std::nullopt;
