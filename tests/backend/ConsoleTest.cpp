@@ -448,6 +448,14 @@ TEST_P(ConsoleTest, TheClocksMovesAreInTheHistoryFromBothRoadsAndNoneIsUndone) {
     constexpr int64_t start = 1'772'618'400'000;  // 2026-03-04T10:00:00Z
     Service service(Options({.settableClock = std::make_shared<SettableClock>(start)}));
     const Browser mina = SignedIn(service, "mina", "mina's secret");
+    // The status page offers the move to an admin alone, and tells the others whose it is.
+    EXPECT_THAT(Get(service, mina, "/console/status").body, HasSubstr("id=\"clock-form\""));
+    for (const char* other : {"oskar", "vic"}) {
+        const std::string status =
+            Get(service, SignedIn(service, other, std::string(other) + "'s secret"), "/console/status").body;
+        EXPECT_THAT(status, Not(HasSubstr("clock-form"))) << other;
+        EXPECT_THAT(status, HasSubstr("Only an admin moves the clock.")) << other;
+    }
     EXPECT_EQ(Post(service, mina, "/console/clock", {{"back", "/console/status"}, {"advance", "3600"}}).status, 303);
     EXPECT_EQ(Serve(service, {"PUT", "/clock.json", "Bearer the token", R"({"now": "2026-03-05T00:00:00Z"})"}).status,
               200);

@@ -126,6 +126,8 @@ class Console(unittest.TestCase):
 
             self.sign_in("mina", OPERATORS["mina"][1])
             self.shot("status")
+            self.assertEqual(self.find("#clock-admin").text, "Only an admin moves the clock.")
+            self.assertEqual(self.browser.find_elements(By.CSS_SELECTOR, "#clock-form"), [], "an admin's form")
             self.assertIn("SQLite" if os.environ.get("VORLANE_TEST_STORE", "sqlite") == "sqlite" else "PostgreSQL",
                           self.find("#nodes").text)
 

@@ -50,6 +50,7 @@ constexpr Line kTexts[] = {
     {"server mail to server 2", "서버 2에 서버 우편"},
     {"cannot be undone", "되돌릴 수 없음"},
     {"The clock is the machine's own.", "시계는 서버 기기의 시계입니다."},
+    {"Only an admin moves the clock.", "서버 시계는 관리자만 옮길 수 있습니다."},
     {"Find by nickname, uid or guild", "닉네임, UID 또는 길드로 찾기"},
     {"Find", "찾기"},
     {"No player found.", "플레이어를 찾지 못했습니다."},

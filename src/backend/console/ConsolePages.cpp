@@ -401,7 +401,11 @@ std::string Console::StatusPage(const Visit& visit) {
     }
     body += "</table><h2>" + Escape(Text(visit, "Server clock")) + "</h2><p id=\"clock\">" +
             Escape(DateTime::FromUnixMs(visit.now).ToString("yyyy-MM-dd HH:mm:ss")) + " UTC</p>";
-    if (clock) {
+    if (clock && visit.session && visit.session->role < Role::Admin) {
+        // The server takes a move of the clock from an admin alone: the others are told so, not offered a form that
+        // would only be refused.
+        body += "<p class=\"dim\" id=\"clock-admin\">" + Escape(Text(visit, "Only an admin moves the clock.")) + "</p>";
+    } else if (clock) {
         body += WriteForm(visit, "/console/clock", Input(Text(visit, "Move the clock on by seconds"), "advance", "60"),
                           "Move on", "clock-form");
     } else {
