@@ -266,10 +266,12 @@ bool UIEnchant::PickActiveFor(int _slotGrade) const {
 void UIEnchant::OnClickEnchant() {
     if (_renewalWaiting) return;
     isFirstSettingItem = false;
-    // Without an item, or an item without a price row, there is nothing to pay or to enchant.
+    // Without an item, or an item without a price row, there is nothing to pay or to enchant; a bag with no gear to
+    // choose is told so, as the enhancement's page tells it.
     enchantTargetItem = TargetInvenItem = Current(enchantTargetItem);
     const std::shared_ptr<InvenItem> item = enchantTargetItem;
-    if (!item || !enchantTb) return;
+    if (!item) return UISystem::Toast("UI_ENHANCEMENT_UNPOSSESSION_MESSAGE");
+    if (!enchantTb) return;
     const int s = SelectMaterialGrade;
     const int key = EnchantRules::NeedStoneKey(enchantTb, s - 1);
     const int need = EnchantRules::NeedStoneCount(enchantTb, s - 1);

@@ -41,13 +41,14 @@ protected:
     }
 };
 
-TEST_F(EnchantTest, ATapWithNothingToEnchantDoesNothing) {
+TEST_F(EnchantTest, ATapWithNothingToEnchantTakesNothingAndSaysThatNoGearIsThere) {
     Open(UIEnchant::Instance);  // The bag holds no equipment.
     ASSERT_EQ(Page().enchantTargetItem, nullptr);
     const std::uint64_t gold = Account().Gold;
     Page().OnClickEnchant();
     EXPECT_EQ(Account().Gold, gold);
     EXPECT_FALSE(Page().isOnClickEnchant);
+    EXPECT_EQ(LastToast(), UiManager::GetText("UI_ENHANCEMENT_UNPOSSESSION_MESSAGE"));
 }
 
 TEST_F(EnchantTest, AKillAtAnyMomentKeepsTheRolledLinesWithTheGoldAndStonesTheyCost) {
