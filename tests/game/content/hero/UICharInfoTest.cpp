@@ -199,6 +199,24 @@ TEST_F(UICharInfoTest, TheOpenPopupFollowsALevelUp) {
     EXPECT_EQ(Info().CharAbilityTxtList.at(2)->Text(), Info().HpValueTxt->Text());
 }
 
+TEST_F(UICharInfoTest, TheHeroPagesHealthAndManaAreTheMaximaThatHisBarsShow) {
+    // Through the levels the buffed health falls between whole points; the page shows the maximum the hero has.
+    Tap("Character");
+    PlayerControl& hero = *PlayerControl::Instance;
+    int between = 0;
+    for (int step = 0; step < 40; ++step) {
+        const double health = hero.BuffedStat(STAT::HP, BUFF_STAT::HP_MAX);
+        if (health != std::trunc(health)) ++between;
+        EXPECT_EQ(Info().HpValueTxt->PlainText(), Format("{0:#,0}", hero.BuffedMaxHealth())) << health;
+        EXPECT_EQ(Info().MpValueTxt->PlainText(),
+                  Format("{0:#,0}", static_cast<std::int64_t>(hero.BuffedStat(STAT::MP, BUFF_STAT::MP_MAX))));
+        const int level = Account().Level;
+        Account().AddExp(static_cast<int>(Tables::Exp::Get(level + 1)->NeedExp - Account().Exp));
+        Info().SetStatInfo();
+    }
+    EXPECT_GT(between, 0) << "no level's health fell between whole points";
+}
+
 TEST_F(UICharInfoTest, RatesHaveOnePercentSignAndWarnAboveTheirCap) {
     ASSERT_TRUE(ZrBalanceConfig::ResonanceOn());
     const std::string help = HelpTextColor::Strip(StatHelp::Resonance().right);

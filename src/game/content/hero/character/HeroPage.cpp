@@ -1,4 +1,6 @@
 // The hero's page of the character popup, and the opening of its detailed stats.
+#include <cmath>
+
 #include "base/Format.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/content/cosmetics/Appearance.h"
@@ -36,6 +38,8 @@ void UICharInfo::SetStatInfo() {
         for (const HeroStatLine& line : kHeroStats) {
             double value = hero->BuffedStat(line.stat, line.buffStat);
             if (line.stat == STAT::MOVE_SPD) value /= hero->Stat->MoveSpeed;
+            // The hero has the whole points of his health and mana, as his bars show them, not the nearest.
+            if (line.stat == STAT::HP || line.stat == STAT::MP) value = std::trunc(value);
             (this->*line.label)->SetText(Format(line.format, value * line.scale));
         }
     }
