@@ -678,6 +678,8 @@ private:
     void KeepBattleBannersUnderCovers();
     /// Keeps the completed banner back while a popup is open, and slides it in once the last one has closed.
     void KeepCompletedBannerBehindPopups();
+    /// "Mission complete!" keeps back while a popup is open or the field's name comes in.
+    bool CompletedBannerWaits() const;
     /// Keeps the progress banner off the stage's result, whose gains it would hide, and slides it in over the windows
     /// still open once the result has closed.
     void KeepProgressBannerOffTheResult();

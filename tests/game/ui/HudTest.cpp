@@ -27,6 +27,7 @@
 #include "game/ui/hud/AdBuffEntry.h"
 #include "game/ui/hud/HudOverlayRule.h"
 #include "game/ui/hud/HudTitleBand.h"
+#include "game/ui/layout/Lanes.h"
 #include "game/ui/popups/UISystem.h"
 #include "game/ui/popups/UISystemPopup.h"
 #include "platform/Application.h"
@@ -924,16 +925,21 @@ TEST_F(HudTest, TheCompletedBannerFollowsItsLaneWhenTheScreenTurns) {
     SetShown(Ui().GuideMissionInfoPanel, true);
     Ui().UpdateGuideMissionTxt(5, 5);
     RunSeconds(0.5);
-    const auto gap = [] {
-        const Rect lane = UiElement::Of(Ui().GuideMissionInfoPanel->node)->WorldBox();
-        const Rect banner = UiElement::Of(Ui().GuideQuestCompleteObj)->WorldBox();
-        return (lane.y + lane.height) - (banner.y + banner.height);
+    // How far its top lies from where its lane puts it, in the UI's units.
+    const auto off = [] {
+        const Ref<Node> panel = Ui().GuideMissionInfoPanel->node;
+        const Rect screen = UiElement::Of(panel)->WorldBox();
+        const float lane = PointOf(screen, Lanes::Of(Lane::GuideComplete).edge).y +
+                           Lanes::Offset(Lane::GuideComplete).y * panel->WorldScale().y;
+        return (UiElement::Of(Ui().GuideQuestCompleteObj)->WorldBox().Max().y - lane) / panel->WorldScale().y;
     };
-    const float lying = gap();
+    const float lying = UiElement::Of(Ui().GuideQuestCompleteObj)->WorldBox().Max().y;
+    EXPECT_NEAR(off(), 0, 0.5f);
     Resize(720, 1600);
     RunSeconds(0.2);
     ASSERT_TRUE(Ui().GuideQuestCompleteObj->ActiveSelf());
-    EXPECT_LT(gap(), lying + 120) << "upright it stays under the bars along the top, not where the lying screen had it";
+    EXPECT_NEAR(off(), 0, 0.5f) << "upright it keeps to the upright lane";
+    EXPECT_NE(UiElement::Of(Ui().GuideQuestCompleteObj)->WorldBox().Max().y, lying);
 }
 
 // Under the sleep screen nothing sees the guide's banner, which keeps where it lay while the screen turns; waking puts
@@ -1085,6 +1091,61 @@ TEST_F(HudTest, TheCompletedBannerKeepsClearOfTheModesClock) {
         EXPECT_TRUE(clear) << width << "x" << height << ": the banner lies over the clock";
         Shot(Format("guide-complete-under-clock-{0}", width));
         ASSERT_TRUE(RunUntil([] { return !Ui().GuideQuestCompleteObj->ActiveSelf(); }, 6));
+    }
+}
+
+// Over the bare battle "Mission complete!" lies over the open field, on none of the HUD's texts and buttons (the
+// profile, the shortcuts' captions, the stage's rows, the boss's bars and buffs, the feed at its most rows, the chat),
+// lying and upright, for its three seconds.
+TEST_F(HudTest, TheCompletedBannerOverTheBattleCoversNothingThePlayerReads) {
+    UIGuideMisstion::Instance->targetQuestTb = nullptr;
+    SetShown(Ui().GuideMissionInfoPanel, true);
+    Session().SetGameSpeed(0);
+    Ui().bossTag->SetActive(true);
+    Ui().bossBuffTag->SetActive(true);
+    const Ref<Node> banner = Ui().GuideQuestCompleteObj;
+    for (const auto [width, height] :
+         {std::pair(1280, 720), std::pair(1600, 720), std::pair(1920, 800), std::pair(720, 1152), std::pair(720, 1280),
+          std::pair(720, 1440), std::pair(720, 1600)}) {
+        const std::string shape = Format("{0}x{1}", width, height);
+        Resize(width, height);
+        for (int row = 0; row < UiManager::GET_ITEM_SLOT_MAX; ++row) Ui().SetAddGoodsUI(Tables::Goods::Get(2), 1);
+        RunFrames();
+        Ui().UpdateGuideMissionTxt(5, 5);
+        RunSeconds(0.5);
+        ASSERT_TRUE(banner->ActiveSelf()) << shape;
+        const Rect placed = UiElement::Of(banner)->WorldBox();
+        EXPECT_EQ(UiScreen::Box().Intersection(placed), placed) << shape << ": the banner leaves the screen";
+        std::vector<Ref<Node>> read;
+        for (const Ref<Label>& label : Ui().node->GetAllInChildren<Label>(Search::ActiveOnly)) {
+            if (!label->Text().empty()) read.push_back(label->node);
+        }
+        for (const Ref<Button>& button : Ui().node->GetAllInChildren<Button>(Search::ActiveOnly)) {
+            read.push_back(button->node);
+        }
+        for (const Ref<Node>& piece : read) {
+            const Ref<UiElement> element = UiElement::Of(piece);
+            if (!element || !element->IsVisible()) continue;
+            EXPECT_FALSE(element->WorldBox().Overlaps(placed)) << shape << ": the banner lies over " << piece->Path();
+        }
+        Shot(Format("guide-complete-over-battle-{0}", shape));
+        ASSERT_TRUE(RunUntil([&] { return !banner->ActiveSelf(); }, 6)) << shape;
+        // A stage's clear that completes the quest brings the next field's name in as well, upright through the
+        // banner's lane: the banner waits for the name to go, and then has its three seconds.
+        Ui().UIAction(nullptr);
+        Ui().UpdateGuideMissionTxt(5, 5);
+        const Ref<UiElement> name = UiElement::Of(Ui().StageNameObj);
+        bool nameSeen = false;
+        for (int tick = 0; tick < 100 && !banner->ActiveSelf(); ++tick) {
+            RunSeconds(0.1);
+            nameSeen = nameSeen || name->Alpha() > UiElement::kInvisibleAlpha;
+        }
+        EXPECT_TRUE(nameSeen) << shape;
+        ASSERT_TRUE(banner->ActiveSelf()) << shape << ": once the name has gone";
+        EXPECT_LE(name->Alpha(), UiElement::kInvisibleAlpha) << shape;
+        RunSeconds(2.5);
+        EXPECT_TRUE(banner->ActiveSelf()) << shape;
+        ASSERT_TRUE(RunUntil([&] { return !banner->ActiveSelf(); }, 6)) << shape;
     }
 }
 

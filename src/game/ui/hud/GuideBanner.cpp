@@ -11,6 +11,7 @@
 #include "game/ui/UiManager.h"
 #include "game/ui/Windows.h"
 #include "game/ui/hud/GuideBannerTop.h"
+#include "game/ui/layout/Lanes.h"
 #include "game/ui/popups/UIFullPopup.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
@@ -135,8 +136,8 @@ void UiManager::UpdateGuideMissionTxt(std::int64_t curvalue, int goalValue) {
 
     const bool isComplete = curvalue >= goalValue;
     // Over a popup the banner would lie on the top of its window, on its tabs, goods or title: it waits for the last
-    // popup to close.
-    guideCompleteWaits = isComplete && TopPopup();
+    // popup to close, and for the field's name, which comes in through its lane upright.
+    guideCompleteWaits = isComplete && CompletedBannerWaits();
     GuideQuestCompleteObj->SetActive(isComplete && !guideCompleteWaits);
     if (!isComplete) return;
     GuideQuestInfoObj->SetActive(false);
@@ -145,10 +146,19 @@ void UiManager::UpdateGuideMissionTxt(std::int64_t curvalue, int goalValue) {
     }
 }
 
+bool UiManager::CompletedBannerWaits() const {
+    if (TopPopup()) return true;
+    if (!StageNameObj || !StageNameObj->ActiveInHierarchy()) return false;
+    const Ref<UiElement> name = UiElement::Of(StageNameObj);
+    const Ref<TweenPosition> rise = StageNameObj->Get<TweenPosition>();
+    return (rise && rise->IsPlaying()) || (name && name->Alpha() > UiElement::kInvisibleAlpha);
+}
+
 void UiManager::KeepCompletedBannerBehindPopups() {
     if (!GuideQuestCompleteObj) return;
-    if (TopPopup()) {
-        // One that was out when a popup opened leaves with it, and comes back once the popups are closed.
+    if (CompletedBannerWaits()) {
+        // One that was out when a popup opened, or the field's name began to come in, leaves, and comes back once
+        // they have gone.
         if (!GuideQuestCompleteObj->ActiveSelf()) return;
         guideCompleteClosing.Stop();
         GuideQuestCompleteObj->SetActive(false);
@@ -189,7 +199,11 @@ Ref<Node> TopWindowTitleBar(const UiManager& hud) {
 }  // namespace
 
 Vec2 GuideBannerTop(const UiManager& hud) {
-    Vec2 top = PointOf(hud.GuideMissionInfoPanel->LocalBox(), Pivot::Top);
+    const Rect box = hud.GuideMissionInfoPanel->LocalBox();
+    // Over the bare battle the top of the screen is the profile's, the shortcuts' and the stage's, all read at a
+    // glance: the banner lies over the open field instead.
+    if (!hud.TopPopup()) return PointOf(box, Lanes::Of(Lane::GuideComplete).edge) + Lanes::Offset(Lane::GuideComplete);
+    Vec2 top = PointOf(box, Pivot::Top);
     const Ref<UIFullPopup> full = UIFullPopup::Instance;
     const bool fullOpen = full && full->TopMenu && full->TopMenu->ActiveInHierarchy();
     const auto sideOf = [](const Ref<Label>& amount) { return amount ? amount->node->Parent() : nullptr; };

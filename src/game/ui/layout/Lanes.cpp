@@ -39,6 +39,8 @@ constexpr LanePlace kLandscape[] = {
     {ToastOverPanel, "ToastOverPanel", Pivot::Center, {-268, -202}, 0, 446},
     {ToastMiddleRight, "ToastMiddleRight", Pivot::Center, {343, 152}, 0, 446},
     {TowerReward, "TowerReward", Pivot::Center, {0, 292}},
+    // Over the field under the hero, above the field's name and the power's banner, between the feed and the missions.
+    {GuideComplete, "GuideComplete", Pivot::Center, {0, -30}},
 };
 
 /// A tall screen: the currencies take the top row, so the top bands come down under them and the profile; the dock
@@ -71,6 +73,8 @@ constexpr LanePlace kPortrait[] = {
     {ToastFoot, "ToastFoot", Pivot::Bottom, {0, 92}, 0, 446},
     {ToastOverPanel, "ToastOverPanel", Pivot::Center, {0, 60}, 0, 668},
     {TowerReward, "TowerReward", Pivot::Center, {0, 292}},
+    // Over the field between the feed of gains at its most rows and the chat.
+    {GuideComplete, "GuideComplete", Pivot::Bottom, {0, 550}, 0, 0, 0.47F},
     {SkillBar, "SkillBar", Pivot::BottomRight, {-8, 150}},
     {RollingNotice, "RollingNotice", Pivot::Top, {0, -200}},
     {StageTitle, "StageTitle", Pivot::Top, {0, -235}},

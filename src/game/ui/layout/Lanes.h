@@ -48,6 +48,7 @@ enum class Lane {
     ToastUpperNarrow,  ///< Narrow, over the middle of a tall window, between the bag's panes.
     ToastLow,          ///< Low in a tall window, above its foot.
     ToastFoot,         ///< In a tall window's foot.
+    GuideComplete,     ///< "Mission complete!" over the bare battle: its top edge's middle, over the open field.
     TowerReward,       ///< The tower's reward panel: its top edge, from the middle of the screen.
     // Where the upright layout (PortraitHudLayout) lines up the blocks that it moves: an edge of the block's bounds.
     SkillBar,       ///< The skills and the battle's buttons: right and bottom edges.
