@@ -99,11 +99,19 @@ public:
         Add(peer, {.listener = listener, .childrenOnly = childrenOnly, .round = std::move(round)});
     }
     void Then(Action action) { actions.push_back(std::move(action)); }
+    /// What the batch's jobs leave behind, their 50 KB texts and decoded saves among it, let go of where the batch's
+    /// messages are sent, on the thread that waits for its commit, rather than on the backend's thread.
+    void Discard(Request request) { spentRequests.push_back(std::move(request)); }
+    void Discard(Action run) { spentRuns.push_back(std::move(run)); }
+    void Discard(std::shared_ptr<const void> held) { spentHeld.push_back(std::move(held)); }
 
     void Clear() {
         slots.clear();
         mail.clear();
         actions.clear();
+        spentRequests.clear();
+        spentRuns.clear();
+        spentHeld.clear();
     }
 
     void Send() {
@@ -122,6 +130,9 @@ public:
             if (!messages.empty()) peer->Send(std::move(messages));
         }
         for (const Action& action : std::exchange(actions, {})) action();
+        spentRequests.clear();
+        spentRuns.clear();
+        spentHeld.clear();
     }
 
 private:
@@ -142,6 +153,9 @@ private:
     std::unordered_map<Peer*, size_t> slots;
     std::vector<std::pair<std::shared_ptr<Peer>, std::vector<Letter>>> mail;
     std::vector<Action> actions;
+    std::vector<Request> spentRequests;
+    std::vector<Action> spentRuns;
+    std::vector<std::shared_ptr<const void>> spentHeld;
 };
 
 std::unique_ptr<Store> OpenStore(const ServiceOptions& options) {
@@ -630,6 +644,8 @@ private:
         lost.reserve(batch.size());
         for (Job& job : batch) {
             if (job.lost) lost.push_back(std::move(job.lost));
+            held->Discard(std::move(job.run));
+            held->Discard(std::move(job.foreseen));
         }
         // Where no other work waits, the batch's own thread waits for the disk: it could overlap nothing.
         acknowledgements->Push({[held] { held->Send(); }}, std::move(lost), jobs.Size() > 0);
@@ -660,6 +676,7 @@ private:
             HashThenExecute(peer, message.id, std::move(request), now);
         } else {
             Execute(peer, message.id, request, {}, now);
+            outbox.Discard(std::move(request));
         }
     }
 
