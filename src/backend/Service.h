@@ -82,6 +82,9 @@ private:
     std::unique_ptr<Core> core;
 };
 
+/// The file of a service's own store in its folder.
+inline constexpr char kStoreFile[] = "store.sqlite";
+
 /// What MoveStore copied: the entries, and a SHA-256 of all of them in key order.
 struct StoreMove {
     int64_t entries = 0;
