@@ -71,6 +71,18 @@ protected:
         return rows;
     }
 
+    /// A mission under way, whose banner shows over the popups, and which the battle beneath does not complete.
+    static void StartAMissionUnderWay() {
+        UIGuideMisstion& guide = *UIGuideMisstion::Instance;
+        Account().isFinishGuideMission = false;
+        Tables::GuideQuest& mission = *Tables::GuideQuest::Get(Tables::GuideQuest::data().at(0).key);
+        mission.GuideQuestValue = {1'000'000'000};
+        guide.targetQuestTb = &mission;
+        guide.targetQuestInfo = std::make_shared<GuideQuestInfo>(GuideQuestInfo{.questKey = guide.targetQuestTb->key});
+        guide.isComplete = false;
+        SetShown(Ui().GuideMissionInfoPanel, true);
+    }
+
     /// Fails for every button on the screen that is covered or sticks out.
     static void ExpectButtonsReachable(const std::string& picture) {
         Shot(picture);
@@ -966,15 +978,7 @@ TEST_F(HudTest, TheGuideBannerWaitsUnderTheSleepScreenAndWakingPutsItInItsLane) 
 
 // A tall window's title and close button stay in view while the guide's banner shows over it.
 TEST_F(HudTest, TheGuideBannerComesDownUnderATallWindowsTitleBar) {
-    // A mission under way, whose banner shows over the popups, and which the battle beneath does not complete.
-    UIGuideMisstion& guide = *UIGuideMisstion::Instance;
-    Account().isFinishGuideMission = false;
-    Tables::GuideQuest& mission = *Tables::GuideQuest::Get(Tables::GuideQuest::data().at(0).key);
-    mission.GuideQuestValue = {1'000'000'000};
-    guide.targetQuestTb = &mission;
-    guide.targetQuestInfo = std::make_shared<GuideQuestInfo>(GuideQuestInfo{.questKey = guide.targetQuestTb->key});
-    guide.isComplete = false;
-    SetShown(Ui().GuideMissionInfoPanel, true);
+    StartAMissionUnderWay();
     RunUntil([] { return Ui().isReadyOpenPopup; });
     UiInput::SendClick(Ui().LeftUpObj->Find("AdBuffs/hud_ad_gold"));
     ASSERT_TRUE(UIAdvBuff::Instance->IsOpen());
@@ -996,14 +1000,7 @@ TEST_F(HudTest, TheGuideBannerComesDownUnderATallWindowsTitleBar) {
 
 // Upright, the hero's window stands well below the top, and the banner keeps above it, off the window's tabs.
 TEST_F(HudTest, UprightTheGuideBannerKeepsAboveAWindowThatLeavesItRoom) {
-    UIGuideMisstion& guide = *UIGuideMisstion::Instance;
-    Account().isFinishGuideMission = false;
-    Tables::GuideQuest& mission = *Tables::GuideQuest::Get(Tables::GuideQuest::data().at(0).key);
-    mission.GuideQuestValue = {1'000'000'000};
-    guide.targetQuestTb = &mission;
-    guide.targetQuestInfo = std::make_shared<GuideQuestInfo>(GuideQuestInfo{.questKey = guide.targetQuestTb->key});
-    guide.isComplete = false;
-    SetShown(Ui().GuideMissionInfoPanel, true);
+    StartAMissionUnderWay();
     Resize(720, 1280);
     RunUntil([] { return Ui().isReadyOpenPopup; });
     Ui().OpenPopup(UICharInfo::Instance);
@@ -1022,14 +1019,7 @@ TEST_F(HudTest, UprightTheGuideBannerKeepsAboveAWindowThatLeavesItRoom) {
 // The stage's result, which opens by itself, shows its gains under its title, where the progress banner comes down:
 // the banner waits for the result to close, and then slides in over the windows still open.
 TEST_F(HudTest, TheProgressBannerWaitsForTheStagesResultAndThenShowsOverTheWindowsLeft) {
-    UIGuideMisstion& guide = *UIGuideMisstion::Instance;
-    Account().isFinishGuideMission = false;
-    Tables::GuideQuest& mission = *Tables::GuideQuest::Get(Tables::GuideQuest::data().at(0).key);
-    mission.GuideQuestValue = {1'000'000'000};
-    guide.targetQuestTb = &mission;
-    guide.targetQuestInfo = std::make_shared<GuideQuestInfo>(GuideQuestInfo{.questKey = guide.targetQuestTb->key});
-    guide.isComplete = false;
-    SetShown(Ui().GuideMissionInfoPanel, true);
+    StartAMissionUnderWay();
     RunUntil([] { return Ui().isReadyOpenPopup; });
     UiInput::SendClick(Ui().LeftUpObj->Find("AdBuffs/hud_ad_gold"));
     ASSERT_TRUE(UIAdvBuff::Instance->IsOpen());
