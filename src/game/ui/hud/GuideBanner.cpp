@@ -154,18 +154,23 @@ bool UiManager::CompletedBannerWaits() const {
     return (rise && rise->IsPlaying()) || (name && name->Alpha() > UiElement::kInvisibleAlpha);
 }
 
+bool UiManager::HoldBanner(const Ref<Node>& banner, RoutineHandle& closing, bool& waits, bool hold) {
+    if (hold) {
+        if (banner->ActiveSelf()) {
+            closing.Stop();
+            banner->SetActive(false);
+            waits = true;
+        }
+        return false;
+    }
+    return std::exchange(waits, false);
+}
+
 void UiManager::KeepCompletedBannerBehindPopups() {
     if (!GuideQuestCompleteObj) return;
-    if (CompletedBannerWaits()) {
-        // One that was out when a popup opened, or the field's name began to come in, leaves, and comes back once
-        // they have gone.
-        if (!GuideQuestCompleteObj->ActiveSelf()) return;
-        guideCompleteClosing.Stop();
-        GuideQuestCompleteObj->SetActive(false);
-        guideCompleteWaits = true;
-        return;
-    }
-    if (!std::exchange(guideCompleteWaits, false)) return;
+    // One that was out when a popup opened, or the field's name began to come in, leaves, and comes back once they
+    // have gone.
+    if (!HoldBanner(GuideQuestCompleteObj, guideCompleteClosing, guideCompleteWaits, CompletedBannerWaits())) return;
     GuideQuestInfoObj->SetActive(false);
     GuideQuestCompleteObj->SetActive(true);
     SlideBannerIn(GuideQuestCompleteObjTweenPos, &UiManager::CloseGuideMissionCompleteObj, guideCompleteClosing);
@@ -173,15 +178,8 @@ void UiManager::KeepCompletedBannerBehindPopups() {
 
 void UiManager::KeepProgressBannerOffTheResult() {
     if (!GuideQuestInfoObj) return;
-    if (ResultOpen()) {
-        // One that was out over a window when the result opened on top goes, and comes back once the result has.
-        if (!GuideQuestInfoObj->ActiveSelf()) return;
-        guideInfoClosing.Stop();
-        GuideQuestInfoObj->SetActive(false);
-        guideInfoWaits = true;
-        return;
-    }
-    if (!std::exchange(guideInfoWaits, false)) return;
+    // One that was out over a window when the result opened on top goes, and comes back once the result has.
+    if (!HoldBanner(GuideQuestInfoObj, guideInfoClosing, guideInfoWaits, ResultOpen())) return;
     // Over the bare battle the guide's slot tells the quest; the banner is for the windows still open.
     if (!PopupList.empty()) SetGuideQuestInfo();
 }
