@@ -207,8 +207,7 @@ void ClipPlayer::AdvanceTime(ClipState& state, float delta) {
     const bool untouched = state.run == run && state.time == to;
     if (!untouched || state.wrap != Wrap::Once || to != (step > 0 ? length : 0)) return;
     if (!state.IsFadingOut()) {
-        const auto isThis = [&](const ClipState& other) { return &other == &state; };
-        endedState = static_cast<int>(std::ranges::find_if(states, isThis) - states.begin());
+        endedState = static_cast<int>(state.place);
         endedAt = static_cast<float>(to);
     }
     Halt(state);
@@ -216,8 +215,9 @@ void ClipPlayer::AdvanceTime(ClipState& state, float delta) {
 
 void ClipPlayer::SendEvents(ClipState& state, double from, double to, bool includeFrom) {
     if (state.clip->events.empty()) return;
-    // Held, since a handler may replace the clip.
-    const std::shared_ptr<const Clip> clip = state.clip;
+    // Held from the first event on, since a handler may replace the clip; most advances send none.
+    const Clip* const clip = state.clip.get();
+    std::shared_ptr<const Clip> held;
     const std::uint32_t run = state.run;
     const double length = clip->length;
     const int direction = to < from ? -1 : 1;
@@ -241,6 +241,7 @@ void ClipPlayer::SendEvents(ClipState& state, double from, double to, bool inclu
             if (!afterFrom || (moment - to) * direction > 0) continue;
 
             if (state.run != run || state.IsFadingOut() || !IsActiveAndEnabled()) return;
+            if (!held) held = state.clip;
             World::Get().Send(*node, "OnClipEvent",
                               [&](Component& listener) { listener.OnClipEvent(event.name, event.argument); });
         }
