@@ -2,6 +2,7 @@
 #include <array>
 #include <functional>
 #include <limits>
+#include <span>
 
 #include "base/Enum.h"
 #include "base/Format.h"
@@ -25,6 +26,7 @@
 #include "game/ui/SetShown.h"
 #include "game/ui/cells/GetItemSlot.h"
 #include "game/ui/hud/AdBuffEntry.h"
+#include "game/ui/hud/GuideBannerTop.h"
 #include "game/ui/hud/HudOverlayRule.h"
 #include "game/ui/hud/HudTitleBand.h"
 #include "game/ui/layout/Lanes.h"
@@ -54,7 +56,15 @@ using ::testing::HasSubstr;
 /// The running first stage, with automatic battle off.
 class HudTest : public BareBattleTest {
 protected:
-    HudTest() {
+    HudTest() : HudTest(false) {}
+
+    /// With `riftOpen`, the rift is open, as the shipped server has it: its button shows at the right, and upright the
+    /// chat stands on it.
+    explicit HudTest(bool riftOpen) {
+        if (riftOpen) {
+            SignInAsGuest();
+            Cloud::Client().OperatorSet("config/crystal", Json::Parse(R"({"enabled": true})").value());
+        }
         Preferences::SetInt(UiManager::kAutoPlayKey, 0);
         PassGuide();  // every button of the HUD offered
         EnterBattle();
@@ -62,6 +72,11 @@ protected:
         RunUntil([] { return !Ui().LoadingLock->ActiveSelf(); });
         UISystemPopup::Instance->ManagerClosePopup();
     }
+
+    /// "Mission complete!" over the bare battle in each of those shapes, on none of what the player reads; with
+    /// `thenTheFieldsName`, a stage's clear completes the quest again and the banner waits for the field's name.
+    static void ExpectTheCompletedBannerCoversNothingRead(std::span<const std::pair<int, int>> shapes,
+                                                          bool thenTheFieldsName = true);
 
     static std::vector<std::string> Feed() {
         std::vector<std::string> rows;
@@ -1086,19 +1101,23 @@ TEST_F(HudTest, TheCompletedBannerKeepsClearOfTheModesClock) {
 
 // Over the bare battle "Mission complete!" lies over the open field, on none of the HUD's texts and buttons (the
 // profile, the shortcuts' captions, the stage's rows, the boss's bars and buffs, the feed at its most rows, the chat),
-// lying and upright, for its three seconds.
-TEST_F(HudTest, TheCompletedBannerOverTheBattleCoversNothingThePlayerReads) {
+// in each of those shapes, for its three seconds.
+void HudTest::ExpectTheCompletedBannerCoversNothingRead(std::span<const std::pair<int, int>> shapes,
+                                                        bool thenTheFieldsName) {
     UIGuideMisstion::Instance->targetQuestTb = nullptr;
     SetShown(Ui().GuideMissionInfoPanel, true);
     Session().SetGameSpeed(0);
     Ui().bossTag->SetActive(true);
     Ui().bossBuffTag->SetActive(true);
     const Ref<Node> banner = Ui().GuideQuestCompleteObj;
-    for (const auto [width, height] :
-         {std::pair(1280, 720), std::pair(1600, 720), std::pair(1920, 800), std::pair(720, 1152), std::pair(720, 1280),
-          std::pair(720, 1440), std::pair(720, 1600)}) {
+    for (const auto [width, height] : shapes) {
         const std::string shape = Format("{0}x{1}", width, height);
         Resize(width, height);
+        // The bare battle: an offer that a stage's clear opened for a signed-in player closes.
+        for (int tries = 0; tries < 5 && Ui().TopPopup(); ++tries) {
+            Ui().ClosePopup(Ui().TopPopup());
+            RunUntil([] { return !Ui().TopPopup(); }, 5);
+        }
         for (int row = 0; row < UiManager::GET_ITEM_SLOT_MAX; ++row) Ui().SetAddGoodsUI(Tables::Goods::Get(2), 1);
         RunFrames();
         Ui().UpdateGuideMissionTxt(5, 5);
@@ -1120,6 +1139,10 @@ TEST_F(HudTest, TheCompletedBannerOverTheBattleCoversNothingThePlayerReads) {
         }
         Shot(Format("guide-complete-over-battle-{0}", shape));
         ASSERT_TRUE(RunUntil([&] { return !banner->ActiveSelf(); }, 6)) << shape;
+        if (!thenTheFieldsName) {
+            Ui().UpdateGuideMissionTxt(0, 5);  // under way again, for the next shape's completion
+            continue;
+        }
         // A stage's clear that completes the quest brings the next field's name in as well, upright through the
         // banner's lane: the banner waits for the name to go, and then has its three seconds.
         Ui().UIAction(nullptr);
@@ -1137,6 +1160,49 @@ TEST_F(HudTest, TheCompletedBannerOverTheBattleCoversNothingThePlayerReads) {
         EXPECT_TRUE(banner->ActiveSelf()) << shape;
         ASSERT_TRUE(RunUntil([&] { return !banner->ActiveSelf(); }, 6)) << shape;
     }
+}
+
+TEST_F(HudTest, TheCompletedBannerOverTheBattleCoversNothingThePlayerReads) {
+    constexpr std::pair<int, int> kShapes[] = {{1280, 720}, {1600, 720}, {1920, 800}, {720, 1152},
+                                               {720, 1280}, {720, 1440}, {720, 1600}};
+    ExpectTheCompletedBannerCoversNothingRead(kShapes);
+}
+
+/// The battle with the rift open.
+class HudWithTheRiftTest : public HudTest {
+protected:
+    HudWithTheRiftTest() : HudTest(true) {}
+};
+
+// Upright the chat stands on the rift's button and the feed on the chat. On a squarer screen that leaves no room
+// between the feed and the chat, and the banner lies under the chat, left of the rift's button.
+TEST_F(HudWithTheRiftTest, TheCompletedBannerOverTheBattleCoversNothingThePlayerReads) {
+    const Ref<Node> rift = Ui().node->FindDeep("WorldBossBtn");
+    ASSERT_TRUE(rift && RunUntil([&] { return rift->ActiveInHierarchy(); }, 30)) << "the rift's button shows";
+    constexpr std::pair<int, int> kShapes[] = {{1280, 720}, {768, 1024}, {720, 1080}, {1000, 1100},
+                                               {720, 1152}, {720, 1200}, {720, 1280}, {720, 1600}};
+    // A stage's clear opens an offer for the signed-in player, which the banner waits behind: the field's name is the
+    // plain battle's test.
+    ExpectTheCompletedBannerCoversNothingRead(kShapes, false);
+
+    // Beside the buffs' icons it is narrower, and holds its words at the theme's least size in every language.
+    using enum SystemLanguage;
+    Resize(768, 1024);
+    const Ref<Node> banner = Ui().GuideQuestCompleteObj;
+    const Ref<Label> label = banner->Find<Label>("Label");
+    for (const SystemLanguage language : kGameLanguages) {
+        Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+        Ui().UpdateGuideMissionTxt(5, 5);
+        RunSeconds(0.5);
+        ASSERT_TRUE(banner->ActiveSelf());
+        const std::string where = Format("{0} \"{1}\"", static_cast<int>(language), label->Text());
+        EXPECT_LT(UiElement::Of(banner)->Size().x, kGuideBannerWidth) << where;
+        EXPECT_GE(ShownFontSize(*label), kSmallestShownFont) << where;
+        EXPECT_FALSE(label->IsCut()) << where;
+        ASSERT_TRUE(RunUntil([&] { return !banner->ActiveSelf(); }, 6));
+        Ui().UpdateGuideMissionTxt(0, 5);
+    }
+    Resize(1280, 720);
 }
 
 // "Mission complete!" would lie over the top of a popup's window, its tabs, goods or title: it waits for the popups.
