@@ -1205,6 +1205,77 @@ TEST_F(HudWithTheRiftTest, TheCompletedBannerOverTheBattleCoversNothingThePlayer
     Resize(1280, 720);
 }
 
+// The power's banner has two places: over the battle its own, below the middle, at its full size; over a popup the
+// strip at the top edge, shrunk, and under the guide's banner while one is out there. In neither does it lie on a
+// guide's banner, lying or upright, a squarer screen's too, nor over a popup on its window's title.
+TEST_F(HudWithTheRiftTest, ThePowerBannerKeepsToItsPlacesBesideTheGuidesBanners) {
+    const Ref<Node> power = Ui().TeamPowerObj;
+    const Ref<Node> complete = Ui().GuideQuestCompleteObj;
+    const Ref<Node> progress = Ui().GuideQuestInfoObj;
+    const auto box = [](const Ref<Node>& piece) { return UiElement::Of(piece)->WorldBox(); };
+    const auto showPower = [&] {
+        Session().CalculateTeamPower();
+        Ui().TeamPowerUIRenewal(Hero().BeforeTeamPower() + 100);
+        RunSeconds(0.6);
+        ASSERT_TRUE(Ui().TeamPowerTxt->IsVisible());
+    };
+    const auto closePopups = [] {
+        for (int tries = 0; tries < 5 && Ui().TopPopup(); ++tries) {
+            Ui().ClosePopup(Ui().TopPopup());
+            RunUntil([] { return !Ui().TopPopup(); }, 5);
+        }
+    };
+    Session().SetGameSpeed(0);  // no stage's end, whose field's name the banner would wait for
+    for (const auto [width, height] :
+         {std::pair(1280, 720), std::pair(1920, 800), std::pair(720, 1280), std::pair(720, 1600), std::pair(720, 1152),
+          std::pair(720, 1080), std::pair(768, 1024)}) {
+        const std::string shape = Format("{0}x{1}", width, height);
+        Resize(width, height);
+        for (int row = 0; row < UiManager::GET_ITEM_SLOT_MAX; ++row) Ui().SetAddGoodsUI(Tables::Goods::Get(2), 1);
+        // The offers that a signed-in player's first minutes bring close: the bare battle.
+        RunSeconds(2);
+        closePopups();
+
+        // Over the battle, with "Mission complete!" out.
+        UIGuideMisstion::Instance->targetQuestTb = nullptr;
+        SetShown(Ui().GuideMissionInfoPanel, true);
+        Ui().UpdateGuideMissionTxt(0, 5);
+        Ui().UpdateGuideMissionTxt(5, 5);
+        showPower();
+        ASSERT_TRUE(complete->ActiveSelf()) << shape;
+        EXPECT_EQ(power->LocalPosition(), Ui().teamPowerHome) << shape;
+        EXPECT_EQ(power->LocalScale(), Vec3::One) << shape;
+        EXPECT_FALSE(box(power).Overlaps(box(complete))) << shape << ": on \"Mission complete!\"";
+        Shot(Format("power-beside-complete-{0}", shape));
+        ASSERT_TRUE(RunUntil([&] { return !complete->ActiveSelf() && !Ui().TeamPowerTxt->IsVisible(); }, 8)) << shape;
+
+        // Over a popup, under the guide's progress banner, and in its place at the top when that has gone.
+        StartAMissionUnderWay();
+        closePopups();
+        RunUntil([] { return Ui().isReadyOpenPopup; });
+        UiInput::SendClick(Ui().LeftUpObj->Find("AdBuffs/hud_ad_gold"));
+        ASSERT_TRUE(RunUntil([] { return UIAdvBuff::Instance->IsOpen(); }, 5)) << shape;
+        Ui().SetGuideQuestInfo();
+        RunSeconds(0.5);
+        showPower();
+        ASSERT_TRUE(progress->ActiveSelf()) << shape;
+        EXPECT_LT(power->LocalScale().x, 1) << shape;
+        EXPECT_FALSE(box(power).Overlaps(box(progress))) << shape << ": on the guide's banner";
+        const Ref<WindowFrame> window = UIAdvBuff::Instance->node->GetInChildren<WindowFrame>();
+        ASSERT_TRUE(window && window->label) << shape;
+        EXPECT_FALSE(box(power).Overlaps(box(window->label->node))) << shape << ": on the window's title";
+        EXPECT_EQ(UiScreen::Box().Intersection(box(power)), box(power)) << shape << ": on the screen";
+        Shot(Format("power-under-progress-{0}", shape));
+        ASSERT_TRUE(RunUntil([&] { return !progress->ActiveSelf(); }, 8)) << shape;
+        showPower();
+        EXPECT_NEAR(box(power).Max().y, box(Ui().GuideMissionInfoPanel->node).Max().y, 0.5f)
+            << shape << ": at the top edge once the guide's banner has gone";
+        ASSERT_TRUE(RunUntil([&] { return !Ui().TeamPowerTxt->IsVisible(); }, 8)) << shape;
+        closePopups();
+    }
+    Resize(1280, 720);
+}
+
 // "Mission complete!" would lie over the top of a popup's window, its tabs, goods or title: it waits for the popups.
 TEST_F(HudTest, TheCompletedBannerWaitsForTheOpenPopupsToClose) {
     UIGuideMisstion::Instance->targetQuestTb = nullptr;

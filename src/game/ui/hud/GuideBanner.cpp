@@ -203,8 +203,8 @@ Ref<Node> TopWindowTitleBar(const UiManager& hud) {
 
 /// Upright over the bare battle, the field's lane, where it lies clear of the feed of gains at its most rows and of the
 /// chat's row; else the band between the two, or just above the feed where the lane lay above its foot. Where the feed
-/// stands on the chat, as it does on a squarer screen, the banner lies under the chat, left of the rift's and the
-/// sleep's buttons and right of the buffs' icons, as wide as the room there.
+/// stands on the chat, as it does on a squarer screen, the banner lies under the chat (and the power's banner's place),
+/// left of the rift's and the sleep's buttons and right of the buffs' icons, as wide as the room there.
 static GuideBannerPlace KeepOffTheChat(const UiManager& hud, Vec2 top) {
     const Rect strip = PortraitHudLayout::ChatStrip();
     const Ref<Grid> feed = hud.GetItemUIGrid();
@@ -240,7 +240,13 @@ static GuideBannerPlace KeepOffTheChat(const UiManager& hud, Vec2 top) {
     if (lowest <= highest) return {{top.x, std::clamp(top.y, lowest, highest)}};
     if (top.y - kBannerHeight > feedFoot) return {{top.x, feedHead + kBannerGap + kBannerHeight}};
 
-    const float under = chat.Min().y - kBannerGap;
+    float under = chat.Min().y - kBannerGap;
+    // On some of these screens the power's banner has its place over the battle there too: under it, then.
+    if (const Ref<UiElement> power = hud.TeamPowerObj ? UiElement::Of(hud.TeamPowerObj) : nullptr) {
+        const float half = power->LocalBox().height / 2;
+        const float home = hud.teamPowerHome.y;
+        if (home - half < under && home + half > under - kBannerHeight) under = home - half - kBannerGap;
+    }
     const Vec2 aside = PointOf(box, Lanes::Of(Lane::GuideCompleteLow).edge) + Lanes::Offset(Lane::GuideCompleteLow);
     const float right = aside.x + kBannerWidth / 2;
     float left = box.Min().x + kBannerGap;
