@@ -40,7 +40,9 @@ std::string Dispatcher::Foresee(const Accounts& accounts, const Request& request
                     CheckRead(Area::Tree, request.path, caller);
                     Tree::ForeseeRead(request.path, foreseen);
                 }
-                ForeseeWriteChecked(Area::Tree, std::span<const Write>(request.writes), caller, foreseen);
+                std::vector<Path> paths;
+                for (const Write& write : request.writes) paths.push_back(write.path);
+                ForeseeWriteChecked(Area::Tree, paths, caller, foreseen);
                 break;
             }
             default: break;
@@ -101,14 +103,19 @@ Json Dispatcher::Listen(Area area, const Request& request, const Caller& caller,
 }
 
 void Dispatcher::WriteNodes(Request& request, const Caller& caller) {
-    for (Write& write : request.writes) FillServerTime(write.value, caller.now);
-    WriteChecked(services, Area::Tree, std::span<const Write>(request.writes), caller,
-                 [&] { services.tree.Write(request.writes); });
+    std::vector<Path> paths;
+    for (Write& write : request.writes) {
+        FillServerTime(write.value, caller.now);
+        paths.push_back(write.path);
+    }
+    WriteChecked(services, Area::Tree, paths, caller, [&] {
+        for (const Write& write : request.writes) services.tree.Write(write.path, write.value);
+    });
     // A line pushed out before its listeners heard of it is still told to them.
     const auto leaving = [this](const Path& line) { listeners.NotePassing(services, Area::Tree, line); };
-    for (const Write& write : request.writes) {
-        StampChatRank(services, write.path, caller.now);
-        TrimChat(services, write.path, leaving);
+    for (const Path& path : paths) {
+        StampChatRank(services, path, caller.now);
+        TrimChat(services, path, leaving);
     }
 }
 
@@ -128,7 +135,7 @@ Json Dispatcher::Swap(Request& request, const Caller& caller) {
 
 void Dispatcher::WriteDocument(Request& request, const Caller& caller) {
     FillServerTime(request.value, MakeTime(caller.now));
-    WriteChecked(services, Area::Documents, std::span<const Path>(&request.path, 1), caller, [&] {
+    WriteChecked(services, Area::Documents, {&request.path, 1}, caller, [&] {
         if (request.operation == Operation::MergeDocument) {
             services.documents.Merge(request.path, request.value);
         } else {

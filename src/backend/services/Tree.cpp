@@ -58,19 +58,14 @@ void Assign(Json& node, std::span<const std::string> keys, const Json& value) {
 }  // namespace
 
 Json Tree::Read(const Path& path) const {
-    return ReadNode(path, Reading::Whole);
+    return ReadNode(path, SIZE_MAX);
 }
 
-Json Tree::ReadToCompare(const Path& path, bool after) const {
-    return ReadNode(path, after ? Reading::After : Reading::Before);
+Json Tree::ReadToCompare(const Path& path) const {
+    return ReadNode(path, kComparedWhole);
 }
 
-Json Tree::TokenOf(std::optional<size_t> index) {
-    // 0xFF begins no UTF-8 sequence.
-    return Json(index ? "\xFF" + std::to_string(*index) : std::string("\xFF-"));
-}
-
-Json Tree::ReadNode(const Path& path, Reading reading) const {
+Json Tree::ReadNode(const Path& path, size_t unreadFrom) const {
     const std::string prefix = EntryKey(path);
     Json node;
     store.Scan(KeyRange::WithPrefix(prefix), Store::Direction::Forward,
@@ -79,25 +74,10 @@ Json Tree::ReadNode(const Path& path, Reading reading) const {
                    for (const std::string_view step : SplitViews(key.substr(prefix.size()), '/', EmptyParts::Skip)) {
                        place = &place->Slot(step);
                    }
-                   if (reading == Reading::Whole || text.size() < kComparedWhole || text.front() != '"') {
-                       *place = Json::Parse(text).value();
+                   if (text.size() >= unreadFrom && text.front() == '"') {
+                       *place = std::string(text);
                    } else {
-                       const auto first = kept.begin();
-                       const auto end = first + static_cast<std::ptrdiff_t>(keptCount);
-                       const auto found = std::find_if(first, end, [&](const Kept& entry) { return entry.key == key; });
-                       const auto index = static_cast<size_t>(found - first);
-                       if (reading == Reading::After) {
-                           *place = TokenOf(found != end && found->text == text ? std::optional(index) : std::nullopt);
-                       } else if (found != end) {
-                           // Read before by another node's reading: nothing was written since.
-                           *place = TokenOf(index);
-                       } else {
-                           if (keptCount == kept.size()) kept.emplace_back();
-                           // Assigned, the room of the text kept here last is used again.
-                           kept[keptCount].key.assign(key);
-                           kept[keptCount].text.assign(text);
-                           *place = TokenOf(keptCount++);
-                       }
+                       *place = Json::Parse(text).value();
                    }
                    return true;
                });
@@ -135,28 +115,13 @@ std::vector<std::string> Tree::ChildKeys(const Path& path) const {
     }
 }
 
-void Tree::Write(std::span<const backend::Write> writes) {
-    // An upload writes several fields of one save, whose ancestors are the same: where none of them held a value
-    // above the first, none does above the next of the same parent, since a write puts entries at its own path and
-    // below it alone. A write elsewhere between them may have put one there, and they are looked up again.
-    const Path* holderless = nullptr;
-    for (const backend::Write& write : writes) {
-        const Path& path = write.path;
-        const bool sameParent =
-            holderless && holderless->Depth() == path.Depth() && path.Depth() > 0 &&
-            std::ranges::equal(holderless->Keys().first(path.Depth() - 1), path.Keys().first(path.Depth() - 1));
-        if (!sameParent) holderless = path.Depth() > 0 && !FindHolder(path) ? &path : nullptr;
-        WriteNode(path, write.value, holderless != nullptr);
-    }
-}
-
-void Tree::WriteNode(const Path& path, const Json& value, bool holderless) {
+void Tree::Write(const Path& path, const Json& value) {
     if (path.Depth() == 0) throw Refusal::Invalid("the root cannot be replaced");
 
-    std::optional<Holder> holder = holderless ? std::nullopt : FindHolder(path);
+    std::optional<Holder> holder = FindHolder(path);
     if (holder && holder->value.IsArray()) {
         Assign(holder->value, path.Keys().subspan(holder->path.Depth()), value);
-        WriteNode(holder->path, holder->value, false);
+        Write(holder->path, holder->value);
         return;
     }
     if (holder && !value.IsNull()) store.Erase(EntryKey(holder->path));

@@ -190,6 +190,7 @@ void PostgresStore::ReadAhead() {
         // As the database has it after an undo.
         for (const std::string& key : ahead->touched) Forget(key);
         knownRanges.Undone(ahead->rangesUsed, isConflict ? changed : std::nullopt);
+        ahead->rangesUsed.clear();
     } else {
         if (syncs) syncs->Committed(ahead->session);
         if (ahead->versionsSure) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,6 +43,11 @@ std::string RowVersion(std::string_view place, std::string_view writer);
 /// store remembers, so that those holding a key are found from the key's levels.
 bool IsLevelRange(const KeyRange& range);
 
+/// The number of levels of `key`: its '/'s.
+inline size_t LevelsOf(std::string_view key) {
+    return static_cast<size_t>(std::ranges::count(key, '/'));
+}
+
 /// Calls `each` with every beginning of `key` that ends with '/', the shortest first.
 template <typename Each>
 void ForEachLevel(std::string_view key, const Each& each) {
@@ -66,6 +72,40 @@ void Walk(Iterator begin, Iterator end, bool forward, const Visit& visit) {
     }
 }
 
+/// Keys in the order added. Emptied, its strings keep their room for the keys after: the store lists every key that a
+/// batch touches, and each would be a string made and freed at every batch.
+class KeyList {
+public:
+    void push_back(std::string_view key) {
+        if (count == keys.size()) {
+            keys.emplace_back(key);
+        } else {
+            keys[count].assign(key);
+        }
+        ++count;
+    }
+    /// Keeps the first `size` keys.
+    void resize(size_t size) { count = std::min(size, count); }
+    void clear() { count = 0; }
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    const std::string& operator[](size_t index) const { return keys[index]; }
+    const std::string* begin() const { return keys.data(); }
+    const std::string* end() const { return keys.data() + count; }
+    void swap(KeyList& other) noexcept {
+        keys.swap(other.keys);
+        std::swap(count, other.count);
+    }
+
+private:
+    std::vector<std::string> keys;
+    size_t count = 0;
+};
+
+inline void swap(KeyList& a, KeyList& b) noexcept {
+    a.swap(b);
+}
+
 /// Ranges of keys, which tell whether one of them holds a key or a whole range without going through them all: those of
 /// whole levels (IsLevelRange) are found from the levels of the key.
 class RangeSet {
@@ -74,18 +114,31 @@ public:
     void Clear();
     bool Holds(std::string_view key) const;
     bool HoldsWhole(const KeyRange& range) const;
+    /// Whether a range of the set may hold a key of `range`: false only where none does.
+    bool MayOverlap(const KeyRange& range) const;
     /// Every range added, in the order added.
-    const std::vector<KeyRange>& All() const { return all; }
+    std::span<const KeyRange> All() const { return {all.data(), count}; }
 
 private:
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
     };
+    using Levels = std::unordered_map<std::string, std::string, Hash, std::equal_to<>>;
+    static constexpr size_t kMostSpares = 1024;
 
+    /// The ranges added are the first `count` of `all`; the rest keep their strings' room, as the spare nodes of
+    /// `levels` do, for the next transaction's ranges.
     std::vector<KeyRange> all;
+    size_t count = 0;
     /// The levels' ranges, their ends by their first keys; and the other ranges.
-    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> levels;
+    Levels levels;
+    std::vector<Levels::node_type> spareLevels;
+    /// The numbers of levels of the level ranges' first keys, a bit each, the last for that many or more: the other
+    /// levels of a key need not be looked up.
+    static constexpr size_t kLastLevelBit = 63;
+    static uint64_t LevelBit(size_t levels) { return uint64_t{1} << std::min(levels, kLastLevelBit); }
+    uint64_t atLevels = 0;
     std::vector<KeyRange> others;
 };
 
@@ -137,14 +190,26 @@ public:
 
     /// Once a transaction is undone: the remembered ranges that it read (`used`) are no more of use, and the one whose
     /// check failed, the `changed`th, if any, is not remembered again.
-    void Undone(std::vector<std::string>& used, std::optional<size_t> changed);
+    void Undone(std::span<const std::string> used, std::optional<size_t> changed);
 
 private:
     void ForgetOne(std::string_view from);
+    /// A forgotten range's room, kept for one remembered later; its values let go of.
+    void Retire(KnownRange& range);
     /// Whether the level that begins with `from`, or one that holds it, met another process's change.
     bool IsContended(std::string_view from) const;
 
+    void Count(std::string_view from, int change);
+    /// Whether a range begins with a key of `levels` levels: the others need not be looked up.
+    bool HasAt(size_t levels) const { return levels < byLevels.size() && byLevels[levels] > 0; }
+
     KeyMap<KnownRange> ranges;
+    /// How many ranges there are whose first keys have each number of levels: a level's range holds no other where
+    /// none lies deeper.
+    std::vector<size_t> byLevels;
+    /// A key none of whose levels holds a range, as the last one forgotten.
+    std::string cleared;
+    std::vector<KnownRange> spares;
     int64_t bytes = 0;
     std::unordered_set<std::string> contended;
 };

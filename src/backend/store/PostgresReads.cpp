@@ -288,17 +288,32 @@ void PostgresStore::Expect(const std::string& key, const Known& entry) {
 
 void PostgresStore::Vouch(const std::string& key) {
     if (depth == 0) return;
-    vouched.insert(key);
+    // Once in the running step is enough: its undo forgets what it touched from its mark on.
+    if (const auto found = vouched.find(key); found != vouched.end()) {
+        if (found->second >= marks.back()) return;
+        found->second = touched.size();
+    } else {
+        vouched.emplace(key, touched.size());
+    }
     touched.push_back(key);
 }
 
 void PostgresStore::Learn(std::string key, Known entry) {
     Vouch(key);
-    if (entry.value && entry.value->size() > kMostKnownValueBytes) return;
+    if (entry.value && entry.value->size() > kMostKnownValueBytes) {
+        Forget(key);
+        return;
+    }
     if (knownBytes > kMostKnownBytes) {
         // Rather than keep track of what was used last, everything is read again.
         known.clear();
         knownBytes = 0;
+    }
+    // An entry that the map holds, as an erased field of an upload before it is written again, changes in place.
+    if (const auto found = known.find(key); found != known.end()) {
+        knownBytes += static_cast<int64_t>(entry.Size()) - static_cast<int64_t>(found->second.Size());
+        found->second = std::move(entry);
+        return;
     }
     knownBytes += static_cast<int64_t>(key.size() + entry.Size());
     known.insert_or_assign(std::move(key), std::move(entry));
@@ -323,8 +338,9 @@ void PostgresStore::LearnWritten(const PGresult* result, KeyMap<std::string>* wr
     }
     for (int row = 0; row < PQntuples(result); ++row) {
         if (written) {
-            written->insert_or_assign(std::string(Bytes(result, row, 0)),
-                                      RowVersion(Bytes(result, row, 1), Bytes(result, row, 2)));
+            // The version is put together in the room of the one that it replaces.
+            std::string& version = written->try_emplace(Bytes(result, row, 0)).first->second;
+            version.assign(Bytes(result, row, 1)).append(Bytes(result, row, 2));
         }
         const auto found = known.find(Bytes(result, row, 0));
         if (found == known.end() || !found->second.value) continue;

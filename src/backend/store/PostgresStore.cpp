@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "backend/store/PostgresStore.h"
 
@@ -113,8 +114,8 @@ void PostgresStore::Settle() {
     if (depth > 0) throw std::logic_error("store: a commit is settled between transactions");
     if (!ahead) return;
     Quiet();
-    const std::exception_ptr failure = ahead->failure;
-    ahead.reset();
+    // Told, it keeps its containers' room for the next commit that goes ahead.
+    const std::exception_ptr failure = std::exchange(ahead->failure, nullptr);
     if (failure) std::rethrow_exception(failure);
 }
 

@@ -55,7 +55,7 @@ inline constexpr int kMostRowsReadAhead = 64;
 struct Staged {
     std::vector<KeyRange> ranges;
     /// Each entry's value, none where it is erased.
-    std::map<std::string, Value, std::less<>> entries;
+    KeyMap<Value> entries;
     int64_t bytes = 0;
     /// For a step: whether the database has its savepoint, which is set only once its writes must reach the database
     /// before the step ends.
@@ -63,14 +63,16 @@ struct Staged {
 
     bool Empty() const { return ranges.empty() && entries.empty(); }
 
+    /// Holds nothing, as made, its room kept for the next writes.
+    void Clear() {
+        ranges.clear();
+        entries.clear();
+        bytes = 0;
+        savepointed = false;
+    }
     void Write(std::string_view key, Value value) {
         bytes += static_cast<int64_t>(key.size() + (value ? value->size() : 0));
-        const auto found = entries.find(key);
-        if (found == entries.end()) {
-            entries.emplace(key, std::move(value));
-        } else {
-            found->second = std::move(value);
-        }
+        entries.insert_or_assign(key, std::move(value));
     }
     void EraseRange(const KeyRange& range) {
         entries.erase(entries.lower_bound(range.from), entries.lower_bound(range.to));
@@ -81,7 +83,7 @@ struct Staged {
     void Take(Staged& inner) {
         for (const KeyRange& range : inner.ranges) EraseRange(range);
         for (auto& [key, value] : inner.entries) Write(key, std::move(value));
-        inner = {};
+        inner.Clear();
     }
     bool Holds(std::string_view key) const {
         return entries.contains(key) || std::ranges::any_of(ranges, [&](const KeyRange& erased) {
@@ -169,13 +171,18 @@ private:
     bool IsStaging() const { return depth > 0 && !stepsApart; }
     /// Before the running transaction first holds back a write of `key`: what the database has there, as the
     /// transaction sees it, where the store knows that, so that a write which would leave the entry so is not sent.
-    void NoteStored(std::string_view key);
+    void NoteStored(std::string_view key) { NoteStored(key, IsInReadRange(key)); }
+    /// The same where the caller knows whether a range that the transaction read whole holds the key.
+    void NoteStored(std::string_view key, bool isInReadRange);
     /// Whether the held-back write of `key` at `level` would leave the entry as the database has it: the write is the
     /// only one of the key held back, and no erased range that goes first holds it.
     bool LeavesAsStored(size_t level, const std::string& key, const Value& value);
     /// A write of `key`, or its erasing where `value` is none.
     void Write(std::string_view key, const Value& value);
     void Stage(std::string_view key, Value value);
+    /// A step's level of held-back writes, made or in the room of one that ended; and the room of one ended.
+    void OpenLevel();
+    void KeepLevel(Staged&& level);
     void SendStagedIfLarge();
     /// Before a read of `range` in the database: what the transaction holds back there goes first.
     void SendStagedOver(const KeyRange& range);
@@ -288,8 +295,10 @@ private:
     std::vector<uint64_t> steps;
     /// The owner of a statement that carries the writes of several steps: none of them.
     static constexpr uint64_t kManySteps = 0;
-    /// What each open step, the transaction first, has written and not yet sent.
+    /// What each open step, the transaction first, has written and not yet sent; and the room of the steps that ended,
+    /// for the next.
     std::vector<Staged> staged;
+    std::vector<Staged> spareLevels;
     uint64_t lastStep = 0;
     /// Why the running transaction can only be undone whole, once a failure of an ended step was read.
     std::optional<std::string> doomed;
@@ -306,8 +315,14 @@ private:
     int64_t knownBytes = 0;
     /// The entries that the running transaction has read, expected or written, and which need no expectation more;
     /// `touched` in the order they came, with where each open step began in `marks`.
-    std::unordered_set<std::string> vouched;
-    std::vector<std::string> touched;
+    /// Each vouched entry's last place in `touched`: an entry that the running step has touched already is not added
+    /// again, as an upload's fields are each erased and then written.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> vouched;
+    KeyList touched;
     std::vector<size_t> marks;
 
     /// The ranges that the running transaction read whole, and their entries as it sees them.
@@ -318,7 +333,7 @@ private:
     KnownRanges knownRanges;
     /// The remembered ranges that the running transaction read, to forget should it be undone, and those that an
     /// undone transaction had read, which are not remembered again.
-    std::vector<std::string> rangesUsed;
+    KeyList rangesUsed;
     /// The range of `rangesUsed` whose check failed, where that is what undoes the running transaction.
     std::optional<size_t> changedRange;
     /// The versions of the rows that the running transaction read in the ranges that it keeps, and of those that it
@@ -329,7 +344,7 @@ private:
     bool versionsSure = true;
     /// What the database has, as the running transaction sees it, of entries whose writes it holds back: a write that
     /// would leave one as it is there is not sent.
-    std::map<std::string, Known, std::less<>> stored;
+    KeyMap<Known> stored;
     /// The parameters of the held-back writes as they are sent, kept from one transaction to the next.
     BytesArray erasedKeys;
     BytesArray writtenKeys;
@@ -350,7 +365,10 @@ private:
     std::vector<Result> readAheadRows;
     /// How the database holds the entry beneath each held-back write that may change only pieces, by the write,
     /// while they are sent.
-    std::unordered_map<const void*, const ReadForm*> laidBefore;
+    std::vector<std::pair<const void*, const ReadForm*>> laidBefore;
+    /// The known entries that an erased range holds, while Erase goes through them.
+    KeyList erasing;
+    std::vector<KeyMap<Known>::iterator> erasingPlaces;
     /// Where a value sent alone is packed (StoredForm), kept from one statement to the next.
     std::string packing;
 
@@ -366,8 +384,8 @@ private:
         Session session;
         /// What it read and wrote, as `touched`, `rangesUsed`, `readRanges`, `read`, `readVersions`,
         /// `writtenVersions` and `versionsSure` of the running transaction.
-        std::vector<std::string> touched;
-        std::vector<std::string> rangesUsed;
+        KeyList touched;
+        KeyList rangesUsed;
         RangeSet readRanges;
         KeyMap<Value> read;
         KeyMap<std::string> readVersions;
@@ -385,7 +403,7 @@ private:
     bool behindFailed = false;
     /// What the running transaction wrote before the outcome of the one ahead was read: the ranges that that one read
     /// whole no longer hold these.
-    std::vector<std::string> writtenBehind;
+    KeyList writtenBehind;
     std::vector<KeyRange> erasedBehind;
 
     int wake = -1;

@@ -15,22 +15,33 @@
 namespace vorlane::backend::postgres {
 
 void PostgresStore::Erase(const KeyRange& range) {
-    std::vector<std::string> erased;
     // NoteStored below leaves the map as it is, so these stay where they are until the entries are reset.
-    std::vector<KeyMap<Known>::iterator> places;
-    for (auto entry = known.lower_bound(range.from); entry != known.end() && entry->first < range.to; ++entry) {
-        erased.push_back(entry->first);
-        places.push_back(entry);
-    }
-    if (IsStaging() && IsWithinReadRange(range)) {
+    KeyList& erased = erasing;
+    erased.clear();
+    erasingPlaces.clear();
+    const bool isWithinRead = depth > 0 && IsWithinReadRange(range);
+    if (isWithinRead) {
+        // The transaction sees every entry of the range as it read them: the known entries among those are found by
+        // their keys, without a walk down the tree of every key known. One that the store knows there and the
+        // transaction does not see is gone from the database since, and checked there before it is of use, as every
+        // known entry is.
         for (auto entry = read.lower_bound(range.from); entry != read.end() && entry->first < range.to; ++entry) {
-            NoteStored(entry->first);
+            if (IsStaging()) NoteStored(entry->first, true);
+            if (const auto found = known.find(entry->first); found != known.end()) {
+                erased.push_back(found->first);
+                erasingPlaces.push_back(found);
+            }
+        }
+    } else {
+        for (auto entry = known.lower_bound(range.from); entry != known.end() && entry->first < range.to; ++entry) {
+            erased.push_back(entry->first);
+            erasingPlaces.push_back(entry);
         }
     }
     if (depth > 0) {
         // Each becomes an entry known to be absent where it stands: taken out of the map and put back, every
         // upload's keys cost the map's tree a walk, a node and its key's copy.
-        for (const auto entry : places) {
+        for (const auto entry : erasingPlaces) {
             knownBytes -= static_cast<int64_t>(entry->second.Size());
             entry->second = Known{};
         }
@@ -38,11 +49,12 @@ void PostgresStore::Erase(const KeyRange& range) {
         for (const std::string& key : erased) Forget(key);
     }
     knownRanges.Forget(range);
-    if (runsBehind && ahead && !ahead->told) erasedBehind.push_back(range);
+    // Only the ranges that the transaction ahead read are remembered once it got through.
+    if (runsBehind && ahead && !ahead->told && ahead->readRanges.MayOverlap(range)) erasedBehind.push_back(range);
     if (!IsStaging()) {
         if (depth > 0) EraseRead(range);
         Send(InPart(kEraseRange, PartOf(range)), {range.from, range.to});
-    } else if (IsWithinReadRange(range)) {
+    } else if (isWithinRead) {
         // The transaction sees every entry of the range, and no entry that another adds later: erasing those it
         // sees is the same, and lets an entry that is written again change in place.
         const auto begin = read.lower_bound(range.from);
@@ -80,12 +92,13 @@ void PostgresStore::Transact(const std::function<void()>& work) {
     }
     steps.push_back(++lastStep);
     if (outermost) {
-        staged.assign(1, {});
+        staged.clear();
+        OpenLevel();
         changedRange.reset();
         Queue(nullptr, onSnapshot ? kBeginOnSnapshot : kBegin, {});
         owners.back() = steps.back();
     } else {
-        staged.emplace_back();
+        OpenLevel();
         // A step's writes wait with the transaction's, and the step needs a savepoint only once they must reach
         // the database before it ends; but see stepsApart.
         if (!IsStaging()) OpenSavepoint(staged.size() - 1);
@@ -103,6 +116,7 @@ void PostgresStore::Transact(const std::function<void()>& work) {
             touched.clear();
             vouched.clear();
             ForgetRead();
+            KeepLevel(std::move(staged.front()));
             staged.clear();
             stored.clear();
         } else {
@@ -113,6 +127,7 @@ void PostgresStore::Transact(const std::function<void()>& work) {
             Staged ended = std::move(staged.back());
             staged.pop_back();
             staged.back().Take(ended);
+            KeepLevel(std::move(ended));
         }
         marks.pop_back();
         steps.pop_back();
@@ -127,6 +142,21 @@ void PostgresStore::Transact(const std::function<void()>& work) {
         Undo(outermost);
         throw;
     }
+}
+
+void PostgresStore::OpenLevel() {
+    if (spareLevels.empty()) {
+        staged.emplace_back();
+        return;
+    }
+    staged.push_back(std::move(spareLevels.back()));
+    spareLevels.pop_back();
+    staged.back().Clear();
+}
+
+void PostgresStore::KeepLevel(Staged&& level) {
+    // As deep as the steps usually go: a batch and its requests.
+    if (spareLevels.size() < 4) spareLevels.push_back(std::move(level));
 }
 
 bool PostgresStore::Commit() {
@@ -187,6 +217,7 @@ void PostgresStore::Undo(bool outermost, bool conflict) noexcept {
     stored.clear();
     if (outermost) {
         knownRanges.Undone(rangesUsed, conflict ? changedRange : std::nullopt);
+        rangesUsed.clear();
         changedRange.reset();
         writtenVersions.clear();
         versionsSure = true;
@@ -239,13 +270,13 @@ void PostgresStore::LeavePipeline() noexcept {
     }
 }
 
-void PostgresStore::NoteStored(std::string_view key) {
+void PostgresStore::NoteStored(std::string_view key, bool isInReadRange) {
     if (!IsStaging() || stored.contains(key)) return;
     if (std::ranges::any_of(staged, [&](const Staged& level) { return level.Holds(key); })) return;
     const auto remembered = known.find(key);
     const bool isVouched = remembered != known.end() && vouched.contains(remembered->first);
     std::optional<Known> now;
-    if (IsInReadRange(key)) {
+    if (isInReadRange) {
         now.emplace();
         if (const auto found = read.find(key); found != read.end()) now->value = found->second;
     } else if (isVouched) {
@@ -254,7 +285,7 @@ void PostgresStore::NoteStored(std::string_view key) {
     if (!now) return;
     // The row's place, where the transaction has checked it, is still the entry's if the write is left out.
     if (isVouched && SameValue(remembered->second.value, now->value)) now->place = remembered->second.place;
-    stored.emplace(key, std::move(*now));
+    stored.try_emplace(key, std::move(*now));
 }
 
 bool PostgresStore::IsOnlyWriteOf(size_t level, const std::string& key) const {
@@ -328,13 +359,17 @@ bool PostgresStore::LeavesAsStored(size_t level, const std::string& key, const V
 
 void PostgresStore::Write(std::string_view key, const Value& value) {
     NoteStored(key);
-    Forget(key);
     knownRanges.Forget(key);
-    if (runsBehind && ahead && !ahead->told) writtenBehind.emplace_back(key);
+    if (runsBehind && ahead && !ahead->told && ahead->readRanges.Holds(key)) writtenBehind.push_back(key);
     WriteRead(key, value);
+    // Its version is learned once the database has answered; should the transaction fail before that, the entry is
+    // forgotten with what the transaction touched.
+    if (depth > 0) {
+        Learn(std::string(key), Known{.value = value});
+    } else {
+        Forget(key);
+    }
     Stage(key, value);
-    // Its version is learned once the database has answered.
-    if (depth > 0) Learn(std::string(key), Known{.value = value});
 }
 
 void PostgresStore::Stage(std::string_view key, Value value) {
@@ -381,10 +416,11 @@ void PostgresStore::SendStaged() {
             if (LeavesAsStored(level, key, value)) {
                 leftAsStored.insert(key);
             } else if (value) {
-                if (const ReadForm* before = LaidBefore(level, key)) laidBefore.emplace(&written, before);
+                if (const ReadForm* before = LaidBefore(level, key)) laidBefore.emplace_back(&written, before);
             }
         }
     }
+    std::ranges::sort(laidBefore);
     for (size_t level = 0; level < staged.size(); ++level) {
         if (level > 0 && level <= last && !staged[level].savepointed) OpenSavepoint(level);
         Staged& writes = staged[level];
@@ -422,8 +458,10 @@ void PostgresStore::SendStaged() {
                 }
                 // An entry whose rows the transaction read is rewritten where it changed, its rows updated as they
                 // lie; a new one, or one that grows or shrinks by a piece, is written whole.
-                if (const auto before = laidBefore.find(&written);
-                    before != laidBefore.end() && AddChangedPieces(key, *value, *before->second)) {
+                if (const auto before = std::ranges::lower_bound(laidBefore, static_cast<const void*>(&written), {},
+                                                                 &std::pair<const void*, const ReadForm*>::first);
+                    before != laidBefore.end() && before->first == &written &&
+                    AddChangedPieces(key, *value, *before->second)) {
                     continue;
                 }
                 writtenKeys.Add(key);
@@ -438,7 +476,7 @@ void PostgresStore::SendStaged() {
             }
         }
         const bool savepointed = writes.savepointed;
-        writes = {};
+        writes.Clear();
         writes.savepointed = savepointed;
     }
     laidBefore.clear();
