@@ -40,9 +40,7 @@ std::string Dispatcher::Foresee(const Accounts& accounts, const Request& request
                     CheckRead(Area::Tree, request.path, caller);
                     Tree::ForeseeRead(request.path, foreseen);
                 }
-                std::vector<Path> paths;
-                for (const Write& write : request.writes) paths.push_back(write.path);
-                ForeseeWriteChecked(Area::Tree, paths, caller, foreseen);
+                ForeseeWriteChecked(Area::Tree, std::span<const Write>(request.writes), caller, foreseen);
                 break;
             }
             default: break;
@@ -103,19 +101,14 @@ Json Dispatcher::Listen(Area area, const Request& request, const Caller& caller,
 }
 
 void Dispatcher::WriteNodes(Request& request, const Caller& caller) {
-    std::vector<Path> paths;
-    for (Write& write : request.writes) {
-        FillServerTime(write.value, caller.now);
-        paths.push_back(write.path);
-    }
-    WriteChecked(services, Area::Tree, paths, caller, [&] {
-        for (const Write& write : request.writes) services.tree.Write(write.path, write.value);
-    });
+    for (Write& write : request.writes) FillServerTime(write.value, caller.now);
+    WriteChecked(services, Area::Tree, std::span<const Write>(request.writes), caller,
+                 [&] { services.tree.Write(request.writes); });
     // A line pushed out before its listeners heard of it is still told to them.
     const auto leaving = [this](const Path& line) { listeners.NotePassing(services, Area::Tree, line); };
-    for (const Path& path : paths) {
-        StampChatRank(services, path, caller.now);
-        TrimChat(services, path, leaving);
+    for (const Write& write : request.writes) {
+        StampChatRank(services, write.path, caller.now);
+        TrimChat(services, write.path, leaving);
     }
 }
 
@@ -135,7 +128,7 @@ Json Dispatcher::Swap(Request& request, const Caller& caller) {
 
 void Dispatcher::WriteDocument(Request& request, const Caller& caller) {
     FillServerTime(request.value, MakeTime(caller.now));
-    WriteChecked(services, Area::Documents, {&request.path, 1}, caller, [&] {
+    WriteChecked(services, Area::Documents, std::span<const Path>(&request.path, 1), caller, [&] {
         if (request.operation == Operation::MergeDocument) {
             services.documents.Merge(request.path, request.value);
         } else {

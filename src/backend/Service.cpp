@@ -99,6 +99,13 @@ public:
     void Discard(Action run) { spentRuns.push_back(std::move(run)); }
     void Discard(std::shared_ptr<const void> held) { spentHeld.push_back(std::move(held)); }
 
+    /// Room for what a batch of `jobs` leaves, so that it is not grown a piece at a time.
+    void Reserve(size_t jobs) {
+        spentRequests.reserve(jobs);
+        spentRuns.reserve(jobs);
+        spentHeld.reserve(jobs);
+    }
+
     void Clear() {
         slots.clear();
         mail.clear();
@@ -571,6 +578,7 @@ private:
             std::ranges::all_of(batch, [&](const Job& job) { return job.onSnapshot && job.now < jobsDueAt; });
         const auto transact = onSnapshot ? &Store::TransactOnSnapshot : &Store::Transact;
         try {
+            outbox.Reserve(batch.size());
             ((*store).*transact)([&] {
                 ReadAhead(batch);
                 // The jobs of a batch write the same few documents again and again, a guild's above all: their index

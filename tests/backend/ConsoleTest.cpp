@@ -96,6 +96,13 @@ protected:
         return Serve(service, {.method = "GET", .target = target, .cookie = browser.cookie});
     }
 
+    /// The history page's HTML without the places where a long path may wrap, as its text reads.
+    static std::string History(Service& service, const Browser& browser) {
+        std::string page = Get(service, browser, "/console/history").body;
+        for (size_t at; (at = page.find("<wbr>")) != std::string::npos;) page.erase(at, 5);
+        return page;
+    }
+
     static WebResponse Post(Service& service, const Browser& browser, const std::string& target,
                             std::vector<std::pair<std::string, std::string>> fields, bool withToken = true) {
         std::string body = withToken ? "csrf=" + browser.csrf : "";
@@ -338,7 +345,9 @@ TEST_P(ConsoleTest, TheHistoryHoldsEveryChangeAndUndoesOneAtATime) {
                   .status,
               303);
 
-    const std::string page = Get(service, mina, "/console/history").body;
+    // A long path wraps after a slash, never inside a name.
+    EXPECT_THAT(Get(service, mina, "/console/history").body, HasSubstr("<td>db/<wbr>config/<wbr>bossFarm</td>"));
+    const std::string page = History(service, mina);
     std::vector<std::string> ids;
     const std::regex row(R"re(<tr data-id="([0-9]+)"><td>[^<]*</td><td>([a-z]+)</td><td>db/config/bossFarm)re");
     for (auto found = std::sregex_iterator(page.begin(), page.end(), row); found != std::sregex_iterator(); ++found) {
@@ -361,7 +370,7 @@ TEST_P(ConsoleTest, TheHistoryHoldsEveryChangeAndUndoesOneAtATime) {
     EXPECT_EQ(Post(service, mina, "/console/history/undo", {{"back", "/console/history"}, {"id", oldest}}).status, 303);
     EXPECT_TRUE(Read(service, "config/bossFarm/rewardMul").IsNull() ||
                 Read(service, "config/bossFarm/rewardMul") != Json(3));
-    EXPECT_THAT(Get(service, mina, "/console/history").body, HasSubstr("undo"));
+    EXPECT_THAT(History(service, mina), HasSubstr("undo"));
 }
 
 TEST_P(ConsoleTest, RepeatedWrongSecretsSlowTheNextSignInsOfThatName) {
@@ -418,9 +427,34 @@ TEST_P(ConsoleTest, APlayersPageShowsHisAccountAndMailReachesHisMailboxWithoutAS
 
     const WebResponse mails = Serve(service, {"GET", "/docs/mailbox/" + uid + "/mails.json", "Bearer the token"});
     (void)mails;
-    const std::string history = Get(service, oskar, "/console/history").body;
+    const std::string history = History(service, oskar);
     EXPECT_THAT(history, HasSubstr("docs/mailbox/" + uid + "/mails/op_"));
     EXPECT_THAT(history, HasSubstr("Sorry for the outage"));
+}
+
+// The live save names its save version and the game's; a rolling copy keeps the game's alone, and says so.
+TEST_P(ConsoleTest, APlayersSavesNameTheSaveVersionOrSayThatACopyHasNone) {
+    Service service(Options());
+    service.OperatorSetDocument("user_profiles/p1_1", Json::Object({{"nickname", "Ria"}}));
+    const auto put = [&](const std::string& path, const std::string& value) {
+        EXPECT_EQ(Serve(service, {"PUT", "/db/" + path + ".json", "Bearer the token", value}).status, 200) << path;
+    };
+    put("saves/p1_1", R"({"payload": "{}", "sver": 7, "ver": "1.9.5", "ts": 1772618400000})");
+    put("saves_prev/p1_1/s3", R"({"payload": "{}", "ver": "1.9.4", "ts": 1772532000000, "tsum": 0})");
+    put("saves_prev/p1_1/takeover", R"({"payload": "{}", "sver": 5, "ver": "", "reason": "takeover"})");
+
+    Browser oskar = SignedIn(service, "oskar", "oskar's secret");
+    for (const auto& [language, none] : {std::pair{"en", "no save version"}, {"ko", "저장 버전 없음"}}) {
+        if (std::string_view(language) == "ko") oskar.cookie += "; vorlane_console_lang=ko";
+        const std::string page = Get(service, oskar, "/console/player?uid=p1_1").body;
+        const size_t start = page.find("<table id=\"saves\">");
+        ASSERT_NE(start, std::string::npos) << page;
+        const std::string saves = page.substr(start, page.find("</table>", start) - start);
+        EXPECT_THAT(saves, HasSubstr("<td>sver 7 · 1.9.5</td>")) << language;
+        EXPECT_THAT(saves, HasSubstr(std::string("<td>") + none + " · 1.9.4</td>")) << language;
+        EXPECT_THAT(saves, HasSubstr("<td>sver 5</td>")) << language << ": no game's version, no dot";
+        EXPECT_THAT(saves, Not(HasSubstr("sver -"))) << language;
+    }
 }
 
 }  // namespace
@@ -465,7 +499,7 @@ TEST_P(ConsoleTest, TheClocksMovesAreInTheHistoryFromBothRoadsAndNoneIsUndone) {
 
     // Her session has run out at the new time.
     const Browser later = SignedIn(service, "mina", "mina's secret");
-    const std::string page = Get(service, later, "/console/history").body;
+    const std::string page = History(service, later);
     EXPECT_THAT(page, HasSubstr("<td>token</td><td>clock · server clock</td>"));
     EXPECT_THAT(page, HasSubstr("<td>mina</td><td>clock · server clock</td>"));
     for (const char* time : {"2026-03-04 10:00:", "2026-03-04 11:00:", "2026-03-05 00:00:00 UTC"}) {
@@ -480,7 +514,7 @@ TEST_P(ConsoleTest, TheClocksMovesAreInTheHistoryFromBothRoadsAndNoneIsUndone) {
     EXPECT_EQ(undo.status, 400);
     EXPECT_THAT(undo.body, HasSubstr("the clock only moves on"));
     EXPECT_EQ(Serve(service, {"PUT", "/clock.json", "Bearer the token", R"({"advance": 0})"}).status, 200);
-    const std::string after = Get(service, later, "/console/history").body;
+    const std::string after = History(service, later);
     const auto rows = [](const std::string& text) {
         const std::regex row("<tr data-id=");
         return std::distance(std::sregex_iterator(text.begin(), text.end(), row), std::sregex_iterator());
@@ -547,7 +581,7 @@ TEST_P(ConsoleTest, AServerMailGoesToEveryoneOrToTheServerThatItNames) {
     const std::regex both(R"re(title="mail g_op_[0-9a-f_]+")re");
     EXPECT_EQ(std::distance(std::sregex_iterator(calendar.begin(), calendar.end(), both), std::sregex_iterator()), 1)
         << "the other is for both";
-    EXPECT_THAT(Get(service, oskar, "/console/history").body, HasSubstr("server mail to server 2"));
+    EXPECT_THAT(History(service, oskar), HasSubstr("server mail to server 2"));
 }
 
 TEST_P(ConsoleTest, UsageAndSpendEventsHaveFormsThatTheGamesReaderJudgesAndTheCalendarShows) {
@@ -601,7 +635,7 @@ TEST_P(ConsoleTest, UsageAndSpendEventsHaveFormsThatTheGamesReaderJudgesAndTheCa
     EXPECT_THAT(page, HasSubstr("title=\"spend spend1\""));
     EXPECT_THAT(page, HasSubstr("<td>spring</td><td>Spring usage</td>"));
     EXPECT_THAT(page, HasSubstr("50000→2×300"));
-    EXPECT_THAT(Get(service, oskar, "/console/history").body, HasSubstr("db/config/usageRewards/events/spring"));
+    EXPECT_THAT(History(service, oskar), HasSubstr("db/config/usageRewards/events/spring"));
 
     EXPECT_EQ(
         Post(service, oskar, "/console/live/usage", {{"back", "/console/live"}, {"id", "spring"}, {"remove", "1"}})
@@ -685,7 +719,7 @@ TEST_P(ConsoleTest, AnAttendanceAndAPlayTimeEventAreScheduledWithTheirDifference
     EXPECT_THAT(page, HasSubstr("title=\"play-time event\""));
     EXPECT_THAT(page, HasSubstr("<td>2026-03-05</td><td>2026-03-11</td><td>11001, 11003, 11004</td>"
                                 "<td>11003→Attendance_11005</td>"));
-    EXPECT_THAT(Get(service, oskar, "/console/history").body, HasSubstr("attendance and play-time events"));
+    EXPECT_THAT(History(service, oskar), HasSubstr("attendance and play-time events"));
 
     EXPECT_EQ(Post(service, oskar, "/console/live/attendance",
                    {{"back", "/console/live"}, {"event", "attendance"}, {"remove", "1"}})

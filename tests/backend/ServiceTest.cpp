@@ -228,6 +228,37 @@ TEST_P(PostgresServiceTest, ADatabaseThatGoesAwayFailsRequestsClearlyAndServesAg
     EXPECT_EQ(service.OperatorGet("saves/" + uid).Dump(), R"({"a":8,"b":8,"sver":1})");
 }
 
+// The save's rule compares a long payload by its bytes before and after a write: one that changes is told from one
+// that stays, also where it is only written again as it was.
+TEST_P(ServiceTest, TheSaveRuleTellsALongPayloadThatChangesFromOneThatStays) {
+    Service service(Fresh());
+    const Json guest = Ask(service, R"({"id":1,"op":"auth.anonymous"})")["value"];
+    const std::string uid = guest["user"]["uid"].AsText();
+    int64_t id = 1;
+    const auto write = [&](const Json& children) {
+        return CodeOf(Ask(service, Json::Object({{"id", ++id},
+                                                 {"op", "db.update"},
+                                                 {"token", guest["token"]},
+                                                 {"path", "saves/" + uid},
+                                                 {"children", children}})
+                                       .Dump()));
+    };
+    const std::string first(20'000, 'A');
+    std::string second = first;
+    second[15'000] = 'B';
+    ASSERT_EQ(write(Json::Object({{"sver", 1}, {"wid", "w1"}, {"payload", first}})), ErrorCode::None);
+    // A step of the version alone passes; with a payload that changed, it is no such step.
+    EXPECT_EQ(write(Json::Object({{"sver", 2}, {"payload", second}})), ErrorCode::PermissionDenied);
+    EXPECT_EQ(write(Json::Object({{"sver", 2}, {"payload", first}})), ErrorCode::None);
+    // At the same version, a new payload is taken.
+    EXPECT_EQ(write(Json::Object({{"sver", 2}, {"payload", second}})), ErrorCode::None);
+    EXPECT_EQ(write(Json::Object({{"sver", 3}, {"payload", first}})), ErrorCode::PermissionDenied);
+    EXPECT_EQ(write(Json::Object({{"sver", 3}, {"payload", second}, {"note", "x"}})), ErrorCode::PermissionDenied);
+    EXPECT_EQ(write(Json::Object({{"sver", 3}})), ErrorCode::None);
+    EXPECT_EQ(service.OperatorGet("saves/" + uid + "/payload").AsText(), second);
+    EXPECT_EQ(service.OperatorGet("saves/" + uid + "/sver"), 3);
+}
+
 // A chat node of fifty lines changes a line at a time: its listeners of children are sent that line, not the node.
 TEST_P(ServiceTest, AListenerOfChildrenIsSentOnlyTheChildrenThatChanged) {
     Service service(Fresh());

@@ -63,6 +63,7 @@ constexpr Line kTexts[] = {
     {"Last sign-in", "마지막 로그인"},
     {"Devices", "기기"},
     {"Saves", "저장"},
+    {"no save version", "저장 버전 없음"},
     {"Blocked", "차단됨"},
     {"Not blocked", "차단되지 않음"},
     {"Reason", "사유"},

@@ -38,6 +38,16 @@ std::string Cell(std::string_view text) {
     return "<td>" + Escape(text) + "</td>";
 }
 
+/// A store's path for a cell of a narrow column: a long one wraps after a slash, not inside a name.
+std::string PathHtml(std::string_view path) {
+    std::string html;
+    for (const char character : path) {
+        html += Escape(std::string_view(&character, 1));
+        if (character == '/') html += "<wbr>";
+    }
+    return html;
+}
+
 std::string Heads(const Console::Visit& visit, std::initializer_list<std::string_view> keys) {
     std::string row = "<tr>";
     for (const std::string_view key : keys) row += "<th>" + Escape(Text(visit, key)) + "</th>";
@@ -476,8 +486,13 @@ std::string Console::PlayerPage(const Visit& visit) {
             Heads(visit, {"Path", "When", "Level", "Value"});
     const auto saveRow = [&](const std::string& path, const Json& node) {
         const Json told = Json::Parse(node["summary"].AsText("null")).value_or(nullptr);
+        // The rolling copies keep the game's version alone: the save's own version is the live node's and a
+        // take-over's archive's.
+        std::string version =
+            node.Has("sver") ? Format("sver {0}", Brief(node["sver"])) : std::string(Text(visit, "no save version"));
+        if (const std::string game = node["ver"].AsText(""); !game.empty()) version += " · " + game;
         body += "<tr>" + Cell(path) + Cell(TimeText(node["ts"].AsInt64())) + Cell(Brief(told["level"])) +
-                Cell(Format("sver {0} · {1}", Brief(node["sver"]), node["ver"].AsText(""))) + "</tr>";
+                Cell(version) + "</tr>";
     };
     if (saveNode.IsObject()) saveRow("saves/" + cid, saveNode);
     const Json previous = services.tree.Read(Path("saves_prev") / cid);
@@ -771,8 +786,9 @@ std::string Console::HistoryPage(const Visit& visit) {
     if (entries.empty()) return Frame(visit, "History", "<p>" + Escape(Text(visit, "No changes yet.")) + "</p>");
     std::string body = "<table id=\"history\">" + Heads(visit, {"When", "Who", "What", "The difference", ""});
     for (const HistoryEntry& entry : entries) {
-        std::string what = entry.fixed ? entry.path : (entry.area == Area::Tree ? "db/" : "docs/") + entry.path;
-        if (!entry.note.empty()) what += " · " + std::string(Text(visit, entry.note));
+        std::string what =
+            PathHtml(entry.fixed ? entry.path : (entry.area == Area::Tree ? "db/" : "docs/") + entry.path);
+        if (!entry.note.empty()) what += Escape(" · " + std::string(Text(visit, entry.note)));
         std::string undo;
         if (entry.fixed) {
             undo = "<span class=\"dim\">" + Escape(Text(visit, "cannot be undone")) + "</span>";
@@ -783,8 +799,8 @@ std::string Console::HistoryPage(const Visit& visit) {
                              "<input type=\"hidden\" name=\"id\" value=\"" + Escape(entry.id) + "\">", "Undo",
                              "undo-" + entry.id);
         }
-        body += Format("<tr data-id=\"{0}\">", Escape(entry.id)) + Cell(TimeText(entry.at)) + Cell(entry.who) +
-                Cell(what) + "<td>" + DiffHtml(entry.before, entry.after) + "</td><td>" + undo + "</td></tr>";
+        body += Format("<tr data-id=\"{0}\">", Escape(entry.id)) + Cell(TimeText(entry.at)) + Cell(entry.who) + "<td>" +
+                what + "</td><td>" + DiffHtml(entry.before, entry.after) + "</td><td>" + undo + "</td></tr>";
     }
     return Frame(visit, "History", body + "</table>");
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -197,17 +196,22 @@ struct Match {
 };
 
 std::optional<Match> TryRule(const Rule& rule, Area area, const Path& path, const Caller& caller) {
-    const std::vector<std::string_view> steps = SplitViews(rule.pattern, '/');
-    if (area == Area::Tree ? path.Depth() < steps.size() : path.Depth() != steps.size()) return std::nullopt;
+    // Every request's paths meet every rule: the pattern is walked where it stands, a step at a time.
+    const size_t depth = static_cast<size_t>(std::ranges::count(rule.pattern, '/')) + 1;
+    if (area == Area::Tree ? path.Depth() < depth : path.Depth() != depth) return std::nullopt;
 
-    Match match{&rule, steps.size()};
-    for (size_t i = 0; i < steps.size(); ++i) {
+    Match match{&rule, depth};
+    std::string_view rest = rule.pattern;
+    for (size_t i = 0; i < depth; ++i) {
+        const size_t slash = rest.find('/');
+        const std::string_view step = rest.substr(0, slash);
+        rest.remove_prefix(slash == std::string_view::npos ? rest.size() : slash + 1);
         const std::string& key = path.Keys()[i];
-        if (steps[i] == "$uid") {
+        if (step == "$uid") {
             match.callerOwns = key == caller.uid;
-        } else if (steps[i] == "$cid") {
+        } else if (step == "$cid") {
             match.callerOwns = OwnsCharacter(caller.uid, key);
-        } else if (steps[i] != "*" && steps[i] != key) {
+        } else if (step != "*" && step != key) {
             return std::nullopt;
         }
     }
@@ -228,8 +232,8 @@ Json ReadFrom(const Services& services, Area area, const Path& path) {
 }
 
 /// What a rule compares before and after a write.
-Json ReadToCompare(const Services& services, Area area, const Path& path) {
-    return area == Area::Tree ? services.tree.ReadToCompare(path) : services.documents.Get(path);
+Json ReadToCompare(const Services& services, Area area, const Path& path, bool after) {
+    return area == Area::Tree ? services.tree.ReadToCompare(path, after) : services.documents.Get(path);
 }
 
 void CheckRead(Area area, const Path& path, const Caller& caller) {
@@ -245,38 +249,50 @@ void CheckRead(const Services& services, Area area, const Path& path, const Call
     }
 }
 
-void WriteChecked(const Services& services, Area area, std::span<const Path> paths, const Caller& caller,
+void WriteChecked(const Services& services, Area area, WrittenPaths paths, const Caller& caller,
                   const std::function<void()>& write) {
     struct Watched {
         const Rule* rule;
         Path node;
         Json before;
     };
-    std::map<std::string, Watched> watched;
+    // An upload's fields lie under one node: it is read once, before and after, and its path made once.
+    std::vector<Watched> watched;
+    const auto isWatched = [&](const Path& path, size_t depth) {
+        return std::ranges::any_of(watched, [&](const Watched& entry) {
+            return entry.node.Depth() == depth && std::ranges::equal(entry.node.Keys(), path.Keys().first(depth));
+        });
+    };
 
-    for (const Path& path : paths) {
+    services.tree.BeginComparing();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const Path& path = paths[i];
         const Match match = FindRule(area, path, caller);
         if (!match.Admits(match.rule->write, caller)) throw Refusal::Denied();
 
-        const Path node = path.First(match.depth);
-        if (match.rule->accepts && !watched.contains(node.Text())) {
-            watched.emplace(node.Text(), Watched{match.rule, node, ReadToCompare(services, area, node)});
+        if (match.rule->accepts && !isWatched(path, match.depth)) {
+            Path node = path.First(match.depth);
+            Json before = ReadToCompare(services, area, node, false);
+            watched.push_back({match.rule, std::move(node), std::move(before)});
         }
     }
+    // Told in the order of their paths, as they always were.
+    std::ranges::sort(watched, {}, [](const Watched& entry) { return entry.node.Text(); });
 
     write();
 
-    for (const auto& [text, entry] : watched) {
-        const Json after = ReadToCompare(services, area, entry.node);
+    for (const Watched& entry : watched) {
+        const Json after = ReadToCompare(services, area, entry.node, true);
         if (!entry.rule->accepts({services, caller, entry.node, entry.before, after})) throw Refusal::Denied();
     }
 }
 
-void ForeseeWriteChecked(Area area, std::span<const Path> paths, const Caller& caller, Foreseen& foreseen) {
+void ForeseeWriteChecked(Area area, WrittenPaths paths, const Caller& caller, Foreseen& foreseen) {
     // The documents' writes are left to read as they come.
     if (area != Area::Tree) return;
     std::set<std::string> nodes;
-    for (const Path& path : paths) {
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const Path& path = paths[i];
         const Rule* rule = nullptr;
         size_t depth = 0;
         try {

@@ -65,13 +65,13 @@ void Listeners::RemoveAll(Peer& peer) {
 }
 
 void Listeners::Publish(Services& services, const Send& send) {
-    Touched touched;
+    touched.clear();
     for (const auto& [area, changes] : {std::pair(Area::Tree, services.tree.TakeChanges()),
                                         std::pair(Area::Documents, services.documents.TakeChanges())}) {
         // An upload changes several fields of one save: their ancestors are looked up once.
         const Path* before = nullptr;
         for (const Path& path : changes) {
-            news.insert(CollectTopics(area, path, before ? SharedAncestors(*before, path) : 0, touched));
+            news.push_back(CollectTopics(area, path, before ? SharedAncestors(*before, path) : 0, touched));
             before = &path;
         }
     }
@@ -106,7 +106,11 @@ void Listeners::ForgetPassing() {
     passings.clear();
 }
 
-void Listeners::Touch(Services& services, const Touched& touched, const Send& send) {
+void Listeners::Touch(Services& services, Touched& touched, const Send& send) {
+    // In the order of their keys, each once.
+    std::ranges::sort(touched, {}, &Touched::value_type::first);
+    const auto [end, last] = std::ranges::unique(touched, {}, &Touched::value_type::second);
+    touched.erase(end, last);
     for (const auto& [key, topic] : touched) {
         if (topic->round) continue;
         topic->round = std::make_shared<Round>();
@@ -136,22 +140,28 @@ void Listeners::Resolve(Services& services) {
 std::vector<std::string> Listeners::TakeNews(size_t maxBytes) {
     // Each line is whole, so a line longer than a piece is too long for any.
     constexpr size_t kMaxPieces = 8;
+    // Each key once, in their order.
+    std::ranges::sort(news);
+    const auto [end, last] = std::ranges::unique(news);
+    news.erase(end, last);
     std::vector<std::string> pieces;
-    for (const std::string& line : std::exchange(news, {})) {
-        if (line.size() + 1 > maxBytes) return {""};
-        if (pieces.empty() || pieces.back().size() + line.size() + 1 > maxBytes) {
-            if (pieces.size() == kMaxPieces) return {""};
-            pieces.emplace_back();
+    for (const std::string& line : news) {
+        const bool needsPiece = pieces.empty() || pieces.back().size() + line.size() + 1 > maxBytes;
+        if (line.size() + 1 > maxBytes || (needsPiece && pieces.size() == kMaxPieces)) {
+            news.clear();
+            return {""};
         }
+        if (needsPiece) pieces.emplace_back();
         pieces.back().append(line).push_back('\n');
     }
+    news.clear();
     return pieces;
 }
 
 void Listeners::PublishNews(Services& services, std::string_view text, const Send& send) {
-    Touched touched;
+    touched.clear();
     if (text.empty()) {
-        for (auto& [key, topic] : topics) touched[key] = &topic;
+        for (auto& [key, topic] : topics) touched.emplace_back(key, &topic);
     }
     for (size_t start = 0; start < text.size();) {
         const size_t end = std::min(text.find('\n', start), text.size());
@@ -260,12 +270,12 @@ std::string Listeners::CollectTopics(Area area, const Path& changed, size_t know
     for (size_t depth = 0; depth < changed.Depth(); ++depth) {
         if (depth >= known) {
             const auto above = topics.find(whole.substr(0, end));
-            if (above != topics.end()) touched[above->first] = &above->second;
+            if (above != topics.end()) touched.emplace_back(above->first, &above->second);
         }
         end += changed.Keys()[depth].size() + 1;
     }
     for (auto below = topics.lower_bound(whole); below != topics.end() && below->first.starts_with(whole); ++below) {
-        touched[below->first] = &below->second;
+        touched.emplace_back(below->first, &below->second);
     }
     return key;
 }

@@ -104,7 +104,8 @@ private:
         bool overflowed = false;
     };
 
-    using Touched = std::map<std::string_view, Topic*>;
+    /// The topics that a step touches, by key, a topic once or more, in no order until Touch sorts them.
+    using Touched = std::vector<std::pair<std::string_view, Topic*>>;
 
     /// A child noted before its removal, by its topic's key.
     struct Passing {
@@ -116,7 +117,7 @@ private:
     /// Adds the topics at, above and below a changed path, but for the first `known` of its ancestors, which the
     /// changed path before it shares and which were added with it. Gives the path's topic key.
     std::string CollectTopics(Area area, const Path& changed, size_t known, Touched& touched);
-    void Touch(Services& services, const Touched& touched, const Send& send);
+    void Touch(Services& services, Touched& touched, const Send& send);
     /// Fills the topic's round from its value now.
     static void Settle(Topic& topic, const Json& current);
     /// The children of `value` that changed since the topic's last, as a map, or nothing when the whole value is to
@@ -126,7 +127,9 @@ private:
 
     std::map<std::string, Topic, std::less<>> topics;
     std::unordered_map<Peer*, std::map<int64_t, std::string>> topicsOfPeer;
-    std::set<std::string> news;
+    /// The changed paths' topic keys, a key once or more, until TakeNews; with `touched`, kept from step to step.
+    std::vector<std::string> news;
+    Touched touched;
     /// The topics of listeners of children touched in the running batch.
     std::vector<std::string> touchedKeys;
     /// Noted in the running step, until it is published.

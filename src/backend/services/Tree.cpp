@@ -58,14 +58,19 @@ void Assign(Json& node, std::span<const std::string> keys, const Json& value) {
 }  // namespace
 
 Json Tree::Read(const Path& path) const {
-    return ReadNode(path, SIZE_MAX);
+    return ReadNode(path, Reading::Whole);
 }
 
-Json Tree::ReadToCompare(const Path& path) const {
-    return ReadNode(path, kComparedWhole);
+Json Tree::ReadToCompare(const Path& path, bool after) const {
+    return ReadNode(path, after ? Reading::After : Reading::Before);
 }
 
-Json Tree::ReadNode(const Path& path, size_t unreadFrom) const {
+Json Tree::TokenOf(std::optional<size_t> index) {
+    // 0xFF begins no UTF-8 sequence.
+    return Json(index ? "\xFF" + std::to_string(*index) : std::string("\xFF-"));
+}
+
+Json Tree::ReadNode(const Path& path, Reading reading) const {
     const std::string prefix = EntryKey(path);
     Json node;
     store.Scan(KeyRange::WithPrefix(prefix), Store::Direction::Forward,
@@ -74,10 +79,25 @@ Json Tree::ReadNode(const Path& path, size_t unreadFrom) const {
                    for (const std::string_view step : SplitViews(key.substr(prefix.size()), '/', EmptyParts::Skip)) {
                        place = &place->Slot(step);
                    }
-                   if (text.size() >= unreadFrom && text.front() == '"') {
-                       *place = std::string(text);
-                   } else {
+                   if (reading == Reading::Whole || text.size() < kComparedWhole || text.front() != '"') {
                        *place = Json::Parse(text).value();
+                   } else {
+                       const auto first = kept.begin();
+                       const auto end = first + static_cast<std::ptrdiff_t>(keptCount);
+                       const auto found = std::find_if(first, end, [&](const Kept& entry) { return entry.key == key; });
+                       const auto index = static_cast<size_t>(found - first);
+                       if (reading == Reading::After) {
+                           *place = TokenOf(found != end && found->text == text ? std::optional(index) : std::nullopt);
+                       } else if (found != end) {
+                           // Read before by another node's reading: nothing was written since.
+                           *place = TokenOf(index);
+                       } else {
+                           if (keptCount == kept.size()) kept.emplace_back();
+                           // Assigned, the room of the text kept here last is used again.
+                           kept[keptCount].key.assign(key);
+                           kept[keptCount].text.assign(text);
+                           *place = TokenOf(keptCount++);
+                       }
                    }
                    return true;
                });
@@ -115,13 +135,28 @@ std::vector<std::string> Tree::ChildKeys(const Path& path) const {
     }
 }
 
-void Tree::Write(const Path& path, const Json& value) {
+void Tree::Write(std::span<const backend::Write> writes) {
+    // An upload writes several fields of one save, whose ancestors are the same: where none of them held a value
+    // above the first, none does above the next of the same parent, since a write puts entries at its own path and
+    // below it alone. A write elsewhere between them may have put one there, and they are looked up again.
+    const Path* holderless = nullptr;
+    for (const backend::Write& write : writes) {
+        const Path& path = write.path;
+        const bool sameParent =
+            holderless && holderless->Depth() == path.Depth() && path.Depth() > 0 &&
+            std::ranges::equal(holderless->Keys().first(path.Depth() - 1), path.Keys().first(path.Depth() - 1));
+        if (!sameParent) holderless = path.Depth() > 0 && !FindHolder(path) ? &path : nullptr;
+        WriteNode(path, write.value, holderless != nullptr);
+    }
+}
+
+void Tree::WriteNode(const Path& path, const Json& value, bool holderless) {
     if (path.Depth() == 0) throw Refusal::Invalid("the root cannot be replaced");
 
-    std::optional<Holder> holder = FindHolder(path);
+    std::optional<Holder> holder = holderless ? std::nullopt : FindHolder(path);
     if (holder && holder->value.IsArray()) {
         Assign(holder->value, path.Keys().subspan(holder->path.Depth()), value);
-        Write(holder->path, holder->value);
+        WriteNode(holder->path, holder->value, false);
         return;
     }
     if (holder && !value.IsNull()) store.Erase(EntryKey(holder->path));

@@ -34,7 +34,11 @@ void ClipPlayer::AddClip(std::shared_ptr<const Clip> clip, std::string_view name
     if (!clip) return;
     const std::string stateName(name.empty() ? clip->name : name);
     ClipState* existing = State(stateName);
-    ClipState& state = existing != nullptr ? *existing : states.emplace_back();
+    if (existing == nullptr) {
+        existing = &states.emplace_back();
+        existing->place = static_cast<std::uint32_t>(states.size() - 1);
+    }
+    ClipState& state = *existing;
     Halt(state);
     state.name = stateName;
     state.wrap = clip->wrap;
@@ -58,6 +62,22 @@ float ClipPlayer::Length(std::string_view name) const {
 
 void ClipPlayer::SetSpeed(std::string_view name, float speed) {
     if (ClipState* state = State(name)) state->speed = speed;
+}
+
+void ClipPlayer::SetStateEnabled(ClipState& state, bool enabled) {
+    if (state.enabled == enabled) return;
+    MarkEnabled(state, enabled);
+    state.changedIn = advances;
+}
+
+void ClipPlayer::MarkEnabled(ClipState& state, bool enabled) {
+    state.enabled = enabled;
+    const auto at = std::ranges::lower_bound(playing, state.place);
+    if (enabled) {
+        playing.insert(at, state.place);
+    } else if (at != playing.end() && *at == state.place) {
+        playing.erase(at);
+    }
 }
 
 // ---- Playing ----
@@ -94,15 +114,18 @@ void ClipPlayer::Begin(ClipState& state) {
     endedState = -1;
     // A one-shot that was cut short has missed its events, so it cannot go on from where it is.
     if (state.IsFadingOut() && !Repeats(state)) Halt(state);
-    if (std::exchange(state.enabled, true)) return;
+    if (state.enabled) return;
+    MarkEnabled(state, true);
     ++state.run;
+    state.changedIn = advances;
     state.atStart = true;
     if (state.speed < 0 && state.time == 0) state.time = state.Length();
 }
 
 void ClipPlayer::Halt(ClipState& state) {
     ++state.run;
-    state.enabled = false;
+    state.changedIn = advances;
+    if (state.enabled) MarkEnabled(state, false);
     state.atStart = true;
     state.time = 0;
     state.weight = 0;
@@ -118,7 +141,7 @@ void ClipPlayer::StopAll() {
 }
 
 bool ClipPlayer::IsPlaying() const {
-    return std::ranges::any_of(states, [](const ClipState& state) { return state.enabled && !state.IsFadingOut(); });
+    return std::ranges::any_of(playing, [this](std::uint32_t place) { return !states[place].IsFadingOut(); });
 }
 
 bool ClipPlayer::IsPlaying(std::string_view name) const {
@@ -144,17 +167,16 @@ void ClipPlayer::AdvanceAll(float delta, bool pose) {
 }
 
 void ClipPlayer::Advance(float delta) {
-    // A clip that a handler begins in this frame waits for the next, wherever it lies in the list.
-    for (ClipState& state : states) state.runAtFrameStart = state.run;
-    // The states that do not move are passed over by an iterator, as nothing changes the list meanwhile; after one
-    // that moves, whose handlers may add states, the walk goes on from its place.
-    for (std::size_t i = 0; IsActiveAndEnabled(); ++i) {
-        const auto end = states.end();
-        auto next = states.begin() + static_cast<std::ptrdiff_t>(i);
-        while (next != end && !(next->enabled && next->run == next->runAtFrameStart)) ++next;
-        if (next == end) break;
-        i = static_cast<std::size_t>(next - states.begin());
-        ClipState& state = *next;
+    // A clip that a handler stops or begins in this advance waits for the next, wherever it lies in the list. The
+    // walk visits the enabled states in their order; after one that moves, whose handlers may stop, begin and add
+    // states, it goes on from the next enabled place after it.
+    ++advances;
+    for (std::uint32_t from = 0; IsActiveAndEnabled();) {
+        const auto next = std::ranges::lower_bound(playing, from);
+        if (next == playing.end()) break;
+        from = *next + 1;
+        ClipState& state = states[*next];
+        if (ChangedInThisAdvance(state)) continue;
         AdvanceFade(state, delta);
         if (state.enabled) AdvanceTime(state, delta);
     }
@@ -185,8 +207,7 @@ void ClipPlayer::AdvanceTime(ClipState& state, float delta) {
     const bool untouched = state.run == run && state.time == to;
     if (!untouched || state.wrap != Wrap::Once || to != (step > 0 ? length : 0)) return;
     if (!state.IsFadingOut()) {
-        const auto isThis = [&](const ClipState& other) { return &other == &state; };
-        endedState = static_cast<int>(std::ranges::find_if(states, isThis) - states.begin());
+        endedState = static_cast<int>(state.place);
         endedAt = static_cast<float>(to);
     }
     Halt(state);
@@ -194,8 +215,9 @@ void ClipPlayer::AdvanceTime(ClipState& state, float delta) {
 
 void ClipPlayer::SendEvents(ClipState& state, double from, double to, bool includeFrom) {
     if (state.clip->events.empty()) return;
-    // Held, since a handler may replace the clip.
-    const std::shared_ptr<const Clip> clip = state.clip;
+    // Held from the first event on, since a handler may replace the clip; most advances send none.
+    const Clip* const clip = state.clip.get();
+    std::shared_ptr<const Clip> held;
     const std::uint32_t run = state.run;
     const double length = clip->length;
     const int direction = to < from ? -1 : 1;
@@ -219,6 +241,7 @@ void ClipPlayer::SendEvents(ClipState& state, double from, double to, bool inclu
             if (!afterFrom || (moment - to) * direction > 0) continue;
 
             if (state.run != run || state.IsFadingOut() || !IsActiveAndEnabled()) return;
+            if (!held) held = state.clip;
             World::Get().Send(*node, "OnClipEvent",
                               [&](Component& listener) { listener.OnClipEvent(event.name, event.argument); });
         }
@@ -233,8 +256,9 @@ void ClipPlayer::PoseAll() {
 
 void ClipPlayer::Pose() {
     float total = 0;
-    for (ClipState& state : states) {
-        if (!state.enabled || state.weight <= 0) continue;
+    for (const std::uint32_t place : playing) {
+        ClipState& state = states[place];
+        if (state.weight <= 0) continue;
         Accumulate(state, ClipTime(state), state.weight);
         total += state.weight;
     }

@@ -12,7 +12,7 @@
 
 namespace vorlane {
 
-/// One clip of a player and how it is playing. All of it may be changed.
+/// One clip of a player and how it is playing. All of it may be changed; whether it plays, through its player.
 struct ClipState {
     std::string name;
     std::shared_ptr<const Clip> clip;
@@ -22,8 +22,8 @@ struct ClipState {
     double time = 0;
     float weight = 0;
     Wrap wrap = Wrap::Once;
-    bool enabled = false;
 
+    bool Enabled() const { return enabled; }
     float Length() const { return clip->length; }
     /// The time in passes: 0.5 is half way through the first.
     float NormalizedTime() const { return Length() > 0 ? static_cast<float>(time / Length()) : 0; }
@@ -33,11 +33,18 @@ private:
 
     bool IsFadingOut() const { return fadeRate < 0; }
 
+    /// Set by the player alone, which keeps the places of the enabled states.
+    bool enabled = false;
+    /// Its place among the player's states, which stay where they were added.
+    std::uint32_t place = 0;
+
     /// Weight gained each second, or lost when negative; 0 when no fade is under way.
     float fadeRate = 0;
     /// Changes whenever the clip is stopped or begun again.
     std::uint32_t run = 0;
-    std::uint32_t runAtFrameStart = 0;
+    /// The player's advance during or before which the clip was last stopped or begun: one begun by a handler of
+    /// the advance under way waits for the next.
+    std::uint64_t changedIn = 0;
     /// Until the clip has moved, an event at its very start is still to come.
     bool atStart = true;
     /// For each track, its place in the player's bones or -1. Filled on first use.
@@ -65,6 +72,9 @@ public:
     /// 0 for an unknown name.
     float Length(std::string_view name) const;
     void SetSpeed(std::string_view name, float speed);
+    /// Enables or disables a state as it stands, for a pose sampled by hand (`Pose`). In a frame's advance it counts as
+    /// a stop or a start: a state that a handler enables waits for the next.
+    void SetStateEnabled(ClipState& state, bool enabled);
 
     /// Stops the other clips and plays this one. If it is playing already it goes on from where it is.
     bool Play(std::string_view name);
@@ -116,11 +126,15 @@ private:
     void OnDisable() override;
 
     void Advance(float delta);
-    static void AdvanceFade(ClipState& state, float delta);
+    void AdvanceFade(ClipState& state, float delta);
     void AdvanceTime(ClipState& state, float delta);
     void SendEvents(ClipState& state, double from, double to, bool includeFrom);
     void Begin(ClipState& state);
-    static void Halt(ClipState& state);
+    void Halt(ClipState& state);
+    /// Keeps `playing` as the places of the enabled states.
+    void MarkEnabled(ClipState& state, bool enabled);
+    /// Whether the advance under way has stopped or begun the clip.
+    bool ChangedInThisAdvance(const ClipState& state) const { return state.changedIn == advances; }
 
     void Bind(ClipState& state);
     int BoneIndex(std::string_view name);
@@ -128,10 +142,14 @@ private:
     void WriteBones(float totalWeight);
 
     std::deque<ClipState> states;
+    /// The places of the enabled states, in order: a frame's walk visits these alone.
+    std::vector<std::uint32_t> playing;
     std::vector<Bone> bones;
     /// The one-shot clip that ended last, while its final pose is still to be written; else -1.
     int endedState = -1;
     float endedAt = 0;
+    /// Counts the advances begun; a stop or start is marked with the count of the advance it came in or after.
+    std::uint64_t advances = 0;
 };
 
 }  // namespace vorlane

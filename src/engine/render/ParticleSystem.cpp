@@ -150,7 +150,7 @@ void ParticleSystem::Simulate(float seconds) {
         const float length = std::max(duration, kShortestLoop);
         const float end = clock + seconds;
         EmitBetween(std::max(clock, 0.0f), std::min(end, length));
-        if (end > 0) EmitAlongPath();
+        if (end > 0 && !(rateOverDistance <= 0)) EmitAlongPath();
         clock = end;
         if (end >= length) {
             // Whole loops that one step passes over would not be seen, and are skipped.
@@ -259,8 +259,14 @@ Vec3 ParticleSystem::PositionAt(const Particle& particle, float age) const {
     return orbit == 0 || worldSpace ? position : Quat::AngleAxis(orbit * age, Vec3::Up) * position;
 }
 
+void ParticleSystem::BeginDraws() {
+    randomState = FirstState(*node);
+}
+
 float ParticleSystem::NextRandom() {
-    if (randomState == 0) randomState = FirstState(*node);
+    if (randomState == 0) [[unlikely]] {
+        BeginDraws();
+    }
     randomState ^= randomState << 13;
     randomState ^= randomState >> 17;
     randomState ^= randomState << 5;

@@ -211,6 +211,8 @@ private:
     /// `place` is where on the arc or edge, in 0..1.
     Particle NewParticle(float place);
     float NextRandom();
+    /// The first state of the draws, from the system's path: apart from the draws, which it would keep from inlining.
+    [[gnu::noinline]] void BeginDraws();
     /// With nothing to emit, no particles and no stop to report, a late frame changes nothing: such a system rests
     /// until it is played or given a particle, and its frames pass it by.
     void RestIfIdle();

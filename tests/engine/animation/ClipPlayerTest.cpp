@@ -105,6 +105,54 @@ TEST_F(ClipPlayerTest, AFrameMovesTheClipsThatWerePlayingAtItsStart) {
     EXPECT_EQ(player->State("c8")->time, 0);
     ClipPlayer::AdvanceAll(0.25F, false);
     EXPECT_EQ(player->State("c8")->time, 0.25);
+
+    // So does one that a handler stops and begins again before its turn.
+    player->StopAll();
+    bool begunAgain = false;
+    listener->react = [&] {
+        if (std::exchange(begunAgain, true)) return;
+        player->Stop("c5");
+        player->CrossFade("c5", 10);
+    };
+    player->Play("c5");
+    player->CrossFade("c0", 10);
+    ClipPlayer::AdvanceAll(0.25F, false);
+    EXPECT_TRUE(begunAgain);
+    EXPECT_EQ(player->State("c5")->time, 0);
+    EXPECT_TRUE(player->IsPlaying("c5"));
+
+    // A state enabled by hand, as a pose sampled by hand enables it, moves from the next frame on; disabled, it stops.
+    ClipState& byHand = *player->State("c3");
+    player->SetStateEnabled(byHand, true);
+    EXPECT_TRUE(player->IsPlaying("c3"));
+    ClipPlayer::AdvanceAll(0.25F, false);
+    EXPECT_EQ(byHand.time, 0.25);
+    player->SetStateEnabled(byHand, false);
+    ClipPlayer::AdvanceAll(0.25F, false);
+    EXPECT_EQ(byHand.time, 0.25);
+    EXPECT_FALSE(player->IsPlaying("c3"));
+}
+
+// Each player moves the clips that were playing when its own turn in the frame came: a handler of one player that
+// begins a clip of a player after it in the frame has it moved in that frame, and one of a player before it waits.
+TEST_F(ClipPlayerTest, AClipThatAnotherPlayerBeginsMovesInThatPlayersTurn) {
+    const Ref<ClipPlayer> later = Spawn<ClipPlayer>();
+    const Ref<Listener> laterListener = later->node->Add<Listener>();
+    later->AddClip(MakeClip("loop", Wrap::Loop));
+    later->AddClip(MakeClip("other", Wrap::Loop));
+    player->Play("loop");
+    later->Play("other");
+    listener->react = [&] {
+        if (!later->IsPlaying("loop")) later->CrossFade("loop", 10);
+    };
+    laterListener->react = [&] {
+        if (!player->IsPlaying("once")) player->CrossFade("once", 10);
+    };
+    ClipPlayer::AdvanceAll(0.25F, false);
+    EXPECT_EQ(later->State("loop")->time, 0.25);
+    EXPECT_EQ(player->State("once")->time, 0);
+    ClipPlayer::AdvanceAll(0.25F, false);
+    EXPECT_EQ(player->State("once")->time, 0.25);
 }
 
 TEST_F(ClipPlayerTest, AnInterruptedAttackIsSilentAndBeginsAfresh) {

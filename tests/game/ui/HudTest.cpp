@@ -2,6 +2,7 @@
 #include <array>
 #include <functional>
 #include <limits>
+#include <span>
 
 #include "base/Enum.h"
 #include "base/Format.h"
@@ -25,6 +26,7 @@
 #include "game/ui/SetShown.h"
 #include "game/ui/cells/GetItemSlot.h"
 #include "game/ui/hud/AdBuffEntry.h"
+#include "game/ui/hud/GuideBannerTop.h"
 #include "game/ui/hud/HudOverlayRule.h"
 #include "game/ui/hud/HudTitleBand.h"
 #include "game/ui/layout/Lanes.h"
@@ -54,7 +56,15 @@ using ::testing::HasSubstr;
 /// The running first stage, with automatic battle off.
 class HudTest : public BareBattleTest {
 protected:
-    HudTest() {
+    HudTest() : HudTest(false) {}
+
+    /// With `riftOpen`, the rift is open, as the shipped server has it: its button shows at the right, and upright the
+    /// chat stands on it.
+    explicit HudTest(bool riftOpen) {
+        if (riftOpen) {
+            SignInAsGuest();
+            Cloud::Client().OperatorSet("config/crystal", Json::Parse(R"({"enabled": true})").value());
+        }
         Preferences::SetInt(UiManager::kAutoPlayKey, 0);
         PassGuide();  // every button of the HUD offered
         EnterBattle();
@@ -62,6 +72,11 @@ protected:
         RunUntil([] { return !Ui().LoadingLock->ActiveSelf(); });
         UISystemPopup::Instance->ManagerClosePopup();
     }
+
+    /// "Mission complete!" over the bare battle in each of those shapes, on none of what the player reads; with
+    /// `thenTheFieldsName`, a stage's clear completes the quest again and the banner waits for the field's name.
+    static void ExpectTheCompletedBannerCoversNothingRead(std::span<const std::pair<int, int>> shapes,
+                                                          bool thenTheFieldsName = true);
 
     static std::vector<std::string> Feed() {
         std::vector<std::string> rows;
@@ -1086,19 +1101,23 @@ TEST_F(HudTest, TheCompletedBannerKeepsClearOfTheModesClock) {
 
 // Over the bare battle "Mission complete!" lies over the open field, on none of the HUD's texts and buttons (the
 // profile, the shortcuts' captions, the stage's rows, the boss's bars and buffs, the feed at its most rows, the chat),
-// lying and upright, for its three seconds.
-TEST_F(HudTest, TheCompletedBannerOverTheBattleCoversNothingThePlayerReads) {
+// in each of those shapes, for its three seconds.
+void HudTest::ExpectTheCompletedBannerCoversNothingRead(std::span<const std::pair<int, int>> shapes,
+                                                        bool thenTheFieldsName) {
     UIGuideMisstion::Instance->targetQuestTb = nullptr;
     SetShown(Ui().GuideMissionInfoPanel, true);
     Session().SetGameSpeed(0);
     Ui().bossTag->SetActive(true);
     Ui().bossBuffTag->SetActive(true);
     const Ref<Node> banner = Ui().GuideQuestCompleteObj;
-    for (const auto [width, height] :
-         {std::pair(1280, 720), std::pair(1600, 720), std::pair(1920, 800), std::pair(720, 1152), std::pair(720, 1280),
-          std::pair(720, 1440), std::pair(720, 1600)}) {
+    for (const auto [width, height] : shapes) {
         const std::string shape = Format("{0}x{1}", width, height);
         Resize(width, height);
+        // The bare battle: an offer that a stage's clear opened for a signed-in player closes.
+        for (int tries = 0; tries < 5 && Ui().TopPopup(); ++tries) {
+            Ui().ClosePopup(Ui().TopPopup());
+            RunUntil([] { return !Ui().TopPopup(); }, 5);
+        }
         for (int row = 0; row < UiManager::GET_ITEM_SLOT_MAX; ++row) Ui().SetAddGoodsUI(Tables::Goods::Get(2), 1);
         RunFrames();
         Ui().UpdateGuideMissionTxt(5, 5);
@@ -1120,6 +1139,10 @@ TEST_F(HudTest, TheCompletedBannerOverTheBattleCoversNothingThePlayerReads) {
         }
         Shot(Format("guide-complete-over-battle-{0}", shape));
         ASSERT_TRUE(RunUntil([&] { return !banner->ActiveSelf(); }, 6)) << shape;
+        if (!thenTheFieldsName) {
+            Ui().UpdateGuideMissionTxt(0, 5);  // under way again, for the next shape's completion
+            continue;
+        }
         // A stage's clear that completes the quest brings the next field's name in as well, upright through the
         // banner's lane: the banner waits for the name to go, and then has its three seconds.
         Ui().UIAction(nullptr);
@@ -1137,6 +1160,120 @@ TEST_F(HudTest, TheCompletedBannerOverTheBattleCoversNothingThePlayerReads) {
         EXPECT_TRUE(banner->ActiveSelf()) << shape;
         ASSERT_TRUE(RunUntil([&] { return !banner->ActiveSelf(); }, 6)) << shape;
     }
+}
+
+TEST_F(HudTest, TheCompletedBannerOverTheBattleCoversNothingThePlayerReads) {
+    constexpr std::pair<int, int> kShapes[] = {{1280, 720}, {1600, 720}, {1920, 800}, {720, 1152},
+                                               {720, 1280}, {720, 1440}, {720, 1600}};
+    ExpectTheCompletedBannerCoversNothingRead(kShapes);
+}
+
+/// The battle with the rift open.
+class HudWithTheRiftTest : public HudTest {
+protected:
+    HudWithTheRiftTest() : HudTest(true) {}
+};
+
+// Upright the chat stands on the rift's button and the feed on the chat. On a squarer screen that leaves no room
+// between the feed and the chat, and the banner lies under the chat, left of the rift's button.
+TEST_F(HudWithTheRiftTest, TheCompletedBannerOverTheBattleCoversNothingThePlayerReads) {
+    const Ref<Node> rift = Ui().node->FindDeep("WorldBossBtn");
+    ASSERT_TRUE(rift && RunUntil([&] { return rift->ActiveInHierarchy(); }, 30)) << "the rift's button shows";
+    constexpr std::pair<int, int> kShapes[] = {{1280, 720}, {768, 1024}, {720, 1080}, {1000, 1100},
+                                               {720, 1152}, {720, 1200}, {720, 1280}, {720, 1600}};
+    // A stage's clear opens an offer for the signed-in player, which the banner waits behind: the field's name is the
+    // plain battle's test.
+    ExpectTheCompletedBannerCoversNothingRead(kShapes, false);
+
+    // Beside the buffs' icons it is narrower, and holds its words at the theme's least size in every language.
+    using enum SystemLanguage;
+    Resize(768, 1024);
+    const Ref<Node> banner = Ui().GuideQuestCompleteObj;
+    const Ref<Label> label = banner->Find<Label>("Label");
+    for (const SystemLanguage language : kGameLanguages) {
+        Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+        Ui().UpdateGuideMissionTxt(5, 5);
+        RunSeconds(0.5);
+        ASSERT_TRUE(banner->ActiveSelf());
+        const std::string where = Format("{0} \"{1}\"", static_cast<int>(language), label->Text());
+        EXPECT_LT(UiElement::Of(banner)->Size().x, kGuideBannerWidth) << where;
+        EXPECT_GE(ShownFontSize(*label), kSmallestShownFont) << where;
+        EXPECT_FALSE(label->IsCut()) << where;
+        ASSERT_TRUE(RunUntil([&] { return !banner->ActiveSelf(); }, 6));
+        Ui().UpdateGuideMissionTxt(0, 5);
+    }
+    Resize(1280, 720);
+}
+
+// The power's banner has two places: over the battle its own, below the middle, at its full size; over a popup the
+// strip at the top edge, shrunk, and under the guide's banner while one is out there. In neither does it lie on a
+// guide's banner, lying or upright, a squarer screen's too, nor over a popup on its window's title.
+TEST_F(HudWithTheRiftTest, ThePowerBannerKeepsToItsPlacesBesideTheGuidesBanners) {
+    const Ref<Node> power = Ui().TeamPowerObj;
+    const Ref<Node> complete = Ui().GuideQuestCompleteObj;
+    const Ref<Node> progress = Ui().GuideQuestInfoObj;
+    const auto box = [](const Ref<Node>& piece) { return UiElement::Of(piece)->WorldBox(); };
+    const auto showPower = [&] {
+        Session().CalculateTeamPower();
+        Ui().TeamPowerUIRenewal(Hero().BeforeTeamPower() + 100);
+        RunSeconds(0.6);
+        ASSERT_TRUE(Ui().TeamPowerTxt->IsVisible());
+    };
+    const auto closePopups = [] {
+        for (int tries = 0; tries < 5 && Ui().TopPopup(); ++tries) {
+            Ui().ClosePopup(Ui().TopPopup());
+            RunUntil([] { return !Ui().TopPopup(); }, 5);
+        }
+    };
+    Session().SetGameSpeed(0);  // no stage's end, whose field's name the banner would wait for
+    for (const auto [width, height] :
+         {std::pair(1280, 720), std::pair(1920, 800), std::pair(720, 1280), std::pair(720, 1600), std::pair(720, 1152),
+          std::pair(720, 1080), std::pair(768, 1024)}) {
+        const std::string shape = Format("{0}x{1}", width, height);
+        Resize(width, height);
+        for (int row = 0; row < UiManager::GET_ITEM_SLOT_MAX; ++row) Ui().SetAddGoodsUI(Tables::Goods::Get(2), 1);
+        // The offers that a signed-in player's first minutes bring close: the bare battle.
+        RunSeconds(2);
+        closePopups();
+
+        // Over the battle, with "Mission complete!" out.
+        UIGuideMisstion::Instance->targetQuestTb = nullptr;
+        SetShown(Ui().GuideMissionInfoPanel, true);
+        Ui().UpdateGuideMissionTxt(0, 5);
+        Ui().UpdateGuideMissionTxt(5, 5);
+        showPower();
+        ASSERT_TRUE(complete->ActiveSelf()) << shape;
+        EXPECT_EQ(power->LocalPosition(), Ui().teamPowerHome) << shape;
+        EXPECT_EQ(power->LocalScale(), Vec3::One) << shape;
+        EXPECT_FALSE(box(power).Overlaps(box(complete))) << shape << ": on \"Mission complete!\"";
+        Shot(Format("power-beside-complete-{0}", shape));
+        ASSERT_TRUE(RunUntil([&] { return !complete->ActiveSelf() && !Ui().TeamPowerTxt->IsVisible(); }, 8)) << shape;
+
+        // Over a popup, under the guide's progress banner, and in its place at the top when that has gone.
+        StartAMissionUnderWay();
+        closePopups();
+        RunUntil([] { return Ui().isReadyOpenPopup; });
+        UiInput::SendClick(Ui().LeftUpObj->Find("AdBuffs/hud_ad_gold"));
+        ASSERT_TRUE(RunUntil([] { return UIAdvBuff::Instance->IsOpen(); }, 5)) << shape;
+        Ui().SetGuideQuestInfo();
+        RunSeconds(0.5);
+        showPower();
+        ASSERT_TRUE(progress->ActiveSelf()) << shape;
+        EXPECT_LT(power->LocalScale().x, 1) << shape;
+        EXPECT_FALSE(box(power).Overlaps(box(progress))) << shape << ": on the guide's banner";
+        const Ref<WindowFrame> window = UIAdvBuff::Instance->node->GetInChildren<WindowFrame>();
+        ASSERT_TRUE(window && window->label) << shape;
+        EXPECT_FALSE(box(power).Overlaps(box(window->label->node))) << shape << ": on the window's title";
+        EXPECT_EQ(UiScreen::Box().Intersection(box(power)), box(power)) << shape << ": on the screen";
+        Shot(Format("power-under-progress-{0}", shape));
+        ASSERT_TRUE(RunUntil([&] { return !progress->ActiveSelf(); }, 8)) << shape;
+        showPower();
+        EXPECT_NEAR(box(power).Max().y, box(Ui().GuideMissionInfoPanel->node).Max().y, 0.5f)
+            << shape << ": at the top edge once the guide's banner has gone";
+        ASSERT_TRUE(RunUntil([&] { return !Ui().TeamPowerTxt->IsVisible(); }, 8)) << shape;
+        closePopups();
+    }
+    Resize(1280, 720);
 }
 
 // "Mission complete!" would lie over the top of a popup's window, its tabs, goods or title: it waits for the popups.

@@ -50,8 +50,9 @@ struct Bonus {
                 if (row && counts(*row)) Add(*row, bonus.offset);
             }
         }
-        fraction += static_cast<Number>(GrowthPointEffects::Percent(stat));
-        fraction += static_cast<Number>(StatExtConfig::Percent(stat));
+        // A term that cannot touch the stat adds +0, which leaves the sum as it is: none of the sums is ever -0.
+        if (GrowthPointEffects::Raises(stat)) fraction += static_cast<Number>(GrowthPointEffects::Percent(stat));
+        if (StatExtConfig::Raises(stat)) fraction += static_cast<Number>(StatExtConfig::Percent(stat));
         if (stat == BUFF_STAT::ATTACK) flat += static_cast<Number>(GrowthPointEffects::MercAttackShare());
     }
 
@@ -163,8 +164,13 @@ double ObjectControl::BuffValueIn(double value, BUFF_STAT stat, Ref<ObjectContro
 
     if (holder) bonus.AddSockets(owner, stat);
     if (isHero) bonus.AddHeroTerms(stat, [grade](const Tables::BuffData& row) { return CountsAgainst(row, grade); });
-    bonus.fraction += static_cast<Number>(MonthlyPassManager::Percent(stat, holder));
-    bonus.fraction += static_cast<Number>(ArenaFlowRules::GuildPercent(GuildManager::Percent(stat, holder)));
+    // The pass, the guild and the collections touch a few stats; for the rest they would add +0 and multiply by 1.
+    if (MonthlyPassManager::Raises(stat)) {
+        bonus.fraction += static_cast<Number>(MonthlyPassManager::Percent(stat, holder));
+    }
+    if (GuildManager::Raises(stat)) {
+        bonus.fraction += static_cast<Number>(ArenaFlowRules::GuildPercent(GuildManager::Percent(stat, holder)));
+    }
     if (holder && !owner.ExtraPermBuff.empty()) {
         if (const auto* extra = owner.ExtraPermBuff.Find(ToInt(stat)); extra && extra->size() >= 2) {
             bonus.flat += (*extra)[0];
@@ -182,7 +188,8 @@ double ObjectControl::BuffValueIn(double value, BUFF_STAT stat, Ref<ObjectContro
     }
 
     const double base = value + flat == 0 && fraction > 0 ? 1 : value;
-    return (base + flat) * (1 + fraction) * kept * CollectionBonus::StatMul(stat, holder);
+    const double raised = (base + flat) * (1 + fraction) * kept;
+    return CollectionBonus::Multiplies(stat) ? raised * CollectionBonus::StatMul(stat, holder) : raised;
 }
 
 double ObjectControl::PermanenceBuffValueCalculation(double value, BUFF_STAT stat, Ref<ObjectControl> holder) {

@@ -224,9 +224,10 @@ bool CollectionBonus::InArena() {
 }
 
 double CollectionBonus::StatMul(BUFF_STAT stat, Ref<ObjectControl> target) {
+    if (!Multiplies(stat)) return 1;
     const State& s = S();
     if (!s.cfg.on || !target || !(target == PlayerControl::Instance)) return 1;
-    if (stat == BUFF_STAT::ATTACK ? !s.cfg.dmg : stat == BUFF_STAT::HP_MAX ? !s.cfg.hp : true) return 1;
+    if (stat == BUFF_STAT::ATTACK ? !s.cfg.dmg : !s.cfg.hp) return 1;
     if (!s.cfg.arena && (SnapshotSuppress > 0 || InArena())) return 1;
     const double b = B();
     return b > 0 ? 1 + b : 1;

@@ -91,6 +91,8 @@ public:
 
     /// The factor on the hero's attack or maximum health; 1 for anything else.
     static double StatMul(BUFF_STAT stat, Ref<ObjectControl> target);
+    /// The stats that StatMul can change: the buffs' sums ask it only of these.
+    static constexpr bool Multiplies(BUFF_STAT stat) { return stat == BUFF_STAT::ATTACK || stat == BUFF_STAT::HP_MAX; }
     /// A fresh count's total percent, whether on or not: taken before a change whose gain is announced.
     static double Snapshot();
 

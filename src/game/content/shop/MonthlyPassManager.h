@@ -74,6 +74,10 @@ public:
 
     /// The fraction that the buff pass adds to a stat of an actor.
     static double Percent(BUFF_STAT stat, Ref<ObjectControl> target);
+    /// The stats to which Percent can give anything: the buffs' sums ask it only of these.
+    static constexpr bool Raises(BUFF_STAT stat) {
+        return stat == BUFF_STAT::ATTACK || stat == BUFF_STAT::GOLD || stat == BUFF_STAT::GET_PURIFICATION_STONE;
+    }
     static float GoblinTimerMul();
 
     /// Whether the state in memory is on the disk as well.

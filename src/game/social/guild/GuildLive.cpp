@@ -249,7 +249,7 @@ double GuildManager::ExpRate() {
 }
 
 double GuildManager::Percent(BUFF_STAT stat, Ref<ObjectControl> target) {
-    if (_buffLv < 1 || !target) return 0;
+    if (_buffLv < 1 || !target || !Raises(stat)) return 0;
     const bool hero = PlayerControl::Instance && target == PlayerControl::Instance;
     switch (stat) {
         case BUFF_STAT::ATTACK: return hero ? AtkRate() : 0;

@@ -250,6 +250,11 @@ public:
     static double ExpRate();
     /// The fraction that the guild's buff adds to a stat.
     static double Percent(BUFF_STAT stat, Ref<ObjectControl> target);
+    /// The stats to which Percent can give anything: the buffs' sums ask it only of these.
+    static constexpr bool Raises(BUFF_STAT stat) {
+        return stat == BUFF_STAT::ATTACK || stat == BUFF_STAT::GOLD || stat == BUFF_STAT::EXP ||
+               stat == BUFF_STAT::GET_PURIFICATION_STONE;
+    }
     void LeaveLocal();
     static void ClearForServerSwitch();
 

@@ -75,7 +75,7 @@ int StatExtConfig::EffMaxLv(const Tables::StatReinforce* tb) {
 }
 
 double StatExtConfig::Percent(BUFF_STAT stat) {
-    if (!On()) return 0;
+    if (!Raises(stat) || !On()) return 0;
     const auto ofRow = [](int key) { return PercentOfLv(key - 1, LvOf(key - 1)); };
     switch (stat) {
         case BUFF_STAT::ATTACK: return ofRow(StatExtTuning::ATTACK_ROW);

@@ -38,6 +38,10 @@ public:
     static int EffMaxLv(const Tables::StatReinforce* tb);
     /// The hero's bonus on a stat, as a fraction.
     static double Percent(BUFF_STAT stat);
+    /// The stats to which Percent can give anything: the buffs' sums ask it only of these.
+    static constexpr bool Raises(BUFF_STAT stat) {
+        return stat == BUFF_STAT::ATTACK || stat == BUFF_STAT::HP_MAX || stat == BUFF_STAT::DEFENSE;
+    }
     /// @param i an UPGRADE_TYPE: the row's key less 1.
     static double PercentOfLv(int i, std::int64_t lv);
     static std::int64_t LvOf(int i);

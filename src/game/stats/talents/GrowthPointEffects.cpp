@@ -139,6 +139,7 @@ double GrowthPointEffects::Raw(std::string_view nodeId) {
 }
 
 double GrowthPointEffects::Percent(BUFF_STAT stat) {
+    if (!Raises(stat)) return 0;
     switch (stat) {
         case BUFF_STAT::TOTAL_DMG: return Current().totalDmg;
         case BUFF_STAT::DROPRATE: return Current().dropRate;

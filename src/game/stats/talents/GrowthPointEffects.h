@@ -29,6 +29,11 @@ public:
 
     /// The fraction added to one of the hero's stats.
     static double Percent(BUFF_STAT stat);
+    /// The stats to which Percent can give anything: the buffs' sums ask it only of these.
+    static constexpr bool Raises(BUFF_STAT stat) {
+        return stat == BUFF_STAT::TOTAL_DMG || stat == BUFF_STAT::DROPRATE || stat == BUFF_STAT::DMG_RESIST ||
+               stat == BUFF_STAT::SKILL_RESIST;
+    }
     /// Flat attack that the hero borrows from the mercenary, while resonance does not apply.
     static double MercAttackShare();
     static float ResonanceNodeRate();

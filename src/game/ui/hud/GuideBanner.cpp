@@ -12,6 +12,7 @@
 #include "game/ui/Windows.h"
 #include "game/ui/hud/GuideBannerTop.h"
 #include "game/ui/layout/Lanes.h"
+#include "game/ui/layout/PortraitHudLayout.h"
 #include "game/ui/popups/UIFullPopup.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
@@ -19,6 +20,7 @@
 #include "widgets/Slider.h"
 #include "widgets/Tween.h"
 #include "widgets/UiElement.h"
+#include "widgets/UiScreen.h"
 #include "widgets/theme/Compounds.h"
 
 namespace vorlane {
@@ -28,6 +30,9 @@ using HudSpot = GUIDE_MISSION_ARROWPOS_INGAME;
 using MenuSpot = GUIDE_MISSION_ARROWPOS_MAINMANUGRID;
 
 constexpr float kBannerHeight = 44;
+constexpr float kBannerWidth = kGuideBannerWidth;
+/// How much narrower than its banner the label is.
+constexpr float kLabelInset = 32;
 /// The least room between the banner and a window under it.
 constexpr float kBannerGap = 4;
 constexpr float kBannerSeconds = 3;
@@ -196,11 +201,75 @@ Ref<Node> TopWindowTitleBar(const UiManager& hud) {
 
 }  // namespace
 
-Vec2 GuideBannerTop(const UiManager& hud) {
+/// Upright over the bare battle, the field's lane, where it lies clear of the feed of gains at its most rows and of the
+/// chat's row; else the band between the two, or just above the feed where the lane lay above its foot. Where the feed
+/// stands on the chat, as it does on a squarer screen, the banner lies under the chat (and the power's banner's place),
+/// left of the rift's and the sleep's buttons and right of the buffs' icons, as wide as the room there.
+static GuideBannerPlace KeepOffTheChat(const UiManager& hud, Vec2 top) {
+    const Rect strip = PortraitHudLayout::ChatStrip();
+    const Ref<Grid> feed = hud.GetItemUIGrid();
+    const Ref<Node> panel = hud.GuideMissionInfoPanel->node;
+    const Ref<UiElement> area = UiElement::Of(panel);
+    const float scale = panel->WorldScale().y;
+    if (strip.height <= 1 || !feed || !area || scale <= 0) return {top};
+    const Rect box = hud.GuideMissionInfoPanel->LocalBox();
+    const Rect world = area->WorldBox();
+    const auto local = [&](Rect r) {
+        return Rect{box.Min().x + (r.x - world.x) / scale, box.Min().y + (r.y - world.y) / scale, r.width / scale,
+                    r.height / scale};
+    };
+    const Rect chat = local(strip);
+    const Ref<Node> buffBar = hud.BuffSlotTrans;
+    const Rect shownBuffs = buffBar && buffBar->ActiveInHierarchy() ? local(WidgetBounds(buffBar, nullptr)) : Rect{};
+    const bool buffsShown = shownBuffs.width > 1;
+    const Rect row = buffsShown ? chat.Union(shownBuffs) : chat;
+    // The feed's rows stand on its corner, as many as it shows at most.
+    const float feedFoot = local(Rect{feed->node->Position().x, feed->node->Position().y, 0, 0}).y;
+    const float feedHead =
+        feedFoot + feed->cellSize.y * feed->node->WorldScale().y / scale * UiManager::GET_ITEM_SLOT_MAX;
+
+    const auto clear = [&](float at) {
+        const float foot = at - kBannerHeight - kBannerGap;
+        const float head = at + kBannerGap;
+        const auto apart = [&](float low, float high) { return head <= low || foot >= high; };
+        return apart(row.Min().y, row.Max().y) && apart(feedFoot, feedHead);
+    };
+    if (clear(top.y)) return {top};
+    const float lowest = row.Max().y + kBannerGap + kBannerHeight;
+    const float highest = feedFoot - kBannerGap;
+    if (lowest <= highest) return {{top.x, std::clamp(top.y, lowest, highest)}};
+    if (top.y - kBannerHeight > feedFoot) return {{top.x, feedHead + kBannerGap + kBannerHeight}};
+
+    float under = chat.Min().y - kBannerGap;
+    // On some of these screens the power's banner has its place over the battle there too: under it, then.
+    if (const Ref<UiElement> power = hud.TeamPowerObj ? UiElement::Of(hud.TeamPowerObj) : nullptr) {
+        const float half = power->LocalBox().height / 2;
+        const float home = hud.teamPowerHome.y;
+        if (home - half < under && home + half > under - kBannerHeight) under = home - half - kBannerGap;
+    }
+    const Vec2 aside = PointOf(box, Lanes::Of(Lane::GuideCompleteLow).edge) + Lanes::Offset(Lane::GuideCompleteLow);
+    const float right = aside.x + kBannerWidth / 2;
+    float left = box.Min().x + kBannerGap;
+    const bool buffsBeside = buffsShown && shownBuffs.Min().y < under && shownBuffs.Max().y > under - kBannerHeight;
+    if (buffsBeside) left = std::max(left, shownBuffs.Max().x + kBannerGap);
+    const float width = std::min(kBannerWidth, right - left);
+    return {{right - width / 2, under}, width};
+}
+
+GuideBannerPlace GuideBannerPlaceOf(const UiManager& hud) {
     const Rect box = hud.GuideMissionInfoPanel->LocalBox();
     // Over the bare battle the top of the screen is the profile's, the shortcuts' and the stage's, all read at a
     // glance: the banner lies over the open field instead.
-    if (!hud.TopPopup()) return PointOf(box, Lanes::Of(Lane::GuideComplete).edge) + Lanes::Offset(Lane::GuideComplete);
+    if (!hud.TopPopup()) {
+        const Vec2 field = PointOf(box, Lanes::Of(Lane::GuideComplete).edge) + Lanes::Offset(Lane::GuideComplete);
+        return UiScreen::IsPortrait() ? KeepOffTheChat(hud, field) : GuideBannerPlace{field};
+    }
+    return {GuideBannerTop(hud)};
+}
+
+Vec2 GuideBannerTop(const UiManager& hud) {
+    if (!hud.TopPopup()) return GuideBannerPlaceOf(hud).top;
+    const Rect box = hud.GuideMissionInfoPanel->LocalBox();
     Vec2 top = PointOf(box, Pivot::Top);
     const Ref<UIFullPopup> full = UIFullPopup::Instance;
     const bool fullOpen = full && full->TopMenu && full->TopMenu->ActiveInHierarchy();
@@ -227,8 +296,22 @@ Vec2 GuideBannerTop(const UiManager& hud) {
     return top;
 }
 
+namespace {
+
+/// The banner and its label take the width of its place.
+void FitWidth(const Ref<Node>& banner, float width) {
+    const Ref<UiElement> face = UiElement::Of(banner);
+    if (!face || face->Size().x == width) return;
+    face->SetWidth(width);
+    if (const Ref<UiElement> label = UiElement::Of(banner->Find("Label"))) label->SetWidth(width - kLabelInset);
+}
+
+}  // namespace
+
 void UiManager::SlideBannerIn(Ref<Tween> slide, void (UiManager::*close)(), RoutineHandle& closing) {
-    const Vec2 top = GuideBannerTop(*this);
+    const GuideBannerPlace place = GuideBannerPlaceOf(*this);
+    const Vec2 top = place.top;
+    FitWidth(slide->node, place.width);
     TweenPosition& path = *slide->node->Get<TweenPosition>();
     path.from = {top.x, top.y + kBannerHeight / 2, 0};
     path.to = {top.x, top.y - kBannerHeight / 2, 0};
@@ -245,7 +328,9 @@ void UiManager::KeepGuideBannersInLane() {
     for (const Ref<Tween>& slide : {GuideQuestInfoTweenPos, GuideQuestCompleteObjTweenPos}) {
         if (!slide || slide->IsPlaying() || !slide->node->ActiveSelf()) continue;
         // A banner at rest follows its lane when the screen turns or the bars along the top change.
-        const Vec2 top = GuideBannerTop(*this);
+        const GuideBannerPlace place = GuideBannerPlaceOf(*this);
+        const Vec2 top = place.top;
+        FitWidth(slide->node, place.width);
         TweenPosition& path = *slide->node->Get<TweenPosition>();
         path.from = {top.x, top.y + kBannerHeight / 2, 0};
         path.to = {top.x, top.y - kBannerHeight / 2, 0};

@@ -13,6 +13,7 @@
 #include "game/foundation/util/LoadPerf.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/hud/GuideBannerTop.h"
 #include "game/ui/hud/HudHooks.h"
 #include "platform/Preferences.h"
 #include "widgets/Panel.h"
@@ -29,7 +30,7 @@ constexpr const char* kPlayTimeKey = "PLAY_TIME";
 constexpr float kGoodsSaveSeconds = 10;
 constexpr float kInstantFade = 0.01f;
 constexpr float kTopBannerMargin = 0;
-constexpr float kGuideLane = 48;  ///< The guide's banners' height and a gap.
+constexpr float kUnderGuideGap = 4;  ///< Between a guide's banner and the power's under it.
 /// Over a popup the banner shrinks to the strip above a window's title, its text kept at the smallest type size.
 constexpr float kOverPopupScale = 0.62f;
 
@@ -133,11 +134,20 @@ void UiManager::KeepTeamPowerUnderOverlays() {
     float scale = 1;
     const Ref<UiElement> band = UiElement::Of(TeamPowerObj);
     if (TopPopup() && band && GuideMissionInfoPanel) {
-        const bool guideOut = (GuideQuestInfoObj && GuideQuestInfoObj->ActiveSelf()) ||
-                              (GuideQuestCompleteObj && GuideQuestCompleteObj->ActiveSelf());
         const float top = PointOf(GuideMissionInfoPanel->LocalBox(), Pivot::Top).y - kTopBannerMargin;
         scale = kOverPopupScale;
-        place = {0, top - (guideOut ? kGuideLane : 0) - band->LocalBox().height * scale / 2, 0};
+        const float half = band->LocalBox().height * scale / 2;
+        float middle = top - half;
+        // Under a guide's banner that is out across the strip; one that came down under a window's title leaves the
+        // strip to the power's.
+        for (const Ref<Node>& guide : {GuideQuestInfoObj, GuideQuestCompleteObj}) {
+            const Ref<UiElement> shown = guide && guide->ActiveSelf() ? UiElement::Of(guide) : nullptr;
+            if (!shown) continue;
+            const float guideTop = GuideBannerTop(*this).y;
+            const float guideFoot = guideTop - shown->LocalBox().height;
+            if (guideFoot < middle + half && guideTop > middle - half) middle = guideFoot - kUnderGuideGap - half;
+        }
+        place = {0, middle, 0};
     }
     if (TeamPowerObj->LocalPosition() != place) TeamPowerObj->SetLocalPosition(place);
     if (TeamPowerObj->LocalScale() != Vec3::One * scale) TeamPowerObj->SetLocalScale(scale);

@@ -3,6 +3,7 @@
 #include "game/ui/InGameUi.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiParts.h"
+#include "game/ui/hud/GuideBannerTop.h"
 #include "game/ui/hud/HudLayout.h"
 #include "game/ui/hud/HudTitleLines.h"
 #include "widgets/Tween.h"
@@ -21,7 +22,7 @@ Piece<Sprite> Band(Under parent, std::string name, Place place) {
 
 /// A banner that waits for its slide to be set and played.
 Piece<Sprite> GuideBanner(Under panel, std::string name, Ref<Tween>& slide) {
-    const auto banner = Theme::Image(panel, std::move(name), "hud_title", {0, 0, 480, 44}).Hidden();
+    const auto banner = Theme::Image(panel, std::move(name), "hud_title", {0, 0, kGuideBannerWidth, 44}).Hidden();
     slide = banner->node->Add<TweenPosition>();
     slide->Stop();
     return banner;

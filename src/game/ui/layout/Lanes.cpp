@@ -75,6 +75,9 @@ constexpr LanePlace kPortrait[] = {
     {TowerReward, "TowerReward", Pivot::Center, {0, 292}},
     // Over the field between the feed of gains at its most rows and the chat.
     {GuideComplete, "GuideComplete", Pivot::Bottom, {0, 550}, 0, 0, 0.47F},
+    // Where a squarer screen leaves no room between the feed and the chat: under the chat, at the left of the rift's
+    // and the sleep's buttons. Its height is the chat's foot.
+    {GuideCompleteLow, "GuideCompleteLow", Pivot::Bottom, {-118, 0}},
     {SkillBar, "SkillBar", Pivot::BottomRight, {-8, 150}},
     {RollingNotice, "RollingNotice", Pivot::Top, {0, -200}},
     {StageTitle, "StageTitle", Pivot::Top, {0, -235}},

@@ -49,6 +49,7 @@ enum class Lane {
     ToastLow,          ///< Low in a tall window, above its foot.
     ToastFoot,         ///< In a tall window's foot.
     GuideComplete,     ///< "Mission complete!" over the bare battle: its top edge's middle, over the open field.
+    GuideCompleteLow,  ///< "Mission complete!" under the chat of a squarer upright screen, left of the rift: its x.
     TowerReward,       ///< The tower's reward panel: its top edge, from the middle of the screen.
     // Where the upright layout (PortraitHudLayout) lines up the blocks that it moves: an edge of the block's bounds.
     SkillBar,       ///< The skills and the battle's buttons: right and bottom edges.

@@ -375,6 +375,11 @@ void PortraitHudLayout::PlaceBlocks() {
     PlaceChat();
 }
 
+Rect PortraitHudLayout::ChatStrip() {
+    const Ref<Node> strip = ChatManager::Instance ? ChatManager::Instance->ChatBgCloseObj : nullptr;
+    return strip ? WidgetBounds(strip, nullptr, Search::All) : Rect{};
+}
+
 // The chat stands on the skills' block, right of the hot times' icons.
 void PortraitHudLayout::PlaceChat() {
     const Ref<UiManager> hud = UiManager::Instance;

@@ -18,6 +18,10 @@ public:
     /// While the sleep screen covers the HUD, nothing sees where its blocks are.
     static void PlaceAfterCover();
 
+    /// The collapsed chat's strip, shown or not, in world space; empty where there is no chat. Upright the HUD stands
+    /// the chat on the skills' block, and the feed of gains above it.
+    static Rect ChatStrip();
+
     /// How far right of their designed place the boss's bars are, and how large their health bar is.
     struct BossAside {
         float shift = 0;

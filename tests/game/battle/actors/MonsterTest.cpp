@@ -170,6 +170,10 @@ TEST_F(MonsterTest, AKillPaysOnceAndTheBodyComesBackClean) {
     const auto monster = AddMonster({5, 0, 0});
     const Ref<SkinnedMeshRenderer> body = monster->bodyRenderer;
     const MaterialPtr skin = body->SharedMaterial();
+    // A prop on a part that is hidden is hidden by the death as well, and shown again with the body.
+    const Ref<Node> stowed = monster->node->AddChild("Stowed");
+    const Ref<MeshRenderer> prop = stowed->Add<MeshRenderer>();
+    stowed->SetActive(false);
     Kill(monster);
     Kill(monster);
     EXPECT_NEAR(static_cast<double>(Account().Gold - gold), Stage().MonsterGold, 2);
@@ -181,6 +185,9 @@ TEST_F(MonsterTest, AKillPaysOnceAndTheBodyComesBackClean) {
     EXPECT_TRUE(monster->MonsterCoin->GetInChildren<ParticleRenderer>()->IsActiveAndEnabled());
 
     ASSERT_TRUE(RunUntil([&] { return body->SharedMaterial()->values.dissolve > 0.2f; }));
+    EXPECT_FALSE(monster->node->GetInChildren<BlobShadow>()->Enabled());
+    EXPECT_FALSE(prop->Enabled());
+    EXPECT_TRUE(body->Enabled());
     ASSERT_TRUE(RunUntil([&] { return monster->isAlreadyDestroy; }));
     EXPECT_EQ(body->SharedMaterial(), skin);
 
@@ -191,6 +198,7 @@ TEST_F(MonsterTest, AKillPaysOnceAndTheBodyComesBackClean) {
     EXPECT_FALSE(monster->MonsterCoin->ActiveSelf());
     EXPECT_FALSE(monster->node->Get<MonsterDissolveEffect>());
     EXPECT_TRUE(monster->node->GetInChildren<BlobShadow>()->Enabled());
+    EXPECT_TRUE(prop->Enabled());
 }
 
 TEST_F(MonsterTest, AShellReusedDuringItsDeathDelayIsNotTakenBackAgain) {

@@ -128,6 +128,8 @@ TEST_F(UICharInfoTest, ShowsTheHeroAndItsDetailedStats) {
     EXPECT_EQ(Info().MainTabObj->Find<Label>("Tab0/Label")->PlainText(), "Hero");
     Tap("Auto Equip");
     EXPECT_EQ(Info().MoveSpdValueTxt->Text(), "100%");
+    // Critical damage is an amount added to a critical blow, not a share: no percent sign.
+    EXPECT_THAT(Info().CriDmgValueTxt->Text(), ::testing::MatchesRegex("[0-9,]+"));
     Tap("Detailed Stats");
     Shot("character_hero");
     EXPECT_TRUE(Info().AddAbilityGrid->node->Find("DetailStatSlot_Extra_5"));

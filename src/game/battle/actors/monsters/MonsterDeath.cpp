@@ -1,5 +1,6 @@
-#include <typeindex>
-#include <unordered_map>
+#include <array>
+#include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/animation/ClipPlayer.h"
@@ -223,15 +224,67 @@ void MonsterControl::WaitCallDestoryMonster() {
 
 namespace {
 
-/// Shadows and props, which cannot dissolve. Particles are spared, or the coins would never be seen.
-void ShowRigidParts(const std::vector<Ref<Renderer>>& renderers, bool visible) {
-    // Asked of every renderer of every monster that dies or comes back, and the answer is its class's: kept by class.
-    static std::unordered_map<std::type_index, bool> rigidClasses;
-    for (const Ref<Renderer>& renderer : renderers) {
-        const Renderer& part = *renderer;
-        const auto [answer, isNew] = rigidClasses.try_emplace(typeid(part));
-        if (isNew) answer->second = !renderer.As<SkinnedMeshRenderer>() && !renderer.As<ParticleRenderer>();
-        if (answer->second) renderer->SetEnabled(visible);
+/// What a death does with a part of the monster, which its component's class alone decides.
+enum class PartKind : std::uint8_t { None, Rigid, Skin, Effect };
+
+/// The kinds of the classes of components met on monsters, asked once a class and remembered. A monster's tree holds
+/// a few dozen renderers among its bones and effects, and a death reads each of them twice.
+class PartKinds {
+public:
+    PartKind Of(const Component& component) {
+        const std::type_info* type = &typeid(component);
+        Answer& answer = answers[PlaceOf(type)];
+        if (answer.type != type) answer = {type, Ask(component)};
+        return answer.kind;
+    }
+
+private:
+    struct Answer {
+        const std::type_info* type = nullptr;
+        PartKind kind = PartKind::None;
+    };
+    static constexpr int kPlaceBits = 8;
+
+    static PartKind Ask(const Component& component) {
+        // Shadows and props cannot dissolve. Particles are spared, or the coins would never be seen.
+        if (!dynamic_cast<const Renderer*>(&component)) return PartKind::None;
+        if (dynamic_cast<const SkinnedMeshRenderer*>(&component)) return PartKind::Skin;
+        return dynamic_cast<const ParticleRenderer*>(&component) ? PartKind::Effect : PartKind::Rigid;
+    }
+    static std::size_t PlaceOf(const std::type_info* type) {
+        constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15;
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) * kSpread) >> (64 - kPlaceBits));
+    }
+
+    std::array<Answer, std::size_t{1} << kPlaceBits> answers{};
+};
+
+/// Main thread only, as the nodes are.
+constinit PartKinds partKinds;
+
+struct Part {
+    Ref<Renderer> renderer;
+    PartKind kind;
+};
+
+/// Every renderer of the tree, inactive ones too, depth first: what `GetAllInChildren<Renderer>` finds.
+void CollectParts(const Node& top, std::vector<Part>& parts) {
+    for (Component* component : top.ComponentsInPlace()) {
+        const PartKind kind = partKinds.Of(*component);
+        if (kind != PartKind::None) parts.push_back({static_cast<Renderer*>(component), kind});
+    }
+    for (const Node* child : top.ChildrenInPlace()) CollectParts(*child, parts);
+}
+
+std::vector<Part> PartsOf(const Node& top) {
+    std::vector<Part> parts;
+    CollectParts(top, parts);
+    return parts;
+}
+
+void ShowRigidParts(const std::vector<Part>& parts, bool visible) {
+    for (const Part& part : parts) {
+        if (part.kind == PartKind::Rigid) part.renderer->SetEnabled(visible);
     }
 }
 
@@ -241,12 +294,14 @@ void MonsterControl::StartDeathDissolve(float totalTime) {
     // The monster's tree is walked once at its death, for the rigid parts and the skins alike: most of a kill's reads
     // are that walk's, over every bone. A skin is one of its renderers that is still on the monster once the glow has
     // gone, as a walk after it would find.
-    const std::vector<Ref<Renderer>> renderers = node->GetAllInChildren<Renderer>();
-    ShowRigidParts(renderers, false);
+    const std::vector<Part> parts = PartsOf(*node);
+    ShowRigidParts(parts, false);
     SetShown(TreasureGoblinGlowEffect, false);
     std::vector<Ref<Renderer>> skins;
-    for (const Ref<Renderer>& renderer : renderers) {
-        if (renderer.As<SkinnedMeshRenderer>() && renderer->node->IsWithin(node)) skins.push_back(renderer);
+    for (const Part& part : parts) {
+        if (part.kind == PartKind::Skin && part.renderer && part.renderer->node->IsWithin(node)) {
+            skins.push_back(part.renderer);
+        }
     }
     if (skins.empty()) return;
     node->GetOrAdd<MonsterDissolveEffect>()->StartDissolve(std::move(skins), kDissolveDelay * totalTime,
@@ -254,7 +309,7 @@ void MonsterControl::StartDeathDissolve(float totalTime) {
 }
 
 void MonsterControl::SetRigidPartsVisible(bool visible) {
-    ShowRigidParts(node->GetAllInChildren<Renderer>(), visible);
+    ShowRigidParts(PartsOf(*node), visible);
 }
 
 }  // namespace vorlane

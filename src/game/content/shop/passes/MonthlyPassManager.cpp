@@ -286,8 +286,7 @@ void MonthlyPassManager::RefreshCache() {
 }
 
 double MonthlyPassManager::Percent(BUFF_STAT stat, Ref<ObjectControl> target) {
-    if (!target) return 0;
-    if (stat != BUFF_STAT::ATTACK && stat != BUFF_STAT::GOLD && stat != BUFF_STAT::GET_PURIFICATION_STONE) return 0;
+    if (!target || !Raises(stat)) return 0;
     RefreshCache();
     if (!S().buffOn) return 0;
 

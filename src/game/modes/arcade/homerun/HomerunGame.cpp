@@ -327,16 +327,16 @@ void HomerunGame::SamplePitcher(float clock) {
     const float a = attackReleaseTime * clock / PitchRelease;
     const float attackLength = pitcherAnimation->Length("pitch_atk");
     for (ClipState& state : pitcherAnimation->States()) {
-        state.enabled = false;
+        pitcherAnimation->SetStateEnabled(state, false);
         state.weight = 0;
     }
     if (ClipState* attack = pitcherAnimation->State("pitch_atk"); attack && a <= attackLength) {
-        attack->enabled = true;
+        pitcherAnimation->SetStateEnabled(*attack, true);
         attack->weight = 1;
         attack->speed = 0;
         attack->time = a;
     } else if (ClipState* idle = pitcherAnimation->State("pitch_idle")) {
-        idle->enabled = true;
+        pitcherAnimation->SetStateEnabled(*idle, true);
         idle->weight = 1;
         idle->speed = 0;
         idle->time = std::fmod(a - attackLength, std::max(pitcherAnimation->Length("pitch_idle"), 0.01f));
@@ -424,8 +424,9 @@ void HomerunGame::SampleSwing(float dt) {
         ClipState* attack = batterAnimation->State("mini_atk");
         ClipState* idle = batterAnimation->State("mini_idle");
         if (attack && idle) {
-            for (ClipState& state : batterAnimation->States()) state.enabled = false;
-            attack->enabled = idle->enabled = true;
+            for (ClipState& state : batterAnimation->States()) batterAnimation->SetStateEnabled(state, false);
+            batterAnimation->SetStateEnabled(*attack, true);
+            batterAnimation->SetStateEnabled(*idle, true);
             attack->speed = idle->speed = 0;
             attack->weight = attackWeight;
             attack->time = std::min(frame, attack->Length());
