@@ -309,6 +309,29 @@ bool DrawList2D::Hides(const Box2D& box) const {
     });
 }
 
+void DrawList2D::OpaqueBefore(std::size_t beforeBatch, std::vector<Box2D>& boxes) const {
+    Sort();
+    boxes.clear();
+    const auto inLayer = [&](const Shape& shape) { return shape.batch < beforeBatch && !shape.over; };
+    // A shape painted over the copy may hide a part of one of the layer's, which then leaves that part out of the
+    // layer: the opaque parts that one meets are not counted.
+    overBounds.clear();
+    for (const Shape& shape : shapes) {
+        if (!inLayer(shape)) overBounds.push_back(shape.bounds);
+    }
+    const auto meets = [](const Box2D& a, const Box2D& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    for (const Hiding& hiding : hidings) {
+        bool held = true;
+        for (std::uint32_t shape = hiding.first; shape <= hiding.last && held; ++shape) {
+            held = inLayer(shapes[shape]) && !shapes[shape].hidden;
+        }
+        if (held && std::ranges::none_of(overBounds, [&](const Box2D& over) { return meets(over, hiding.box); }))
+            boxes.push_back(hiding.box);
+    }
+}
+
 bool DrawList2D::EndsInVeil(const Box2D& box) const {
     Sort();
     if (batches.empty()) return false;

@@ -103,6 +103,10 @@ public:
     /// Whether one shape, or slices of one picture, paint all of `box` opaquely, so that nothing under the list shows
     /// there.
     bool Hides(const Box2D& box) const;
+    /// Into `boxes`, the parts that shapes of the batches before `beforeBatch` paint opaquely, each shape wholly within
+    /// the layer that those batches are painted into (none of it painted over the layer's copy): there the layer holds
+    /// full alpha, whatever lies over it.
+    void OpaqueBefore(std::size_t beforeBatch, std::vector<Box2D>& boxes) const;
     /// Whether the last batch holds a shape that covers all of `box`, as a veil fading over the whole screen does:
     /// every tile of a layer that held it would change with it.
     bool EndsInVeil(const Box2D& box) const;
@@ -198,6 +202,8 @@ private:
     /// Where the shapes of a group and those that meet them lie.
     mutable Cover overReach;
     mutable std::vector<std::uint32_t> overShapes;
+    /// The bounds of the shapes that `OpaqueBefore` finds outside the layer.
+    mutable std::vector<Box2D> overBounds;
     /// The shapes' corners, then those of the pieces that are drawn in place of the shapes that were cut.
     mutable std::vector<PackedVertex> vertices;
     std::uint32_t shapeVertices = 0;

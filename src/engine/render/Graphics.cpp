@@ -108,6 +108,8 @@ private:
     /// What glows in the picture, from 0 to 1 with y up, and the parts that between them hold it.
     Rect glowing;
     std::vector<Rect> glowParts;
+    /// Where the layer is opaque, in pixels from the bottom left.
+    std::vector<Box2D> opaque;
     int width = 0;
     int height = 0;
 };
@@ -266,10 +268,13 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
     }
     BindScreen();
     if (onlyChanged) CopyAreas(overlay.ChangedAreas());
+    // Where the layer's own shapes paint opaquely, as a window does, nothing under them shows.
+    opaque.clear();
+    if (laid && !leftOut) list.OpaqueBefore(over, opaque);
     post.Compose(leftOut ? nullptr : drawn, bloom ? glowing : Rect{}, bloom ? glowParts : std::span<const Rect>(),
                  laid ? &overlay.Layer() : nullptr, veil, width, height, statistics,
                  onlyChanged ? std::span<const Box2D>(copied) : std::span<const Box2D>(), overlay.HeldAreas(),
-                 overlay.BareAreas(), overlay.PlainAreas(), overlay.PlainColor());
+                 overlay.BareAreas(), overlay.PlainAreas(), overlay.PlainColor(), opaque);
     screenHolds = bare;
     laidShown = laid;
     if (laid) overlay.DrawOver(list, veil ? list.Batches().size() : over, width, height, statistics);

@@ -43,6 +43,8 @@ struct FrameStatistics {
     int plainPixels = 0;
     /// Those of them that the halo of the bloom was added to.
     int haloPixels = 0;
+    /// Those of them where the layer is opaque, which the copy took from it alone.
+    int opaquePixels = 0;
 };
 
 /// The OpenGL ES 3 device, and the drawing of whole frames with it. Until one is opened nothing is drawn, and

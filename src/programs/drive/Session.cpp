@@ -167,6 +167,7 @@ Json Session::TakeStatistics() {
                          {"triangles", Graphics::Statistics().triangles},
                          {"plainPixels", Graphics::Statistics().plainPixels},
                          {"haloPixels", Graphics::Statistics().haloPixels},
+                         {"opaquePixels", Graphics::Statistics().opaquePixels},
                          {"rssMb", RoundHalfEven(ResidentMegabytes(), 1)}});
 }
 

@@ -276,5 +276,48 @@ TEST(DrawList2D, LeavesOutWhatALaterOpaquePartHidesWhole) {
     for (const int seen : {4, 5, 6, 7, 8, 9, 10}) EXPECT_TRUE(shown(seen)) << seen;
 }
 
+// The layer's opaque parts are those of shapes painted into it, before the batch given and none of them over the
+// layer's copy: a moving shape over a panel keeps the panel out, since it leaves out what it hides of it.
+TEST(DrawList2D, FindsWhereTheLayerIsOpaqueOnlyFromShapesPaintedIntoIt) {
+    const Texture atlas(64, 64);
+    const Paint2D picture{&atlas};
+    const Box2D panel{{100, 100}, {400, 300}}, window{{500, 100}, {900, 500}}, middle{{520, 120}, {880, 480}};
+    struct Case {
+        const char* what;
+        std::function<void(DrawList2D&)> more;
+        std::size_t before;
+        std::vector<Box2D> opaque;
+    };
+    const std::vector<Case> cases{
+        {"a plain panel and a window's opaque middle", {}, SIZE_MAX, {panel, middle}},
+        {"a translucent shape over them changes nothing",
+         [&](DrawList2D& list) { list.AddRect({}, {{350, 250}, {600, 400}}, {}, Numbered(3, 128)); },
+         SIZE_MAX,
+         {panel, middle}},
+        {"the window's batch painted over the copy", {}, 1, {panel}},
+        {"a moving shape over the window",
+         [&](DrawList2D& list) {
+             list.SetMoving(true);
+             list.AddRect({}, {{600, 200}, {640, 240}}, {}, Numbered(3));
+             list.SetMoving(false);
+         },
+         SIZE_MAX,
+         {panel}},
+    };
+    for (const Case& c : cases) {
+        DrawList2D list;
+        list.AddRect({}, panel, {}, Numbered(1));
+        list.AddRect(picture, window, {}, Numbered(2), middle);
+        if (c.more) c.more(list);
+        std::vector<Box2D> opaque;
+        list.OpaqueBefore(c.before, opaque);
+        ASSERT_EQ(opaque.size(), c.opaque.size()) << c.what;
+        for (std::size_t i = 0; i < opaque.size(); ++i) {
+            EXPECT_EQ(opaque[i].min, c.opaque[i].min) << c.what;
+            EXPECT_EQ(opaque[i].max, c.opaque[i].max) << c.what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vorlane

@@ -680,6 +680,52 @@ TEST_F(GraphicsTest, TheHaloIsAddedOnlyNearEachOfThingsThatGlowApart) {
     }
 }
 
+// Where the layer is opaque, as under a window, the copy takes the layer alone, over whole cells within it: the screen
+// shows what laying the layer over the picture and the halo shows. A glowing square under an opaque panel that lies
+// apart from the screen's middle, with a translucent shape over a corner of the panel; the screen beyond the panel as
+// without it, and within it the same whatever lies under it.
+TEST_F(GraphicsTest, WhereTheLayerIsOpaqueTheCopyTakesItAloneWithTheSamePixels) {
+    camera->node->Add<Bloom>()->intensity = 40;
+    const Ref<MeshRenderer> square = Show(Plain(Color::Red), {-1, 1, 0});
+    bool shown = false;
+    constexpr Box2D kPanel{{100, 260}, {421, 530}};
+    Graphics::SetOverlay([&](DrawList2D& list) {
+        if (!shown) return;
+        list.AddRect({}, kPanel, {}, Color32(20, 40, 60, 255));
+        list.AddRect({}, {{380, 490}, {470, 560}}, {}, Color32(250, 250, 250, 128));
+    });
+    constexpr int kHigh = 576;
+    const auto frame = [&](bool withPanel) {
+        shown = withPanel;
+        Graphics::DrawFrame(kHigh, kHigh);
+        return Graphics::Capture();
+    };
+    const TexturePtr bare = frame(false);
+    EXPECT_EQ(Graphics::Statistics().opaquePixels, 0);
+    const TexturePtr panel = frame(true);
+    // The whole cells of 32 pixels within the panel.
+    EXPECT_EQ(Graphics::Statistics().opaquePixels, (416 - 128) * (512 - 288));
+    square->node->SetPosition({1, -1, 0});
+    const TexturePtr moved = frame(true);
+    const auto within = [](const Box2D& box, int x, int y) {
+        return x >= box.min.x && x < box.max.x && y >= box.min.y && y < box.max.y;
+    };
+    int lit = 0;
+    for (int y = 0; y < kHigh; ++y) {
+        for (int x = 0; x < kHigh; ++x) {
+            // Captures count rows from the bottom, as the list does.
+            if (within(kPanel, x, y)) {
+                ASSERT_EQ(panel->GetPixel(x, y), moved->GetPixel(x, y)) << x << ", " << y;
+                lit += bare->GetPixel(x, y).r > 200;
+            } else if (!within({{380, 490}, {470, 560}}, x, y)) {
+                ASSERT_EQ(panel->GetPixel(x, y), bare->GetPixel(x, y)) << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_GT(lit, 1000) << "the square lies under the panel";
+    EXPECT_EQ(panel->GetPixel(200, 400), Color32(20, 40, 60, 255));
+}
+
 // Read back, the halo is added only in the cells whose reads of it find light: a veil that glows but adds nothing
 // marks the whole screen as glowing, and the halo is added only near what does glow, with the pixels of adding it
 // everywhere. Two glowing corners of a screen of a battle's height, one of them under a translucent shape of the

@@ -195,7 +195,7 @@ void PostPass::Compose(const RenderTarget* picture, const Rect& glowing, std::sp
                        const RenderTarget* layer, const std::optional<Color>& veil, int width, int height,
                        FrameStatistics& statistics, std::span<const Box2D> only, std::span<const Box2D> held,
                        std::span<const Box2D> bare, std::span<const Box2D> plain,
-                       const std::optional<Color>& plainColor) {
+                       const std::optional<Color>& plainColor, std::span<const Box2D> opaque) {
     statistics.copiedPixels = width * height;
     statistics.haloPixels = 0;
     if (!picture && !only.empty()) {
@@ -231,7 +231,29 @@ void PostPass::Compose(const RenderTarget* picture, const Rect& glowing, std::sp
     // over what the screen holds, which is never beyond white, a clear pixel leaves it as it is. Where it holds the
     // same levels in every pixel of a tile, as a dimmer over the whole screen leaves it, the copy lays those levels as
     // it would lay the layer's texel.
-    const Rect part = reach.IsEmpty() ? Rect{} : Within(reach, width, height);
+    const Rect haloPart = reach.IsEmpty() ? Rect{} : Within(reach, width, height);
+    // Where the layer is opaque, as under a window, the picture and the halo do not show: the copy takes the layer's
+    // texel alone, which is what laying it over them gives. Those parts are drawn by whole cells with the halo's.
+    opaqueCells.clear();
+    Rect opaqueBounds;
+    for (const Box2D& box : layer ? opaque : std::span<const Box2D>()) {
+        const auto inner = [](float low, float high, int size) {
+            const int first = static_cast<int>(std::ceil(std::max(low, 0.0f) / kCell)) * kCell;
+            const int last =
+                high >= static_cast<float>(size) ? size : static_cast<int>(std::floor(high / kCell)) * kCell;
+            return std::pair(first, last);
+        };
+        const auto [left, right] = inner(box.min.x, box.max.x, width);
+        const auto [bottom, top] = inner(box.min.y, box.max.y, height);
+        if (left >= right || bottom >= top) continue;
+        const Rect cells = Rect::FromCorners({static_cast<float>(left), static_cast<float>(bottom)},
+                                             {static_cast<float>(right), static_cast<float>(top)});
+        opaqueCells.push_back({cells.Min(), cells.Max()});
+        opaqueBounds = opaqueBounds.IsEmpty() ? cells : opaqueBounds.Union(cells);
+    }
+    const Rect part = haloPart.IsEmpty()       ? opaqueBounds
+                      : opaqueBounds.IsEmpty() ? haloPart
+                                               : haloPart.Union(opaqueBounds);
     const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
     const Box2D whole{{0, 0}, screen.Max()};
     const std::span<const Box2D> laid = layer && plainColor ? plain : std::span<const Box2D>();
@@ -262,20 +284,27 @@ void PostPass::Compose(const RenderTarget* picture, const Rect& glowing, std::sp
 
     // Within the reach of all that glows, the halo is added only in the cells that some glowing part's reach meets:
     // things that glow apart leave much between them that no halo reaches.
-    halo.BindColor(1);
-    SortIntoCells(width, height, kPictureAlone, {{read, layer ? kWithLayer : kPictureAlone}, {laid, kWithPlain}}, part,
-                  glowParts.empty() ? std::span<const Rect>(&glowing, 1) : glowParts, SizeOf(*picture));
-    constexpr std::array<std::uint8_t, 6> kKinds{
-        kPictureAlone, kWithLayer, kWithPlain, kWithHalo, kWithHalo | kWithLayer, kWithHalo | kWithPlain};
+    if (!haloPart.IsEmpty()) halo.BindColor(1);
+    const std::span<const Rect> glowingParts = haloPart.IsEmpty()  ? std::span<const Rect>()
+                                               : glowParts.empty() ? std::span<const Rect>(&glowing, 1)
+                                                                   : glowParts;
+    SortIntoCells(width, height, kPictureAlone,
+                  {{read, layer ? kWithLayer : kPictureAlone}, {laid, kWithPlain}, {opaqueCells, kLayerAlone}}, part,
+                  glowingParts, SizeOf(*picture));
+    constexpr std::array<std::uint8_t, 7> kKinds{
+        kPictureAlone, kWithLayer, kWithPlain, kWithHalo, kWithHalo | kWithLayer, kWithHalo | kWithPlain, kLayerAlone};
     for (const std::uint8_t kind : kKinds) {
         const bool withHalo = (kind & kWithHalo) != 0;
-        const unsigned bits = (withHalo ? kAddBloom : kCopy) | ((kind & kWithLayer) != 0 ? over : 0U);
+        const unsigned bits = kind == kLayerAlone
+                                  ? kNoPicture | kLayer
+                                  : (withHalo ? kAddBloom : kCopy) | ((kind & kWithLayer) != 0 ? over : 0U);
         bool used = false;
         for (const auto& [box, boxKind] : cellAreas) {
             if (boxKind != kind) continue;
             if (!std::exchange(used, true)) (kind & kWithPlain) != 0 ? useLaid(bits) : use(bits);
             const Rect area = areaOf(box);
             if (withHalo) statistics.haloPixels += RoundToInt(area.width * area.height);
+            if (kind == kLayerAlone) statistics.opaquePixels += RoundToInt(area.width * area.height);
             Scissor(area);
             Cover(statistics);
         }
@@ -346,6 +375,9 @@ void PostPass::SortIntoCells(int width, int height, std::uint8_t elsewhere, std:
              pixel(high.y, height, true) + 1, kWithHalo);
     }
 
+    for (std::uint8_t& kind : cellKinds) {
+        if ((kind & kLayerAlone) != 0) kind = kLayerAlone;
+    }
     // Where the halo was read back, the cells whose reads of it find only black are left without it.
     if (haloKnown) {
         for (std::ptrdiff_t row = 0; row < rows; ++row) {

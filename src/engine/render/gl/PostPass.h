@@ -35,11 +35,13 @@ public:
     /// `held` ones), it is read only within the held ones: elsewhere it is clear and changes nothing.
     /// Without a picture, the layer is laid over black, and only within `only` (whole pixels from the bottom left)
     /// where that is not empty. A `veil`, a colour multiplied by its alpha, is laid over all.
+    /// Where the layer is `opaque` (parts of the screen from the bottom left where it holds full alpha), it is all
+    /// that shows, and the copy takes it alone.
     void Compose(const RenderTarget* picture, const Rect& glowing, std::span<const Rect> glowParts,
                  const RenderTarget* layer, const std::optional<Color>& veil, int width, int height,
                  FrameStatistics& statistics, std::span<const Box2D> only = {}, std::span<const Box2D> held = {},
                  std::span<const Box2D> bare = {}, std::span<const Box2D> plain = {},
-                 const std::optional<Color>& plainColor = std::nullopt);
+                 const std::optional<Color>& plainColor = std::nullopt, std::span<const Box2D> opaque = {});
 
 private:
     /// The side of the cells by which the copy tells where the halo is added, in pixels of the screen.
@@ -51,6 +53,8 @@ private:
         kWithLayer = 1,
         kWithPlain = 2,
         kWithHalo = 4,
+        /// The layer alone, where it is opaque over all the cell: whatever else the cell is marked with.
+        kLayerAlone = 8,
         kMerged = 0xff,
     };
     /// Areas of the screen (whole pixels from the bottom left) and what the copy lays over the picture in them.
@@ -102,6 +106,8 @@ private:
     std::vector<std::uint8_t> haloBytes;
     std::vector<int> litSums;
     std::vector<std::pair<Box2D, std::uint8_t>> cellAreas;
+    /// The whole cells within the layer's opaque parts, for `Compose`.
+    std::vector<Box2D> opaqueCells;
 };
 
 }  // namespace vorlane::gl
