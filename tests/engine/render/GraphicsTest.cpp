@@ -686,13 +686,14 @@ TEST_F(GraphicsTest, TheHaloIsAddedOnlyNearEachOfThingsThatGlowApart) {
 // without it, and within it the same whatever lies under it.
 TEST_F(GraphicsTest, WhereTheLayerIsOpaqueTheCopyTakesItAloneWithTheSamePixels) {
     camera->node->Add<Bloom>()->intensity = 40;
-    const Ref<MeshRenderer> square = Show(Plain(Color::Red), {-1, 1, 0});
+    const Ref<MeshRenderer> square = Show(Plain(Color::Red));
     bool shown = false;
     constexpr Box2D kPanel{{100, 260}, {421, 530}};
+    constexpr Box2D kOverPanel{{380, 490}, {470, 560}};
     Graphics::SetOverlay([&](DrawList2D& list) {
         if (!shown) return;
         list.AddRect({}, kPanel, {}, Color32(20, 40, 60, 255));
-        list.AddRect({}, {{380, 490}, {470, 560}}, {}, Color32(250, 250, 250, 128));
+        list.AddRect({}, kOverPanel, {}, Color32(250, 250, 250, 128));
     });
     constexpr int kHigh = 576;
     const auto frame = [&](bool withPanel) {
@@ -700,30 +701,35 @@ TEST_F(GraphicsTest, WhereTheLayerIsOpaqueTheCopyTakesItAloneWithTheSamePixels) 
         Graphics::DrawFrame(kHigh, kHigh);
         return Graphics::Capture();
     };
-    const TexturePtr bare = frame(false);
-    EXPECT_EQ(Graphics::Statistics().opaquePixels, 0);
-    const TexturePtr panel = frame(true);
-    // The whole cells of 32 pixels within the panel.
-    EXPECT_EQ(Graphics::Statistics().opaquePixels, (416 - 128) * (512 - 288));
-    square->node->SetPosition({1, -1, 0});
-    const TexturePtr moved = frame(true);
     const auto within = [](const Box2D& box, int x, int y) {
         return x >= box.min.x && x < box.max.x && y >= box.min.y && y < box.max.y;
     };
-    int lit = 0;
-    for (int y = 0; y < kHigh; ++y) {
-        for (int x = 0; x < kHigh; ++x) {
-            // Captures count rows from the bottom, as the list does.
-            if (within(kPanel, x, y)) {
-                ASSERT_EQ(panel->GetPixel(x, y), moved->GetPixel(x, y)) << x << ", " << y;
-                lit += bare->GetPixel(x, y).r > 200;
-            } else if (!within({{380, 490}, {470, 560}}, x, y)) {
-                ASSERT_EQ(panel->GetPixel(x, y), bare->GetPixel(x, y)) << x << ", " << y;
+    // With the bloom, and without it, as at the lightest level.
+    for (const bool bloom : {true, false}) {
+        camera->postProcessing = bloom;
+        square->node->SetPosition({-1, 1, 0});
+        const TexturePtr bare = frame(false);
+        EXPECT_EQ(Graphics::Statistics().opaquePixels, 0);
+        const TexturePtr panel = frame(true);
+        // The whole cells of 32 pixels within the panel.
+        EXPECT_EQ(Graphics::Statistics().opaquePixels, (416 - 128) * (512 - 288));
+        square->node->SetPosition({1, -1, 0});
+        const TexturePtr moved = frame(true);
+        int lit = 0;
+        for (int y = 0; y < kHigh; ++y) {
+            for (int x = 0; x < kHigh; ++x) {
+                // Captures count rows from the bottom, as the list does.
+                if (within(kPanel, x, y)) {
+                    ASSERT_EQ(panel->GetPixel(x, y), moved->GetPixel(x, y)) << bloom << ": " << x << ", " << y;
+                    lit += bare->GetPixel(x, y).r > 200;
+                } else if (!within(kOverPanel, x, y)) {
+                    ASSERT_EQ(panel->GetPixel(x, y), bare->GetPixel(x, y)) << bloom << ": " << x << ", " << y;
+                }
             }
         }
+        EXPECT_GT(lit, 1000) << "the square lies under the panel";
+        EXPECT_EQ(panel->GetPixel(200, 400), Color32(20, 40, 60, 255));
     }
-    EXPECT_GT(lit, 1000) << "the square lies under the panel";
-    EXPECT_EQ(panel->GetPixel(200, 400), Color32(20, 40, 60, 255));
 }
 
 // Read back, the halo is added only in the cells whose reads of it find light: a veil that glows but adds nothing
