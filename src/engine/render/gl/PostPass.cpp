@@ -245,7 +245,7 @@ void PostPass::Compose(const RenderTarget* picture, const Rect& glowing, std::sp
         };
         const auto [left, right] = inner(box.min.x, box.max.x, width);
         const auto [bottom, top] = inner(box.min.y, box.max.y, height);
-        if (left >= right || bottom >= top) continue;
+        if (left >= right || bottom >= top || (right - left) * (top - bottom) < kLeastOpaque) continue;
         const Rect cells = Rect::FromCorners({static_cast<float>(left), static_cast<float>(bottom)},
                                              {static_cast<float>(right), static_cast<float>(top)});
         opaqueCells.push_back({cells.Min(), cells.Max()});

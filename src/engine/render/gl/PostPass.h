@@ -46,6 +46,9 @@ public:
 private:
     /// The side of the cells by which the copy tells where the halo is added, in pixels of the screen.
     static constexpr int kCell = 32;
+    /// The fewest pixels of whole cells within one of the layer's opaque parts that the copy takes alone: a smaller
+    /// part spares fewer pixels than its draws cost.
+    static constexpr int kLeastOpaque = kCell * kCell * 8;
     /// What the copy lays over the picture in a cell: nothing, the layer read, or the one plain colour that the layer
     /// holds there; and whether it adds the halo.
     enum CellKind : std::uint8_t {
