@@ -1,7 +1,6 @@
 #include "engine/physics/Collider.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "engine/internal/Roster.h"
 #include "engine/physics/Shape.h"
@@ -36,16 +35,26 @@ const Body* Collider::BodyHere() const {
 const Collider::Placed& Collider::WorldPlacement() const {
     const int owner = node->InstanceId();
     const std::uint32_t placement = node->PlacementVersion();
-    // By the bits, as the shape is made of them.
-    const auto inputs = std::bit_cast<std::array<std::uint32_t, 6>>(std::array{center, Dimensions()});
-    if (owner != remembered.node || placement != remembered.placement || inputs != remembered.inputs) {
+    if (owner != remembered.node || placement != remembered.placement || shapeVersion != remembered.shape) {
         remembered.placed.shape = ShapeInWorld();
         remembered.placed.bounds = remembered.placed.shape.WorldBounds();
         remembered.node = owner;
         remembered.placement = placement;
-        remembered.inputs = inputs;
+        remembered.shape = shapeVersion;
     }
     return remembered.placed;
+}
+
+void Collider::SetCenter(Vec3 value) {
+    SetShapeInput(center.x, value.x);
+    SetShapeInput(center.y, value.y);
+    SetShapeInput(center.z, value.z);
+}
+
+void Collider::SetTrigger(bool value) {
+    if (value == isTrigger) return;
+    isTrigger = value;
+    ++triggerChanges;
 }
 
 void Collider::OnEnable() {
@@ -57,19 +66,19 @@ void Collider::OnDisable() {
 }
 
 Shape BoxCollider::ShapeInWorld() const {
-    return {node->PointToWorld(center), node->Rotation(), size.Abs() * AxisLengths(*node) / 2, 0};
+    return {node->PointToWorld(Center()), node->Rotation(), size.Abs() * AxisLengths(*node) / 2, 0};
 }
 
 Shape SphereCollider::ShapeInWorld() const {
     const Vec3 scale = AxisLengths(*node);
-    return {node->PointToWorld(center), Quat::Identity, Vec3::Zero, radius * std::max({scale.x, scale.y, scale.z})};
+    return {node->PointToWorld(Center()), Quat::Identity, Vec3::Zero, radius * std::max({scale.x, scale.y, scale.z})};
 }
 
 Shape CapsuleCollider::ShapeInWorld() const {
     const Vec3 scale = AxisLengths(*node);
     const float worldRadius = radius * std::max(scale.x, scale.z);
     const float halfSpine = std::max(height * scale.y / 2 - worldRadius, 0.0F);
-    return {node->PointToWorld(center), node->Rotation(), {0, halfSpine, 0}, worldRadius};
+    return {node->PointToWorld(Center()), node->Rotation(), {0, halfSpine, 0}, worldRadius};
 }
 
 }  // namespace vorlane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "engine/Component.h"
@@ -21,9 +22,18 @@ public:
         Bounds bounds;  ///< The shape's box.
     };
 
-    Vec3 center;
+    /// In the node's own units.
+    Vec3 Center() const { return center; }
+    void SetCenter(Vec3 value);
     /// A trigger blocks no body, and casts can be told to pass through it.
-    bool isTrigger = false;
+    bool IsTrigger() const { return isTrigger; }
+    void SetTrigger(bool value);
+
+    /// Differs from its last value once the centre or the sizes have changed: for caches, with the node's placement
+    /// version. A copy of the collider starts with the original's.
+    std::uint32_t ShapeVersion() const { return shapeVersion; }
+    /// Differs from its last value once any collider has become or stopped being a trigger.
+    static std::uint32_t TriggerChanges() { return triggerChanges; }
 
     /// The box around it in the world.
     Bounds WorldBounds() const;
@@ -32,27 +42,33 @@ public:
     /// The body on its node, if any; looked for again only once the node's components have changed.
     const Body* BodyHere() const;
 
-    /// The sizes that the shape is made from, besides the centre. Not virtual: the separation reads them for every
-    /// collider at each fixed step, and a call through the table stalls there.
-    Vec3 Dimensions() const;
-
     void OnEnable() final;
     void OnDisable() final;
 
 protected:
-    enum class Kind : std::uint8_t { Box, Sphere, Capsule };
-    explicit Collider(Kind shapeKind) : kind(shapeKind) {}
+    Collider() = default;
 
     virtual Shape ShapeInWorld() const = 0;
 
+    /// Sets one number of the centre or the sizes, and tells the caches when it changes, by its bits as the shape is
+    /// made of them.
+    void SetShapeInput(float& input, float value) {
+        if (std::bit_cast<std::uint32_t>(input) == std::bit_cast<std::uint32_t>(value)) return;
+        input = value;
+        ++shapeVersion;
+    }
+
 private:
-    Kind kind;
+    Vec3 center;
+    bool isTrigger = false;
+    std::uint32_t shapeVersion = 0;
+    static inline std::uint32_t triggerChanges = 0;
 
     struct Remembered {
         int node =
             0;  ///< The node's instance id, which a copy of the collider does not share; 0 before the first shape.
         std::uint32_t placement = 0;
-        std::array<std::uint32_t, 6> inputs{};  ///< The centre and the dimensions, by their bits.
+        std::uint32_t shape = 0;
         Placed placed;
     };
     /// The body found on the node, for the node of that instance id and its components as they were then.
@@ -68,52 +84,60 @@ private:
 
 class BoxCollider final : public Collider {
 public:
-    Vec3 size = Vec3::One;
+    BoxCollider() = default;
+    explicit BoxCollider(Vec3 boxSize, Vec3 boxCenter = {}) : size(boxSize) { SetCenter(boxCenter); }
 
-    BoxCollider() : Collider(Kind::Box) {}
-    explicit BoxCollider(Vec3 boxSize, Vec3 boxCenter = {}) : Collider(Kind::Box), size(boxSize) { center = boxCenter; }
+    Vec3 Size() const { return size; }
+    void SetSize(Vec3 value) {
+        SetShapeInput(size.x, value.x);
+        SetShapeInput(size.y, value.y);
+        SetShapeInput(size.z, value.z);
+    }
 
 protected:
     Shape ShapeInWorld() const override;
+
+private:
+    Vec3 size = Vec3::One;
 };
 
 class SphereCollider final : public Collider {
 public:
-    float radius = 0.5F;
+    SphereCollider() = default;
+    explicit SphereCollider(float sphereRadius) : radius(sphereRadius) {}
 
-    SphereCollider() : Collider(Kind::Sphere) {}
-    explicit SphereCollider(float sphereRadius) : Collider(Kind::Sphere), radius(sphereRadius) {}
+    float Radius() const { return radius; }
+    void SetRadius(float value) { SetShapeInput(radius, value); }
 
 protected:
     Shape ShapeInWorld() const override;
+
+private:
+    float radius = 0.5F;
 };
 
 /// A capsule along the node's y axis.
 class CapsuleCollider final : public Collider {
 public:
-    float radius = 0.5F;
-    /// From tip to tip.
-    float height = 2;
-
-    CapsuleCollider() : Collider(Kind::Capsule) {}
+    CapsuleCollider() = default;
     CapsuleCollider(float capsuleRadius, float capsuleHeight, Vec3 capsuleCenter = {})
-        : Collider(Kind::Capsule), radius(capsuleRadius), height(capsuleHeight) {
-        center = capsuleCenter;
+        : radius(capsuleRadius), height(capsuleHeight) {
+        SetCenter(capsuleCenter);
     }
+
+    float Radius() const { return radius; }
+    void SetRadius(float value) { SetShapeInput(radius, value); }
+    /// From tip to tip.
+    float Height() const { return height; }
+    void SetHeight(float value) { SetShapeInput(height, value); }
 
 protected:
     Shape ShapeInWorld() const override;
-};
 
-inline Vec3 Collider::Dimensions() const {
-    switch (kind) {
-        case Kind::Box: return static_cast<const BoxCollider*>(this)->size;
-        case Kind::Sphere: return {static_cast<const SphereCollider*>(this)->radius, 0, 0};
-        case Kind::Capsule: break;
-    }
-    const auto* capsule = static_cast<const CapsuleCollider*>(this);
-    return {capsule->radius, capsule->height, 0};
-}
+private:
+    float radius = 0.5F;
+    float height = 2;
+};
 
 /// Makes the collider on its node keep apart from the others. After each fixed step bodies that overlap are
 /// pushed apart, and out of every collider without a body, along the ground only. There is no momentum.

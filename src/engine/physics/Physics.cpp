@@ -32,7 +32,7 @@ public:
         }
         for (Row& row : rows) {
             if ((layers & MaskOf(row.node->Layer())) == 0) continue;
-            if (row.collider->isTrigger && triggers == Triggers::Ignore) continue;
+            if (row.collider->IsTrigger() && triggers == Triggers::Ignore) continue;
             visit(*row.collider, row.seen.Of(*row.collider, *row.node));
         }
     }

@@ -10,7 +10,6 @@
 
 #include "engine/internal/Roster.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PlacementSeen.h"
 #include "engine/physics/Shape.h"
 
 namespace vorlane {
@@ -27,8 +26,11 @@ ColliderPair PairOf(Ref<Collider> a, Ref<Collider> b) {
     return a < b ? ColliderPair(a, b) : ColliderPair(b, a);
 }
 
+struct Member;
+
 /// A body, seen as an upright cylinder.
 struct Mover {
+    const Member* member;
     Collider* collider;
     Vec3 center;
     Vec3 startCenter;
@@ -161,7 +163,9 @@ private:
     std::size_t Strip(float at, float origin, float perStrip) const {
         const float place = (at - origin) * perStrip;
         if (!(place > 0)) return 0;
-        return std::min(static_cast<std::size_t>(std::min(place, static_cast<float>(across))), across - 1);
+        // Through a whole number of the processor's own width, which the place, from 0 to `across`, fits.
+        return std::min(static_cast<std::size_t>(static_cast<int>(std::min(place, static_cast<float>(across)))),
+                        across - 1);
     }
 
     std::size_t count = 0;
@@ -186,7 +190,7 @@ struct Member {
     bool trigger;
     std::size_t row = 0;
     std::uint32_t placement = 0;
-    ShapeInputs inputs{};
+    std::uint32_t shape = 0;
 };
 
 /// Keeps bodies out of each other and out of obstacles. Its lists keep their memory from step to step.
@@ -212,10 +216,11 @@ public:
     std::size_t pruneAt = 0;
 
 private:
-    /// The roster's members are listed again only when one has joined or left, and a member's body is looked for
-    /// again only when its node's components have changed. The obstacles' rows stay, in the roster's order, until a
-    /// collider becomes or stops being a trigger or a body; a row is read again once its node's placement, its
-    /// centre or its sizes have changed.
+    /// The roster's members are listed again only when one has joined or left, their triggers looked at again only
+    /// when some collider has become or stopped being one, and a member's body looked for again only when its node's
+    /// components have changed. The members are sorted into bodies and obstacles until one of those changes; the
+    /// obstacles' rows stay, in the roster's order, and a row is read again once its node's placement or its
+    /// collider's centre or sizes have changed.
     void Gather() {
         const Roster<Collider>& roster = Roster<Collider>::Get();
         if (roster.Changes() != rosterChanges || !listed) {
@@ -224,47 +229,63 @@ private:
                 if (collider == nullptr) continue;
                 const Node& node = *collider->node;
                 members.push_back(
-                    {collider, &node, node.ComponentChanges(), collider->BodyHere(), collider->isTrigger});
+                    {collider, &node, node.ComponentChanges(), collider->BodyHere(), collider->IsTrigger()});
             }
             rosterChanges = roster.Changes();
+            triggerChanges = Collider::TriggerChanges();
             listed = true;
-            rowsKept = false;
+            sorted = false;
+        }
+        if (Collider::TriggerChanges() != triggerChanges) {
+            triggerChanges = Collider::TriggerChanges();
+            for (Member& member : members) {
+                if (member.collider->IsTrigger() == member.trigger) continue;
+                member.trigger = member.collider->IsTrigger();
+                sorted = false;
+            }
+        }
+        for (Member& member : members) {
+            if (member.node->ComponentChanges() == member.components) continue;
+            member.components = member.node->ComponentChanges();
+            const Body* body = member.collider->BodyHere();
+            if ((body == nullptr) != (member.body == nullptr)) sorted = false;
+            member.body = body;
+        }
+        if (sorted) {
+            for (Member* member : rowMembers) {
+                if (!Holds(*member)) ReadRow(*member);
+            }
+        } else {
+            SortMembers();
         }
         movers.clear();
-        for (Member& member : members) {
-            Collider& collider = *member.collider;
-            if (collider.isTrigger != member.trigger) {
-                member.trigger = collider.isTrigger;
-                rowsKept = false;
-            }
-            if (member.node->ComponentChanges() != member.components) {
-                member.components = member.node->ComponentChanges();
-                const Body* body = collider.BodyHere();
-                if ((body == nullptr) != (member.body == nullptr)) rowsKept = false;
-                member.body = body;
-            }
-            if (member.trigger) continue;
-            if (member.body != nullptr) {
-                movers.push_back(MoverOf(collider, *member.body));
-            } else if (rowsKept && !Holds(member)) {
-                ReadRow(member);
-            }
-        }
-        if (rowsKept) return;
+        for (const Member* member : bodyMembers) movers.push_back(MoverOf(*member));
+    }
+
+    /// Into bodies and obstacles, whose rows are all read again.
+    void SortMembers() {
+        bodyMembers.clear();
+        rowMembers.clear();
         obstacles.clear();
         shapes.clear();
         for (Member& member : members) {
-            if (member.trigger || member.body != nullptr) continue;
+            if (member.trigger) continue;
+            if (member.body != nullptr) {
+                bodyMembers.push_back(&member);
+                continue;
+            }
             member.row = obstacles.size();
+            rowMembers.push_back(&member);
             obstacles.emplace_back();
             shapes.emplace_back();
             ReadRow(member);
         }
-        rowsKept = true;
+        gridStale = true;
+        sorted = true;
     }
 
     static bool Holds(const Member& member) {
-        return member.node->PlacementVersion() == member.placement && HasInputs(*member.collider, member.inputs);
+        return member.node->PlacementVersion() == member.placement && member.collider->ShapeVersion() == member.shape;
     }
 
     /// The shape is copied, as the collider may work out another before the row is read again.
@@ -272,19 +293,21 @@ private:
         Collider& collider = *member.collider;
         const auto& [shape, bounds] = collider.WorldPlacement();
         member.placement = member.node->PlacementVersion();
-        member.inputs = InputsOf(collider);
+        member.shape = collider.ShapeVersion();
         obstacles[member.row] = {&collider,        bounds.center.x, bounds.center.z, bounds.extents.x,
                                  bounds.extents.z, bounds.Min().y,  bounds.Max().y};
         shapes[member.row] = shape;
         gridStale = true;
     }
 
-    static Mover MoverOf(Collider& collider, const Body& body) {
+    static Mover MoverOf(const Member& member) {
+        Collider& collider = *member.collider;
+        const Body& body = *member.body;
         const auto& [shape, bounds] = collider.WorldPlacement();
         const float radius = shape.radius + std::max(shape.halfSize.x, shape.halfSize.z);
         const bool yields = body.Enabled() && !body.isKinematic && body.mass > 0;
-        return {
-            &collider, shape.center, shape.center, radius, bounds.Min().y, bounds.Max().y, yields ? 1 / body.mass : 0};
+        return {&member, &collider,      shape.center,   shape.center,
+                radius,  bounds.Min().y, bounds.Max().y, yields ? 1 / body.mass : 0};
     }
 
     bool Collide(Collider& a, Collider& b) const {
@@ -292,11 +315,15 @@ private:
         return ignoredPairs.empty() || !ignoredPairs.contains(PairOf(&a, &b));
     }
 
-    /// Sweeps along x, so that only neighbours are compared.
+    /// Sweeps along x, so that only neighbours are compared. The bodies are gathered in the order that this sorted
+    /// them into last, which a step changes little, and the order sorted into is the same whatever they came in.
     void SeparateMovers() {
         std::erase_if(movers, [](const Mover& mover) { return !std::isfinite(mover.Left()); });
-        std::ranges::sort(movers, {},
-                          [](const Mover& mover) { return std::pair(mover.Left(), mover.collider->InstanceId()); });
+        const auto key = [](const Mover& mover) { return std::pair(mover.Left(), mover.collider->InstanceId()); };
+        if (!std::ranges::is_sorted(movers, {}, key)) std::ranges::sort(movers, {}, key);
+        if (movers.size() == bodyMembers.size()) {
+            for (std::size_t i = 0; i < movers.size(); ++i) bodyMembers[i] = movers[i].member;
+        }
         for (std::size_t i = 0; i < movers.size(); ++i) {
             const float right = movers[i].startCenter.x + movers[i].radius;
             for (std::size_t j = i + 1; j < movers.size() && movers[j].Left() < right; ++j) {
@@ -365,8 +392,12 @@ private:
 
     std::vector<Member> members;
     std::uint32_t rosterChanges = 0;
+    std::uint32_t triggerChanges = 0;
     bool listed = false;
-    bool rowsKept = false;
+    /// Whether `bodyMembers` and `rowMembers` hold the members as they are.
+    bool sorted = false;
+    std::vector<const Member*> bodyMembers;
+    std::vector<Member*> rowMembers;
     std::vector<Mover> movers;
     std::vector<Obstacle> obstacles;
     std::vector<Shape> shapes;

@@ -62,7 +62,7 @@ TEST_F(PhysicsTest, CollidersAnswerInTheCallThatChangedThem) {
     EXPECT_TRUE(blocked(0.9F));
     EXPECT_FALSE(blocked(1)) << "the next cell is only flush with it";
 
-    wall->isTrigger = true;
+    wall->SetTrigger(true);
     EXPECT_FALSE(blocked(0));
     EXPECT_THAT(Physics::OverlapBox({1.1F, 0, 0}, Vec3::One / 2, Quat::Euler(0, 45, 0)), ElementsAre(wall));
     wall->node->SetActive(false);
@@ -82,8 +82,10 @@ TEST_F(PhysicsTest, AShapeFollowsItsNodeItsParentsAndItsSizes) {
         {"a parent moves", [&] { holder->SetLocalPosition({0, 0, 4}); }},
         {"a parent turns", [&] { holder->SetLocalRotation(Quat::Euler(0, 30, 0)); }},
         {"a parent is scaled", [&] { holder->SetLocalScale(2); }},
-        {"its size changes", [&] { box->size = {3, 1, 1}; }},
-        {"its centre changes", [&] { box->center = {0, 1, 0}; }},
+        {"its size changes", [&] { box->SetSize({3, 1, 1}); }},
+        {"its size changes along one axis", [&] { box->SetSize({3, 1, 2}); }},
+        {"its centre changes", [&] { box->SetCenter({0, 1, 0}); }},
+        {"its centre changes along one axis", [&] { box->SetCenter({0, 1, -1}); }},
     };
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
@@ -92,7 +94,7 @@ TEST_F(PhysicsTest, AShapeFollowsItsNodeItsParentsAndItsSizes) {
         const Bounds after = bounds();
         EXPECT_NE(after, before);
         // As a fresh collider with the same sizes, in the same place, makes it.
-        const auto fresh = Spawn<BoxCollider>(box->size, box->center);
+        const auto fresh = Spawn<BoxCollider>(box->Size(), box->Center());
         fresh->node->SetParent(box->node->Parent(), Keep::Local);
         fresh->node->SetLocalPose(box->node->LocalPosition(), box->node->LocalRotation(), box->node->LocalScale());
         EXPECT_THAT(after.center, IsNear(fresh->WorldBounds().center));
@@ -101,14 +103,30 @@ TEST_F(PhysicsTest, AShapeFollowsItsNodeItsParentsAndItsSizes) {
     }
 
     const Bounds shorter = capsule->WorldBounds();
-    capsule->height = 4;
+    capsule->SetHeight(4);
     EXPECT_THAT(capsule->WorldBounds().extents, IsNear(shorter.extents + Vec3(0, 1, 0)));
+    capsule->SetRadius(1);
+    EXPECT_THAT(capsule->WorldBounds().extents, IsNear({1, 2, 1}));
+    const auto sphere = Spawn<SphereCollider>(0.5F);
+    EXPECT_THAT(sphere->WorldBounds().extents, IsNear(Vec3::One / 2));
+    sphere->SetRadius(2);
+    EXPECT_THAT(sphere->WorldBounds().extents, IsNear(Vec3::One * 2));
+    // Setting what it already is changes nothing that a cache keeps.
+    const std::uint32_t version = sphere->ShapeVersion();
+    sphere->SetRadius(2);
+    sphere->SetCenter(sphere->Center());
+    EXPECT_EQ(sphere->ShapeVersion(), version);
+    // But a zero's sign is a change, as the shape is made of the numbers' bits.
+    sphere->SetCenter({0, -0.0F, 0});
+    EXPECT_NE(sphere->ShapeVersion(), version);
     // A copy is placed anew, whatever it copied.
     const Ref<Node> elsewhere = Node::Create("Elsewhere");
     elsewhere->SetLocalPosition({5, 0, 0});
     const auto copy = CloneOf(capsule, elsewhere);
     EXPECT_THAT(copy->WorldBounds().center, IsNear({5, 0, 0}));
     EXPECT_THAT(capsule->WorldBounds().center, IsNear(Vec3::Zero));
+    capsule->SetCenter({0, 3, 0});
+    EXPECT_THAT(capsule->WorldBounds().center, IsNear({0, 3, 0}));
 }
 
 // Casts keep each collider's last place from one to the next: each change in between must reach them.
@@ -122,8 +140,15 @@ TEST_F(PhysicsTest, CastsFollowWhatChangedSinceTheLastCast) {
         {"it stays", [](auto, auto) {}, false},
         {"its node moves into the way", [](auto wall, auto) { wall->node->SetLocalPosition({0, 0, 0}); }, true},
         {"its parent moves it into the way", [](auto, auto holder) { holder->SetLocalPosition({-3, 0, 0}); }, true},
-        {"its size reaches the way", [](auto wall, auto) { wall->size = {7, 1, 1}; }, true},
-        {"its centre moves into the way", [](auto wall, auto) { wall->center = {-3, 0, 0}; }, true},
+        {"its size reaches the way", [](auto wall, auto) { wall->SetSize({7, 1, 1}); }, true},
+        {"its centre moves into the way", [](auto wall, auto) { wall->SetCenter({-3, 0, 0}); }, true},
+        {"its centre moves into the way and back",
+         [](auto wall, auto) {
+             wall->SetCenter({-3, 0, 0});
+             EXPECT_TRUE(Physics::RayCast({0, 5, 0}, Vec3::Down, 10, kObstacles));
+             wall->SetCenter({0, 0, 0});
+         },
+         false},
         {"a new parent places it in the way",
          [](auto wall, auto) {
              const Ref<Node> other = Node::Create("Other");
@@ -389,13 +414,22 @@ TEST_F(PhysicsTest, TheSeparationFollowsWhatChangedSinceTheLastStep) {
          true},
         {"its node is scaled to reach the body", [](auto wall, auto, float) { wall->node->SetLocalScale({7, 2, 2}); },
          true},
-        {"its size reaches the body", [](auto wall, auto, float) { wall->size = {3.5F, 1, 1}; }, true},
+        {"its size reaches the body", [](auto wall, auto, float) { wall->SetSize({3.5F, 1, 1}); }, true},
+        {"its centre moves it onto the body", [](auto wall, auto, float) { wall->SetCenter({-1.25F, 0, 0}); }, true},
         {"it moves onto the body as a trigger",
          [](auto wall, auto, float x) {
-             wall->isTrigger = true;
+             wall->SetTrigger(true);
              wall->node->SetPosition({x + 0.5F, 1, 0});
          },
          false},
+        {"it moves onto the body as a trigger and stops being one",
+         [](auto wall, auto, float x) {
+             wall->SetTrigger(true);
+             wall->node->SetPosition({x + 0.5F, 1, 0});
+             RunFrames(2);
+             wall->SetTrigger(false);
+         },
+         true},
         {"it moves onto the body and is destroyed",
          [](auto wall, auto, float x) {
              wall->node->SetPosition({x + 0.5F, 1, 0});

@@ -160,7 +160,7 @@ void MonsterManager::Dress(Ref<MonsterControl> monster, const Tables::Monster& r
     outline->width = kOutlineWidth;
 
     const Ref<CapsuleCollider> capsule = monster->node->Get<CapsuleCollider>();
-    capsule->radius = isBoss ? kBossBodyRadius : kBodyRadius;
+    capsule->SetRadius(isBoss ? kBossBodyRadius : kBodyRadius);
     capsule->SetEnabled(true);
 
     monster->node->SetLocalScale(scale);

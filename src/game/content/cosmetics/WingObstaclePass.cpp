@@ -83,12 +83,12 @@ void WingObstaclePass::Scan(Ref<ObjectControl> ctl) {
     try {
         _player = ctl->node->GetAllInChildren<Collider>(Search::All);
         for (const Ref<Collider>& obstacle : Physics::Colliders(MaskOf(Layer::Obstacle))) {
-            if (obstacle && !obstacle->isTrigger && obstacle->node->Layer() == Layer::Obstacle) {
+            if (obstacle && !obstacle->IsTrigger() && obstacle->node->Layer() == Layer::Obstacle) {
                 _obstacles.push_back(obstacle);
             }
         }
         for (const Ref<Collider>& own : _player) {
-            if (!own || own->isTrigger) continue;
+            if (!own || own->IsTrigger()) continue;
             for (const Ref<Collider>& obstacle : _obstacles) Physics::IgnoreCollision(own, obstacle);
         }
         _on = true;
