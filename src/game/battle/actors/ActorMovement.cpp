@@ -197,12 +197,17 @@ void ObjectControl::Path(float distance) {
 
     // The piece dungeon's scrolling map has no grid.
     if (BattleState::Mode() != GAME_MODE::PIECE) {
-        const bool stalled = WingObstaclePass::Stalled(this);
-        const bool bypass = WingObstaclePass::NoProgressBypass(this, m_TargetObject, distance);
-        WingObstaclePass::Apply(this, bypass || WingAura::ObstaclePass(this));
-        const bool flies = bypass || WingObstaclePass::UseHover(this);
-
-        if (flies || stalled) path.clear();
+        // Only the player's hero passes over obstacles, and for any other actor the passage's answers are all false.
+        bool flies = false;
+        if (WingObstaclePass::IsPlayer(this)) {
+            const bool stalled = WingObstaclePass::Stalled(this);
+            const bool bypass = WingObstaclePass::NoProgressBypass(this, m_TargetObject, distance);
+            // Asked once: passing through obstacles changes nothing about the wings.
+            const bool winged = !bypass && WingAura::ObstaclePass(this);
+            WingObstaclePass::Apply(this, bypass || winged);
+            flies = bypass || WingObstaclePass::UseHover(this, winged);
+            if (flies || stalled) path.clear();
+        }
         if (!flies && Navigation::Instance) FollowWaypoints(distance);
     }
     m_DirVector = m_TargetPos - node->LocalPosition();

@@ -21,7 +21,11 @@ bool WingObstaclePass::IsPlayer(Ref<ObjectControl> ctl) {
 }
 
 bool WingObstaclePass::UseHover(Ref<ObjectControl> ctl) {
-    return IsPlayer(ctl) && WingAura::ObstaclePass(ctl) && Time::Now() >= _fallbackUntil;
+    return UseHover(ctl, WingAura::ObstaclePass(ctl));
+}
+
+bool WingObstaclePass::UseHover(Ref<ObjectControl> ctl, bool winged) {
+    return IsPlayer(ctl) && winged && Time::Now() >= _fallbackUntil;
 }
 
 bool WingObstaclePass::Stalled(Ref<ObjectControl> ctl) {

@@ -33,6 +33,8 @@ public:
     static void Apply(Ref<ObjectControl> ctl, bool hover);
     /// Whether the hero heads straight for its target on its wings, which a stall suspends for a while.
     static bool UseHover(Ref<ObjectControl> ctl);
+    /// The same, for a hero whose wings are known to allow passing (`winged`) or not.
+    static bool UseHover(Ref<ObjectControl> ctl, bool winged);
     /// Blocks every pair that was let through again.
     static void Restore();
 
