@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "engine/Component.h"
+#include "engine/internal/ComponentChanges.h"
 #include "engine/internal/Scheduler.h"
 #include "engine/internal/World.h"
 
@@ -236,6 +237,7 @@ void Node::Attach(Component* component, const ComponentType& type) {
     component->life.type = &type;
     components.push_back(component);
     ++componentChanges;
+    ++detail::anyComponentChanges;
     World::Get().Settle(*component);
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/ScopeGuard.h"
+#include "engine/internal/ComponentChanges.h"
 #include "engine/internal/Slots.h"
 #include "engine/internal/World.h"
 
@@ -108,6 +109,7 @@ private:
         copy->life.liveCopy = original.type->copiesFields && (original.created || original.liveCopy);
         planned.carrier->components.push_back(copy);
         ++planned.carrier->componentChanges;
+        ++detail::anyComponentChanges;
         planned.copy = copy;
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/internal/ComponentChanges.h"
 #include "engine/internal/Lasting.h"
 #include "engine/internal/Scheduler.h"
 
@@ -189,6 +190,7 @@ void World::Destroy(Component& component) {
 
     std::erase(component.node->components, &component);
     ++component.node->componentChanges;
+    ++detail::anyComponentChanges;
     MarkDestroyed(component);
     destroyedComponents.push_back(&component);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/internal/Lasting.h"
@@ -30,9 +31,10 @@ public:
             rosterChanges = roster.Changes();
             listed = true;
         }
-        for (Row& row : rows) {
+        // Through a span, which `visit` cannot reach, so that the loop need not read the list's ends again.
+        for (Row& row : std::span(rows)) {
             if ((layers & MaskOf(row.node->Layer())) == 0) continue;
-            if (row.collider->IsTrigger() && triggers == Triggers::Ignore) continue;
+            if (triggers == Triggers::Ignore && row.collider->IsTrigger()) continue;
             visit(*row.collider, row.seen.Of(*row.collider, *row.node));
         }
     }

@@ -14,7 +14,8 @@ class PlacementSeen {
 public:
     /// `node` is the collider's own, which lives as long as the collider stays enabled.
     [[gnu::always_inline]] const Collider::Placed& Of(const Collider& collider, const Node& node) {
-        if (!read || node.PlacementVersion() != placement || collider.ShapeVersion() != shape) Read(collider, node);
+        // A placement version is never 0, so the first call reads.
+        if (node.PlacementVersion() != placement || collider.ShapeVersion() != shape) Read(collider, node);
         return placed;
     }
 
@@ -23,12 +24,10 @@ private:
         placed = collider.WorldPlacement();
         placement = node.PlacementVersion();
         shape = collider.ShapeVersion();
-        read = true;
     }
 
     std::uint32_t placement = 0;
     std::uint32_t shape = 0;
-    bool read = false;
     Collider::Placed placed;
 };
 

@@ -8,6 +8,7 @@
 #include <span>
 #include <utility>
 
+#include "engine/internal/ComponentChanges.h"
 #include "engine/internal/Roster.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Shape.h"
@@ -217,10 +218,10 @@ public:
 
 private:
     /// The roster's members are listed again only when one has joined or left, their triggers looked at again only
-    /// when some collider has become or stopped being one, and a member's body looked for again only when its node's
-    /// components have changed. The members are sorted into bodies and obstacles until one of those changes; the
-    /// obstacles' rows stay, in the roster's order, and a row is read again once its node's placement or its
-    /// collider's centre or sizes have changed.
+    /// when some collider has become or stopped being one, and their bodies only when some node's components have
+    /// changed, a member's own only when its node's have. The members are sorted into bodies and obstacles until one of
+    /// those changes; the obstacles' rows stay, in the roster's order, and a row is read again once its node's
+    /// placement or its collider's centre or sizes have changed.
     void Gather() {
         const Roster<Collider>& roster = Roster<Collider>::Get();
         if (roster.Changes() != rosterChanges || !listed) {
@@ -233,6 +234,7 @@ private:
             }
             rosterChanges = roster.Changes();
             triggerChanges = Collider::TriggerChanges();
+            componentChanges = detail::anyComponentChanges;
             listed = true;
             sorted = false;
         }
@@ -244,12 +246,15 @@ private:
                 sorted = false;
             }
         }
-        for (Member& member : members) {
-            if (member.node->ComponentChanges() == member.components) continue;
-            member.components = member.node->ComponentChanges();
-            const Body* body = member.collider->BodyHere();
-            if ((body == nullptr) != (member.body == nullptr)) sorted = false;
-            member.body = body;
+        if (detail::anyComponentChanges != componentChanges) {
+            componentChanges = detail::anyComponentChanges;
+            for (Member& member : members) {
+                if (member.node->ComponentChanges() == member.components) continue;
+                member.components = member.node->ComponentChanges();
+                const Body* body = member.collider->BodyHere();
+                if ((body == nullptr) != (member.body == nullptr)) sorted = false;
+                member.body = body;
+            }
         }
         if (sorted) {
             for (Member* member : rowMembers) {
@@ -393,6 +398,7 @@ private:
     std::vector<Member> members;
     std::uint32_t rosterChanges = 0;
     std::uint32_t triggerChanges = 0;
+    std::uint32_t componentChanges = 0;
     bool listed = false;
     /// Whether `bodyMembers` and `rowMembers` hold the members as they are.
     bool sorted = false;

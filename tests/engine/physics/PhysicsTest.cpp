@@ -468,6 +468,19 @@ TEST_F(PhysicsTest, TheSeparationFollowsWhatChangedSinceTheLastStep) {
     wall->node->Add<Body>();
     RunFrames(2);
     EXPECT_GT(Vec3::Distance(wall->node->Position(), wallBefore), 0.1F);
+
+    // One that loses its body is an obstacle again: it stays, and pushes the other out.
+    const auto other = Monster({0.3F, 0, 80});
+    const auto stays = Monster({0, 0, 80});
+    RunFrames(2);
+    ASSERT_GT(Vec3::Distance(stays->node->Position(), {0, 0, 80}), 0.1F);
+    Destroy(stays->node->Get<Body>());
+    RunFrames(1);
+    stays->node->SetPosition({0, 0, 80});
+    other->node->SetPosition({0.3F, 0, 80});
+    RunFrames(2);
+    EXPECT_EQ(stays->node->Position(), Vec3(0, 0, 80));
+    EXPECT_GT(Vec3::Distance(other->node->Position(), {0.3F, 0, 80}), 0.1F);
 }
 
 }  // namespace
