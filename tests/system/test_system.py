@@ -67,6 +67,11 @@ def real_now():
     return datetime.utcnow().strftime("%Y-%m-%dT%H:%M:%SZ")
 
 
+# A Wednesday, 19:00 in UTC+9: for the server and the games of a test that fights the guild boss, clear of its weekly
+# pause (on Sunday from 22:00 to the day's end in UTC+9), which the machine's time may fall in.
+GUILD_BOSS_OPEN = "2026-03-04T10:00:00Z"
+
+
 def in_parallel(play, arguments):
     """Calls play with each argument, JOBS at a time, and when any failed, raises one failure that names each of them
     with its argument, so that a long run tells all that it found."""
@@ -935,9 +940,9 @@ class Cloud(SystemTest):
 class Guild(SystemTest):
     def test_two_players_share_a_guild_its_boss_and_its_chat(self):
         """Two devices against one real server, which decides every outcome."""
-        with Server(self.root / "server") as server:
-            with Game(self.root / "a", server=server, now=real_now()) as founder, \
-                    Game(self.root / "b", server=server, now=real_now()) as member:
+        with Server(self.root / "server", now=GUILD_BOSS_OPEN) as server:
+            with Game(self.root / "a", server=server, now=GUILD_BOSS_OPEN) as founder, \
+                    Game(self.root / "b", server=server, now=GUILD_BOSS_OPEN) as member:
                 for game in (founder, member):
                     game.do("enter", f"stage {GUILD_STAGE}", f"grant {DIAMOND} 20000", "run 3")
                     game.ask("guild refresh")
@@ -1097,9 +1102,9 @@ class GuildBossShop(SystemTest):
         # battle that dealt damage.
         tuning["boss"]["battleSec"] = 40
         tuning["shop"] = [{"id": "stone", "key": 3, "qty": 5000, "price": 10, "weekly": 2, "needContrib": 0}]
-        with Server(self.root / "server") as server:
-            with Game(self.root / "a", server=server, now=real_now()) as founder, \
-                    Game(self.root / "b", server=server, now=real_now()) as member:
+        with Server(self.root / "server", now=GUILD_BOSS_OPEN) as server:
+            with Game(self.root / "a", server=server, now=GUILD_BOSS_OPEN) as founder, \
+                    Game(self.root / "b", server=server, now=GUILD_BOSS_OPEN) as member:
                 founder.do(f"set config/guild {json.dumps(tuning)}")
                 founder.ask("account")
                 # Each hero is armed for the boss: a first day's falls to it, often before his first blow, and a

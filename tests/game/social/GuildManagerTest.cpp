@@ -5,6 +5,7 @@
 #include "base/ScopeGuard.h"
 #include "game/actions/NetworkManager.h"
 #include "game/content/missions/ContentUnlocks.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/social/guild/GuildDailyNoti.h"
 #include "game/social/guild/GuildManager.h"
 #include "platform/Application.h"
@@ -480,6 +481,24 @@ TEST_F(GuildManagerTest, TheJournalReadsBackAndCancelsOnlySpendingEntries) {
     const std::vector<std::string> cancel = Guild().CancelList();
     EXPECT_EQ(cancel, (std::vector<std::string>{"a1", "c3", "d4", "e5", "f6", "a7", "a8", "a9", "aa", "ab"}));
     EXPECT_EQ(GuildManager::DamageText(0.1 + 0.2), "0.30000000000000004");
+}
+
+// The boss's weekly pause, from 22:00 on Sunday in UTC+9, is the server's: a device whose clock is off neither refuses
+// a fight that the server would take nor offers one that it would refuse.
+TEST_F(GuildManagerTest, TheBossIsClosedByTheServersTimeNotTheDevices) {
+    constexpr std::int64_t kSundayNight = 1772976600000;       // 2026-03-08 22:30 in UTC+9.
+    constexpr std::int64_t kWednesdayEvening = 1772618400000;  // 2026-03-04 19:00 in UTC+9.
+    struct Case {
+        std::int64_t device;
+        std::int64_t server;
+        bool closed;
+    };
+    for (const Case& test :
+         {Case{kSundayNight, kWednesdayEvening, false}, Case{kWednesdayEvening, kSundayNight, true}}) {
+        clock.SetUtcNow(DateTime::FromUnixMs(test.device));
+        ServerClock::Anchor(test.server, "test");
+        EXPECT_EQ(GuildManager::BossClosedNow(), test.closed) << test.server;
+    }
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "arcade/GuildCalendar.h"
-#include "base/Clock.h"
 #include "base/Strings.h"
 #include "engine/Time.h"
 #include "game/battle/session/GameManager.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
 #include "game/modes/rift/CrystalManager.h"
@@ -28,7 +28,8 @@ constexpr double kReportWaitSeconds = 5;
 }  // namespace
 
 bool GuildManager::BossClosedNow() {
-    return GuildCalendar::BossClosed(Clock::UnixMs(), _closeDow, _closeHour);
+    // The server's window, on the server's time: a device whose clock is off neither refuses nor offers wrongly.
+    return GuildCalendar::BossClosed(ServerClock::UtcNowMs(), _closeDow, _closeHour);
 }
 
 std::string GuildManager::DamageText(double dmg) {
