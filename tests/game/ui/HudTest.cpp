@@ -17,6 +17,7 @@
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/hero/UISkill.h"
 #include "game/content/inventory/UIInventory.h"
+#include "game/content/missions/GuideMissionHud.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/tables/Tables.h"
@@ -1202,6 +1203,19 @@ TEST_F(HudWithTheRiftTest, TheCompletedBannerOverTheBattleCoversNothingThePlayer
         ASSERT_TRUE(RunUntil([&] { return !banner->ActiveSelf(); }, 6));
         Ui().UpdateGuideMissionTxt(0, 5);
     }
+
+    // A new quest's banner there keeps its whole width, which its longer words need, and keeps off the chat.
+    Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(SystemLanguage::English));
+    StartAMissionUnderWay();
+    GuideMissionHud::AnnounceStart();
+    RunSeconds(0.5);
+    const Ref<Node> progress = Ui().GuideQuestInfoObj;
+    ASSERT_TRUE(progress->ActiveSelf());
+    EXPECT_EQ(UiElement::Of(progress)->Size().x, kGuideBannerWidth);
+    const Ref<Node> chat = Ui().node->FindDeep("ChatBgClose");
+    ASSERT_TRUE(chat);
+    EXPECT_FALSE(UiElement::Of(progress)->WorldBox().Overlaps(WidgetBounds(chat, nullptr)));
+    Shot("guide-progress-over-battle-768x1024");
     Resize(1280, 720);
 }
 

@@ -56,7 +56,9 @@ Routine GuideMissionHud::Announce(int generation) {
     }
     hud->GuideQuestInfoTxt->SetText(
         Format("[dfbea0]{0}[-]([fff5ec]{1}[-])", guide->MissionTitleTxt->Text(), guide->MissionProgressTxt->Text()));
-    const Vec2 top = GuideBannerTop(*hud);
+    const GuideBannerPlace place = GuideBannerPlaceOf(*hud);
+    const Vec2 top = place.top;
+    FitGuideBannerWidth(hud->GuideQuestInfoObj, place.width);
     const Ref<TweenPosition> slide = hud->GuideQuestInfoTweenPos->node->Get<TweenPosition>();
     slide->from = {top.x, top.y + kAbove, 0};
     slide->to = {top.x, top.y + kAbove - kDrop, 0};

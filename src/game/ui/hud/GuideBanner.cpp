@@ -205,7 +205,7 @@ Ref<Node> TopWindowTitleBar(const UiManager& hud) {
 /// chat's row; else the band between the two, or just above the feed where the lane lay above its foot. Where the feed
 /// stands on the chat, as it does on a squarer screen, the banner lies under the chat (and the power's banner's place),
 /// left of the rift's and the sleep's buttons and right of the buffs' icons, as wide as the room there.
-static GuideBannerPlace KeepOffTheChat(const UiManager& hud, Vec2 top) {
+static GuideBannerPlace KeepOffTheChat(const UiManager& hud, Vec2 top, float leastWidth) {
     const Rect strip = PortraitHudLayout::ChatStrip();
     const Ref<Grid> feed = hud.GetItemUIGrid();
     const Ref<Node> panel = hud.GuideMissionInfoPanel->node;
@@ -252,17 +252,17 @@ static GuideBannerPlace KeepOffTheChat(const UiManager& hud, Vec2 top) {
     float left = box.Min().x + kBannerGap;
     const bool buffsBeside = buffsShown && shownBuffs.Min().y < under && shownBuffs.Max().y > under - kBannerHeight;
     if (buffsBeside) left = std::max(left, shownBuffs.Max().x + kBannerGap);
-    const float width = std::min(kBannerWidth, right - left);
+    const float width = std::clamp(right - left, std::min(leastWidth, kBannerWidth), kBannerWidth);
     return {{right - width / 2, under}, width};
 }
 
-GuideBannerPlace GuideBannerPlaceOf(const UiManager& hud) {
+GuideBannerPlace GuideBannerPlaceOf(const UiManager& hud, float leastWidth) {
     const Rect box = hud.GuideMissionInfoPanel->LocalBox();
     // Over the bare battle the top of the screen is the profile's, the shortcuts' and the stage's, all read at a
     // glance: the banner lies over the open field instead.
     if (!hud.TopPopup()) {
         const Vec2 field = PointOf(box, Lanes::Of(Lane::GuideComplete).edge) + Lanes::Offset(Lane::GuideComplete);
-        return UiScreen::IsPortrait() ? KeepOffTheChat(hud, field) : GuideBannerPlace{field};
+        return UiScreen::IsPortrait() ? KeepOffTheChat(hud, field, leastWidth) : GuideBannerPlace{field};
     }
     return {GuideBannerTop(hud)};
 }
@@ -296,22 +296,26 @@ Vec2 GuideBannerTop(const UiManager& hud) {
     return top;
 }
 
-namespace {
-
-/// The banner and its label take the width of its place.
-void FitWidth(const Ref<Node>& banner, float width) {
+void FitGuideBannerWidth(const Ref<Node>& banner, float width) {
     const Ref<UiElement> face = UiElement::Of(banner);
     if (!face || face->Size().x == width) return;
     face->SetWidth(width);
     if (const Ref<UiElement> label = UiElement::Of(banner->Find("Label"))) label->SetWidth(width - kLabelInset);
 }
 
+namespace {
+
+/// "Mission complete!" may narrow; the progress banner's quests take its whole width.
+float LeastWidthOf(const UiManager& hud, const Ref<Tween>& slide) {
+    return slide == hud.GuideQuestCompleteObjTweenPos ? kCompletedBannerLeastWidth : kGuideBannerWidth;
+}
+
 }  // namespace
 
 void UiManager::SlideBannerIn(Ref<Tween> slide, void (UiManager::*close)(), RoutineHandle& closing) {
-    const GuideBannerPlace place = GuideBannerPlaceOf(*this);
+    const GuideBannerPlace place = GuideBannerPlaceOf(*this, LeastWidthOf(*this, slide));
     const Vec2 top = place.top;
-    FitWidth(slide->node, place.width);
+    FitGuideBannerWidth(slide->node, place.width);
     TweenPosition& path = *slide->node->Get<TweenPosition>();
     path.from = {top.x, top.y + kBannerHeight / 2, 0};
     path.to = {top.x, top.y - kBannerHeight / 2, 0};
@@ -328,9 +332,9 @@ void UiManager::KeepGuideBannersInLane() {
     for (const Ref<Tween>& slide : {GuideQuestInfoTweenPos, GuideQuestCompleteObjTweenPos}) {
         if (!slide || slide->IsPlaying() || !slide->node->ActiveSelf()) continue;
         // A banner at rest follows its lane when the screen turns or the bars along the top change.
-        const GuideBannerPlace place = GuideBannerPlaceOf(*this);
+        const GuideBannerPlace place = GuideBannerPlaceOf(*this, LeastWidthOf(*this, slide));
         const Vec2 top = place.top;
-        FitWidth(slide->node, place.width);
+        FitGuideBannerWidth(slide->node, place.width);
         TweenPosition& path = *slide->node->Get<TweenPosition>();
         path.from = {top.x, top.y + kBannerHeight / 2, 0};
         path.to = {top.x, top.y - kBannerHeight / 2, 0};
