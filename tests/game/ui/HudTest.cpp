@@ -1200,6 +1200,11 @@ TEST_F(HudWithTheRiftTest, TheCompletedBannerOverTheBattleCoversNothingThePlayer
         EXPECT_LT(UiElement::Of(banner)->Size().x, kGuideBannerWidth) << where;
         EXPECT_GE(ShownFontSize(*label), kSmallestShownFont) << where;
         EXPECT_FALSE(label->IsCut()) << where;
+        // And at the narrowest it may take, beside more icons.
+        FitGuideBannerWidth(banner, kCompletedBannerLeastWidth);
+        RunFrames(1);
+        EXPECT_GE(ShownFontSize(*label), kSmallestShownFont) << where << " at its narrowest";
+        EXPECT_FALSE(label->IsCut()) << where << " at its narrowest";
         ASSERT_TRUE(RunUntil([&] { return !banner->ActiveSelf(); }, 6));
         Ui().UpdateGuideMissionTxt(0, 5);
     }
