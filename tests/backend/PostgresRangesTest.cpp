@@ -257,6 +257,17 @@ TEST(KeyMapTest, AMapClearedOrErasedFindsItsNewEntriesAndLetsGoOfTheOldValues) {
         }
         map.try_emplace(std::string_view("node/saves/late/"), std::make_shared<const std::string>("late"));
         plain.try_emplace("node/saves/late/", "late");
+        // Put in order beside the one before, and once beside a place where it does not go.
+        auto last = map.cend();
+        for (const char* field : {"a/", "b/", "c/"}) {
+            const std::string key = "node/saves/player-9/" + std::string(field);
+            last = map.insert_or_assign(last, key, std::make_shared<const std::string>(field));
+            plain.insert_or_assign(key, field);
+        }
+        map.insert_or_assign(map.cbegin(), "node/saves/player-9/b/", std::make_shared<const std::string>("again"));
+        plain.insert_or_assign("node/saves/player-9/b/", "again");
+        map.insert_or_assign(last, "node/saves/player-1/z/", std::make_shared<const std::string>("astray"));
+        plain.insert_or_assign("node/saves/player-1/z/", "astray");
         ASSERT_EQ(map.size(), plain.size());
         auto entry = map.begin();
         for (const auto& [key, value] : plain) {

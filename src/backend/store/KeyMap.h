@@ -34,6 +34,8 @@ public:
     iterator end() { return ordered.end(); }
     const_iterator begin() const { return ordered.begin(); }
     const_iterator end() const { return ordered.end(); }
+    const_iterator cbegin() const { return ordered.cbegin(); }
+    const_iterator cend() const { return ordered.cend(); }
     bool empty() const { return ordered.empty(); }
     size_t size() const { return ordered.size(); }
 
@@ -64,6 +66,16 @@ public:
             return found;
         }
         return Place(std::move(key), std::forward<Value>(value));
+    }
+    /// The same, for keys that come in order: `hint` is where the key before was put, so that the key after it needs
+    /// no walk down the tree.
+    template <typename Value>
+    iterator insert_or_assign(const_iterator hint, std::string_view key, Value&& value) {
+        if (const iterator found = find(key); found != end()) {
+            found->second = std::forward<Value>(value);
+            return found;
+        }
+        return Place(key, std::forward<Value>(value), hint == end() ? hint : std::next(hint));
     }
     /// Adds the entry where the key is not there yet.
     template <typename... Arguments>
@@ -104,8 +116,16 @@ private:
     /// Puts a key that is not there yet in a spare node, or else a new one.
     template <typename Key, typename Value>
     iterator Place(Key&& key, Value&& value) {
-        if (spares.empty())
-            return Add(ordered.emplace(std::string(std::forward<Key>(key)), std::forward<Value>(value)).first);
+        return Place(std::forward<Key>(key), std::forward<Value>(value), ordered.end(), false);
+    }
+    /// The same beside `hint`, the place that the key is thought to go before, where `hinted`.
+    template <typename Key, typename Value>
+    iterator Place(Key&& key, Value&& value, const_iterator hint, bool hinted = true) {
+        if (spares.empty()) {
+            std::string made(std::forward<Key>(key));
+            return Add(hinted ? ordered.emplace_hint(hint, std::move(made), std::forward<Value>(value))
+                              : ordered.emplace(std::move(made), std::forward<Value>(value)).first);
+        }
         typename Ordered::node_type node = std::move(spares.back());
         spares.pop_back();
         if constexpr (std::is_same_v<std::remove_cvref_t<Key>, std::string>) {
@@ -114,7 +134,7 @@ private:
             node.key().assign(key);
         }
         node.mapped() = std::forward<Value>(value);
-        return Add(ordered.insert(std::move(node)).position);
+        return Add(hinted ? ordered.insert(hint, std::move(node)) : ordered.insert(std::move(node)).position);
     }
     iterator Add(iterator placed) {
         // The view is of the key in the tree's node, which stays where it is until the entry is erased.

@@ -216,7 +216,7 @@ bool PostgresStore::ScanKnown(const KeyRange& range, bool forward, const Visitor
     std::string from;
     const KnownRange* holding = knownRanges.Holding(range, from);
     if (!holding) return false;
-    const KeyRange whole{from, holding->to};
+    const KeyRange whole{std::move(from), holding->to};
     // The transaction's own writes there forgot it, so it holds none of them. Where the check fails, this range met
     // another process's change.
     rangesUsed.push_back(whole.from);
@@ -227,10 +227,13 @@ bool PostgresStore::ScanKnown(const KeyRange& range, bool forward, const Visitor
         return true;
     }
     EraseRead(whole);
+    // In order, each beside the one before.
+    auto lastRead = read.cend();
+    auto lastVersion = readVersions.cend();
     for (size_t entry = 0; entry < holding->entries.size(); ++entry) {
         const auto& [key, value] = holding->entries[entry];
-        read.insert_or_assign(key, value);
-        readVersions.insert_or_assign(key, holding->versions[entry]);
+        lastRead = read.insert_or_assign(lastRead, key, value);
+        lastVersion = readVersions.insert_or_assign(lastVersion, key, holding->versions[entry]);
         if (holding->written[entry]) readForms.insert_or_assign(value.get(), ReadForm{.value = value, .written = true});
     }
     readBytes += holding->bytes;
