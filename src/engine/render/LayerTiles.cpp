@@ -167,10 +167,28 @@ void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight, std
     }
     FindPlain(list, columns, rows);
     FindChanged(columns);
+    forgotten.clear();
     FindHeld(columns, rows);
     fingerprints.swap(next);
     lastPrints.swap(prints);
     CutToChanged(list, kept, splitAt);
+}
+
+void LayerTiles::ForgetWithin(std::span<const Box2D> boxes) {
+    if (boxes.empty() || width <= 0 || height <= 0) return;
+    const int columns = (width + kCell - 1) / kCell;
+    const int rows = (height + kCell - 1) / kCell;
+    forgotten.resize(static_cast<std::size_t>(columns) * rows, 0);
+    for (const Box2D& box : boxes) {
+        const int left = std::clamp(static_cast<int>(std::floor(box.min.x / kCell)), 0, columns);
+        const int right = std::clamp(static_cast<int>(std::ceil(box.max.x / kCell)), left, columns);
+        const int bottom = std::clamp(static_cast<int>(std::floor(box.min.y / kCell)), 0, rows);
+        const int top = std::clamp(static_cast<int>(std::ceil(box.max.y / kCell)), bottom, rows);
+        for (int row = bottom; row < top; ++row) {
+            std::fill_n(forgotten.begin() + static_cast<std::ptrdiff_t>(row) * columns + left, right - left,
+                        std::uint8_t{1});
+        }
+    }
 }
 
 void LayerTiles::MarkUnpaired() {
@@ -232,8 +250,11 @@ void LayerTiles::FindChanged(int columns) {
     // A cell changes where its tile's fingerprint did and a triangle without a partner meets it: either alone shows
     // that it holds the same pixels.
     constexpr int kCellsATile = kTile / kCell;
+    const bool someForgotten = forgotten.size() == marked.size();
     const auto differs = [&](int row, int column) {
         if (all) return true;
+        const std::size_t cell = static_cast<std::size_t>(row) * cellColumns + column;
+        if (someForgotten && forgotten[cell] != 0) return true;
         const std::size_t tile = static_cast<std::size_t>(row / kCellsATile) * columns + column / kCellsATile;
         return fingerprints[tile] != next[tile] && marked[static_cast<std::size_t>(row) * cellColumns + column] != 0;
     };

@@ -31,6 +31,9 @@ public:
                 bool plainTiles = false);
     /// The layer no longer holds what the fingerprints say.
     void Forget() { fingerprints.clear(); }
+    /// The layer no longer holds what the fingerprints say within those boxes (whole pixels from the bottom left): the
+    /// next `Update` counts every cell that they reach as changed.
+    void ForgetWithin(std::span<const Box2D> boxes);
 
     /// Whole pixels from the bottom left, on the cells' grid and within the screen, that cover every changed cell once.
     const std::vector<Box2D>& Changed() const { return changed; }
@@ -82,6 +85,8 @@ private:
     int width = 0;
     int height = 0;
     std::vector<std::uint64_t> fingerprints;
+    /// Cells, row by row from the bottom, that `ForgetWithin` reached since the last `Update`.
+    std::vector<std::uint8_t> forgotten;
     std::vector<std::uint64_t> next;
     std::vector<Print> prints;
     std::vector<Print> lastPrints;

@@ -1342,6 +1342,81 @@ TEST_F(GraphicsTest, PlainVeilsAloneInTheirBatchAreLaidWithThePictureUnderThemWi
     }
 }
 
+// A shade fading under a dimmer, both cut by a panel, with pictures under them in one corner only: where nothing lies
+// under or over the two in whole cells of the copy's, the layer is not painted, and the copy lays their levels itself.
+// A label that comes into that empty part for a few frames is painted there; once the shade is gone, a label that comes
+// under the dimmer alone finds the layer painted again around it. Every frame shows the pixels of painting the whole
+// list afresh, to the byte.
+TEST_F(GraphicsTest, WhereNothingLiesUnderOrOverAFadingShadeTheCopyLaysItWithThePixelsOfTheLayer) {
+    camera->cullingMask = 0;
+    Texture picture(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            picture.SetPixel(x, y,
+                             {static_cast<std::uint8_t>(x * 16 + y), static_cast<std::uint8_t>(255 - y * 16), 200,
+                              static_cast<std::uint8_t>(100 + x * 10)});
+        }
+    }
+    Texture label(4, 4);
+    Texture panel(4, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            label.SetPixel(x, y, {static_cast<std::uint8_t>(x * 60), 190, 40, 255});
+            panel.SetPixel(x, y, {30, 40, 60, 255});
+        }
+    }
+    constexpr int kWidth = 256;
+    constexpr int kHeight = 192;
+    // No veils in frames 0 to 2; the shade fades from frame 3 to 20 under the dimmer, which stays.
+    const auto paint = [&](int frame) {
+        camera->backgroundColor = Color32(static_cast<std::uint8_t>(frame * 7), 60, 200).ToColor();
+        Graphics::SetOverlay([&picture, &label, &panel, frame](DrawList2D& list) {
+            for (int i = 0; i < 8; ++i) {
+                const auto x = static_cast<float>(8 + (i % 4) * 24);
+                const auto y = static_cast<float>(8 + (i / 4) * 28);
+                list.AddRect({&picture}, {{x, y}, {x + 15, y + 24}}, {{0, 0}, {1, 1}}, Color::White);
+            }
+            // Under the veils over two whole cells of the copy's and part of a third, which the layer paints as before;
+            // the cells that it forgets around them leave the changed cells as they were, so that it goes on painting
+            // from the picture under the veils.
+            list.AddRect({&picture}, {{64, 96}, {140, 128}}, {{0, 0}, {1, 1}}, Color32(255, 255, 255, 230));
+            // A dot in the top left corner of each tile of the top row, so that none of them holds the veils alone.
+            for (const float x : {4.0f, 68.0f, 132.0f, 196.0f}) {
+                list.AddRect({&picture}, {{x, 180}, {x + 8, 188}}, {{0, 0}, {1, 1}}, Color::White);
+            }
+            // Into the empty top left in frames 8 to 10; under the dimmer alone, in the top right, from frame 24.
+            const Box2D moving = frame >= 8 && frame <= 10 ? Box2D{{40, 140}, {60, 156}} : Box2D{{8, 70}, {28, 86}};
+            list.AddRect({&label}, moving, {{0, 0}, {1, 1}}, Color::White);
+            if (frame >= 24) list.AddRect({&label}, {{200, 150}, {216, 166}}, {{0, 0}, {1, 1}}, Color::White);
+            if (frame >= 3 && frame <= 20) {
+                const auto alpha = static_cast<std::uint8_t>(250 - (frame - 3) * 13);
+                list.AddRect({}, {{-10, -10}, {266, 202}}, {}, Color32(5, 7, 13, alpha));
+            }
+            if (frame >= 3) list.AddRect({}, {{-10, -10}, {266, 202}}, {}, Color32(5, 7, 13, 89));
+            list.AddRect({&panel}, {{150, 20}, {240, 90}}, {{0, 0}, {1, 1}}, Color::White, Box2D{{150, 20}, {240, 90}});
+            list.AddRect({&picture}, {{160, 30}, {200, 60}}, {{0, 0}, {1, 1}}, Color32(255, 255, 255, 200));
+        });
+        Graphics::DrawFrame(kWidth, kHeight);
+        return std::pair(Graphics::Capture(), Graphics::Statistics().plainPixels);
+    };
+    constexpr int kFrames = 32;
+    std::vector<TexturePtr> shots;
+    std::vector<int> plain;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        auto [shot, laid] = paint(frame);
+        shots.push_back(std::move(shot));
+        plain.push_back(laid);
+    }
+    // In each tile of the top row three cells of the copy's of four lie empty under the veils.
+    for (const int frame : {5, 12, 18}) EXPECT_GE(plain[frame], 4 * 3 * 32 * 32) << frame;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        Graphics::Close();
+        Graphics::OpenOffscreen();
+        const TexturePtr afresh = paint(frame).first;
+        ASSERT_TRUE(SameColours(shots[frame], afresh, kWidth, kHeight)) << "frame " << frame;
+    }
+}
+
 // Where the bloom lights the picture beyond white, the screen holds white: a dimmer under a popup dims that white
 // alike painted over the copy while it fades and in the layer once it rests, as it would painted over the screen.
 TEST_F(GraphicsTest, ADimmerOverTheBloomDimsWhatTheScreenHoldsFadingAndAtRest) {

@@ -123,6 +123,8 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
                             std::size_t batchCount, std::size_t heldBatches, bool plainTiles,
                             std::span<const Color32> heldVeils) {
     changed = true;
+    laidFree.clear();
+    freeLevels.reset();
     if (list.Batches().empty()) {
         // What the layer holds no longer counts: it is drawn whole when there is a list again.
         tiles.Forget();
@@ -170,10 +172,6 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
     // opaque shapes cut them, they are laid under those too, which hide them.
     const bool veiled = fromHeld && !heldVeils.empty() && heldVeils.size() <= 3 && tiles.SplitsAtItsOwn();
     if (fromHeld) {
-        // Where no batch under the split reaches, the held picture is clear, and the copy leaves the same levels in
-        // every pixel: those are filled with them, and the picture is read only where something lies under the veils.
-        SortHeldCopy(width, height);
-        buffers.Upload(std::as_bytes(std::span(copyVertices)), std::as_bytes(std::span(copyIndices)), DescribeVertex);
         std::array<GLint, 12> levels{};
         // The levels in a 4-channel pixel: clear, then each veil laid over it as the copy's shader lays it.
         std::array<int, 4> filled{};
@@ -189,6 +187,19 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
                 filled[channel] = std::min(levels[4 * i + channel] + ((product + (product >> 8) + 128) >> 8), 255);
             }
         }
+        // Where nothing lies under the veils nor over them, the layer would hold those levels, as a plain tile does:
+        // where whole cells of the copy's are so, the copy lays them itself, and the layer is not painted there.
+        // An opaque veil makes the layer opaque there, where the copy may take the layer's texel alone.
+        const bool seeThrough = std::ranges::none_of(heldVeils, [](Color32 veil) { return veil.a == 255; });
+        if (veiled && plainTiles && seeThrough) {
+            const auto byte = [](int value) { return static_cast<std::uint8_t>(value); };
+            LeaveFreeToCopy(list, split, kept.size(), width, height,
+                            Color32(byte(filled[0]), byte(filled[1]), byte(filled[2]), byte(filled[3])));
+        }
+        // Where no batch under the split reaches, the held picture is clear, and the copy leaves the same levels in
+        // every pixel: those are filled with them, and the picture is read only where something lies under the veils.
+        SortHeldCopy(width, height);
+        buffers.Upload(std::as_bytes(std::span(copyVertices)), std::as_bytes(std::span(copyIndices)), DescribeVertex);
         if (copyFrom > 0) {
             programs.Use(kCopy | (veiled ? kVeil : 0U));
             glUniform2f(programs.Location(uPixelToClip), 2 / static_cast<float>(width), 2 / static_cast<float>(height));
@@ -233,7 +244,7 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
 }
 
 std::optional<Color> OverlayPass::PlainColor() const {
-    const std::optional<Color32>& levels = tiles.PlainLevels();
+    const std::optional<Color32>& levels = freeLevels ? freeLevels : tiles.PlainLevels();
     if (!levels) return std::nullopt;
     // The copy reads a level as the level times a 255th.
     const auto level = [](std::uint8_t value) { return static_cast<float>(value) * (1.0f / 255.0f); };
@@ -374,16 +385,22 @@ bool OverlayPass::DrawHeld(const DrawList2D& list, std::size_t count, int width,
 }
 
 void OverlayPass::MarkUnderReached(const DrawList2D& list, std::size_t count, int width, int height) {
+    MarkReached(list, 0, count, width, height, underReached);
+}
+
+void OverlayPass::MarkReached(const DrawList2D& list, std::size_t first, std::size_t last, int width, int height,
+                              std::vector<std::uint8_t>& into) {
     const int columns = (width + LayerTiles::kCell - 1) / LayerTiles::kCell;
     const int rows = (height + LayerTiles::kCell - 1) / LayerTiles::kCell;
-    underReached.assign(static_cast<std::size_t>(columns) * rows, 0);
+    into.assign(static_cast<std::size_t>(columns) * rows, 0);
     const auto vertices = list.Vertices();
     const auto indices = list.Indices();
     const auto cell = [](float at, bool up) {
         const float scaled = at / static_cast<float>(LayerTiles::kCell);
         return static_cast<int>(up ? std::ceil(scaled) : std::floor(scaled));
     };
-    for (const DrawList2D::Batch& batch : list.Batches().first(std::min(count, list.Batches().size()))) {
+    const auto batches = list.Batches().first(std::min(last, list.Batches().size()));
+    for (const DrawList2D::Batch& batch : batches.subspan(std::min(first, batches.size()))) {
         const std::uint32_t end = batch.firstIndex + batch.indexCount - batch.overCount;
         for (std::uint32_t index = batch.firstIndex; index + 2 < end; index += 3) {
             Vec2 low = vertices[indices[index]].corner.position;
@@ -398,8 +415,8 @@ void OverlayPass::MarkUnderReached(const DrawList2D& list, std::size_t count, in
             const int bottom = std::max(cell(low.y, false), 0);
             const int top = std::min(cell(high.y, true), rows);
             for (int row = bottom; row < top; ++row) {
-                std::fill_n(underReached.begin() + static_cast<std::ptrdiff_t>(row) * columns + left,
-                            std::max(right - left, 0), std::uint8_t{1});
+                std::fill_n(into.begin() + static_cast<std::ptrdiff_t>(row) * columns + left, std::max(right - left, 0),
+                            std::uint8_t{1});
             }
         }
     }
@@ -426,9 +443,10 @@ void OverlayPass::SortHeldCopy(int width, int height) {
             rowRuns.clear();
             std::size_t below = 0;
             for (int column = left; column < right;) {
-                const bool reached = reachedAt[column] != 0;
+                // Reached (1), clear (0), or left to the copy to the screen (2).
+                const std::uint8_t reached = reachedAt[column];
                 const int from = column;
-                while (column < right && (reachedAt[column] != 0) == reached) ++column;
+                while (column < right && reachedAt[column] == reached) ++column;
                 const float x0 = std::max(static_cast<float>(from * LayerTiles::kCell), rectangle.min.x);
                 const float x1 = std::min(static_cast<float>(column * LayerTiles::kCell), rectangle.max.x);
                 while (below < openRuns.size() && heldRuns[openRuns[below]].first.min.x < x0) ++below;
@@ -461,12 +479,153 @@ void OverlayPass::SortHeldCopy(int width, int height) {
         for (const std::uint32_t corner : {0U, 1U, 2U, 0U, 2U, 3U}) copyIndices.push_back(base + corner);
     };
     for (const auto& [box, reached] : heldRuns) {
-        if (reached) add(box);
+        if (reached == 1) add(box);
     }
     copyFrom = copyIndices.size();
     for (const auto& [box, reached] : heldRuns) {
-        if (reached) continue;
-        add(box);
+        if (reached == 0) add(box);
+    }
+}
+
+void OverlayPass::LeaveFreeToCopy(const DrawList2D& list, std::size_t split, std::size_t count, int width, int height,
+                                  Color32 levels) {
+    // The copy lays one plain colour a frame.
+    if (tiles.PlainLevels() && *tiles.PlainLevels() != levels) return;
+    const int columns = (width + LayerTiles::kCell - 1) / LayerTiles::kCell;
+    const int rows = (height + LayerTiles::kCell - 1) / LayerTiles::kCell;
+    if (underReached.size() != static_cast<std::size_t>(columns) * rows) return;
+    MarkReached(list, split + 1, count, width, height, overReached);
+    // Only the changed cells hold this frame's veils; the held picture is up to date only in them too.
+    changedCells.assign(underReached.size(), 0);
+    for (const Box2D& box : tiles.Changed()) {
+        const int left = static_cast<int>(box.min.x) / LayerTiles::kCell;
+        const int right = std::min((static_cast<int>(box.max.x) + LayerTiles::kCell - 1) / LayerTiles::kCell, columns);
+        const int bottom = static_cast<int>(box.min.y) / LayerTiles::kCell;
+        const int top = std::min((static_cast<int>(box.max.y) + LayerTiles::kCell - 1) / LayerTiles::kCell, rows);
+        for (int row = bottom; row < top; ++row) {
+            std::fill_n(changedCells.begin() + static_cast<std::ptrdiff_t>(row) * columns + left,
+                        std::max(right - left, 0), std::uint8_t{1});
+        }
+    }
+    constexpr int kCellsABlock = kCopyCell / LayerTiles::kCell;
+    const int blockColumns = (width + kCopyCell - 1) / kCopyCell;
+    const int blockRows = (height + kCopyCell - 1) / kCopyCell;
+    freeBlocks.assign(static_cast<std::size_t>(blockColumns) * blockRows, 0);
+    // Visits the layer's cells of a cell of the copy's, within the screen, until `visit` says no.
+    const auto cellsOf = [&](int blockColumn, int blockRow, auto&& visit) {
+        for (int row = blockRow * kCellsABlock; row < std::min((blockRow + 1) * kCellsABlock, rows); ++row) {
+            for (int column = blockColumn * kCellsABlock; column < std::min((blockColumn + 1) * kCellsABlock, columns);
+                 ++column) {
+                if (!visit(static_cast<std::size_t>(row) * columns + column)) return false;
+            }
+        }
+        return true;
+    };
+    bool any = false;
+    for (int blockRow = 0; blockRow < blockRows; ++blockRow) {
+        for (int blockColumn = 0; blockColumn < blockColumns; ++blockColumn) {
+            const bool free = cellsOf(blockColumn, blockRow, [&](std::size_t cell) {
+                return changedCells[cell] != 0 && underReached[cell] == 0 && overReached[cell] == 0;
+            });
+            freeBlocks[static_cast<std::size_t>(blockRow) * blockColumns + blockColumn] = free ? 1 : 0;
+            any = any || free;
+        }
+    }
+    if (!any) return;
+    // Runs of free cells along each row, each joined with the run of the same span in the row below; the layer's
+    // cells in them are neither filled nor copied.
+    std::vector<std::size_t> open;
+    std::vector<std::size_t> stillOpen;
+    for (int blockRow = 0; blockRow < blockRows; ++blockRow) {
+        stillOpen.clear();
+        for (int blockColumn = 0; blockColumn < blockColumns;) {
+            if (freeBlocks[static_cast<std::size_t>(blockRow) * blockColumns + blockColumn] == 0) {
+                ++blockColumn;
+                continue;
+            }
+            const int first = blockColumn;
+            while (blockColumn < blockColumns &&
+                   freeBlocks[static_cast<std::size_t>(blockRow) * blockColumns + blockColumn] != 0) {
+                cellsOf(blockColumn, blockRow, [&](std::size_t cell) { return (underReached[cell] = 2) != 0; });
+                ++blockColumn;
+            }
+            const Box2D run{{static_cast<float>(first * kCopyCell), static_cast<float>(blockRow * kCopyCell)},
+                            {static_cast<float>(std::min(blockColumn * kCopyCell, width)),
+                             static_cast<float>(std::min((blockRow + 1) * kCopyCell, height))}};
+            const auto below = std::ranges::find_if(open, [&](std::size_t index) {
+                return laidFree[index].min.x == run.min.x && laidFree[index].max.x == run.max.x;
+            });
+            if (below != open.end()) {
+                laidFree[*below].max.y = run.max.y;
+                stillOpen.push_back(*below);
+            } else {
+                stillOpen.push_back(laidFree.size());
+                laidFree.push_back(run);
+            }
+        }
+        open.swap(stillOpen);
+    }
+    // What the layer holds there goes out of date: the first frame that paints them again paints all of their tiles.
+    tiles.ForgetWithin(laidFree);
+    freeLevels = levels;
+    SortAreasAroundFree(width, height);
+}
+
+void OverlayPass::SortAreasAroundFree(int width, int height) {
+    const int blockColumns = (width + kCopyCell - 1) / kCopyCell;
+    const int blockRows = (height + kCopyCell - 1) / kCopyCell;
+    // Bare (0), held (1) or plain (2), by the copy's cells; the tiles are made of them.
+    blockKinds.assign(static_cast<std::size_t>(blockColumns) * blockRows, 0);
+    const auto markAll = [&](const std::vector<Box2D>& boxes, std::uint8_t kind) {
+        for (const Box2D& box : boxes) {
+            const int left = static_cast<int>(box.min.x) / kCopyCell;
+            const int right = std::min((static_cast<int>(box.max.x) + kCopyCell - 1) / kCopyCell, blockColumns);
+            const int bottom = static_cast<int>(box.min.y) / kCopyCell;
+            const int top = std::min((static_cast<int>(box.max.y) + kCopyCell - 1) / kCopyCell, blockRows);
+            for (int row = bottom; row < top; ++row) {
+                std::fill_n(blockKinds.begin() + static_cast<std::ptrdiff_t>(row) * blockColumns + left,
+                            std::max(right - left, 0), kind);
+            }
+        }
+    };
+    markAll(tiles.Held(), 1);
+    markAll(tiles.Plain(), 2);
+    markAll(laidFree, 2);
+    heldLeft.clear();
+    bareLeft.clear();
+    plainWith.clear();
+    const std::array<std::vector<Box2D>*, 3> lists{&bareLeft, &heldLeft, &plainWith};
+    // Runs of cells alike along each row, each joined with the run of the same span and kind in the row below, as
+    // indices of kind times the cells' count plus the index in its list.
+    const std::size_t count = blockKinds.size();
+    std::vector<std::size_t> open;
+    std::vector<std::size_t> stillOpen;
+    for (int row = 0; row < blockRows; ++row) {
+        stillOpen.clear();
+        for (int column = 0; column < blockColumns;) {
+            const std::uint8_t kind = blockKinds[static_cast<std::size_t>(row) * blockColumns + column];
+            const int first = column;
+            while (column < blockColumns && blockKinds[static_cast<std::size_t>(row) * blockColumns + column] == kind)
+                ++column;
+            std::vector<Box2D>& into = *lists[kind];
+            const Box2D run{{static_cast<float>(first * kCopyCell), static_cast<float>(row * kCopyCell)},
+                            {static_cast<float>(std::min(column * kCopyCell, width)),
+                             static_cast<float>(std::min((row + 1) * kCopyCell, height))}};
+            const std::size_t offset = kind * count;
+            const auto below = std::ranges::find_if(open, [&](std::size_t index) {
+                if (index / count != kind) return false;
+                const Box2D& box = into[index - offset];
+                return box.min.x == run.min.x && box.max.x == run.max.x;
+            });
+            if (below != open.end()) {
+                into[*below - offset].max.y = run.max.y;
+                stillOpen.push_back(*below);
+            } else {
+                stillOpen.push_back(into.size() + offset);
+                into.push_back(run);
+            }
+        }
+        open.swap(stillOpen);
     }
 }
 

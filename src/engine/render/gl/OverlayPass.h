@@ -49,12 +49,14 @@ public:
     const std::vector<Box2D>& ChangedAreas() const { return tiles.Changed(); }
     /// Where the last DrawLayer's list reached the layer's tiles, and where it left them clear: whole pixels from the
     /// bottom left, each pixel of the layer in one of them.
-    const std::vector<Box2D>& HeldAreas() const { return tiles.Held(); }
-    const std::vector<Box2D>& BareAreas() const { return tiles.Bare(); }
+    const std::vector<Box2D>& HeldAreas() const { return laidFree.empty() ? tiles.Held() : heldLeft; }
+    const std::vector<Box2D>& BareAreas() const { return laidFree.empty() ? tiles.Bare() : bareLeft; }
     /// Where the last DrawLayer found plain tiles, left out of `HeldAreas`, and what the layer holds in each of their
     /// pixels, multiplied by its alpha: laid by the copy as the layer's texel, it gives the pixels that reading the
     /// layer there would.
-    const std::vector<Box2D>& PlainAreas() const { return tiles.Plain(); }
+    /// Under a fading veil they take in too the cells where the layer would hold the veils' levels over clear alone,
+    /// which it leaves unpainted.
+    const std::vector<Box2D>& PlainAreas() const { return laidFree.empty() ? tiles.Plain() : plainWith; }
     std::optional<Color> PlainColor() const;
 
 private:
@@ -68,6 +70,18 @@ private:
     /// Marks the cells that some triangle of the layer's part of the list's first `count` batches meets, by its bounds:
     /// elsewhere the held picture is clear.
     void MarkUnderReached(const DrawList2D& list, std::size_t count, int width, int height);
+    /// Marks in `into`, by cells row by row from the bottom, those that some triangle of the list's batches from
+    /// `first` to `last` meets, by its bounds, less what they paint over the layer's copy.
+    static void MarkReached(const DrawList2D& list, std::size_t first, std::size_t last, int width, int height,
+                            std::vector<std::uint8_t>& into);
+    /// Under plain veils laid with the held picture: finds the cells of the copy's grid where the layer would hold
+    /// nothing but `levels`, the veils over clear, as no batch under the veils nor over them reaches them, and leaves
+    /// them to the copy, which lays those levels there as it lays a plain tile's; the layer is not painted there, and
+    /// forgets what it held. False where the plain tiles hold other levels.
+    void LeaveFreeToCopy(const DrawList2D& list, std::size_t split, std::size_t count, int width, int height,
+                         Color32 levels);
+    /// `HeldAreas`, `BareAreas` and `PlainAreas` with `laidFree` taken out of the first two and into the last.
+    void SortAreasAroundFree(int width, int height);
     /// Sorts the layer's changed rectangles into the cells that `MarkUnderReached` marked, which the copy from the
     /// held picture fills, and the others, which take the levels that it would leave over clear: the quads of the
     /// first from `copyIndices`' start to `copyFrom`, then those of the others.
@@ -79,6 +93,9 @@ private:
     static constexpr std::size_t kMostHeldRepaints = 4;
     /// The held picture is used where the layer's changed cells are at least this share of the screen: one in this.
     static constexpr float kHeldShare = 4;
+    /// The side of the cells by which the copy to the screen sorts what it lays, in pixels: a multiple of the layer's
+    /// cells, and the tiles a multiple of it. The layer's levels that the copy lays itself fill whole such cells.
+    static constexpr int kCopyCell = 32;
 
     ProgramFamily programs;
     StreamBuffers buffers;
@@ -94,7 +111,22 @@ private:
     std::vector<Box2D> repaints;
     /// Cells, row by row from the bottom, that the batches under a fading veil reach; and the copy's runs and quads.
     std::vector<std::uint8_t> underReached;
-    std::vector<std::pair<Box2D, bool>> heldRuns;
+    std::vector<std::pair<Box2D, std::uint8_t>> heldRuns;
+    /// Cells, row by row from the bottom, that the batches over a fading veil reach, and those of the layer's changed
+    /// rectangles.
+    std::vector<std::uint8_t> overReached;
+    std::vector<std::uint8_t> changedCells;
+    /// Cells of the copy's grid, row by row from the bottom: whether the layer leaves them to the copy, and what it
+    /// lays in each.
+    std::vector<std::uint8_t> freeBlocks;
+    std::vector<std::uint8_t> blockKinds;
+    /// Where the layer leaves the veils' levels over clear to the copy this frame, and those levels; the held, bare and
+    /// plain areas around them.
+    std::vector<Box2D> laidFree;
+    std::optional<Color32> freeLevels;
+    std::vector<Box2D> heldLeft;
+    std::vector<Box2D> bareLeft;
+    std::vector<Box2D> plainWith;
     std::vector<DrawList2D::PackedVertex> copyVertices;
     std::vector<std::uint32_t> copyIndices;
     std::vector<std::size_t> openRuns;
