@@ -189,15 +189,20 @@ struct Match {
     const Rule* rule;
     size_t depth;
     bool callerOwns = false;
+    /// How many of the path's first keys decided the match, and the rules before it that did not match: any path of
+    /// the same depth that begins with the same keys meets the same rule the same way.
+    size_t decidedBy = 0;
 
     bool Admits(Who who, const Caller& caller) const {
         return who == Who::Anyone || (who == Who::SignedIn && !caller.uid.empty()) || (who == Who::Owner && callerOwns);
     }
 };
 
-std::optional<Match> TryRule(const Rule& rule, Area area, const Path& path, const Caller& caller) {
+/// Where the rule does not match, `decidedBy` becomes at least the number of the path's first keys that told so.
+std::optional<Match> TryRule(const Rule& rule, Area area, const Path& path, const Caller& caller, size_t& decidedBy) {
     // Every request's paths meet every rule: the pattern is walked where it stands, a step at a time.
     const size_t depth = static_cast<size_t>(std::ranges::count(rule.pattern, '/')) + 1;
+    // Told by the path's depth alone.
     if (area == Area::Tree ? path.Depth() < depth : path.Depth() != depth) return std::nullopt;
 
     Match match{&rule, depth};
@@ -212,6 +217,7 @@ std::optional<Match> TryRule(const Rule& rule, Area area, const Path& path, cons
         } else if (step == "$cid") {
             match.callerOwns = OwnsCharacter(caller.uid, key);
         } else if (step != "*" && step != key) {
+            decidedBy = std::max(decidedBy, i + 1);
             return std::nullopt;
         }
     }
@@ -219,11 +225,41 @@ std::optional<Match> TryRule(const Rule& rule, Area area, const Path& path, cons
 }
 
 Match FindRule(Area area, const Path& path, const Caller& caller) {
+    size_t decidedBy = 0;
     for (const Rule& rule : area == Area::Tree ? std::span<const Rule>(kTreeRules) : kDocumentRules) {
-        if (const std::optional<Match> match = TryRule(rule, area, path, caller)) return *match;
+        if (std::optional<Match> match = TryRule(rule, area, path, caller, decidedBy)) {
+            match->decidedBy = std::max(decidedBy, match->depth);
+            return *match;
+        }
     }
     throw Refusal::Denied();
 }
+
+/// The rules of a request's paths in turn: an upload's fields of one save, which share their first keys, meet the
+/// rule that the first of them met, unless a key beyond those that decided it could tell otherwise.
+class RuleFinder {
+public:
+    RuleFinder(Area area, const Caller& caller) : area(area), caller(caller) {}
+
+    Match Find(const Path& path) {
+        if (!last || last->path->Depth() != path.Depth() ||
+            !std::ranges::equal(last->path->Keys().first(last->match.decidedBy),
+                                path.Keys().first(last->match.decidedBy))) {
+            last.emplace(&path, FindRule(area, path, caller));
+        }
+        return last->match;
+    }
+
+private:
+    struct Found {
+        const Path* path;
+        Match match;
+    };
+
+    const Area area;
+    const Caller& caller;
+    std::optional<Found> last;
+};
 
 }  // namespace
 
@@ -265,9 +301,10 @@ void WriteChecked(const Services& services, Area area, WrittenPaths paths, const
     };
 
     services.tree.BeginComparing();
+    RuleFinder rules(area, caller);
     for (size_t i = 0; i < paths.size(); ++i) {
         const Path& path = paths[i];
-        const Match match = FindRule(area, path, caller);
+        const Match match = rules.Find(path);
         if (!match.Admits(match.rule->write, caller)) throw Refusal::Denied();
 
         if (match.rule->accepts && !isWatched(path, match.depth)) {
@@ -291,12 +328,13 @@ void ForeseeWriteChecked(Area area, WrittenPaths paths, const Caller& caller, Fo
     // The documents' writes are left to read as they come.
     if (area != Area::Tree) return;
     std::set<std::string> nodes;
+    RuleFinder rules(area, caller);
     for (size_t i = 0; i < paths.size(); ++i) {
         const Path& path = paths[i];
         const Rule* rule = nullptr;
         size_t depth = 0;
         try {
-            const Match match = FindRule(area, path, caller);
+            const Match match = rules.Find(path);
             if (!match.Admits(match.rule->write, caller)) continue;
             rule = match.rule;
             depth = match.depth;
