@@ -751,6 +751,41 @@ TEST_F(PostgresStoreTest, ARangeErasedAfterItWasReadWholeLosesEveryEntryTheTrans
     }
 }
 
+TEST_F(PostgresStoreTest, AnEntryKnownButGoneBeforeItsRangeWasReadAndErasedIsReadAsTheDatabaseHasIt) {
+    // The first store knows an entry that the other then erases. Its next transaction reads the range whole, so it
+    // does not see the entry, and erases the range: what the store still knows of the entry is of no use after.
+    const KeyRange range = KeyRange::WithPrefix("g/");
+    for (const bool addedAgain : {false, true}) {
+        SCOPED_TRACE(addedAgain ? "added again by the other" : "left gone");
+        other->Erase(range);
+        other->Transact([&] {
+            other->Put("g/gone", "old");
+            other->Put("g/kept", "old");
+        });
+        ASSERT_EQ(Read(*one, "g/gone"), "old");
+        other->Transact([&] { other->Erase("g/gone"); });
+        std::vector<std::string> seen;
+        RetryConflicts([&] {
+            one->Transact([&] {
+                seen = All(*one, range);
+                one->Erase(range);
+                one->Put("g/new", "new");
+            });
+        });
+        EXPECT_THAT(seen, testing::ElementsAre("g/kept=old"));
+        if (addedAgain) other->Transact([&] { other->Put("g/gone", "again"); });
+        const std::optional<std::string> want = addedAgain ? std::optional<std::string>("again") : std::nullopt;
+
+        // A transaction that copies what it read copies what the database has, or fails whole.
+        RetryConflicts([&] { one->Transact([&] { one->Put("copy/g", one->Get("g/gone").value_or("absent")); }); });
+        EXPECT_EQ(Read(*other, "copy/g"), want.value_or("absent"));
+        EXPECT_EQ(Read(*one, "g/gone"), want);
+        const std::vector<std::string> wantAll =
+            addedAgain ? std::vector<std::string>{"g/gone=again", "g/new=new"} : std::vector<std::string>{"g/new=new"};
+        EXPECT_EQ(Entries(*other, range), wantAll);
+    }
+}
+
 TEST_F(PostgresStoreTest, AWriteThatLeavesAnEntryAsTheDatabaseHasItIsNotSentAndOneThatChangesItIs) {
     // Where a row stays in its place, nothing was written to it.
     const auto place = [&](const std::string& key) {
