@@ -250,42 +250,49 @@ void LayerTiles::FindChanged(int columns) {
     // A cell changes where its tile's fingerprint did and a triangle without a partner meets it: either alone shows
     // that it holds the same pixels.
     constexpr int kCellsATile = kTile / kCell;
-    const bool someForgotten = forgotten.size() == marked.size();
     const auto differs = [&](int row, int column) {
         if (all) return true;
-        const std::size_t cell = static_cast<std::size_t>(row) * cellColumns + column;
-        if (someForgotten && forgotten[cell] != 0) return true;
         const std::size_t tile = static_cast<std::size_t>(row / kCellsATile) * columns + column / kCellsATile;
         return fingerprints[tile] != next[tile] && marked[static_cast<std::size_t>(row) * cellColumns + column] != 0;
     };
+    // Cells that the layer no longer holds and that did not change go in rectangles of their own after the others,
+    // which so stay as they would be without them, and so do the pieces of the triangles cut to them.
+    const bool someForgotten = !all && forgotten.size() == marked.size();
+    const auto forgottenAlone = [&](int row, int column) {
+        return forgotten[static_cast<std::size_t>(row) * cellColumns + column] != 0 && !differs(row, column);
+    };
     // Runs of changed cells along each row, each joined with the run of the same span in the row below.
-    std::vector<std::size_t> open;
-    std::vector<std::size_t> stillOpen;
-    for (int row = 0; row < cellRows; ++row) {
-        stillOpen.clear();
-        for (int column = 0; column < cellColumns;) {
-            if (!differs(row, column)) {
-                ++column;
-                continue;
+    const auto collect = [&](auto&& counts) {
+        std::vector<std::size_t> open;
+        std::vector<std::size_t> stillOpen;
+        for (int row = 0; row < cellRows; ++row) {
+            stillOpen.clear();
+            for (int column = 0; column < cellColumns;) {
+                if (!counts(row, column)) {
+                    ++column;
+                    continue;
+                }
+                const int first = column;
+                while (column < cellColumns && counts(row, column)) ++column;
+                const Box2D run{{static_cast<float>(first * kCell), static_cast<float>(row * kCell)},
+                                {static_cast<float>(std::min(column * kCell, width)),
+                                 static_cast<float>(std::min((row + 1) * kCell, height))}};
+                const auto below = std::ranges::find_if(open, [&](std::size_t index) {
+                    return changed[index].min.x == run.min.x && changed[index].max.x == run.max.x;
+                });
+                if (below != open.end()) {
+                    changed[*below].max.y = run.max.y;
+                    stillOpen.push_back(*below);
+                } else {
+                    stillOpen.push_back(changed.size());
+                    changed.push_back(run);
+                }
             }
-            const int first = column;
-            while (column < cellColumns && differs(row, column)) ++column;
-            const Box2D run{{static_cast<float>(first * kCell), static_cast<float>(row * kCell)},
-                            {static_cast<float>(std::min(column * kCell, width)),
-                             static_cast<float>(std::min((row + 1) * kCell, height))}};
-            const auto below = std::ranges::find_if(open, [&](std::size_t index) {
-                return changed[index].min.x == run.min.x && changed[index].max.x == run.max.x;
-            });
-            if (below != open.end()) {
-                changed[*below].max.y = run.max.y;
-                stillOpen.push_back(*below);
-            } else {
-                stillOpen.push_back(changed.size());
-                changed.push_back(run);
-            }
+            open.swap(stillOpen);
         }
-        open.swap(stillOpen);
-    }
+    };
+    collect(differs);
+    if (someForgotten) collect(forgottenAlone);
 }
 
 namespace {
