@@ -259,6 +259,43 @@ TEST_P(ServiceTest, TheSaveRuleTellsALongPayloadThatChangesFromOneThatStays) {
     EXPECT_EQ(service.OperatorGet("saves/" + uid + "/sver"), 3);
 }
 
+TEST_P(ServiceTest, EachPathOfAnUpdateMeetsTheRuleOfItsOwnNode) {
+    // The paths of one update that share their first keys meet one rule; those that part where a rule looks, their own.
+    Service service(Fresh());
+    const Json guest = Ask(service, R"({"id":1,"op":"auth.anonymous"})")["value"];
+    const std::string uid = guest["user"]["uid"].AsText();
+    const std::string other = "someone-else";
+    int64_t id = 1;
+    const auto update = [&](const std::vector<std::pair<std::string, Json>>& children) {
+        Json members = Json::Object();
+        for (const auto& [path, value] : children) members.Slot(path) = value;
+        return CodeOf(
+            Ask(service,
+                Json::Object(
+                    {{"id", ++id}, {"op", "db.update"}, {"token", guest["token"]}, {"path", ""}, {"children", members}})
+                    .Dump()));
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, Json>> children;
+    };
+    const Case refused[] = {
+        {"his own save, then another's", {{"saves/" + uid + "/sver", 1}, {"saves/" + other + "/sver", 1}}},
+        {"his own save, then one of its own rule", {{"saves/" + uid + "/sver", 1}, {"saves/demo_review/sver", 1}}},
+        {"his own log, then another's", {{"mileage_log/" + uid + "/e1", 1}, {"mileage_log/" + other + "/e1", 1}}},
+        {"another's save, then his own", {{"saves/" + other + "/sver", 1}, {"saves/" + uid + "/sver", 1}}},
+    };
+    for (const Case& test : refused) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(update(test.children), ErrorCode::PermissionDenied);
+        EXPECT_TRUE(service.OperatorGet("saves/" + uid).IsNull());
+        EXPECT_TRUE(service.OperatorGet("mileage_log/" + uid).IsNull());
+    }
+    EXPECT_EQ(update({{"saves/" + uid + "/sver", 1}, {"saves_prev/" + uid + "/sver", 1}}), ErrorCode::None);
+    EXPECT_EQ(service.OperatorGet("saves/" + uid + "/sver"), 1);
+    EXPECT_EQ(update({{"mileage_log/" + uid + "/e1", 1}, {"mileage_log/" + uid + "/e2", 1}}), ErrorCode::None);
+}
+
 // A chat node of fifty lines changes a line at a time: its listeners of children are sent that line, not the node.
 TEST_P(ServiceTest, AListenerOfChildrenIsSentOnlyTheChildrenThatChanged) {
     Service service(Fresh());
