@@ -27,6 +27,20 @@ add_compile_options(
 add_link_options(-fuse-ld=lld -pthread)
 include_directories(${PROJECT_SOURCE_DIR}/src)
 
+# What players run is optimised across files too: the game's code is many small functions that call into other
+# files. ThinLTO keeps the link parallel, and its cache lets a rebuild link again only the modules that changed.
+if(VORLANE_LTO)
+    add_compile_options(-flto=thin)
+    # A build's modules take about 350 MB of cache; what a week of edits leaves beyond 2 GB goes, oldest first.
+    add_link_options(-flto=thin -Wl,--thinlto-cache-dir=${CMAKE_BINARY_DIR}/lto-cache
+        -Wl,--thinlto-cache-policy=cache_size_bytes=2g:prune_after=168h)
+    # The libraries hold the compiler's bitcode, which an archiver of another LLVM version cannot index; the linker
+    # reads an archive without an index as well.
+    set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcS <TARGET> <LINK_FLAGS> <OBJECTS>")
+    set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qS <TARGET> <LINK_FLAGS> <OBJECTS>")
+    set(CMAKE_CXX_ARCHIVE_FINISH "")
+endif()
+
 if(VORLANE_WERROR)
     add_compile_options(-Werror)
 endif()
