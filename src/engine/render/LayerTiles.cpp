@@ -380,41 +380,47 @@ void LayerTiles::FindPlain(const DrawList2D& list, int columns, int rows) {
     }
 }
 
-void LayerTiles::FindHeld(int columns, int rows) {
-    held.clear();
-    bare.clear();
-    plain.clear();
-    // Runs of tiles alike along each row, each joined with the run of the same span and kind in the row below.
-    std::vector<std::size_t> open;
-    std::vector<std::size_t> stillOpen;
-    const std::array<std::vector<Box2D>*, 3> lists{&bare, &held, &plain};
+void JoinCellRuns(std::span<const std::uint8_t> kinds, int columns, int cell, int width, int height,
+                  std::span<std::vector<Box2D>* const> lists) {
+    const int rows = columns > 0 ? static_cast<int>(kinds.size()) / columns : 0;
+    // The runs that the row below left open, each by its kind and its place in that kind's list.
+    std::vector<std::pair<std::uint8_t, std::size_t>> open;
+    std::vector<std::pair<std::uint8_t, std::size_t>> stillOpen;
     for (int row = 0; row < rows; ++row) {
         stillOpen.clear();
+        const std::uint8_t* kindsOfRow = kinds.data() + static_cast<std::size_t>(row) * columns;
         for (int column = 0; column < columns;) {
-            const std::uint8_t kind = reached[static_cast<std::size_t>(row) * columns + column];
+            const std::uint8_t kind = kindsOfRow[column];
             const int first = column;
-            while (column < columns && reached[static_cast<std::size_t>(row) * columns + column] == kind) ++column;
+            while (column < columns && kindsOfRow[column] == kind) ++column;
+            if (kind >= lists.size() || lists[kind] == nullptr) continue;
             std::vector<Box2D>& into = *lists[kind];
-            const Box2D run{{static_cast<float>(first * kTile), static_cast<float>(row * kTile)},
-                            {static_cast<float>(std::min(column * kTile, width)),
-                             static_cast<float>(std::min((row + 1) * kTile, height))}};
-            // Indices into the three lists: each list's after all that the lists before it may take.
-            const std::size_t offset = kind * next.size();
-            const auto below = std::ranges::find_if(open, [&](std::size_t index) {
-                if (index / next.size() != kind) return false;
-                const Box2D& box = into[index - offset];
+            const Box2D run{{static_cast<float>(first * cell), static_cast<float>(row * cell)},
+                            {static_cast<float>(std::min(column * cell, width)),
+                             static_cast<float>(std::min((row + 1) * cell, height))}};
+            const auto below = std::ranges::find_if(open, [&](const auto& entry) {
+                if (entry.first != kind) return false;
+                const Box2D& box = into[entry.second];
                 return box.min.x == run.min.x && box.max.x == run.max.x;
             });
             if (below != open.end()) {
-                into[*below - offset].max.y = run.max.y;
+                into[below->second].max.y = run.max.y;
                 stillOpen.push_back(*below);
             } else {
-                stillOpen.push_back(into.size() + offset);
+                stillOpen.emplace_back(kind, into.size());
                 into.push_back(run);
             }
         }
         open.swap(stillOpen);
     }
+}
+
+void LayerTiles::FindHeld(int columns, int rows) {
+    held.clear();
+    bare.clear();
+    plain.clear();
+    const std::array<std::vector<Box2D>*, 3> lists{&bare, &held, &plain};
+    JoinCellRuns(reached, columns, kTile, width, height, lists);
 }
 
 void LayerTiles::CutToChanged(const DrawList2D& list, std::span<const DrawList2D::Batch> kept, std::size_t splitAt) {

@@ -10,6 +10,13 @@
 
 namespace vorlane {
 
+/// Joins the cells of a grid, row by row from the bottom, into rectangles: the runs of one kind along each row, each
+/// joined with the run of the same span and kind in the row below, in the order in which the runs begin. A run of
+/// kind k goes into `*lists[k]`; a kind without a list, or beyond them, is left out. A cell is `cell` pixels square,
+/// and the rectangles end at `width` and `height`.
+void JoinCellRuns(std::span<const std::uint8_t> kinds, int columns, int cell, int width, int height,
+                  std::span<std::vector<Box2D>* const> lists);
+
 /// Keeps a 2D list drawn in a layer of its own from frame to frame, so that only what changed is drawn again. The
 /// screen is cut into square tiles, and each tile has a fingerprint of every triangle that meets it, in painting order,
 /// with the pictures it reads: a tile whose fingerprint is the same as in the frame before shows the same pixels.

@@ -532,39 +532,15 @@ void OverlayPass::LeaveFreeToCopy(const DrawList2D& list, std::size_t split, std
         }
     }
     if (!any) return;
-    // Runs of free cells along each row, each joined with the run of the same span in the row below; the layer's
-    // cells in them are neither filled nor copied.
-    std::vector<std::size_t> open;
-    std::vector<std::size_t> stillOpen;
+    // The layer's cells in the free cells of the copy's are neither filled nor copied.
     for (int blockRow = 0; blockRow < blockRows; ++blockRow) {
-        stillOpen.clear();
-        for (int blockColumn = 0; blockColumn < blockColumns;) {
-            if (freeBlocks[static_cast<std::size_t>(blockRow) * blockColumns + blockColumn] == 0) {
-                ++blockColumn;
-                continue;
-            }
-            const int first = blockColumn;
-            while (blockColumn < blockColumns &&
-                   freeBlocks[static_cast<std::size_t>(blockRow) * blockColumns + blockColumn] != 0) {
-                cellsOf(blockColumn, blockRow, [&](std::size_t cell) { return (underReached[cell] = 2) != 0; });
-                ++blockColumn;
-            }
-            const Box2D run{{static_cast<float>(first * kCopyCell), static_cast<float>(blockRow * kCopyCell)},
-                            {static_cast<float>(std::min(blockColumn * kCopyCell, width)),
-                             static_cast<float>(std::min((blockRow + 1) * kCopyCell, height))}};
-            const auto below = std::ranges::find_if(open, [&](std::size_t index) {
-                return laidFree[index].min.x == run.min.x && laidFree[index].max.x == run.max.x;
-            });
-            if (below != open.end()) {
-                laidFree[*below].max.y = run.max.y;
-                stillOpen.push_back(*below);
-            } else {
-                stillOpen.push_back(laidFree.size());
-                laidFree.push_back(run);
-            }
+        for (int blockColumn = 0; blockColumn < blockColumns; ++blockColumn) {
+            if (freeBlocks[static_cast<std::size_t>(blockRow) * blockColumns + blockColumn] == 0) continue;
+            cellsOf(blockColumn, blockRow, [&](std::size_t cell) { return (underReached[cell] = 2) != 0; });
         }
-        open.swap(stillOpen);
     }
+    const std::array<std::vector<Box2D>*, 2> lists{nullptr, &laidFree};
+    JoinCellRuns(freeBlocks, blockColumns, kCopyCell, width, height, lists);
     // What the layer holds there goes out of date: the first frame that paints them again paints all of their tiles.
     tiles.ForgetWithin(laidFree);
     freeLevels = levels;
@@ -595,38 +571,7 @@ void OverlayPass::SortAreasAroundFree(int width, int height) {
     bareLeft.clear();
     plainWith.clear();
     const std::array<std::vector<Box2D>*, 3> lists{&bareLeft, &heldLeft, &plainWith};
-    // Runs of cells alike along each row, each joined with the run of the same span and kind in the row below, as
-    // indices of kind times the cells' count plus the index in its list.
-    const std::size_t count = blockKinds.size();
-    std::vector<std::size_t> open;
-    std::vector<std::size_t> stillOpen;
-    for (int row = 0; row < blockRows; ++row) {
-        stillOpen.clear();
-        for (int column = 0; column < blockColumns;) {
-            const std::uint8_t kind = blockKinds[static_cast<std::size_t>(row) * blockColumns + column];
-            const int first = column;
-            while (column < blockColumns && blockKinds[static_cast<std::size_t>(row) * blockColumns + column] == kind)
-                ++column;
-            std::vector<Box2D>& into = *lists[kind];
-            const Box2D run{{static_cast<float>(first * kCopyCell), static_cast<float>(row * kCopyCell)},
-                            {static_cast<float>(std::min(column * kCopyCell, width)),
-                             static_cast<float>(std::min((row + 1) * kCopyCell, height))}};
-            const std::size_t offset = kind * count;
-            const auto below = std::ranges::find_if(open, [&](std::size_t index) {
-                if (index / count != kind) return false;
-                const Box2D& box = into[index - offset];
-                return box.min.x == run.min.x && box.max.x == run.max.x;
-            });
-            if (below != open.end()) {
-                into[*below - offset].max.y = run.max.y;
-                stillOpen.push_back(*below);
-            } else {
-                stillOpen.push_back(into.size() + offset);
-                into.push_back(run);
-            }
-        }
-        open.swap(stillOpen);
-    }
+    JoinCellRuns(blockKinds, blockColumns, kCopyCell, width, height, lists);
 }
 
 void OverlayPass::DrawOver(const DrawList2D& list, std::size_t firstBatch, int width, int height,
