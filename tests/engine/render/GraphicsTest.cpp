@@ -38,6 +38,17 @@ namespace {
 constexpr int kSide = 100;
 const Color32 kBackground = Color::Blue;
 
+/// A 16 by 16 picture whose every pixel differs in colour and alpha, so that any misplaced read shows.
+void PaintGradient(Texture& picture) {
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            picture.SetPixel(x, y,
+                             {static_cast<std::uint8_t>(x * 16 + y), static_cast<std::uint8_t>(255 - y * 16), 200,
+                              static_cast<std::uint8_t>(100 + x * 10)});
+        }
+    }
+}
+
 /// Whether two pictures hold the same colour in every pixel of the first `width` x `height` (alpha aside), naming the
 /// first pixel where they differ.
 ::testing::AssertionResult SameColours(const TexturePtr& a, const TexturePtr& b, int width, int height) {
@@ -1292,13 +1303,7 @@ TEST_F(GraphicsTest, AShadeFadingUnderADimmerIsLaidByTheCopyWhereTheyLieAloneWit
 TEST_F(GraphicsTest, PlainVeilsAloneInTheirBatchAreLaidWithThePictureUnderThemWithTheSamePixels) {
     camera->cullingMask = 0;
     Texture picture(16, 16);
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            picture.SetPixel(x, y,
-                             {static_cast<std::uint8_t>(x * 16 + y), static_cast<std::uint8_t>(255 - y * 16), 200,
-                              static_cast<std::uint8_t>(100 + x * 10)});
-        }
-    }
+    PaintGradient(picture);
     Texture emblem(4, 4);
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 4; ++x) emblem.SetPixel(x, y, {220, 180, static_cast<std::uint8_t>(x * 60), 200});
@@ -1350,13 +1355,7 @@ TEST_F(GraphicsTest, PlainVeilsAloneInTheirBatchAreLaidWithThePictureUnderThemWi
 TEST_F(GraphicsTest, WhereNothingLiesUnderOrOverAFadingShadeTheCopyLaysItWithThePixelsOfTheLayer) {
     camera->cullingMask = 0;
     Texture picture(16, 16);
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            picture.SetPixel(x, y,
-                             {static_cast<std::uint8_t>(x * 16 + y), static_cast<std::uint8_t>(255 - y * 16), 200,
-                              static_cast<std::uint8_t>(100 + x * 10)});
-        }
-    }
+    PaintGradient(picture);
     Texture label(4, 4);
     Texture panel(4, 4);
     for (int y = 0; y < 4; ++y) {
