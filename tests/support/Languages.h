@@ -25,4 +25,8 @@ inline constexpr std::array<SystemLanguage, 16> kGameLanguages = {SystemLanguage
                                                                   SystemLanguage::Hindi,
                                                                   SystemLanguage::Italian};
 
+/// Their short names, in the same order, as a test of each language is named.
+inline constexpr std::array<const char*, 16> kLanguageCodes = {"en", "ko", "ja", "zh_chs", "zh_cht", "de", "es", "fr",
+                                                               "id", "vi", "th", "pt",     "tr",     "ru", "hi", "it"};
+
 }  // namespace vorlane

@@ -214,7 +214,8 @@ public:
     /// The growth marks of the upgrades wait for an eye as well: they read every row of its lists.
     bool upgradeMarksAwaited = false;
     /// How many rows the feed keeps: `GET_ITEM_SLOT_MAX`, or fewer while the HUD's rows above come down to it, as the
-    /// offers do lying under the title's band. The oldest rows go first.
+    /// offers do lying under the title's band, and upright on a squarer screen, where the feed stands on the chat
+    /// close under the offers' columns and the stage's rows. The oldest rows go first.
     int feedRowCap = GET_ITEM_SLOT_MAX;
 
     Ref<Grid> GetItemGrid;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "game/modes/tower/InfiniteTowerToast.h"
+#include "game/ui/popups/ToastPlace.h"
 #include "game/ui/popups/UISystem.h"
 #include "support/BattleTest.h"
 #include "widgets/ScreenFit.h"
@@ -74,8 +75,10 @@ TEST_F(LanesBattleTest, AToastOverTheBareBattleLiesInItsLane) {
         RunSeconds(0.2);
         const Ref<Node> toast = UISystem::Instance->SysmsgBGObj;
         ASSERT_TRUE(UiElement::Of(toast)->IsVisible());
-        const Vec3 at = toast->LocalPosition();
-        EXPECT_EQ(Vec2(at.x, at.y), Lanes::Offset(Lane::Toast)) << width << "x" << height;
+        const Vec3 at = toast->Position();
+        const Vec2 size = UiElement::Of(toast)->WorldBox().Size();
+        EXPECT_EQ(Vec2(at.x, at.y), ToastPlace::CentreIn(Lane::Toast, size)) << width << "x" << height;
+        EXPECT_LE(size.x, Lanes::Of(Lane::Toast).width) << width << "x" << height;
     }
 }
 

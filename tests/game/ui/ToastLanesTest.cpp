@@ -94,20 +94,22 @@ TEST_F(ToastLanesTest, AToastWiderThanItsLaneTakesMoreLines) {
     RunFrames(2);
     const Ref<UiElement> toast = UiElement::Of(System().SysmsgBGObj);
     const float ownWidth = toast->WorldBox().width;
-    ASSERT_EQ(System().MsgTxt->LineCount(), 1);
+    const int ownLines = System().MsgTxt->LineCount();
+    ASSERT_LE(ownWidth, Lanes::Of(Lane::Toast).width);
 
     const Ref<UIPopup> window = Windows::Find("UICharInfo");
     Open(window);
     ASSERT_EQ(ToastPlace::LaneOver(), Lane::ToastCorner);
     ExpectAToastClearOfWhatIsOpen("a-long-one", message);
     EXPECT_LE(toast->WorldBox().width, Lanes::Of(Lane::ToastCorner).width);
-    EXPECT_GT(System().MsgTxt->LineCount(), 1);
+    EXPECT_GT(System().MsgTxt->LineCount(), ownLines);
 
     Ui().CloseAllPopup();
     Settle();
     System().SetMsg(message);
     RunFrames(2);
     EXPECT_EQ(toast->WorldBox().width, ownWidth);
+    EXPECT_EQ(System().MsgTxt->LineCount(), ownLines);
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ constexpr LanePlace kLandscape[] = {
     {Dock, "Dock", Pivot::BottomLeft, {0, 0}},
     {Fever, "Fever", Pivot::Bottom, {0, 0}},
     {Feed, "Feed", Pivot::BottomLeft, {0, 0}},
-    {Toast, "Toast", Pivot::Center, {0, 152}},
+    // Over the field above the hero, between the chat's strip with its buttons and the shortcuts' second line: a longer
+    // message takes more lines.
+    {Toast, "Toast", Pivot::Center, {0, 152}, 0, 432},
     // Left of the menu, which lies at the right, between the feed and the menu, above the dock.
     {ToastOverMenu, "ToastOverMenu", Pivot::Center, {-215, -60}, 0, 270},
     // Under the full-screen windows' panes.
@@ -57,7 +59,9 @@ constexpr LanePlace kPortrait[] = {
     {Dock, "Dock", Pivot::BottomLeft, {136, 28}},
     {Fever, "Fever", Pivot::Bottom, {-288, 66}, -0.5F},
     {Feed, "Feed", Pivot::BottomLeft, {0, 208}},
-    {Toast, "Toast", Pivot::Center, {0, 152}},
+    // Just above the chat, right of the feed's rows and left of the tools, growing upward; the chat stands as high
+    // above the bottom in every shape.
+    {Toast, "Toast", Pivot::Bottom, {-20, 468}, 0, 380},
     // Under the menu, beside the feed and above the chat.
     {ToastOverMenu, "ToastOverMenu", Pivot::Center, {65, -105}, 0, 446},
     // Under the windows' panes.

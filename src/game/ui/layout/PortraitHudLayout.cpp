@@ -213,6 +213,37 @@ int FeedRowsUnderOffers(const UiManager& hud) {
     return std::clamp(fit, 1, UiManager::GET_ITEM_SLOT_MAX);
 }
 
+/// How many rows the feed of gains can keep upright under what stands above it and shares its width: the parts of the
+/// profile's block, as the columns of offers under the ad buffs, and the stage's displays, as the kill count and the
+/// stage's switch. Where a squarer screen stands the feed on the chat, high up, five rows would reach over them.
+int FeedRowsUnderTheBlocksAbove(const UiManager& hud) {
+    const Ref<Grid> feed = hud.GetItemUIGrid();
+    if (!feed) return UiManager::GET_ITEM_SLOT_MAX;
+    const Vec3 scale = feed->node->WorldScale();
+    const Vec3 corner = feed->node->Position();
+    const float rowHeight = feed->cellSize.y * scale.y;
+    const float right = corner.x + feed->cellSize.x * scale.x;
+    if (rowHeight <= 0) return UiManager::GET_ITEM_SLOT_MAX;
+
+    float ceiling = std::numeric_limits<float>::max();
+    const auto under = [&](const Ref<Node>& part) {
+        if (!part || !part->ActiveInHierarchy()) return;
+        const Rect bounds = WidgetBounds(part, nullptr);
+        if (bounds.width <= 1 || bounds.height <= 1) return;
+        if (bounds.Max().x + kGap <= corner.x || right + kGap <= bounds.Min().x) return;
+        // What reaches down to the feed's foot stands beside it, not above.
+        if (bounds.Min().y <= corner.y) return;
+        ceiling = std::min(ceiling, bounds.Min().y - kGap);
+    };
+    for (const Ref<Node>& block : {hud.LeftUpObj, hud.node->Find("CenterUp")}) {
+        if (!block || !block->ActiveInHierarchy()) continue;
+        for (const Ref<Node>& part : block->Children()) under(part);
+    }
+    if (ceiling == std::numeric_limits<float>::max()) return UiManager::GET_ITEM_SLOT_MAX;
+    const int fit = static_cast<int>(std::floor((ceiling - corner.y) / rowHeight));
+    return std::clamp(fit, 1, UiManager::GET_ITEM_SLOT_MAX);
+}
+
 /// How far the column of view switches (hide, camera, meter) must go up from where its anchor puts it so that it ends
 /// above the bottom right buttons, on a screen too short for both at their designed places; no further than just
 /// under the shortcuts or the boss's health bar above it. `lift` is how far it is raised now.
@@ -368,9 +399,9 @@ void PortraitHudLayout::PlaceBlocks() {
     // The boss's bars hang below the stage's displays: they go down with them.
     LowerBossBars(std::max(lower, BossDropBelowTitleBand(*hud, _bossDrop)));
     LowerChallengeGoal(GoalDropBelowBlocks(*hud, _goalDrop));
-    CapFeed(UiManager::GET_ITEM_SLOT_MAX);
     RaiseFeed(std::max(FeedLiftAboveStageName(*hud, _feedLift), FeedLiftAboveChat(*hud, _feedLift)));
     SetBossBarsAside(BossBarsBesideFeed(*hud, _bossAside));
+    CapFeed(FeedRowsUnderTheBlocksAbove(*hud));
     RaiseTools(ToolsLiftAboveButtons(*hud, _toolsLift));
     PlaceChat();
 }

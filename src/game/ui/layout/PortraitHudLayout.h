@@ -73,7 +73,7 @@ private:
     /// Moves the collapsed chat down by `by` from where its anchor puts it.
     void LowerChat(float by);
 
-    /// Lets the feed of gains keep at most `rows` rows.
+    /// Lets the feed of gains keep at most `rows` rows: upright as many as its band holds under the blocks above it.
     void CapFeed(int rows);
 
     /// Puts the boss's bars aside as `aside` says.
