@@ -5,11 +5,14 @@
 
 #include "base/Format.h"
 #include "game/battle/hud/CharacterInfoTag.h"
+#include "game/foundation/tables/HudTables.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/Utility.h"
+#include "game/ui/ContentGate.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/GetItemSlot.h"
+#include "game/ui/hud/HudEntries.h"
 #include "game/ui/layout/Lanes.h"
 #include "game/ui/popups/ToastPlace.h"
 #include "game/ui/popups/UISystem.h"
@@ -229,6 +232,41 @@ TEST_P(HudPlacesTest, EveryToastOverTheBattleCoversNothingThePlayerReads) {
         ExpectToastsClear(texts, ReadOnTheHud(Ui().GetItemGrid->node), shape);
     }
     Resize(1280, 720);
+}
+
+// Over the open menu, whose locked entries tell what opens them, the locks' toasts at their longest hide none of the
+// menu's entries and none of the HUD beside it, lying and upright.
+TEST_P(HudPlacesTest, TheLocksToastsOverTheOpenMenuHideNoneOfIt) {
+    std::vector<std::string> texts;
+    for (const Tables::HudEntry* entry : HudEntries::Of("menu")) {
+        if (const std::string text = ContentGate::LockText(entry->Lock); !text.empty()) texts.push_back(text);
+    }
+    ASSERT_GT(texts.size(), 10);
+    std::vector<std::pair<int, int>> shapes(std::begin(kLying), std::end(kLying));
+    shapes.insert(shapes.end(), std::begin(kUpright), std::end(kUpright));
+    for (const auto [width, height] : shapes) {
+        const std::string shape = Shape(width, height);
+        ToShape(width, height);
+        Ui().OnClickMenuPop();
+        RunSeconds(0.5);
+        ASSERT_EQ(ToastPlace::LaneOver(), Lane::ToastOverMenu) << shape << ": " << OpenWindows();
+        // What the menu's frame hides is out of sight.
+        const Rect menu = UiElement::Of(Ui().MenuObj)->WorldBox();
+        std::vector<Read> read = ReadOnTheHud(Ui().MenuObj);
+        for (Read& each : read) {
+            // A piece that reaches out under the menu's foot shows only there.
+            const bool across = each.box.Min().x >= menu.Min().x && each.box.Max().x <= menu.Max().x;
+            if (across && each.box.Max().y > menu.Min().y && each.box.Min().y >= menu.Min().y - 1) each.box = {};
+            if (across && each.box.Max().y > menu.Min().y && each.box.Min().y < menu.Min().y) {
+                each.box = Rect::FromCorners(each.box.Min(), {each.box.Max().x, menu.Min().y});
+            }
+        }
+        std::erase_if(read, [](const Read& each) { return each.box.IsEmpty(); });
+        for (const Rect& box : ToastPlace::ReadOnScreen()) read.push_back({"the menu", box});
+        ExpectToastsClear(texts, read, Concat("menu-", shape));
+        Ui().OnClickMenuClose();
+        RunSeconds(0.5);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HudPlacesTest, ::testing::ValuesIn(kGameLanguages),

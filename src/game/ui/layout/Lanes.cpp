@@ -62,8 +62,10 @@ constexpr LanePlace kPortrait[] = {
     // Just above the chat, right of the feed's rows and left of the tools, growing upward; the chat stands as high
     // above the bottom in every shape.
     {Toast, "Toast", Pivot::Bottom, {-20, 468}, 0, 380},
-    // Under the menu, beside the feed and above the chat.
-    {ToastOverMenu, "ToastOverMenu", Pivot::Center, {65, -105}, 0, 446},
+    // On the foot of the menu's sixth row, over the cells that its last entries leave free at the right, growing
+    // upward: on a squarer screen the menu leaves no room beside or under it. The foot lies as far from the top in
+    // every shape, and the menu keeps to the right edge.
+    {ToastOverMenu, "ToastOverMenu", Pivot::Bottom, {165, 496}, 0.5F, 330, 1},
     // Under the windows' panes.
     {ToastOverWindow, "ToastOverWindow", Pivot::Bottom, {-112, 16}, 0, 446},
     {ToastOverDialog, "ToastOverDialog", Pivot::Bottom, {0, 16}, 0, 640},
