@@ -106,8 +106,32 @@ protected:
     static WebResponse Post(Service& service, const Browser& browser, const std::string& target,
                             std::vector<std::pair<std::string, std::string>> fields, bool withToken = true) {
         std::string body = withToken ? "csrf=" + browser.csrf : "";
+        // As a form that the page drew, with its one-time mark, unless the test gives its own.
+        if (std::ranges::find(fields, std::string("once"), &std::pair<std::string, std::string>::first) ==
+            fields.end()) {
+            body += "&once=" + SecureRandom::Hex(16);
+        }
         for (const auto& [name, value] : fields) body += "&" + name + "=" + UrlEncode(value);
         return Serve(service, {.method = "POST", .target = target, .body = body, .cookie = browser.cookie});
+    }
+
+    /// A player's uid, signed up as a device would.
+    static std::string NewPlayer(Service& service, const std::string& name) {
+        std::promise<std::string> reply;
+        struct OnePeer final : Peer {
+            std::promise<std::string>& reply;
+            explicit OnePeer(std::promise<std::string>& reply) : reply(reply) {}
+            void Reply(std::string text) override { reply.set_value(std::move(text)); }
+            void Notify(std::string) override {}
+            void Drop() override {}
+        };
+        service.Submit(std::make_shared<OnePeer>(reply), Json::Object({{"id", 1},
+                                                                       {"op", "auth.signIn"},
+                                                                       {"provider", "google"},
+                                                                       {"name", name},
+                                                                       {"password", "a password of " + name}})
+                                                             .Dump());
+        return Json::Parse(reply.get_future().get()).value()["value"]["user"]["uid"].AsText("");
     }
 
     static Json Read(Service& service, const std::string& path) {
@@ -554,6 +578,56 @@ TEST_P(ConsoleTest, ACouponsPageTellsWhoRedeemedItAndWhen) {
     EXPECT_THAT(page, HasSubstr("2026-03-04"));
     EXPECT_EQ(Get(service, oskar, "/console/coupon?code=NOSUCH1").status, 404);
     EXPECT_EQ(Get(service, oskar, "/console/coupon?code=../x").status, 404);
+}
+
+TEST_P(ConsoleTest, AGrantOrAMoveOfTheClockSentTwiceIsMadeOnce) {
+    constexpr int64_t start = 1'772'618'400'000;  // 2026-03-04T10:00:00Z
+    Service service(Options({.settableClock = std::make_shared<SettableClock>(start)}));
+    const std::string uid = NewPlayer(service, "ria");
+    ASSERT_FALSE(uid.empty());
+    const Browser mina = SignedIn(service, "mina", "mina's secret");
+    const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> forms = {
+        {"/console/player/mail", {{"uid", uid}, {"title_en", "Sorry"}, {"item", "2"}, {"count", "300"}}},
+        {"/console/player/recovery",
+         {{"uid", uid}, {"type", "grant"}, {"incident", "i1"}, {"item", "g2"}, {"amount", "500"}}},
+        {"/console/live/mail", {{"title_en", "A gift"}, {"item", "2"}, {"count", "5"}}},
+        {"/console/clock", {{"advance", "3600"}}},
+    };
+    const auto changes = [&] {
+        const std::string page = History(service, mina);
+        const std::regex row("<tr data-id=");
+        return std::distance(std::sregex_iterator(page.begin(), page.end(), row), std::sregex_iterator());
+    };
+    // The page draws each form with a mark of its own.
+    const std::string player = Get(service, mina, "/console/player?uid=" + uid).body;
+    std::smatch first, second;
+    const std::regex once(R"re(name="once" value="([0-9a-f]{32})")re");
+    ASSERT_TRUE(std::regex_search(player, first, once)) << player;
+    ASSERT_TRUE(std::regex_search(first.suffix().first, player.cend(), second, once));
+    EXPECT_NE(first[1].str(), second[1].str());
+
+    int64_t made = changes();
+    for (auto [target, fields] : forms) {
+        fields.emplace_back("back", "/console/status");
+        const auto with = [&fields](std::string mark) {
+            auto sent = fields;
+            sent.emplace_back("once", std::move(mark));
+            return sent;
+        };
+        const std::string mark = SecureRandom::Hex(16);
+        EXPECT_EQ(Post(service, mina, target, with(mark)).status, 303) << target;
+        const WebResponse again = Post(service, mina, target, with(mark));
+        EXPECT_EQ(again.status, 409) << target;
+        EXPECT_THAT(again.body, HasSubstr("this form was sent already")) << target;
+        for (const char* lacking : {"", "short", "../../history/000000000001"}) {
+            EXPECT_EQ(Post(service, mina, target, with(lacking)).status, 400) << target << " " << lacking;
+        }
+        EXPECT_EQ(changes(), made + 1) << target << ": made once";
+        // A form drawn again is a new one, and may do it again.
+        EXPECT_EQ(Post(service, mina, target, with(SecureRandom::Hex(16))).status, 303) << target;
+        made += 2;
+    }
+    EXPECT_EQ(Read(service, "recovery/" + uid)["seq"], Json(2));
 }
 
 TEST_P(ConsoleTest, AServerMailGoesToEveryoneOrToTheServerThatItNames) {

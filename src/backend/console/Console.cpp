@@ -4,6 +4,7 @@
 
 #include "backend/console/ConsoleHtml.h"
 #include "backend/console/History.h"
+#include "backend/functions/SavedGame.h"
 #include "backend/services/Accounts.h"
 #include "base/Encoding.h"
 #include "base/Format.h"
@@ -24,6 +25,9 @@ constexpr char kSignInPage[] = "/console/signin";
 constexpr int64_t kSessionLifeMs = 8 * 60 * 60 * 1000;
 constexpr size_t kSessionBytes = 32;
 constexpr size_t kMostBackBytes = 512;
+constexpr char kOnceNode[] = "once";
+/// A form's one-time mark is drawn by the page; one much shorter was not.
+constexpr size_t kLeastOnceBytes = 16;
 // As the players' sign-ins: a few free tries, then a wait that doubles up to half a minute.
 constexpr int kFreeFailures = 3;
 constexpr int64_t kFirstFailureWaitMs = 1000;
@@ -80,6 +84,7 @@ int StatusOf(ErrorCode code) {
         case ErrorCode::Unauthenticated: return 401;
         case ErrorCode::PermissionDenied: return 403;
         case ErrorCode::NotFound: return 404;
+        case ErrorCode::AlreadyExists: return 409;
         case ErrorCode::ResourceExhausted: return 429;
         case ErrorCode::InvalidArgument: return 400;
         default: return 500;
@@ -246,6 +251,11 @@ WebResponse Console::RenderPage(Visit& visit) {
 
 WebResponse Console::Act(Visit& visit) {
     const std::string& path = visit.path;
+    // A grant or a move of the clock, sent twice (a second click, a browser that sends a form again), is made once.
+    if (path == "/console/clock" || path == "/console/player/mail" || path == "/console/player/recovery" ||
+        path == "/console/live/mail") {
+        TakeOnce(visit);
+    }
     if (path == "/console/clock") {
         if (visit.session->role < Role::Admin)
             throw Refusal(ErrorCode::PermissionDenied, "only an admin moves the clock");
@@ -275,6 +285,19 @@ WebResponse Console::Act(Visit& visit) {
     }
     const std::string back = BackOf(visit);
     return Redirect(back + (back.find('?') == std::string::npos ? "?" : "&") + "done=1");
+}
+
+void Console::TakeOnce(const Visit& visit) {
+    const std::string once = FormValue(visit, "once");
+    if (once.size() < kLeastOnceBytes || !IsPlainKey(once)) {
+        throw Refusal::Invalid("the form lacks its one-time mark: reload the page");
+    }
+    // Kept with the session, so that the marks go with it.
+    const Path mark = SessionPath(visit.session->key) / kOnceNode / once;
+    if (!services.tree.Read(mark).IsNull()) {
+        throw Refusal(ErrorCode::AlreadyExists, "this form was sent already, and is not carried out again");
+    }
+    services.tree.Write(mark, visit.now);
 }
 
 WebResponse Console::SignIn(Visit& visit, const SecretCheck* check) {

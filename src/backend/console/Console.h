@@ -98,6 +98,8 @@ private:
     Role RoleOf(const std::string& name) const;
     std::string Who(const Visit& visit) const;
     void NoteFailure(const std::string& name, int64_t now);
+    /// Refuses a form whose one-time mark was sent before in the session, and keeps the mark.
+    void TakeOnce(const Visit& visit);
 
     // The pages, each in ConsolePages.cpp.
     std::string SignInPage(const Visit& visit) const;

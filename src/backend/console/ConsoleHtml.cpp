@@ -8,6 +8,7 @@
 #include "base/DateTime.h"
 #include "base/Encoding.h"
 #include "base/Format.h"
+#include "base/Random.h"
 #include "base/Strings.h"
 
 namespace vorlane::backend::console_html {
@@ -400,9 +401,11 @@ std::string WriteForm(const Console::Visit& visit, std::string_view action, std:
                       std::string_view button, std::string_view id) {
     return Format(
         "<form class=\"write\" method=\"post\" action=\"{0}\"{5}><input type=\"hidden\" name=\"csrf\" value=\"{1}\">"
-        "<input type=\"hidden\" name=\"back\" value=\"{2}\">{3}<button type=\"submit\">{4}</button></form>\n",
+        "<input type=\"hidden\" name=\"back\" value=\"{2}\"><input type=\"hidden\" name=\"once\" value=\"{6}\">{3}"
+        "<button type=\"submit\">{4}</button></form>\n",
         Escape(action), Escape(visit.session ? visit.session->csrf : ""), Escape(Here(visit)), fields,
-        Escape(Text(visit, button)), id.empty() ? std::string() : Format(" id=\"{0}\"", Escape(id)));
+        Escape(Text(visit, button)), id.empty() ? std::string() : Format(" id=\"{0}\"", Escape(id)),
+        SecureRandom::Hex(kOnceBytes));
 }
 
 std::string Input(std::string_view label, std::string_view name, std::string_view value, std::string_view type) {

@@ -19,7 +19,11 @@ std::string Href(std::string_view path, std::initializer_list<std::pair<std::str
 /// The page that a visit shows, as the target of a form's `back`.
 std::string Here(const Console::Visit& visit);
 
-/// A form that writes: its session token, the page to come back to, `fields`, and a button.
+/// The bytes of a form's one-time mark, drawn anew each time the form is drawn.
+inline constexpr size_t kOnceBytes = 16;
+
+/// A form that writes: its session token, the page to come back to, a one-time mark (which the writes that grant or
+/// move the clock take once), `fields`, and a button.
 std::string WriteForm(const Console::Visit& visit, std::string_view action, std::string_view fields,
                       std::string_view button, std::string_view id = {});
 /// A labelled input.
