@@ -12,9 +12,11 @@
 #include "arcade/FeatureTuning.h"
 #include "arcade/GuildTuning.h"
 #include "backend/Service.h"
+#include "backend/console/ConsoleHtml.h"
 #include "backend/console/SettingsFile.h"
 #include "backend/functions/arena/Arena.h"
 #include "base/Encoding.h"
+#include "base/Format.h"
 #include "base/Random.h"
 #include "support/PostgresCluster.h"
 
@@ -185,6 +187,39 @@ TEST(ConsoleSettingsTest, ASettingsFileNamesItsOperatorsWithHashedSecrets) {
     }
     EXPECT_FALSE(SecretMatchesHash("x", "scrypt:zz:00")) << "a malformed hash matches nothing";
     EXPECT_NE(HashSecret("same"), HashSecret("same")) << "each hash has a salt of its own";
+}
+
+TEST(ConsoleDiffTest, ALargeNodeChangedInOnePlaceOrThroughoutShowsEachLineOnce) {
+    // Fifty thousand lines a side: a table of every pair of them would take ten gigabytes.
+    constexpr int kLines = 50'000;
+    std::vector<Json> items;
+    for (int i = 0; i < kLines; ++i) items.emplace_back(i);
+    const Json before = Json::ArrayOf(items);
+    items[kLines / 2] = Json(-1);
+    const Json oneChanged = Json::ArrayOf(items);
+    for (int i = 0; i < kLines; ++i) items[i] = Json(kLines + i);
+    const Json allChanged = Json::ArrayOf(items);
+
+    const auto marks = [](const std::string& html) {
+        std::string kinds;
+        const std::regex line(R"re(<span class="(added|removed|kept)">)re");
+        for (auto found = std::sregex_iterator(html.begin(), html.end(), line); found != std::sregex_iterator();
+             ++found) {
+            kinds += (*found)[1].str()[0];
+        }
+        return kinds;
+    };
+    const std::string one = console_html::DiffHtml(before, oneChanged);
+    EXPECT_EQ(marks(one), std::string(kLines / 2 + 1, 'k') + "ra" + std::string(kLines / 2, 'k'));
+    EXPECT_THAT(one, HasSubstr(Format("<span class=\"removed\">-   {0},</span>", kLines / 2)));
+    EXPECT_THAT(one, HasSubstr("<span class=\"added\">+   -1,</span>"));
+    // Nothing in common but the brackets: every line taken away, then every line added.
+    EXPECT_EQ(marks(console_html::DiffHtml(before, allChanged)),
+              "k" + std::string(kLines, 'r') + std::string(kLines, 'a') + "k");
+    // A small change is matched line by line, as ever.
+    EXPECT_EQ(marks(console_html::DiffHtml(Json::Parse(R"({"a":1,"b":2,"c":3,"d":4})").value(),
+                                           Json::Parse(R"({"a":1,"c":3,"d":5,"e":6})").value())),
+              "kkrkraak");
 }
 
 TEST_P(ConsoleTest, ASessionIsAnHttpOnlyStrictCookieThatHoldsOnEveryNode) {

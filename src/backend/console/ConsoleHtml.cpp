@@ -295,30 +295,53 @@ document.addEventListener("DOMContentLoaded", () => {
 });
 )";
 
-/// The longest common subsequence of two lists of lines, as a table: fine for the few hundred lines of a node.
+/// Past this many cells of the table of common lines, the lines between the ends that two values share are shown as
+/// taken away and added: a node of tens of thousands of lines, changed throughout, would otherwise take gigabytes and
+/// minutes of the server for each page that shows its change.
+constexpr size_t kMostDiffCells = size_t{1} << 22;
+
+/// The longest common subsequence of two lists of lines, as a table over the lines between the ends that they share:
+/// a change in a few places of a large node costs little more than its lines.
 std::vector<std::pair<char, std::string>> DiffLines(const std::vector<std::string>& a,
                                                     const std::vector<std::string>& b) {
-    const size_t n = a.size();
-    const size_t m = b.size();
-    std::vector<std::vector<int>> common(n + 1, std::vector<int>(m + 1, 0));
-    for (size_t i = n; i-- > 0;) {
-        for (size_t j = m; j-- > 0;) {
-            common[i][j] = a[i] == b[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
-        }
+    size_t head = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
+    size_t tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) {
+        ++tail;
     }
     std::vector<std::pair<char, std::string>> lines;
-    size_t i = 0;
-    size_t j = 0;
-    while (i < n || j < m) {
-        if (i < n && j < m && a[i] == b[j]) {
-            lines.emplace_back(' ', a[i++]);
-            ++j;
-        } else if (i < n && (j == m || common[i + 1][j] >= common[i][j + 1])) {
-            lines.emplace_back('-', a[i++]);
-        } else {
-            lines.emplace_back('+', b[j++]);
+    for (size_t i = 0; i < head; ++i) lines.emplace_back(' ', a[i]);
+
+    const size_t n = a.size() - head - tail;
+    const size_t m = b.size() - head - tail;
+    const auto from = [&](size_t i) -> const std::string& { return a[head + i]; };
+    const auto to = [&](size_t j) -> const std::string& { return b[head + j]; };
+    if ((n + 1) * (m + 1) > kMostDiffCells) {
+        for (size_t i = 0; i < n; ++i) lines.emplace_back('-', from(i));
+        for (size_t j = 0; j < m; ++j) lines.emplace_back('+', to(j));
+    } else {
+        std::vector<int> common((n + 1) * (m + 1), 0);
+        const auto at = [&](size_t i, size_t j) -> int& { return common[i * (m + 1) + j]; };
+        for (size_t i = n; i-- > 0;) {
+            for (size_t j = m; j-- > 0;) {
+                at(i, j) = from(i) == to(j) ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+            }
+        }
+        size_t i = 0;
+        size_t j = 0;
+        while (i < n || j < m) {
+            if (i < n && j < m && from(i) == to(j)) {
+                lines.emplace_back(' ', from(i++));
+                ++j;
+            } else if (i < n && (j == m || at(i + 1, j) >= at(i, j + 1))) {
+                lines.emplace_back('-', from(i++));
+            } else {
+                lines.emplace_back('+', to(j++));
+            }
         }
     }
+    for (size_t i = a.size() - tail; i < a.size(); ++i) lines.emplace_back(' ', a[i]);
     return lines;
 }
 
