@@ -183,6 +183,17 @@ public:
     Ref<Node> TeamPowerObj;
     Ref<Label> TeamPowerTxt;
     Vec3 teamPowerHome;  ///< Where the power banner shows over the battle; over a popup it moves to the top edge.
+    /// Upright over the bare battle, the room that the power banner found nearest its home while it shows: its home
+    /// lies on the chat's strip there, and the field beside the feed is narrow.
+    struct TeamPowerRoom {
+        Vec3 at;
+        float scale = 1;
+        float width = 0;
+        float words = 0;  ///< The width of the words that it was found for.
+        Vec2 screen;      ///< The size of the screen that it was found on.
+        double lookedAt = 0;
+        bool found = false;
+    } teamPowerRoom;
     Ref<Label> PlayerRankPowerTxt;
     int Rank = 0;            ///< On the power board, from 0.
     std::int64_t Score = 0;  ///< Likewise.
@@ -674,6 +685,8 @@ private:
     void OpenNoticeBanner();
     void ScrollNotice();
     void KeepTeamPowerUnderOverlays();
+    /// Upright over the bare battle: keeps the power banner in room that covers none of what the player reads or taps.
+    void KeepTeamPowerInRoom(Vec3& place, float& scale, float& width);
     /// Keeps a guide banner that has come down where its lane now is.
     void KeepGuideBannersInLane();
     void KeepBattleBannersUnderCovers();

@@ -79,6 +79,25 @@ protected:
     static void ExpectTheCompletedBannerCoversNothingRead(std::span<const std::pair<int, int>> shapes,
                                                           bool thenTheFieldsName = true);
 
+    /// Fails for each of the HUD's shown texts, buttons and buffs' icons that `placed` lies over.
+    static void ExpectCoversNothingRead(const Rect& placed, const std::string& where) {
+        std::vector<Ref<Node>> read;
+        for (const Ref<Label>& label : Ui().node->GetAllInChildren<Label>(Search::ActiveOnly)) {
+            if (!label->Text().empty()) read.push_back(label->node);
+        }
+        for (const Ref<Button>& button : Ui().node->GetAllInChildren<Button>(Search::ActiveOnly)) {
+            read.push_back(button->node);
+        }
+        for (const Ref<Node>& icon : Ui().BuffSlotTrans->Children()) {
+            if (icon->ActiveInHierarchy()) read.push_back(icon);
+        }
+        for (const Ref<Node>& piece : read) {
+            const Ref<UiElement> element = UiElement::Of(piece);
+            if (!element || !element->IsVisible()) continue;
+            EXPECT_FALSE(element->WorldBox().Overlaps(placed)) << where << ": the banner lies over " << piece->Path();
+        }
+    }
+
     static std::vector<std::string> Feed() {
         std::vector<std::string> rows;
         for (const auto& row : Ui().GetItemGrid->node->GetAllInChildren<GetItemSlot>()) {
@@ -1126,18 +1145,7 @@ void HudTest::ExpectTheCompletedBannerCoversNothingRead(std::span<const std::pai
         ASSERT_TRUE(banner->ActiveSelf()) << shape;
         const Rect placed = UiElement::Of(banner)->WorldBox();
         EXPECT_EQ(UiScreen::Box().Intersection(placed), placed) << shape << ": the banner leaves the screen";
-        std::vector<Ref<Node>> read;
-        for (const Ref<Label>& label : Ui().node->GetAllInChildren<Label>(Search::ActiveOnly)) {
-            if (!label->Text().empty()) read.push_back(label->node);
-        }
-        for (const Ref<Button>& button : Ui().node->GetAllInChildren<Button>(Search::ActiveOnly)) {
-            read.push_back(button->node);
-        }
-        for (const Ref<Node>& piece : read) {
-            const Ref<UiElement> element = UiElement::Of(piece);
-            if (!element || !element->IsVisible()) continue;
-            EXPECT_FALSE(element->WorldBox().Overlaps(placed)) << shape << ": the banner lies over " << piece->Path();
-        }
+        ExpectCoversNothingRead(placed, shape);
         Shot(Format("guide-complete-over-battle-{0}", shape));
         ASSERT_TRUE(RunUntil([&] { return !banner->ActiveSelf(); }, 6)) << shape;
         if (!thenTheFieldsName) {
@@ -1163,9 +1171,12 @@ void HudTest::ExpectTheCompletedBannerCoversNothingRead(std::span<const std::pai
     }
 }
 
+// Without the rift's button the chat stands right on the skill pages' tabs: on a squarer screen the banner finds no
+// band under it, and lies beside the feed's rows over the field.
 TEST_F(HudTest, TheCompletedBannerOverTheBattleCoversNothingThePlayerReads) {
-    constexpr std::pair<int, int> kShapes[] = {{1280, 720}, {1600, 720}, {1920, 800}, {720, 1152},
-                                               {720, 1280}, {720, 1440}, {720, 1600}};
+    ASSERT_FALSE(Ui().node->FindDeep("WorldBossBtn")->ActiveInHierarchy());
+    constexpr std::pair<int, int> kShapes[] = {{1280, 720},  {1600, 720}, {1920, 800}, {768, 1024}, {720, 1080},
+                                               {1000, 1100}, {720, 1152}, {720, 1280}, {720, 1440}, {720, 1600}};
     ExpectTheCompletedBannerCoversNothingRead(kShapes);
 }
 
@@ -1173,6 +1184,25 @@ TEST_F(HudTest, TheCompletedBannerOverTheBattleCoversNothingThePlayerReads) {
 class HudWithTheRiftTest : public HudTest {
 protected:
     HudWithTheRiftTest() : HudTest(true) {}
+
+    /// A hot time's icons in the buffs' row, which upright on a squarer screen stands under the chat. The hot time's
+    /// check, which would hide them again, runs on the battle's clock: the tests stop it.
+    static void ShowTheHotTimesIcons() {
+        for (const Ref<Node>& icon : Ui().HotTimeBuffIcons) icon->SetActive(true);
+        Ui().BuffGrid->Reposition();
+    }
+
+    /// The power's banner over the battle upright: on the screen, its words whole at a readable size, and over none of
+    /// what the player reads or taps.
+    static void ExpectThePowerBannerCoversNothingRead(const std::string& where) {
+        const Rect placed = UiElement::Of(Ui().TeamPowerObj)->WorldBox();
+        EXPECT_EQ(UiScreen::Box().Intersection(placed), placed) << where << ": the banner leaves the screen";
+        ExpectCoversNothingRead(placed, where);
+        const Ref<Label> words = Ui().TeamPowerTxt;
+        EXPECT_GE(ShownFontSize(*words), kSmallestShownFont) << where;
+        EXPECT_FALSE(words->IsCut()) << where;
+        EXPECT_EQ(placed.Intersection(words->WorldBox()), words->WorldBox()) << where << ": the words leave the band";
+    }
 };
 
 // Upright the chat stands on the rift's button and the feed on the chat. On a squarer screen that leaves no room
@@ -1224,9 +1254,10 @@ TEST_F(HudWithTheRiftTest, TheCompletedBannerOverTheBattleCoversNothingThePlayer
     Resize(1280, 720);
 }
 
-// The power's banner has two places: over the battle its own, below the middle, at its full size; over a popup the
-// strip at the top edge, shrunk, and under the guide's banner while one is out there. In neither does it lie on a
-// guide's banner, lying or upright, a squarer screen's too, nor over a popup on its window's title.
+// The power's banner has two places: over the battle its own, below the middle, at its full size, and upright, where
+// that lies on the chat's strip, the nearest room that covers nothing the player reads or taps; over a popup the strip
+// at the top edge, shrunk, and under the guide's banner while one is out there. In neither does it lie on a guide's
+// banner, lying or upright, a squarer screen's too, nor over a popup on its window's title.
 TEST_F(HudWithTheRiftTest, ThePowerBannerKeepsToItsPlacesBesideTheGuidesBanners) {
     const Ref<Node> power = Ui().TeamPowerObj;
     const Ref<Node> complete = Ui().GuideQuestCompleteObj;
@@ -1245,9 +1276,10 @@ TEST_F(HudWithTheRiftTest, ThePowerBannerKeepsToItsPlacesBesideTheGuidesBanners)
         }
     };
     Session().SetGameSpeed(0);  // no stage's end, whose field's name the banner would wait for
+    ShowTheHotTimesIcons();
     for (const auto [width, height] :
          {std::pair(1280, 720), std::pair(1920, 800), std::pair(720, 1280), std::pair(720, 1600), std::pair(720, 1152),
-          std::pair(720, 1080), std::pair(768, 1024)}) {
+          std::pair(720, 1080), std::pair(768, 1024), std::pair(1000, 1100)}) {
         const std::string shape = Format("{0}x{1}", width, height);
         Resize(width, height);
         for (int row = 0; row < UiManager::GET_ITEM_SLOT_MAX; ++row) Ui().SetAddGoodsUI(Tables::Goods::Get(2), 1);
@@ -1262,8 +1294,12 @@ TEST_F(HudWithTheRiftTest, ThePowerBannerKeepsToItsPlacesBesideTheGuidesBanners)
         Ui().UpdateGuideMissionTxt(5, 5);
         showPower();
         ASSERT_TRUE(complete->ActiveSelf()) << shape;
-        EXPECT_EQ(power->LocalPosition(), Ui().teamPowerHome) << shape;
-        EXPECT_EQ(power->LocalScale(), Vec3::One) << shape;
+        if (width > height) {
+            EXPECT_EQ(power->LocalPosition(), Ui().teamPowerHome) << shape;
+            EXPECT_EQ(power->LocalScale(), Vec3::One) << shape;
+        } else {
+            ExpectThePowerBannerCoversNothingRead(shape);
+        }
         EXPECT_FALSE(box(power).Overlaps(box(complete))) << shape << ": on \"Mission complete!\"";
         Shot(Format("power-beside-complete-{0}", shape));
         ASSERT_TRUE(RunUntil([&] { return !complete->ActiveSelf() && !Ui().TeamPowerTxt->IsVisible(); }, 8)) << shape;
@@ -1292,6 +1328,47 @@ TEST_F(HudWithTheRiftTest, ThePowerBannerKeepsToItsPlacesBesideTheGuidesBanners)
         ASSERT_TRUE(RunUntil([&] { return !Ui().TeamPowerTxt->IsVisible(); }, 8)) << shape;
         closePopups();
     }
+    Resize(1280, 720);
+}
+
+// Upright the power's words are as long as the language and the change make them: in every language, with a grown
+// hero's change, beside "Mission complete!" and the hot time's icons, the banner finds room over none of what the
+// player reads or taps, in every upright shape.
+TEST_F(HudWithTheRiftTest, ThePowerBannerUprightCoversNothingReadInEveryLanguage) {
+    const Ref<Node> power = Ui().TeamPowerObj;
+    const Ref<Node> complete = Ui().GuideQuestCompleteObj;
+    Session().SetGameSpeed(0);
+    ShowTheHotTimesIcons();
+    UIGuideMisstion::Instance->targetQuestTb = nullptr;
+    SetShown(Ui().GuideMissionInfoPanel, true);
+    for (const auto [width, height] : {std::pair(720, 1280), std::pair(720, 1600), std::pair(720, 1080),
+                                       std::pair(768, 1024), std::pair(1000, 1100)}) {
+        Resize(width, height);
+        RunSeconds(2);
+        for (int tries = 0; tries < 5 && Ui().TopPopup(); ++tries) {
+            Ui().ClosePopup(Ui().TopPopup());
+            RunUntil([] { return !Ui().TopPopup(); }, 5);
+        }
+        for (int row = 0; row < UiManager::GET_ITEM_SLOT_MAX; ++row) Ui().SetAddGoodsUI(Tables::Goods::Get(2), 1);
+        for (const SystemLanguage language : kGameLanguages) {
+            Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+            const std::string where = Format("{0}x{1} in {2}", width, height, static_cast<int>(language));
+            Ui().UpdateGuideMissionTxt(0, 5);
+            Ui().UpdateGuideMissionTxt(5, 5);
+            Session().CalculateTeamPower();
+            Ui().TeamPowerUIRenewal(Hero().BeforeTeamPower() - 123'456'789'012);
+            RunSeconds(0.6);
+            ASSERT_TRUE(complete->ActiveSelf()) << where;
+            ASSERT_TRUE(Ui().TeamPowerTxt->IsVisible()) << where;
+            ExpectThePowerBannerCoversNothingRead(where);
+            EXPECT_FALSE(UiElement::Of(power)->WorldBox().Overlaps(UiElement::Of(complete)->WorldBox()))
+                << where << ": on \"Mission complete!\"";
+            if (language == SystemLanguage::Russian) Shot(Format("power-upright-{0}x{1}-ru", width, height));
+            ASSERT_TRUE(RunUntil([&] { return !complete->ActiveSelf() && !Ui().TeamPowerTxt->IsVisible(); }, 8))
+                << where;
+        }
+    }
+    Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(SystemLanguage::English));
     Resize(1280, 720);
 }
 

@@ -1,6 +1,8 @@
 // Where the guide's arrow stands, and the banners that show its mission over the popups.
 #include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "base/Format.h"
 #include "game/content/missions/UIGuideMisstion.h"
@@ -10,6 +12,7 @@
 #include "game/ui/UIPopup.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/Windows.h"
+#include "game/ui/hud/BannerRoom.h"
 #include "game/ui/hud/GuideBannerTop.h"
 #include "game/ui/layout/Lanes.h"
 #include "game/ui/layout/PortraitHudLayout.h"
@@ -35,6 +38,10 @@ constexpr float kBannerWidth = kGuideBannerWidth;
 constexpr float kLabelInset = 32;
 /// The least room between the banner and a window under it.
 constexpr float kBannerGap = 4;
+/// Upright over the battle, where the room under the chat is taken, how far the banner keeps from what it must not
+/// cover, and the steps in which it looks for room.
+constexpr float kRoomGap = 8;
+constexpr float kRoomStep = 4;
 constexpr float kBannerSeconds = 3;
 
 /// The window of the entry at that spot of its place, if it opens one.
@@ -203,8 +210,9 @@ Ref<Node> TopWindowTitleBar(const UiManager& hud) {
 
 /// Upright over the bare battle, the field's lane, where it lies clear of the feed of gains at its most rows and of the
 /// chat's row; else the band between the two, or just above the feed where the lane lay above its foot. Where the feed
-/// stands on the chat, as it does on a squarer screen, the banner lies under the chat (and the power's banner's place),
-/// left of the rift's and the sleep's buttons and right of the buffs' icons, as wide as the room there.
+/// stands on the chat, as it does on a squarer screen, the banner lies under the chat, left of the rift's and the
+/// sleep's buttons and right of the buffs' icons, as wide as the room there; and where that room is too low or too
+/// narrow, in the nearest room over the field that covers nothing the player reads or taps.
 static GuideBannerPlace KeepOffTheChat(const UiManager& hud, Vec2 top, float leastWidth) {
     const Rect strip = PortraitHudLayout::ChatStrip();
     const Ref<Grid> feed = hud.GetItemUIGrid();
@@ -226,7 +234,8 @@ static GuideBannerPlace KeepOffTheChat(const UiManager& hud, Vec2 top, float lea
     // The feed's rows stand on its corner, as many as it shows at most.
     const float feedFoot = local(Rect{feed->node->Position().x, feed->node->Position().y, 0, 0}).y;
     const float feedHead =
-        feedFoot + feed->cellSize.y * feed->node->WorldScale().y / scale * UiManager::GET_ITEM_SLOT_MAX;
+        feedFoot + feed->cellSize.y * feed->node->WorldScale().y / scale *
+                       static_cast<float>(std::clamp(hud.feedRowCap, 1, UiManager::GET_ITEM_SLOT_MAX));
 
     const auto clear = [&](float at) {
         const float foot = at - kBannerHeight - kBannerGap;
@@ -234,26 +243,43 @@ static GuideBannerPlace KeepOffTheChat(const UiManager& hud, Vec2 top, float lea
         const auto apart = [&](float low, float high) { return head <= low || foot >= high; };
         return apart(row.Min().y, row.Max().y) && apart(feedFoot, feedHead);
     };
-    if (clear(top.y)) return {top};
-    const float lowest = row.Max().y + kBannerGap + kBannerHeight;
-    const float highest = feedFoot - kBannerGap;
-    if (lowest <= highest) return {{top.x, std::clamp(top.y, lowest, highest)}};
-    if (top.y - kBannerHeight > feedFoot) return {{top.x, feedHead + kBannerGap + kBannerHeight}};
+    const auto between = [&]() -> GuideBannerPlace {
+        if (clear(top.y)) return {top};
+        const float lowest = row.Max().y + kBannerGap + kBannerHeight;
+        const float highest = feedFoot - kBannerGap;
+        if (lowest <= highest) return {{top.x, std::clamp(top.y, lowest, highest)}};
+        if (top.y - kBannerHeight > feedFoot) return {{top.x, feedHead + kBannerGap + kBannerHeight}};
 
-    float under = chat.Min().y - kBannerGap;
-    // On some of these screens the power's banner has its place over the battle there too: under it, then.
-    if (const Ref<UiElement> power = hud.TeamPowerObj ? UiElement::Of(hud.TeamPowerObj) : nullptr) {
-        const float half = power->LocalBox().height / 2;
-        const float home = hud.teamPowerHome.y;
-        if (home - half < under && home + half > under - kBannerHeight) under = home - half - kBannerGap;
-    }
-    const Vec2 aside = PointOf(box, Lanes::Of(Lane::GuideCompleteLow).edge) + Lanes::Offset(Lane::GuideCompleteLow);
-    const float right = aside.x + kBannerWidth / 2;
-    float left = box.Min().x + kBannerGap;
-    const bool buffsBeside = buffsShown && shownBuffs.Min().y < under && shownBuffs.Max().y > under - kBannerHeight;
-    if (buffsBeside) left = std::max(left, shownBuffs.Max().x + kBannerGap);
-    const float width = std::clamp(right - left, std::min(leastWidth, kBannerWidth), kBannerWidth);
-    return {{right - width / 2, under}, width};
+        const float under = chat.Min().y - kBannerGap;
+        const Vec2 aside = PointOf(box, Lanes::Of(Lane::GuideCompleteLow).edge) + Lanes::Offset(Lane::GuideCompleteLow);
+        const float right = aside.x + kBannerWidth / 2;
+        float left = box.Min().x + kBannerGap;
+        const bool buffsBeside = buffsShown && shownBuffs.Min().y < under && shownBuffs.Max().y > under - kBannerHeight;
+        if (buffsBeside) left = std::max(left, shownBuffs.Max().x + kBannerGap);
+        const float width = std::clamp(right - left, std::min(leastWidth, kBannerWidth), kBannerWidth);
+        return {{right - width / 2, under}, width};
+    };
+    const GuideBannerPlace preferred = between();
+
+    // Without the rift's button the chat stands right on the skill pages' tabs and the sleep's row, and where the
+    // buffs' icons leave too little room beside them the banner would lie on them: it takes the nearest room that
+    // covers none of what the player reads or taps, beside the feed's rows over the field as a rule.
+    const auto inWorld = [&](Vec2 at, float across) {
+        return Rect{world.x + (at.x - across / 2 - box.Min().x) * scale,
+                    world.y + (at.y - kBannerHeight - box.Min().y) * scale, across * scale, kBannerHeight * scale};
+    };
+    const std::vector<Rect> obstacles = BannerRoom::Obstacles(hud);
+    constexpr float kTouchingGap = 2;
+    const Rect preferredBox = inWorld(preferred.top, preferred.width);
+    if (BannerRoom::Clear(obstacles, preferredBox, kTouchingGap * scale)) return preferred;
+    const Rect inside{world.x + kRoomGap * scale, world.y + kRoomGap * scale, world.width - 2 * kRoomGap * scale,
+                      world.height - 2 * kRoomGap * scale};
+    const std::optional<Rect> room =
+        BannerRoom::Find(obstacles, inside, preferredBox.Center(), Vec2(kBannerWidth, kBannerHeight) * scale,
+                         std::min(leastWidth, kBannerWidth) * scale, kRoomGap * scale, kRoomStep * scale);
+    if (!room) return preferred;
+    const Rect placed = local(*room);
+    return {{placed.Center().x, placed.Max().y}, placed.width};
 }
 
 GuideBannerPlace GuideBannerPlaceOf(const UiManager& hud, float leastWidth) {

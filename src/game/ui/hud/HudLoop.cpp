@@ -1,5 +1,8 @@
 // The HUD's start, and the order of its work in each frame.
+#include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/Errors.h"
 #include "engine/FrameLoop.h"
@@ -13,8 +16,10 @@
 #include "game/foundation/util/LoadPerf.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/hud/BannerRoom.h"
 #include "game/ui/hud/GuideBannerTop.h"
 #include "game/ui/hud/HudHooks.h"
+#include "game/ui/hud/HudTitleLines.h"
 #include "platform/Preferences.h"
 #include "widgets/Panel.h"
 #include "widgets/Pivot.h"
@@ -22,6 +27,7 @@
 #include "widgets/Tween.h"
 #include "widgets/UiEffect.h"
 #include "widgets/UiElement.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 namespace {
@@ -33,6 +39,25 @@ constexpr float kTopBannerMargin = 0;
 constexpr float kUnderGuideGap = 4;  ///< Between a guide's banner and the power's under it.
 /// Over a popup the banner shrinks to the strip above a window's title, its text kept at the smallest type size.
 constexpr float kOverPopupScale = 0.62f;
+/// Upright over the battle the power banner keeps this far from what it must not cover, in the UI's units.
+constexpr float kRoomGap = 8;
+/// The steps in which it looks for room up and down from its home.
+constexpr float kRoomStep = 4;
+/// How often it looks whether its room is still clear, as the feed, the boss's bars or a guide's banner come.
+constexpr double kRoomLookSeconds = 0.25;
+
+/// Gives the power's band that width, with its gold lines a little shorter, as it was laid out.
+void SetTeamPowerWidth(const Ref<Node>& banner, float width) {
+    const Ref<UiElement> band = UiElement::Of(banner);
+    if (!band || band->Size().x == width) return;
+    band->SetWidth(width);
+    constexpr float kLineShare = 0.9f;
+    const float line = kLineShare * std::min(width, HudTitleLines::TEAM_BG_MIN_WIDTH);
+    for (const Ref<Node>& piece : banner->Children()) {
+        if (piece->Name() != "Divider") continue;
+        if (const Ref<UiElement> divider = UiElement::Of(piece)) divider->SetWidth(line);
+    }
+}
 
 }  // namespace
 
@@ -124,7 +149,7 @@ void UiManager::OnLateFrame() {
 // A result or a message that opens while the banner shows hides it until it closes. Over any other popup the banner
 // moves up to the top edge, where popups keep no buttons but the corners' ones, and shrinks into the strip above the
 // windows' titles, below the guide's banners when one of those is out; over the battle it stays in its own place at
-// its full size.
+// its full size, but upright, where it keeps to the nearest room that covers nothing the player reads or taps.
 void UiManager::KeepTeamPowerUnderOverlays() {
     if (!TeamPowerObj) return;
     const bool shown = !OverlayPopupOpen() && !BattleCovered();
@@ -132,8 +157,10 @@ void UiManager::KeepTeamPowerUnderOverlays() {
 
     Vec3 place = teamPowerHome;
     float scale = 1;
+    float width = HudTitleLines::TeamPowerWidth(TeamPowerTxt);
     const Ref<UiElement> band = UiElement::Of(TeamPowerObj);
     if (TopPopup() && band && GuideMissionInfoPanel) {
+        teamPowerRoom.found = false;
         const float top = PointOf(GuideMissionInfoPanel->LocalBox(), Pivot::Top).y - kTopBannerMargin;
         scale = kOverPopupScale;
         const float half = band->LocalBox().height * scale / 2;
@@ -148,9 +175,83 @@ void UiManager::KeepTeamPowerUnderOverlays() {
             if (guideFoot < middle + half && guideTop > middle - half) middle = guideFoot - kUnderGuideGap - half;
         }
         place = {0, middle, 0};
+    } else if (band && shown && UiScreen::IsPortrait()) {
+        KeepTeamPowerInRoom(place, scale, width);
+    } else {
+        teamPowerRoom.found = false;
     }
     if (TeamPowerObj->LocalPosition() != place) TeamPowerObj->SetLocalPosition(place);
     if (TeamPowerObj->LocalScale() != Vec3::One * scale) TeamPowerObj->SetLocalScale(scale);
+    SetTeamPowerWidth(TeamPowerObj, width);
+}
+
+void UiManager::KeepTeamPowerInRoom(Vec3& place, float& scale, float& width) {
+    const Ref<UiElement> band = UiElement::Of(TeamPowerObj);
+    const Ref<Node> layer = TeamPowerObj->Parent();
+    // Looked for while it shows, and again at its next showing.
+    if (!layer || band->Alpha() <= UiElement::kInvisibleAlpha) {
+        teamPowerRoom.found = false;
+        return;
+    }
+    TeamPowerRoom& room = teamPowerRoom;
+    const Vec2 screen = UiScreen::Size();
+    const double now = Time::Unscaled();
+    // A change of power while it shows changes its words.
+    const float words = std::min(width, HudTitleLines::TeamPowerWordsWidth(TeamPowerTxt));
+    const bool kept = room.found && room.screen == screen && room.words == words;
+    const auto keep = [&] {
+        place = room.at;
+        scale = room.scale;
+        width = room.width;
+    };
+    if (kept && now - room.lookedAt < kRoomLookSeconds) return keep();
+    room.lookedAt = now;
+
+    const float unit = layer->WorldScale().y;
+    const Vec3 origin = layer->Position();
+    const float height = band->Size().y;
+    const auto inWorld = [&](Vec3 at, float across, float along) {
+        return Rect::FromCenter({origin.x + at.x * unit, origin.y + at.y * unit}, Vec2(across, along) * unit);
+    };
+    std::vector<Rect> obstacles = BannerRoom::Obstacles(*this);
+    // And the guide's banners that are out, where they come to rest.
+    for (const Ref<Node>& guide : {GuideQuestInfoObj, GuideQuestCompleteObj}) {
+        const Ref<UiElement> shownGuide = guide && guide->ActiveSelf() ? UiElement::Of(guide) : nullptr;
+        const Ref<TweenPosition> slide = shownGuide ? guide->Get<TweenPosition>() : nullptr;
+        const Ref<Node> panel = guide ? guide->Parent() : nullptr;
+        if (!slide || !panel) continue;
+        const float panelUnit = panel->WorldScale().y;
+        const Vec3 panelOrigin = panel->Position();
+        obstacles.push_back(
+            Rect::FromCenter({panelOrigin.x + slide->to.x * panelUnit, panelOrigin.y + slide->to.y * panelUnit},
+                             shownGuide->Size() * panelUnit));
+    }
+    if (kept &&
+        BannerRoom::Clear(obstacles, inWorld(room.at, room.width * room.scale, height * room.scale), kRoomGap * unit)) {
+        return keep();
+    }
+
+    const Rect bounds = UiScreen::Box();
+    const Rect inside{bounds.x + kRoomGap * unit, bounds.y + kRoomGap * unit, bounds.width - 2 * kRoomGap * unit,
+                      bounds.height - 2 * kRoomGap * unit};
+    const Vec2 home = inWorld(teamPowerHome, 0, 0).Center();
+    // As narrow as its words where its whole band finds no room; shrunk as over a popup where even that finds none.
+    for (const float size : {1.0f, kOverPopupScale}) {
+        const std::optional<Rect> found = BannerRoom::Find(obstacles, inside, home, Vec2(width, height) * size * unit,
+                                                           words * size * unit, kRoomGap * unit, kRoomStep * unit);
+        if (!found) continue;
+        const Vec2 middle = (found->Center() - Vec2(origin.x, origin.y)) / unit;
+        room = {.at = {middle.x, middle.y, 0},
+                .scale = size,
+                .width = found->width / (size * unit),
+                .words = words,
+                .screen = screen,
+                .lookedAt = now,
+                .found = true};
+        return keep();
+    }
+    // Nowhere: at its home, looked for again soon.
+    room.found = false;
 }
 
 // The guide's banners lie over every popup, but not over a screen that takes the view from the battle: they keep back

@@ -1,5 +1,8 @@
 #include "game/ui/hud/HudTitleLines.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/Format.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/util/UiText.h"
@@ -27,8 +30,20 @@ void HudTitleLines::FitTeamPower(Ref<Label> lbl, Ref<Node> obj) {
     Ref<Sprite> back = obj ? obj->Get<Sprite>() : nullptr;
     if (!back) back = lbl->node->Parent()->Get<Sprite>();
     if (!back) return;
+    back->SetWidth(TeamPowerWidth(lbl));
+}
+
+float HudTitleLines::TeamPowerWidth(Ref<Label> lbl) {
+    if (!lbl) return TEAM_BG_MIN_WIDTH;
     const float reach = lbl->node->LocalPosition().x + lbl->Width() + TEAM_BG_PAD;
-    back->SetWidth(std::max(TEAM_BG_MIN_WIDTH, std::ceil(reach * 2)));
+    return std::max(TEAM_BG_MIN_WIDTH, std::ceil(reach * 2));
+}
+
+float HudTitleLines::TeamPowerWordsWidth(Ref<Label> lbl) {
+    if (!lbl) return TEAM_BG_MIN_WIDTH;
+    // The words are centred on the band.
+    const float reach = std::abs(lbl->node->LocalPosition().x) + lbl->Width() / 2 + TEAM_BG_PAD;
+    return std::ceil(reach * 2);
 }
 
 }  // namespace vorlane
