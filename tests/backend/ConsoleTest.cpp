@@ -465,6 +465,14 @@ TEST_P(ConsoleTest, APlayersPageShowsHisAccountAndMailReachesHisMailboxWithoutAS
     EXPECT_THAT(Get(service, oskar, "/console/players?q=Ria").body, HasSubstr(uid));
     EXPECT_THAT(Get(service, oskar, "/console/players?q=" + uid).body, HasSubstr("Ria"));
     EXPECT_THAT(Get(service, oskar, "/console/players?q=nobody").body, HasSubstr("No player found."));
+    // Texts that no name or key can be name nobody, rather than failing the page.
+    for (const std::string& odd :
+         {std::string("a\0b", 3), std::string("tab\there"), std::string("\x7f"), std::string(5000, 'x'),
+          std::string(".x"), std::string("$x"), std::string("../x"), std::string("a/b"), std::string("\xff\xfe")}) {
+        const WebResponse searched = Get(service, oskar, "/console/players?q=" + UrlEncode(odd));
+        EXPECT_EQ(searched.status, 200) << UrlEncode(odd) << searched.body;
+        EXPECT_THAT(searched.body, HasSubstr("No player found.")) << UrlEncode(odd);
+    }
 
     EXPECT_EQ(Post(service, oskar, "/console/player/mail",
                    {{"back", "/console/player?uid=" + uid},

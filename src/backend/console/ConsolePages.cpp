@@ -25,6 +25,8 @@ namespace {
 using namespace console_html;
 
 constexpr size_t kMostFound = 50;
+/// The longest text that a search of the players compares: far beyond any name, within what the indexes compare.
+constexpr size_t kMostSearchBytes = 128;
 constexpr size_t kHistoryShown = 200;
 constexpr int kCalendarDays = 28;
 /// The game's days begin at midnight in UTC+9.
@@ -192,19 +194,28 @@ std::vector<std::string> FindPlayers(const Services& services, const std::string
         (!services.accounts.Summary(wanted).IsNull() || !services.documents.Get(profiles / wanted).IsNull())) {
         add(wanted);
     }
-    // A claimed name, however it is written.
+    // Longer than any name: it names nobody, and the indexes compare no text so long.
+    if (wanted.size() > kMostSearchBytes) return found;
+    // A claimed name, however it is written, where it makes a key at all (a control character does not).
     const std::string claimKey = LookAlikeKey(wanted);
-    if (!claimKey.empty() && claimKey[0] != '.' && claimKey[0] != '$' && claimKey.find('/') == std::string::npos &&
-        claimKey.size() <= 128) {
-        add(services.tree.Read(Path("nicknames") / claimKey).AsText(""));
-    }
+    const bool claimable = [&claimKey] {
+        try {
+            Path::CheckKey(claimKey);
+            return true;
+        } catch (const Refusal&) {
+            return false;
+        }
+    }();
+    if (claimable) add(services.tree.Read(Path("nicknames") / claimKey).AsText(""));
     const Json byName = services.documents.Find(
         profiles, {.filters = {{"nickname", Query::Comparison::Equal, Json(wanted)}}, .limit = kMostFound});
     for (const Json& profile : byName.Items()) add(profile["id"].AsText(""));
+    const std::string guildKey = NameSearchKey(wanted);
+    if (guildKey.empty() || guildKey.size() > kMostSearchBytes) return found;
     for (const char* scope : {"", "servers/s2/"}) {
         const Path guilds(std::string(scope) + "guilds");
         const Json named = services.documents.Find(
-            guilds, {.filters = {{"nameKey", Query::Comparison::Equal, Json(NameSearchKey(wanted))}}, .limit = 5});
+            guilds, {.filters = {{"nameKey", Query::Comparison::Equal, Json(guildKey)}}, .limit = 5});
         for (const Json& guild : named.Items()) {
             const Path members = guilds / guild["id"].AsText("") / "members";
             const Json joined = services.documents.Find(members, {.limit = kMostFound});
