@@ -1239,18 +1239,47 @@ TEST_F(HudWithTheRiftTest, TheCompletedBannerOverTheBattleCoversNothingThePlayer
         Ui().UpdateGuideMissionTxt(0, 5);
     }
 
-    // A new quest's banner there keeps its whole width, which its longer words need, and keeps off the chat.
+    // Each title with its quest's goal, reached: the widest that its count reads.
+    std::vector<std::pair<std::string, int>> titles;
+    for (const Tables::GuideQuest& quest : Tables::GuideQuest::data()) {
+        const int goal = quest.GuideQuestValue.empty() ? 0 : quest.GuideQuestValue.front();
+        for (const std::string& title : quest.GuideQuestName) {
+            if (std::ranges::find(titles, std::pair(title, goal)) == titles.end()) titles.emplace_back(title, goal);
+        }
+    }
+    // A new quest's banner there has no room for its whole width beside the hot time's icons: it takes two lines of
+    // a narrower banner, over none of what the player reads or taps, its words whole at their size.
     Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(SystemLanguage::English));
+    ShowTheHotTimesIcons();
     StartAMissionUnderWay();
     GuideMissionHud::AnnounceStart();
     RunSeconds(0.5);
     const Ref<Node> progress = Ui().GuideQuestInfoObj;
     ASSERT_TRUE(progress->ActiveSelf());
-    EXPECT_EQ(UiElement::Of(progress)->Size().x, kGuideBannerWidth);
-    const Ref<Node> chat = Ui().node->FindDeep("ChatBgClose");
-    ASSERT_TRUE(chat);
-    EXPECT_FALSE(UiElement::Of(progress)->WorldBox().Overlaps(WidgetBounds(chat, nullptr)));
+    const Rect placed = UiElement::Of(progress)->WorldBox();
+    EXPECT_EQ(UiScreen::Box().Intersection(placed), placed);
+    ExpectCoversNothingRead(placed, "a new quest's banner at 768x1024");
+    const Ref<Label> words = progress->Find<Label>("Label");
+    constexpr float kQuestFont = 20 - 0.01f;
+    EXPECT_FALSE(words->IsCut()) << words->Text();
+    EXPECT_GE(ShownFontSize(*words), kQuestFont) << words->Text();
     Shot("guide-progress-over-battle-768x1024");
+
+    // At the narrowest that two lines may be, every quest's title reads whole at its size, in every language.
+    FitGuideBannerWidth(progress, kProgressBannerLeastWidth, kProgressBannerTwoLineHeight);
+    ASSERT_GT(titles.size(), 50U);
+    for (const SystemLanguage language : kGameLanguages) {
+        Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+        int cut = 0;
+        for (const auto& [title, goal] : titles) {
+            words->SetText(Format("[dfbea0]{0}[-]([fff5ec]{1}/{2}[-])", UiManager::GetText(title), goal, goal));
+            if (words->IsCut() || ShownFontSize(*words) < kQuestFont) {
+                ADD_FAILURE() << static_cast<int>(language) << " \"" << words->Text() << "\"";
+                if (++cut > 3) break;
+            }
+        }
+    }
+    Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(SystemLanguage::English));
     Resize(1280, 720);
 }
 

@@ -17,8 +17,6 @@
 namespace vorlane {
 namespace {
 
-constexpr float kAbove = 22;
-constexpr float kDrop = 44;
 constexpr float kSlideSeconds = 0.1f;
 
 bool ResultShown() {
@@ -56,12 +54,13 @@ Routine GuideMissionHud::Announce(int generation) {
     }
     hud->GuideQuestInfoTxt->SetText(
         Format("[dfbea0]{0}[-]([fff5ec]{1}[-])", guide->MissionTitleTxt->Text(), guide->MissionProgressTxt->Text()));
-    const GuideBannerPlace place = GuideBannerPlaceOf(*hud);
+    const GuideBannerPlace place = GuideBannerPlaceOf(*hud, kGuideBannerWidth, true);
     const Vec2 top = place.top;
-    FitGuideBannerWidth(hud->GuideQuestInfoObj, place.width);
+    FitGuideBannerWidth(hud->GuideQuestInfoObj, place.width, place.height);
     const Ref<TweenPosition> slide = hud->GuideQuestInfoTweenPos->node->Get<TweenPosition>();
-    slide->from = {top.x, top.y + kAbove, 0};
-    slide->to = {top.x, top.y + kAbove - kDrop, 0};
+    // It comes down by its height, from above its place.
+    slide->from = {top.x, top.y + place.height / 2, 0};
+    slide->to = {top.x, top.y - place.height / 2, 0};
     slide->delay = 0;
     slide->duration = kSlideSeconds;
     slide->onFinished.Clear();

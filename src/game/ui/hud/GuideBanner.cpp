@@ -32,7 +32,7 @@ namespace {
 using HudSpot = GUIDE_MISSION_ARROWPOS_INGAME;
 using MenuSpot = GUIDE_MISSION_ARROWPOS_MAINMANUGRID;
 
-constexpr float kBannerHeight = 44;
+constexpr float kBannerHeight = kGuideBannerHeight;
 constexpr float kBannerWidth = kGuideBannerWidth;
 /// How much narrower than its banner the label is.
 constexpr float kLabelInset = 32;
@@ -213,7 +213,7 @@ Ref<Node> TopWindowTitleBar(const UiManager& hud) {
 /// stands on the chat, as it does on a squarer screen, the banner lies under the chat, left of the rift's and the
 /// sleep's buttons and right of the buffs' icons, as wide as the room there; and where that room is too low or too
 /// narrow, in the nearest room over the field that covers nothing the player reads or taps.
-static GuideBannerPlace KeepOffTheChat(const UiManager& hud, Vec2 top, float leastWidth) {
+static GuideBannerPlace KeepOffTheChat(const UiManager& hud, Vec2 top, float leastWidth, bool twoLines) {
     const Rect strip = PortraitHudLayout::ChatStrip();
     const Ref<Grid> feed = hud.GetItemUIGrid();
     const Ref<Node> panel = hud.GuideMissionInfoPanel->node;
@@ -274,21 +274,28 @@ static GuideBannerPlace KeepOffTheChat(const UiManager& hud, Vec2 top, float lea
     if (BannerRoom::Clear(obstacles, preferredBox, kTouchingGap * scale)) return preferred;
     const Rect inside{world.x + kRoomGap * scale, world.y + kRoomGap * scale, world.width - 2 * kRoomGap * scale,
                       world.height - 2 * kRoomGap * scale};
-    const std::optional<Rect> room =
+    std::optional<Rect> room =
         BannerRoom::Find(obstacles, inside, preferredBox.Center(), Vec2(kBannerWidth, kBannerHeight) * scale,
                          std::min(leastWidth, kBannerWidth) * scale, kRoomGap * scale, kRoomStep * scale);
+    // A quest's title reads whole on two lines of a narrower banner, as beside the buffs' icons under the chat.
+    if (!room && twoLines) {
+        room = BannerRoom::Find(obstacles, inside, preferredBox.Center(),
+                                Vec2(kBannerWidth, kProgressBannerTwoLineHeight) * scale,
+                                kProgressBannerLeastWidth * scale, kRoomGap * scale, kRoomStep * scale);
+    }
     if (!room) return preferred;
     const Rect placed = local(*room);
-    return {{placed.Center().x, placed.Max().y}, placed.width};
+    const float height = placed.height > kBannerHeight + 1 ? kProgressBannerTwoLineHeight : kBannerHeight;
+    return {{placed.Center().x, placed.Max().y}, placed.width, height};
 }
 
-GuideBannerPlace GuideBannerPlaceOf(const UiManager& hud, float leastWidth) {
+GuideBannerPlace GuideBannerPlaceOf(const UiManager& hud, float leastWidth, bool twoLines) {
     const Rect box = hud.GuideMissionInfoPanel->LocalBox();
     // Over the bare battle the top of the screen is the profile's, the shortcuts' and the stage's, all read at a
     // glance: the banner lies over the open field instead.
     if (!hud.TopPopup()) {
         const Vec2 field = PointOf(box, Lanes::Of(Lane::GuideComplete).edge) + Lanes::Offset(Lane::GuideComplete);
-        return UiScreen::IsPortrait() ? KeepOffTheChat(hud, field, leastWidth) : GuideBannerPlace{field};
+        return UiScreen::IsPortrait() ? KeepOffTheChat(hud, field, leastWidth, twoLines) : GuideBannerPlace{field};
     }
     return {GuideBannerTop(hud)};
 }
@@ -322,29 +329,38 @@ Vec2 GuideBannerTop(const UiManager& hud) {
     return top;
 }
 
-void FitGuideBannerWidth(const Ref<Node>& banner, float width) {
+void FitGuideBannerWidth(const Ref<Node>& banner, float width, float height) {
     const Ref<UiElement> face = UiElement::Of(banner);
-    if (!face || face->Size().x == width) return;
-    face->SetWidth(width);
-    if (const Ref<UiElement> label = UiElement::Of(banner->Find("Label"))) label->SetWidth(width - kLabelInset);
+    if (!face || face->Size() == Vec2(width, height)) return;
+    face->SetSize(width, height);
+    // The label keeps the room that it was laid out with above and below its line, whatever its lines.
+    constexpr float kLabelRoom = 8;
+    if (const Ref<Label> label = banner->Find<Label>("Label")) {
+        label->SetSize(width - kLabelInset, height - kLabelRoom);
+        label->SetMaxLines(height > kBannerHeight ? 2 : 1);
+    }
 }
 
 namespace {
 
-/// "Mission complete!" may narrow; the progress banner's quests take its whole width.
+/// "Mission complete!" may narrow; the progress banner's quests take its whole width, or two lines.
 float LeastWidthOf(const UiManager& hud, const Ref<Tween>& slide) {
     return slide == hud.GuideQuestCompleteObjTweenPos ? kCompletedBannerLeastWidth : kGuideBannerWidth;
+}
+
+bool TwoLinesFor(const UiManager& hud, const Ref<Tween>& slide) {
+    return slide == hud.GuideQuestInfoTweenPos;
 }
 
 }  // namespace
 
 void UiManager::SlideBannerIn(Ref<Tween> slide, void (UiManager::*close)(), RoutineHandle& closing) {
-    const GuideBannerPlace place = GuideBannerPlaceOf(*this, LeastWidthOf(*this, slide));
+    const GuideBannerPlace place = GuideBannerPlaceOf(*this, LeastWidthOf(*this, slide), TwoLinesFor(*this, slide));
     const Vec2 top = place.top;
-    FitGuideBannerWidth(slide->node, place.width);
+    FitGuideBannerWidth(slide->node, place.width, place.height);
     TweenPosition& path = *slide->node->Get<TweenPosition>();
-    path.from = {top.x, top.y + kBannerHeight / 2, 0};
-    path.to = {top.x, top.y - kBannerHeight / 2, 0};
+    path.from = {top.x, top.y + place.height / 2, 0};
+    path.to = {top.x, top.y - place.height / 2, 0};
     path.duration = 0.1f;
     path.delay = 0.3f;
 
@@ -358,12 +374,12 @@ void UiManager::KeepGuideBannersInLane() {
     for (const Ref<Tween>& slide : {GuideQuestInfoTweenPos, GuideQuestCompleteObjTweenPos}) {
         if (!slide || slide->IsPlaying() || !slide->node->ActiveSelf()) continue;
         // A banner at rest follows its lane when the screen turns or the bars along the top change.
-        const GuideBannerPlace place = GuideBannerPlaceOf(*this, LeastWidthOf(*this, slide));
+        const GuideBannerPlace place = GuideBannerPlaceOf(*this, LeastWidthOf(*this, slide), TwoLinesFor(*this, slide));
         const Vec2 top = place.top;
-        FitGuideBannerWidth(slide->node, place.width);
+        FitGuideBannerWidth(slide->node, place.width, place.height);
         TweenPosition& path = *slide->node->Get<TweenPosition>();
-        path.from = {top.x, top.y + kBannerHeight / 2, 0};
-        path.to = {top.x, top.y - kBannerHeight / 2, 0};
+        path.from = {top.x, top.y + place.height / 2, 0};
+        path.to = {top.x, top.y - place.height / 2, 0};
         if (slide->node->LocalPosition() != path.to) slide->node->SetLocalPosition(path.to);
     }
 }

@@ -160,7 +160,7 @@ void UiManager::KeepTeamPowerUnderOverlays() {
     float width = HudTitleLines::TeamPowerWidth(TeamPowerTxt);
     const Ref<UiElement> band = UiElement::Of(TeamPowerObj);
     if (TopPopup() && band && GuideMissionInfoPanel) {
-        teamPowerRoom.found = false;
+        teamPowerRoom = {};
         const float top = PointOf(GuideMissionInfoPanel->LocalBox(), Pivot::Top).y - kTopBannerMargin;
         scale = kOverPopupScale;
         const float half = band->LocalBox().height * scale / 2;
@@ -178,7 +178,7 @@ void UiManager::KeepTeamPowerUnderOverlays() {
     } else if (band && shown && UiScreen::IsPortrait()) {
         KeepTeamPowerInRoom(place, scale, width);
     } else {
-        teamPowerRoom.found = false;
+        teamPowerRoom = {};
     }
     if (TeamPowerObj->LocalPosition() != place) TeamPowerObj->SetLocalPosition(place);
     if (TeamPowerObj->LocalScale() != Vec3::One * scale) TeamPowerObj->SetLocalScale(scale);
@@ -190,7 +190,7 @@ void UiManager::KeepTeamPowerInRoom(Vec3& place, float& scale, float& width) {
     const Ref<Node> layer = TeamPowerObj->Parent();
     // Looked for while it shows, and again at its next showing.
     if (!layer || band->Alpha() <= UiElement::kInvisibleAlpha) {
-        teamPowerRoom.found = false;
+        teamPowerRoom = {};
         return;
     }
     TeamPowerRoom& room = teamPowerRoom;
@@ -198,13 +198,17 @@ void UiManager::KeepTeamPowerInRoom(Vec3& place, float& scale, float& width) {
     const double now = Time::Unscaled();
     // A change of power while it shows changes its words.
     const float words = std::min(width, HudTitleLines::TeamPowerWordsWidth(TeamPowerTxt));
-    const bool kept = room.found && room.screen == screen && room.words == words;
+    const bool same = room.screen == screen && room.words == words;
+    const bool kept = room.found && same;
     const auto keep = [&] {
         place = room.at;
         scale = room.scale;
         width = room.width;
     };
-    if (kept && now - room.lookedAt < kRoomLookSeconds) return keep();
+    if (same && now - room.lookedAt < kRoomLookSeconds) {
+        if (kept) keep();
+        return;
+    }
     room.lookedAt = now;
 
     const float unit = layer->WorldScale().y;
@@ -251,7 +255,7 @@ void UiManager::KeepTeamPowerInRoom(Vec3& place, float& scale, float& width) {
         return keep();
     }
     // Nowhere: at its home, looked for again soon.
-    room.found = false;
+    room = {.words = words, .screen = screen, .lookedAt = now, .found = false};
 }
 
 // The guide's banners lie over every popup, but not over a screen that takes the view from the battle: they keep back
