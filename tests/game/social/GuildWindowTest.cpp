@@ -480,6 +480,45 @@ TEST_F(GuildWindowShown, TheBrowseTabFollowsTheLastTabAndEveryCaptionFitsTheStri
     }
 }
 
+TEST_F(GuildWindowShown, TheHomePagesButtonsReadAtTheLeastSizeInEachLanguage) {
+    using enum SystemLanguage;
+    // The master's page, with the pack on sale, before and after the day's check-in.
+    Popup().ShowTab(UIGuild::TAB_HOME);
+    Popup().packageBtn->SetActive(true);
+    const std::vector<Ref<Node>> buttons = {Popup().renameBtn,      Popup().settingBtn,  Popup().browseBtn,
+                                            Popup().noticeEditBtn,  Popup().checkInBtn,  Popup().buffTableBtn,
+                                            Popup().packageBtn,     Popup().leaveBtn,    Popup().donateGoldBtn,
+                                            Popup().donateStoneBtn, Popup().donateDiaBtn};
+    for (const SystemLanguage language : kGameLanguages) {
+        Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+        for (const bool checkedIn : {false, true}) {
+            GM().CheckedInToday = checkedIn;
+            Popup().ShowTab(UIGuild::TAB_HOME);
+            Popup().packageBtn->SetActive(true);
+            for (const Ref<Node>& button : buttons) {
+                // A caption of a key reads it again in the new language as it is shown again.
+                button->SetActive(false);
+                button->SetActive(true);
+            }
+            RunFrames(2);
+            for (const Ref<Node>& button : buttons) {
+                ASSERT_TRUE(button->ActiveInHierarchy()) << button->Name();
+                const Ref<Label> caption = button->Find<Label>("Label");
+                const std::string where =
+                    std::to_string(static_cast<int>(language)) + " " + button->Name() + " \"" + caption->Text() + "\"";
+                EXPECT_GE(ShownFontSize(*caption), kSmallestShownFont) << where;
+                EXPECT_FALSE(caption->IsCut()) << where;
+            }
+            for (const Ref<Label>& text : {Popup().checkInInfoTxt, Popup().checkInCoinTxt, Popup().checkInTierNoteTxt,
+                                           Popup().guildExpTxt, Popup().buffTxt}) {
+                const std::string where = std::to_string(static_cast<int>(language)) + " \"" + text->Text() + "\"";
+                EXPECT_GE(ShownFontSize(*text), kSmallestShownFont) << where;
+                EXPECT_FALSE(text->IsCut()) << where;
+            }
+        }
+    }
+}
+
 TEST_F(GuildWindowShown, TheBuffTablesColumnsStandSideBySideUnderItsNotesInEachLanguage) {
     using enum SystemLanguage;
     for (const SystemLanguage language : kGameLanguages) {

@@ -140,30 +140,30 @@ void UIGuild::BuildLayout() {
     guildLvTxt = Theme::Body(pageHome, "Level", "", {-12, 170, 72, 36}).Left();
     membersTxt = Theme::Caption(pageHome, "Members", "", {100, 170, 144, 32}).Left();
     masterTxt = Theme::Caption(pageHome, "Master", "", {236, 170, 136, 32}).Right().Literal();
-    expFill = Theme::Gauge(pageHome, "Exp", Theme::kBlue, {-68, 130, 336, 22});
-    guildExpTxt = Theme::Caption(pageHome, "ExpText", "", {-68, 130, 328, 22});
+    expFill = Theme::Gauge(pageHome, "Exp", Theme::kBlue, {-116, 130, 240, 22});
+    guildExpTxt = Theme::Caption(pageHome, "ExpText", "", {-116, 130, 232, 22});
     renameBtn =
-        Theme::PlainButton(pageHome, "RenameBtn", "UI_Guild_RenameBtn"_key, {172, 130, 104, 40}, CLICK(AskRename));
+        Theme::PlainButton(pageHome, "RenameBtn", "UI_Guild_RenameBtn"_key, {92, 130, 160, 40}, CLICK(AskRename));
     settingBtn =
-        Theme::PlainButton(pageHome, "SettingBtn", "UI_Guild_SettingBtn"_key, {264, 130, 72, 40}, CLICK(AskJoinType));
-    noticeTxt = Theme::Caption(pageHome, "Notice", "", {-80, 86, 328, 44}).Left().Literal();
+        Theme::PlainButton(pageHome, "SettingBtn", "UI_Guild_SettingBtn"_key, {242, 130, 124, 40}, CLICK(AskJoinType));
+    noticeTxt = Theme::Caption(pageHome, "Notice", "", {-112, 86, 264, 44}).Left().Literal();
     browseBtn =
-        Theme::PlainButton(pageHome, "BrowseBtn", "UI_Guild_Tab_Browse"_key, {140, 86, 112, 40}, CLICK(BrowseGuilds));
+        Theme::PlainButton(pageHome, "BrowseBtn", "UI_Guild_Tab_Browse"_key, {106, 86, 156, 40}, CLICK(BrowseGuilds));
     noticeEditBtn =
-        Theme::PlainButton(pageHome, "NoticeEditBtn", "UI_Guild_NoticeBtn"_key, {252, 86, 104, 40}, CLICK(AskNotice));
+        Theme::PlainButton(pageHome, "NoticeEditBtn", "UI_Guild_NoticeBtn"_key, {248, 86, 112, 40}, CLICK(AskNotice));
     renameBtn->SetActive(false);
     settingBtn->SetActive(false);
     noticeEditBtn->SetActive(false);
 
-    Theme::Inset(pageHome, "BuffBack", {-164, -36, 304, 168});
-    buffTxt = Theme::Caption(pageHome, "Buff", "", {-164, -20, 280, 124}).Left();
-    buffTableBtn = Theme::PlainButton(pageHome, "BuffTableBtn", "UI_Guild_BuffTableBtn"_key, {-164, -96, 200, 40},
+    Theme::Inset(pageHome, "BuffBack", {-184, -36, 264, 168});
+    buffTxt = Theme::Caption(pageHome, "Buff", "", {-184, -20, 240, 124}).Left();
+    buffTableBtn = Theme::PlainButton(pageHome, "BuffTableBtn", "UI_Guild_BuffTableBtn"_key, {-184, -96, 200, 40},
                                       CLICK(ShowBuffTable));
 
-    Theme::Inset(pageHome, "CheckInBack", {164, -36, 304, 168});
-    checkInInfoTxt = Theme::Caption(pageHome, "CheckInInfo", "", {92, 24, 152, 48}).Left();
-    checkInCoinTxt = Theme::Caption(pageHome, "CheckInCoin", "", {190, 24, 48, 32}).Right();
-    const auto checkIn = Theme::MainButton(pageHome, "CheckInBtn", "", {264, 24, 92, 48}, CLICK(DoCheckIn));
+    Theme::Inset(pageHome, "CheckInBack", {124, -36, 384, 168});
+    checkInInfoTxt = Theme::Caption(pageHome, "CheckInInfo", "", {40, 24, 208, 48}).Left();
+    checkInCoinTxt = Theme::Caption(pageHome, "CheckInCoin", "", {162, 24, 44, 32}).Right();
+    const auto checkIn = Theme::MainButton(pageHome, "CheckInBtn", "", {250, 24, 120, 48}, CLICK(DoCheckIn));
     checkInBtn = checkIn;
     Theme::RedDot(checkIn, "Noti");
     checkInTxt = checkIn->label;
@@ -183,7 +183,7 @@ void UIGuild::BuildLayout() {
         marker->SetActive(false);
         checkInTierObjs.push_back(marker);
     }
-    checkInTierNoteTxt = Theme::Caption(pageHome, "TierNote", "", {164, -100, 288, 36});
+    checkInTierNoteTxt = Theme::Caption(pageHome, "TierNote", "", {124, -100, 368, 36});
 
     const auto gold =
         Theme::SecondButton(pageHome, "DonateGoldBtn", "", {-212, -162, 200, 72}, CLICK(DoDonate, "gold"));
@@ -202,7 +202,7 @@ void UIGuild::BuildLayout() {
     coinTxt = Theme::Body(pageHome, "Coin", "", {-236, -254, 88, 36}).Left();
     // It ends short of the pack's button, which shows while a pack is on sale.
     contribTxt = Theme::Caption(pageHome, "Contrib", "", {-64, -254, 232, 36}).Left();
-    packageBtn = Theme::PlainButton(pageHome, "PackageBtn", "UI_Guild_PackageBtn"_key, {116, -254, 112, 52},
+    packageBtn = Theme::PlainButton(pageHome, "PackageBtn", "UI_Guild_PackageBtn"_key, {116, -254, 124, 52},
                                     CLICK(OnClickPackage));
     packageBtn->SetActive(false);
     leaveBtn = Theme::DangerButton(pageHome, "LeaveBtn", "UI_Guild_Leave"_key, {248, -254, 136, 52}, CLICK(AskLeave));
