@@ -5,9 +5,11 @@
 #include "base/JsonMapping.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/RankerInfo.h"
+#include "game/social/arena/ArenaFirstWinManager.h"
 #include "game/social/arena/ArenaRecordExtras.h"
 #include "game/social/arena/ArenaRewardSlot.h"
 #include "game/social/arena/UIArena.h"
+#include "game/ui/popups/UIChoicePopup.h"
 #include "support/UiTest.h"
 #include "widgets/Label.h"
 
@@ -186,6 +188,22 @@ TEST_F(ArenaScreensTest, NoTicketsOpenTheShopQuestionAndStartNothing) {
     EXPECT_FALSE(Arena().isRequestingMatch);
     EXPECT_FALSE(Arena().isMatching);
     player.Until("No Arena Passes", 5);
+}
+
+TEST_F(ArenaScreensTest, TheDaysFirstWinIsToldWithTheMailboxItWentToAndAnOkToCloseIt) {
+    // The server's answer to the day's first win, which it pays by mail, and the arena as the battle leaves it.
+    Arena().ManagerClosePopup();
+    RunFrames(2);
+    ArenaFirstWinManager::OnServerGrant(*Json::Parse(R"({"items": [{"key": 2, "count": 1000}]})"));
+    Open(UIArena::Instance);
+    player.Until("Reward sent to your mailbox", 10);
+    const UIChoicePopup& told = *UIChoicePopup::Instance;
+    EXPECT_THAT(told.DescTxt->Text(), HasSubstr("Diamond +1,000"));
+    EXPECT_EQ(told.LeftBtnTxt->Text(), "OK");
+    EXPECT_FALSE(told.RightBtnTxt->node->Parent()->ActiveSelf()) << "one button";
+    player.Tap("UIChoicePopup/Window/LeftBtn");
+    EXPECT_TRUE(RunUntil([] { return !UIChoicePopup::Instance->IsOpen(); }, 5));
+    EXPECT_TRUE(Arena().IsOpen()) << "the arena stays open under it";
 }
 
 TEST_F(ArenaScreensTest, DefenceRecordsShowTheirTagAndPoints) {

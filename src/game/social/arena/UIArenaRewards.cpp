@@ -294,9 +294,11 @@ Routine UIArena::CoShowRewardPopups() {
         const auto at = static_cast<float>(firstWin->LastGrantRealtime);
         if (!summary.empty() && !ApproximatelyEqual(at, _firstWinShownAt)) {
             _firstWinShownAt = at;
+            // The server pays it by mail: the message says where to claim it.
             _rewardPopupQueue.emplace_back(
                 UiManager::GetText("UI_ARENA_FIRSTWIN_REWARD_TITLE"),
-                Utility::FmtSafe(UiManager::GetText("UI_ARENA_FIRSTWIN_REWARD_DESC"), summary));
+                Utility::FmtSafe(UiManager::GetText("UI_ARENA_FIRSTWIN_REWARD_DESC"), summary) + "\n" +
+                    UiManager::GetText("UI_ArenaDaily_Sent"));
         }
     }
     if (const auto best = std::exchange(RankingManager::PendingBestRankReward, std::nullopt)) {
@@ -312,7 +314,9 @@ void UIArena::ShowNextRewardPopup() {
     if (_rewardPopupQueue.empty() || !UISystem::Instance) return;
     const auto [title, body] = _rewardPopupQueue.front();
     _rewardPopupQueue.erase(_rewardPopupQueue.begin());
-    UISystem::Instance->OpenChoicePopup(title, body, Bind([this] { Start(CoNextRewardPopup()); }));
+    // A message to take in, with a single button that says so rather than the choice's "Yes".
+    UISystem::Instance->OpenChoicePopup(title, body, Bind([this] { Start(CoNextRewardPopup()); }), nullptr,
+                                        UiText::Get("UI_COMMON_OK", "확인", "OK"));
     if (UIChoicePopup::Instance) UIChoicePopup::Instance->SetOneButton(true);
 }
 
