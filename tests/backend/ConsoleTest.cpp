@@ -10,6 +10,7 @@
 #include "arcade/AttendanceTuning.h"
 #include "arcade/EventTuning.h"
 #include "arcade/FeatureTuning.h"
+#include "arcade/GuildCalendar.h"
 #include "arcade/GuildTuning.h"
 #include "backend/Service.h"
 #include "backend/console/ConsoleHtml.h"
@@ -522,6 +523,36 @@ TEST_P(ConsoleTest, APlayersSavesNameTheSaveVersionOrSayThatACopyHasNone) {
         EXPECT_THAT(saves, HasSubstr("<td>sver 5</td>")) << language << ": no game's version, no dot";
         EXPECT_THAT(saves, Not(HasSubstr("sver -"))) << language;
     }
+}
+
+TEST_P(ConsoleTest, TheGuildBossBoardShowsThisWeeksDamageInTheBosssOrder) {
+    constexpr int64_t now = 1'772'618'400'000;  // 2026-03-04T10:00:00Z
+    Service service(Options({.clock = [] { return now; }}));
+    const std::int64_t week = GuildCalendar::KstWeek(GuildCalendar::KstDay(now));
+    // As the boss's function leaves them: the order's key is the week, then the stages cleared, then the damage.
+    const auto guild = [&](const char* id, const char* name, std::int64_t inWeek, int kills, double damage) {
+        service.OperatorSetDocument(
+            std::string("guilds/") + id,
+            Json::Object({{"name", name},
+                          {"bossWeek", inWeek},
+                          {"bossKills", kills},
+                          {"bossDmg", damage},
+                          {"bossRank", static_cast<double>(inWeek) * 10000.0 + kills + damage / (damage + 1e9)}}));
+    };
+    guild("g1", "Red Sun", week, 0, 2'000'000);
+    guild("g2", "Blue Moon", week, 1, 500'000);
+    guild("g3", "Old Guard", week - 1, 3, 9'000'000);
+    guild("g4", "Idle Hands", week, 0, 0);
+
+    const Browser vic = SignedIn(service, "vic", "vic's secret");
+    const std::string page = Get(service, vic, "/console/boards").body;
+    const size_t table = page.find("<table id=\"guild-boss\">");
+    ASSERT_NE(table, std::string::npos);
+    const std::string board = page.substr(table, page.find("</table>", table) - table);
+    EXPECT_THAT(board, HasSubstr("<tr><td>1</td><td>Blue Moon</td><td>500,000</td></tr>"
+                                 "<tr><td>2</td><td>Red Sun</td><td>2,000,000</td></tr>"));
+    EXPECT_THAT(board, Not(HasSubstr("Old Guard")));
+    EXPECT_THAT(board, Not(HasSubstr("Idle Hands")));
 }
 
 }  // namespace

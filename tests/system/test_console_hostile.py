@@ -5,6 +5,7 @@ are shown as text; a page of another site cannot write; a viewer's form is refus
 nothing secret reaches a page, a cookie that script reads, or the server's log.
 
 VORLANE_SHOTS=DIR also saves pictures of a page with such texts at a phone's width and a desktop's."""
+import datetime
 import http.client
 import http.server
 import json
@@ -128,7 +129,11 @@ class HostileConsole(unittest.TestCase):
         # Texts of a player, a guild, a notice and a key of the tuning, each holding markup.
         uid = "p1hostile"
         self.operator("PUT", f"docs/user_profiles/{uid}", {"nickname": HOSTILE[1], "power": 10})
-        self.operator("PUT", "docs/guilds/g1", {"name": HOSTILE[0], "bossRank": 5})
+        # The guild has fought this week's boss, whose board lists it: its week counts from Monday in UTC+9.
+        start = datetime.datetime.strptime(START, "%Y-%m-%dT%H:%M:%SZ").replace(tzinfo=datetime.timezone.utc)
+        week = (int(start.timestamp() * 1000 + 9 * 3_600_000) // 86_400_000 + 3) // 7
+        self.operator("PUT", "docs/guilds/g1", {"name": HOSTILE[0], "bossWeek": week, "bossKills": 0,
+                                               "bossDmg": 5000, "bossRank": week * 10000 + 5000 / (5000 + 1e9)})
         self.operator("PUT", "db/web_notices/n1",
                       {"date": 1772618400000, "title": {"en": HOSTILE[3]}, "body": {"en": "\n".join(HOSTILE)}})
 

@@ -5,6 +5,7 @@
 
 #include "arcade/AttendanceTuning.h"
 #include "arcade/EventTuning.h"
+#include "arcade/GuildCalendar.h"
 #include "arcade/MiniGameEvent.h"
 #include "arcade/TuningShapes.h"
 #include "backend/console/Console.h"
@@ -234,9 +235,10 @@ struct BoardRow {
     bool blocked = false;
 };
 
+/// The rows in the order given, or by their scores, the highest first.
 std::string BoardTable(const Console::Visit& visit, std::string_view id, std::string_view title,
-                       std::vector<BoardRow> rows) {
-    std::ranges::stable_sort(rows, std::greater<>(), &BoardRow::score);
+                       std::vector<BoardRow> rows, bool byScore = true) {
+    if (byScore) std::ranges::stable_sort(rows, std::greater<>(), &BoardRow::score);
     if (rows.size() > static_cast<size_t>(kBoardRows)) rows.resize(kBoardRows);
     std::string html = "<h2>" + Escape(title) + "</h2><table id=\"" + Escape(id) + "\">" +
                        Heads(visit, {"Place", "Nickname", "Score"});
@@ -759,17 +761,19 @@ std::string Console::BoardsPage(const Visit& visit) {
                            scored(entries, "nickname", "score", false));
     }
 
+    // The guilds of this week that dealt damage, in the boss's order (stages cleared, then damage), each with the
+    // damage dealt: the order's key packs the week into it, and is no score to read.
     std::vector<BoardRow> guilds;
+    const std::int64_t week = GuildCalendar::KstWeek(GuildCalendar::KstDay(visit.now));
     const Json bosses =
         services.documents.Find(Path("guilds"), {.orderBy = "bossRank", .descending = true, .limit = 20});
     for (const Json& guild : bosses.Items()) {
         const Json& fields = guild["fields"];
-        if (fields["bossRank"].IsNumber()) {
-            guilds.push_back(
-                {fields["name"].AsText(guild["id"].AsText("")), fields["bossRank"].AsDouble(), false, false});
-        }
+        if (!fields["bossWeek"].IsNumber() || fields["bossWeek"].AsInt64() != week) continue;
+        const double damage = fields["bossDmg"].IsNumber() ? fields["bossDmg"].AsDouble() : 0;
+        if (damage > 0) guilds.push_back({fields["name"].AsText(guild["id"].AsText("")), damage, false, false});
     }
-    body += BoardTable(visit, "guild-boss", Text(visit, "Guild boss"), std::move(guilds));
+    body += BoardTable(visit, "guild-boss", Text(visit, "Guild boss"), std::move(guilds), false);
 
     std::vector<BoardRow> rift;
     for (const char* node : {"crystalRankWeek", "crystalRankDow"}) {
