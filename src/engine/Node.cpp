@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/internal/ComponentChanges.h"
+#include "engine/internal/PlacementMoves.h"
 #include "engine/internal/Scheduler.h"
 #include "engine/internal/World.h"
 
@@ -88,12 +89,15 @@ auto Passing(FilterAnswers::Filter filter) {
 
 Node::Node(std::string nodeName) : name(std::move(nodeName)) {}
 
-Node::~Node() = default;
+Node::~Node() {
+    // A watch outliving its node would keep the slot from being given again.
+    if (watchers != 0) detail::placementMoves.GiveBack(watchSlot);
+}
 
 Ref<Node> Node::Create(std::string name, Ref<Node> parent) {
     Node* owner = World::Get().ParentOrScene(parent);
     Node* node = new Node(std::move(name));
-    node->layer = owner->layer;
+    node->SetLayer(owner->layer);
     node->activeInHierarchy = owner->activeInHierarchy;
     node->LinkTo(owner);
     return node;
@@ -128,7 +132,7 @@ std::string Node::Path() const {
 }
 
 void Node::SetLayerOfTree(int value, Search search) {
-    layer = value;
+    SetLayer(value);
     for (Node* child : children) {
         if (search == Search::All || child->activeSelf) child->SetLayerOfTree(value, search);
     }
@@ -338,7 +342,23 @@ Vec3 Node::PointToLocal(Vec3 point) const {
 
 void Node::MarkWorldStale() {
     if (std::exchange(worldStale, true)) return;
+    if (watchers != 0) detail::placementMoves.Note(watchSlot);
     for (Node* child : children) child->MarkWorldStale();
+}
+
+void Node::SetLayer(int value) {
+    if (value == layer) return;
+    layer = value;
+    if (watchers != 0) detail::placementMoves.Note(watchSlot);
+}
+
+void Node::Watch() {
+    if (watchers++ == 0) watchSlot = detail::placementMoves.TakeSlot();
+}
+
+void Node::Unwatch() {
+    if (watchers == 0) return;
+    if (--watchers == 0) detail::placementMoves.GiveBack(watchSlot);
 }
 
 void Node::RefreshWorld() const {

@@ -64,7 +64,7 @@ public:
     std::string Path() const;
 
     int Layer() const { return layer; }
-    void SetLayer(int value) { layer = value; }
+    void SetLayer(int value);
     void SetLayerOfTree(int value, Search search = Search::All);
 
     /// This node's own flag.
@@ -207,6 +207,13 @@ public:
         return placementVersion;
     }
 
+    /// While watched, the node notes in the moves' log each change of its world placement, or its layer, since its
+    /// placement was last read: for caches of many nodes, which then need not ask each. Watches are counted, and each
+    /// ends with its own `Unwatch`. The slot names the node in the log while it is watched.
+    void Watch();
+    void Unwatch();
+    std::uint32_t WatchSlot() const { return watchSlot; }
+
 private:
     friend class Cloner;
     friend class Component;
@@ -263,6 +270,8 @@ private:
     mutable std::uint32_t placementVersion = 0;
     /// When set, it is set on every descendant too.
     mutable bool worldStale = true;
+    std::uint32_t watchers = 0;
+    std::uint32_t watchSlot = 0;
 
     int layer = Layer::Default;
     bool activeSelf = true;

@@ -70,7 +70,7 @@ private:
     Node* CopyNodes(const Node& source, Node* parent) {
         Node* copy = new Node(source.name);
         copy->SetLocalPose(source.localPosition, source.localRotation, source.localScale);
-        copy->layer = source.layer;
+        copy->SetLayer(source.layer);
         copy->activeSelf = source.activeSelf;
         if (parent != nullptr) copy->LinkTo(parent);
         moves.push_back({source.identity.id, &source, copy, copy->identity});

@@ -57,12 +57,16 @@ void Collider::SetTrigger(bool value) {
     ++triggerChanges;
 }
 
+// The watch begins and ends with the roster's membership, so that the lists kept beside the roster, which read
+// their members again when it changes, see every watched slot change hands.
 void Collider::OnEnable() {
+    node->Watch();
     Roster<Collider>::Get().Add(this);
 }
 
 void Collider::OnDisable() {
     Roster<Collider>::Get().Remove(this);
+    node->Unwatch();
 }
 
 Shape BoxCollider::ShapeInWorld() const {

@@ -10,7 +10,8 @@
 namespace vorlane {
 
 /// A solid that casts and overlaps can find and that bodies cannot enter. It answers from the moment it
-/// is enabled or moved, and never while it is disabled or hidden. Sizes are in the node's own units.
+/// is enabled or moved, and never while it is disabled or hidden. Sizes are in the node's own units. While enabled it
+/// watches its node, so that the lists of colliders learn from the moves' log which of them moved.
 class Body;
 
 class Collider : public Component {
@@ -34,6 +35,8 @@ public:
     std::uint32_t ShapeVersion() const { return shapeVersion; }
     /// Differs from its last value once any collider has become or stopped being a trigger.
     static std::uint32_t TriggerChanges() { return triggerChanges; }
+    /// Differs from its last value once any collider's centre or sizes have changed.
+    static std::uint32_t ShapeChanges() { return shapeChanges; }
 
     /// The box around it in the world.
     Bounds WorldBounds() const;
@@ -56,6 +59,7 @@ protected:
         if (std::bit_cast<std::uint32_t>(input) == std::bit_cast<std::uint32_t>(value)) return;
         input = value;
         ++shapeVersion;
+        ++shapeChanges;
     }
 
 private:
@@ -63,6 +67,7 @@ private:
     bool isTrigger = false;
     std::uint32_t shapeVersion = 0;
     static inline std::uint32_t triggerChanges = 0;
+    static inline std::uint32_t shapeChanges = 0;
 
     struct Remembered {
         int node =

@@ -1,13 +1,15 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "engine/internal/Lasting.h"
+#include "engine/internal/PlacementMoves.h"
 #include "engine/internal/Roster.h"
-#include "engine/physics/PlacementSeen.h"
 #include "engine/physics/Shape.h"
 
 namespace vorlane {
@@ -16,26 +18,27 @@ namespace {
 /// A cast box is this much smaller than asked, so that it slides past what is only flush with its side.
 constexpr float kBoxCastSkin = 1e-3F;
 
-/// The enabled colliders in the roster's order, each with its place as last read, kept from cast to cast.
+/// The enabled colliders in the roster's order, each with its layer, whether it is a trigger and its place as last
+/// read, kept from cast to cast. The rows are listed again when the roster changes; a row's layer and place are read
+/// again once the moves' log names its node (its place when a cast next visits it), the triggers once some collider
+/// has become or stopped being one, and every place once some collider's centre or sizes have changed. A cast visits
+/// only the rows of its layers, by the bits of the rows that it takes, kept for the last few layers and triggers asked.
 class Seen {
 public:
-    /// Visits each collider on those layers with its placement. `visit` must not change the roster.
+    /// Visits each collider on those layers with its placement. `visit` must not change the roster, nor any placement.
     template <class Visit>
     void ForEach(LayerMask layers, Triggers triggers, Visit visit) {
-        const Roster<Collider>& roster = Roster<Collider>::Get();
-        if (roster.Changes() != rosterChanges || !listed) {
-            rows.clear();
-            for (Collider* collider : roster.Members()) {
-                if (collider != nullptr) rows.push_back({collider, &*collider->node, {}});
+        Follow();
+        const std::vector<std::uint64_t>& taken = Taking(layers, triggers);
+        for (std::size_t word = 0; word < taken.size(); ++word) {
+            for (std::uint64_t bits = taken[word]; bits != 0; bits &= bits - 1) {
+                Row& row = rows[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+                if (row.stale) {
+                    row.placed = row.collider->WorldPlacement();
+                    row.stale = false;
+                }
+                visit(*row.collider, row.placed);
             }
-            rosterChanges = roster.Changes();
-            listed = true;
-        }
-        // Through a span, which `visit` cannot reach, so that the loop need not read the list's ends again.
-        for (Row& row : std::span(rows)) {
-            if ((layers & MaskOf(row.node->Layer())) == 0) continue;
-            if (triggers == Triggers::Ignore && row.collider->IsTrigger()) continue;
-            visit(*row.collider, row.seen.Of(*row.collider, *row.node));
         }
     }
 
@@ -43,11 +46,112 @@ private:
     struct Row {
         Collider* collider;
         const Node* node;
-        PlacementSeen seen;
+        LayerMask layer;
+        bool trigger;
+        /// Whether `placed` must be read again before it is used.
+        bool stale = true;
+        /// The next row on a node of the same watch slot, or `kNone`.
+        std::size_t sameSlot = 0;
+        Collider::Placed placed{};
     };
 
+    /// The rows that casts on `layers` take, as bits.
+    struct Taken {
+        LayerMask layers = 0;
+        Triggers triggers = Triggers::Hit;
+        bool valid = false;
+        std::vector<std::uint64_t> bits;
+    };
+
+    static constexpr std::size_t kNone = SIZE_MAX;
+
+    void Follow() {
+        const Roster<Collider>& roster = Roster<Collider>::Get();
+        if (roster.Changes() != rosterChanges || !listed) {
+            List(roster);
+            return;
+        }
+        if (Collider::TriggerChanges() != triggerChanges) {
+            triggerChanges = Collider::TriggerChanges();
+            for (Row& row : rows) row.trigger = row.collider->IsTrigger();
+            ForgetTaken();
+        }
+        if (Collider::ShapeChanges() != shapeChanges) {
+            shapeChanges = Collider::ShapeChanges();
+            for (Row& row : rows) row.stale = true;
+        }
+        const bool followed = detail::placementMoves.Since(movesSeen, [&](std::uint32_t slot) {
+            if (slot >= firstOfSlot.size()) return;
+            for (std::size_t i = firstOfSlot[slot]; i != kNone; i = rows[i].sameSlot) Moved(rows[i]);
+        });
+        if (!followed) {
+            movesSeen = detail::placementMoves.Count();
+            for (Row& row : rows) Moved(row);
+        }
+    }
+
+    void Moved(Row& row) {
+        row.stale = true;
+        const LayerMask layer = MaskOf(row.node->Layer());
+        if (layer == row.layer) return;
+        row.layer = layer;
+        ForgetTaken();
+    }
+
+    void List(const Roster<Collider>& roster) {
+        rows.clear();
+        for (Collider* collider : roster.Members()) {
+            if (collider == nullptr) continue;
+            const Node& node = *collider->node;
+            rows.push_back({collider, &node, MaskOf(node.Layer()), collider->IsTrigger()});
+        }
+        // Each enabled collider watches its node, whose slot stays while the roster does.
+        firstOfSlot.assign(detail::placementMoves.SlotCount(), kNone);
+        for (std::size_t i = rows.size(); i-- > 0;) {
+            std::size_t& first = firstOfSlot[rows[i].node->WatchSlot()];
+            rows[i].sameSlot = first;
+            first = i;
+        }
+        rosterChanges = roster.Changes();
+        triggerChanges = Collider::TriggerChanges();
+        shapeChanges = Collider::ShapeChanges();
+        movesSeen = detail::placementMoves.Count();
+        listed = true;
+        ForgetTaken();
+    }
+
+    void ForgetTaken() {
+        for (Taken& taken : kept) taken.valid = false;
+    }
+
+    const std::vector<std::uint64_t>& Taking(LayerMask layers, Triggers triggers) {
+        for (const Taken& taken : kept) {
+            if (taken.valid && taken.layers == layers && taken.triggers == triggers) return taken.bits;
+        }
+        Taken& taken = kept[nextKept];
+        nextKept = (nextKept + 1) % kept.size();
+        taken.layers = layers;
+        taken.triggers = triggers;
+        taken.valid = true;
+        taken.bits.assign((rows.size() + 63) / 64, 0);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const Row& row = rows[i];
+            if ((layers & row.layer) == 0) continue;
+            if (triggers == Triggers::Ignore && row.trigger) continue;
+            taken.bits[i / 64] |= std::uint64_t{1} << (i % 64);
+        }
+        return taken.bits;
+    }
+
     std::vector<Row> rows;
+    /// By watch slot, the first row on a node of that slot, or `kNone`.
+    std::vector<std::size_t> firstOfSlot;
+    std::array<Taken, 4> kept;
+    std::size_t nextKept = 0;
+    std::uint64_t movesSeen = 0;
     std::uint32_t rosterChanges = 0;
+    std::uint32_t triggerChanges = 0;
+    std::uint32_t shapeChanges = 0;
     bool listed = false;
 };
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/internal/ComponentChanges.h"
+#include "engine/internal/PlacementMoves.h"
 #include "engine/internal/Roster.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Shape.h"
@@ -192,7 +193,11 @@ struct Member {
     std::size_t row = 0;
     std::uint32_t placement = 0;
     std::uint32_t shape = 0;
+    /// The next member on a node of the same watch slot, or `kNone`.
+    std::size_t sameSlot = 0;
 };
+
+constexpr std::size_t kNone = SIZE_MAX;
 
 /// Keeps bodies out of each other and out of obstacles. Its lists keep their memory from step to step.
 class Separator {
@@ -220,8 +225,8 @@ private:
     /// The roster's members are listed again only when one has joined or left, their triggers looked at again only
     /// when some collider has become or stopped being one, and their bodies only when some node's components have
     /// changed, a member's own only when its node's have. The members are sorted into bodies and obstacles until one of
-    /// those changes; the obstacles' rows stay, in the roster's order, and a row is read again once its node's
-    /// placement or its collider's centre or sizes have changed.
+    /// those changes; the obstacles' rows stay, in the roster's order, and a row is read again once the moves' log
+    /// names its node, or once some collider's centre or sizes have changed and its own have.
     void Gather() {
         const Roster<Collider>& roster = Roster<Collider>::Get();
         if (roster.Changes() != rosterChanges || !listed) {
@@ -231,6 +236,13 @@ private:
                 const Node& node = *collider->node;
                 members.push_back(
                     {collider, &node, node.ComponentChanges(), collider->BodyHere(), collider->IsTrigger()});
+            }
+            // Each enabled collider watches its node, whose slot stays while the roster does.
+            firstOfSlot.assign(detail::placementMoves.SlotCount(), kNone);
+            for (std::size_t i = members.size(); i-- > 0;) {
+                std::size_t& first = firstOfSlot[members[i].node->WatchSlot()];
+                members[i].sameSlot = first;
+                first = i;
             }
             rosterChanges = roster.Changes();
             triggerChanges = Collider::TriggerChanges();
@@ -257,9 +269,7 @@ private:
             }
         }
         if (sorted) {
-            for (Member* member : rowMembers) {
-                if (!Holds(*member)) ReadRow(*member);
-            }
+            ReadMovedRows();
         } else {
             SortMembers();
         }
@@ -267,8 +277,33 @@ private:
         for (const Member* member : bodyMembers) movers.push_back(MoverOf(*member));
     }
 
+    /// The rows of the nodes that the moves' log names; all that changed when it has lost some of its entries, or when
+    /// a centre or a size has changed.
+    void ReadMovedRows() {
+        const bool followed = Collider::ShapeChanges() == shapeChanges &&
+                              detail::placementMoves.Since(movesSeen, [&](std::uint32_t slot) {
+                                  if (slot >= firstOfSlot.size()) return;
+                                  for (std::size_t i = firstOfSlot[slot]; i != kNone; i = members[i].sameSlot) {
+                                      Member& member = members[i];
+                                      if (!member.trigger && member.body == nullptr) ReadRow(member);
+                                  }
+                              });
+        if (followed) return;
+        FollowEverything();
+        for (Member* member : rowMembers) {
+            if (!Holds(*member)) ReadRow(*member);
+        }
+    }
+
+    /// From here on what changes reaches the rows through the log; called before they are read.
+    void FollowEverything() {
+        movesSeen = detail::placementMoves.Count();
+        shapeChanges = Collider::ShapeChanges();
+    }
+
     /// Into bodies and obstacles, whose rows are all read again.
     void SortMembers() {
+        FollowEverything();
         bodyMembers.clear();
         rowMembers.clear();
         obstacles.clear();
@@ -396,6 +431,10 @@ private:
     }
 
     std::vector<Member> members;
+    /// By watch slot, the first member on a node of that slot, or `kNone`.
+    std::vector<std::size_t> firstOfSlot;
+    std::uint64_t movesSeen = 0;
+    std::uint32_t shapeChanges = 0;
     std::uint32_t rosterChanges = 0;
     std::uint32_t triggerChanges = 0;
     std::uint32_t componentChanges = 0;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <random>
 
+#include "engine/internal/PlacementMoves.h"
 #include "engine/physics/Shape.h"
 #include "support/EngineTest.h"
 
@@ -27,6 +28,22 @@ protected:
         monster->node->Add<Body>()->mass = mass;
         monster->node->SetPosition(position);
         return monster;
+    }
+
+    /// A collider high above the holder's others, there since before the first cast or step, so that its moves
+    /// change nothing but the moves' log.
+    static void AddBystander(const Ref<Node>& holder) {
+        holder->AddChild<SphereCollider>("Bystander")->node->SetLocalPosition({0, 500, 0});
+    }
+
+    /// Moves the holder's bystander, reading its place after each move, until the moves' log has let go of every
+    /// change noted before.
+    static void OutrunTheLog(const Ref<Node>& holder) {
+        const auto bystander = holder->Find<SphereCollider>("Bystander");
+        for (std::size_t i = 0; i <= detail::PlacementMoves::kKept; ++i) {
+            bystander->node->SetLocalPosition({static_cast<float>(i), 500, 0});
+            bystander->WorldBounds();
+        }
     }
 };
 
@@ -141,6 +158,20 @@ TEST_F(PhysicsTest, CastsFollowWhatChangedSinceTheLastCast) {
         {"its node moves into the way", [](auto wall, auto) { wall->node->SetLocalPosition({0, 0, 0}); }, true},
         {"its parent moves it into the way", [](auto, auto holder) { holder->SetLocalPosition({-3, 0, 0}); }, true},
         {"its size reaches the way", [](auto wall, auto) { wall->SetSize({7, 1, 1}); }, true},
+        {"its node is scaled to reach the way", [](auto wall, auto) { wall->node->SetLocalScale({7, 1, 1}); }, true},
+        {"its node is stretched and then turned to reach the way",
+         [](auto wall, auto) {
+             wall->node->SetLocalScale({1, 1, 7});
+             EXPECT_FALSE(Physics::RayCast({0, 5, 0}, Vec3::Down, 10, kObstacles));
+             wall->node->SetLocalRotation(Quat::Euler(0, 90, 0));
+         },
+         true},
+        {"it moves into the way before more moves than the log keeps",
+         [](auto wall, auto holder) {
+             wall->node->SetLocalPosition({0, 0, 0});
+             OutrunTheLog(holder);
+         },
+         true},
         {"its centre moves into the way", [](auto wall, auto) { wall->SetCenter({-3, 0, 0}); }, true},
         {"its centre moves into the way and back",
          [](auto wall, auto) {
@@ -180,6 +211,7 @@ TEST_F(PhysicsTest, CastsFollowWhatChangedSinceTheLastCast) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         const Ref<Node> holder = Node::Create("Holder");
+        AddBystander(holder);
         const auto wall = Wall({3, 0, 0}, Vec3::One);
         wall->node->SetParent(holder, Keep::Local);
         // Down through the origin, and through the wall only once it stands there.
@@ -191,6 +223,16 @@ TEST_F(PhysicsTest, CastsFollowWhatChangedSinceTheLastCast) {
         holder->Destroy();
         if (wall) wall->node->Destroy();
     }
+
+    // Every collider of a node that moves is seen where it went.
+    const auto wall = Wall({3, 0, 0}, Vec3::One);
+    const auto beside = wall->node->Add<SphereCollider>();
+    beside->SetCenter({0, 0, 2});
+    EXPECT_FALSE(Physics::RayCast({0, 5, 0}, Vec3::Down, 10, kObstacles));
+    EXPECT_FALSE(Physics::RayCast({0, 5, 2}, Vec3::Down, 10, kObstacles));
+    wall->node->SetPosition(Vec3::Zero);
+    EXPECT_EQ(Physics::RayCast({0, 5, 0}, Vec3::Down, 10, kObstacles)->collider, wall);
+    EXPECT_EQ(Physics::RayCast({0, 5, 2}, Vec3::Down, 10, kObstacles)->collider, beside);
 }
 
 /// How far apart two boxes are along the axis that separates them best; negative when they overlap.
@@ -415,6 +457,20 @@ TEST_F(PhysicsTest, TheSeparationFollowsWhatChangedSinceTheLastStep) {
         {"its node is scaled to reach the body", [](auto wall, auto, float) { wall->node->SetLocalScale({7, 2, 2}); },
          true},
         {"its size reaches the body", [](auto wall, auto, float) { wall->SetSize({3.5F, 1, 1}); }, true},
+        {"its node is stretched and then turned to reach the body",
+         [](auto wall, auto, float x) {
+             wall->node->SetLocalScale({2, 2, 10});
+             RunFrames(2);
+             EXPECT_EQ(Physics::OverlapSphere({x, 1, 0}, 0.4F).size(), 1U) << "the body alone";
+             wall->node->SetLocalRotation(Quat::Euler(0, 90, 0));
+         },
+         true},
+        {"its node moves onto the body before more moves than the log keeps",
+         [](auto wall, auto holder, float x) {
+             wall->node->SetPosition({x + 0.5F, 1, 0});
+             OutrunTheLog(holder);
+         },
+         true},
         {"its centre moves it onto the body", [](auto wall, auto, float) { wall->SetCenter({-1.25F, 0, 0}); }, true},
         {"it moves onto the body as a trigger",
          [](auto wall, auto, float x) {
@@ -449,6 +505,7 @@ TEST_F(PhysicsTest, TheSeparationFollowsWhatChangedSinceTheLastStep) {
         x += 100;
         const Ref<Node> holder = Node::Create("Holder");
         holder->SetLocalPosition({x, 0, 0});
+        AddBystander(holder);
         const auto wall = Wall({3, 1, 0}, {2, 2, 2});
         wall->node->SetParent(holder, Keep::Local);
         const auto body = Monster({x, 0, 0});
