@@ -258,6 +258,40 @@ TEST_P(ConsoleTest, ASessionIsAnHttpOnlyStrictCookieThatHoldsOnEveryNode) {
     EXPECT_THAT(SignIn(secure, "vic", "vic's secret").headers.at("Set-Cookie"), HasSubstr("; Secure"));
 }
 
+TEST_P(ConsoleTest, AnOperatorTakenOutOfTheSettingsOrMadeAViewerHasNoMoreThanTheSettingsNowGive) {
+    Browser oskar, token;
+    {
+        Service service(Options());
+        oskar = SignedIn(service, "oskar", "oskar's secret");
+        token = SignedIn(service, "token", "the token");
+    }
+    const std::vector<std::pair<std::string, std::string>> notice = {
+        {"back", "/console/live"}, {"id", "n1"}, {"title_en", "A notice"}};
+    {
+        // Started again with oskar a viewer.
+        ServiceOptions lowered = Options();
+        lowered.operators[1].role = Role::Viewer;
+        Service service(std::move(lowered));
+        EXPECT_THAT(Get(service, oskar, "/console/live").body, HasSubstr("<b id=\"operator\">oskar</b> (viewer)"));
+        EXPECT_EQ(Post(service, oskar, "/console/live/notice", notice).status, 403);
+    }
+    {
+        // And then without him or the token.
+        ServiceOptions without = Options();
+        without.operators.erase(without.operators.begin() + 1);
+        without.operatorToken.clear();
+        Service service(std::move(without));
+        for (const Browser* gone : {&oskar, &token}) {
+            EXPECT_EQ(Get(service, *gone, "/console/live").headers.at("Location"), "/console/signin");
+            EXPECT_EQ(Post(service, *gone, "/console/live/notice", notice).status, 401);
+        }
+        EXPECT_EQ(SignIn(service, "oskar", "oskar's secret").status, 401);
+        EXPECT_EQ(SignIn(service, "token", "the token").status, 401);
+    }
+    Service service(Options());
+    EXPECT_TRUE(Read(service, "web_notices/n1").IsNull()) << "nothing refused was written";
+}
+
 TEST_P(ConsoleTest, EveryPageSetsAPolicyWithNoInlineScriptAndSpeaksKorean) {
     Service service(Options());
     Browser mina = SignedIn(service, "mina", "mina's secret");
