@@ -185,17 +185,26 @@ void UIGuild::BuildLayout() {
     }
     checkInTierNoteTxt = Theme::Caption(pageHome, "TierNote", "", {124, -100, 368, 36});
 
+    // Each donation shows the good it gives, as its question names it.
+    const auto showGood = [](const Piece<Button>& button, std::string_view sprite) {
+        Theme::Icon(button, "Good", sprite, {-68, 0}, 40);
+        button->label->SetWidth(128);
+        button->label->node->SetLocalPosition({20, 0, 0});
+    };
     const auto gold =
         Theme::SecondButton(pageHome, "DonateGoldBtn", "", {-212, -162, 200, 72}, CLICK(DoDonate, "gold"));
+    showGood(gold, "goods_gold");
     donateGoldBtn = gold;
     Theme::RedDot(gold, "Noti");
     donateGoldTxt = gold->label;
     const auto stone =
         Theme::SecondButton(pageHome, "DonateStoneBtn", "", {0, -162, 200, 72}, CLICK(DoDonate, "stone"));
+    showGood(stone, "goods_stone");
     donateStoneBtn = stone;
     Theme::RedDot(stone, "Noti");
     donateStoneTxt = stone->label;
     const auto dia = Theme::SecondButton(pageHome, "DonateDiaBtn", "", {212, -162, 200, 72}, CLICK(DoDonate, "dia"));
+    showGood(dia, "goods_diamond");
     donateDiaBtn = dia;
     donateDiaTxt = dia->label;
     Theme::Icon(pageHome, "CoinIcon", "hud_guild", {-296, -254}, 28);
