@@ -122,6 +122,10 @@ private:
     /// Gives the floor pane that height, its list the rest below the band.
     void FitFloorPane(float height);
     void OnOpenLateFrame() override;
+    /// Upright on a short screen the enter and sweep buttons lie at the details' foot, below the screen's edge until
+    /// the panes are dragged up: where the guide points at one of them, the panes come up to show it, once each time
+    /// it starts to point, so that a drag of the player's own is not undone.
+    void OnOpenFrame() override;
     /// Fades the description panel in, with that box beside a point of the screen.
     void ShowDesc(Ref<Node> box, Vec2 size, Vec3 position);
 
@@ -144,6 +148,7 @@ private:
     Ref<Panel> infoPanel;
     Ref<Node> panes;
     Ref<PanesScroll> panesScroll;
+    Ref<Node> footArrowShown;  ///< The guide's arrow at the details' foot that the panes last came up for.
     Ref<Node> floorPane;
     Ref<Node> detailPane;
     Ref<Sprite> infoImg;

@@ -129,6 +129,19 @@ void UIDungeon::OnOpenLateFrame() {
     if (arrangedFor != UiScreen::Size()) Arrange();
 }
 
+void UIDungeon::OnOpenFrame() {
+    if (!IsPanelShown(infoPanel->node)) {
+        footArrowShown = nullptr;
+        return;
+    }
+    Ref<Node> shown;
+    for (const Ref<Node>& arrow : GuideMission2ndArrowList) {
+        if (arrow && arrow->ActiveInHierarchy()) shown = arrow;
+    }
+    if (shown && shown != footArrowShown) panesScroll->ScrollTo(panesScroll->Overflow());
+    footArrowShown = shown;
+}
+
 void UIDungeon::Arrange() {
     arrangedFor = UiScreen::Size();
     const bool upright = UiScreen::IsPortrait();

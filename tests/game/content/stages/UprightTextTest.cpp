@@ -442,6 +442,46 @@ TEST_P(UprightTextTest, TheBossAndDungeonPanesAreDraggedToTheirFootOnSquatScreen
     }
 }
 
+// Where the guide points at the dungeon's Enter below the screen's foot, the panes come up by themselves to show it;
+// a drag of the player's own afterwards is not undone.
+TEST_P(UprightTextTest, TheDungeonsPanesComeUpToTheButtonTheGuidePointsAt) {
+    if (GetParam()) SpeakKorean();
+    Reach(3020111);
+    EnterBattle();
+    for (const Vec2 size : {Vec2(768, 1024)}) {
+        Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+        Open(Ref<UIPopup>(UIDungeon::Instance));
+        RunSeconds(0.5);
+        player.Tap("Dungeon1/Picture");
+        RunSeconds(0.5);
+        const std::string at = Format("{0} x {1}", size.x, size.y);
+        const auto enterInSight = [] {
+            return std::ranges::any_of(UiPlayer::Look(), [](const UiPlayer::Sight& sight) {
+                return sight.node->Path().ends_with("Details/Enter");
+            });
+        };
+        ASSERT_FALSE(enterInSight()) << at << ": the button lies below the foot before any drag";
+
+        UIDungeon::Instance->ActiveGuideMission2ndArrow(0);
+        RunSeconds(0.5);
+        EXPECT_TRUE(enterInSight()) << at;
+        EXPECT_FALSE(std::ranges::any_of(
+            ButtonsOffScreen(Ref<UIPopup>(UIDungeon::Instance)),
+            [](const std::string& path) { return path.find("Details/Enter") != std::string::npos; }))
+            << at << ": the button is whole";
+
+        const std::vector<UiPlayer::Sight> sights = UiPlayer::Look();
+        const auto grip = std::ranges::find_if(
+            sights, [](const UiPlayer::Sight& sight) { return sight.node->Path().ends_with("Details/Tabs/Tab1"); });
+        ASSERT_NE(grip, sights.end()) << at;
+        player.Drag(grip->rect.Center(), grip->rect.Center() + Vec2(0, size.y));
+        RunSeconds(0.5);
+        EXPECT_FALSE(enterInSight()) << at << ": the player's drag back down holds";
+        Ui().ClosePopup(Ref<UIPopup>(UIDungeon::Instance));
+        Settle();
+    }
+}
+
 TEST_P(UprightTextTest, TheArcadeHubsTabsReadAtFullSizeBothWays) {
     // Every game open, so that the cards take two rows upright, each with its rewards and daily tiers.
     const std::int64_t now = MiniGameRemote::NowMs();
