@@ -14,6 +14,7 @@
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
 #include "widgets/Sprite.h"
+#include "widgets/Tween.h"
 #include "widgets/UiElement.h"
 #include "widgets/UiScreen.h"
 #include "widgets/Widget.h"
@@ -28,6 +29,8 @@ constexpr float kScreenMargin = 8;
 constexpr float kHidingAlpha = 0.5f;
 /// A button taller than this that holds words is a card or a row of a list rather than a plain button.
 constexpr float kPlainButtonHeight = 80;
+/// Between a toast and a guide's banner that it rises above.
+constexpr float kBannerGap = 6;
 
 bool IsShown(const Ref<Node>& node) {
     const Ref<UiElement> element = node ? UiElement::Of(node) : nullptr;
@@ -111,6 +114,23 @@ void AddRead(const Ref<Node>& node, const Rect& screen, Rect clip, std::vector<R
     for (Node* child : node->ChildrenInPlace()) AddRead(Ref<Node>(child), screen, clip, read);
 }
 
+/// Upright the guide's banners may take the room just above the chat that the bare battle's toast lane takes too: a
+/// toast that would lie on one that is out, or sliding in, rises above it, so that neither hides the other's words.
+Vec2 ClearOfTheGuidesBanners(Vec2 centre, Vec2 size) {
+    const Ref<UiManager> hud = UiManager::Instance;
+    if (!hud || !UiScreen::IsPortrait()) return centre;
+    for (const Ref<Tween>& slide : {hud->GuideQuestInfoTweenPos, hud->GuideQuestCompleteObjTweenPos}) {
+        if (!slide || !IsShown(slide->node)) continue;
+        Rect banner = UiElement::Of(slide->node)->WorldBox();
+        // Sliding in, it comes down by its own height.
+        if (slide->IsPlaying())
+            banner = banner.Union({banner.x, banner.y - banner.height, banner.width, banner.height});
+        if (Rect::FromCenter(centre, size).Overlaps(banner)) centre.y = banner.Max().y + kBannerGap + size.y / 2;
+    }
+    const float reach = std::max(0.0f, (UiScreen::Size().y - size.y) / 2 - kScreenMargin);
+    return {centre.x, std::min(centre.y, reach)};
+}
+
 }  // namespace
 
 Lane ToastPlace::LaneOver(Lane bare) {
@@ -186,10 +206,20 @@ void ToastPlace::Place() {
     if (!strip) return;
     const Lane now = LaneOver(lane);
     const Vec2 screen = UiScreen::Size();
-    if (placed && now == placedIn && screen == placedOn) return;
+    if (placed && now == placedIn && screen == placedOn) {
+        // Over the bare battle a guide's banner that comes out later lifts the toast off its words.
+        if (now != lane) return;
+        const Vec2 size = strip->WorldBox().Size();
+        const Vec2 at{node->Position().x, node->Position().y};
+        const Vec2 clear = ClearOfTheGuidesBanners(at, size);
+        if (clear != at) node->SetPosition({clear.x, clear.y, node->Position().z});
+        return;
+    }
     const float width = Lanes::Of(now).width;
     if (wrapTo) wrapTo(width > 0 ? width : std::numeric_limits<float>::infinity());
-    const Vec2 centre = CentreIn(now, strip->WorldBox().Size());
+    const Vec2 size = strip->WorldBox().Size();
+    Vec2 centre = CentreIn(now, size);
+    if (now == lane) centre = ClearOfTheGuidesBanners(centre, size);
     node->SetPosition({centre.x, centre.y, node->Position().z});
     placedIn = now;
     placedOn = screen;
