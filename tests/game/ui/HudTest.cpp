@@ -1207,41 +1207,52 @@ protected:
 
 // Upright the chat stands on the rift's button and the feed on the chat. On a squarer screen that leaves no room
 // between the feed and the chat, and the banner lies under the chat, left of the rift's button.
-// Upright "Mission complete!" and the bare battle's toast both take the room just above the chat: a locked button's
-// toast raised while the banner is out lies above it, and one that shows when the banner comes out rises off it, on
-// the screen, in every upright shape.
-TEST_F(HudWithTheRiftTest, ALockedButtonsToastAndMissionCompleteHideNeitherTheOther) {
+// Upright "Mission complete!", the power's banner and the bare battle's toast may all take the room just above the
+// chat: a locked button's toast raised while a banner is out lies above it, and one that shows when a banner comes out
+// rises off it, on the screen, in every upright shape.
+TEST_F(HudWithTheRiftTest, ALockedButtonsToastAndTheBannersHideNoneTheOther) {
     const Ref<Node> rift = Ui().node->FindDeep("WorldBossBtn");
     ASSERT_TRUE(rift && RunUntil([&] { return rift->ActiveInHierarchy(); }, 30)) << "the rift's button shows";
     UIGuideMisstion::Instance->targetQuestTb = nullptr;
     SetShown(Ui().GuideMissionInfoPanel, true);
     Session().SetGameSpeed(0);
-    const Ref<Node> banner = Ui().GuideQuestCompleteObj;
+    const Ref<Node> complete = Ui().GuideQuestCompleteObj;
+    const Ref<Node> power = Ui().TeamPowerObj;
     const Ref<Node> toast = UISystem::Instance->SysmsgBGObj;
     // Two lines in the toast's lane, as the rift's lock reads in several languages.
     const std::string lock = "The Rift: complete guide mission 240 to unlock, as the guide's missions open it.";
+    enum class Out { CompleteThenToast, ToastThenComplete, PowerThenToast, BothThenToast };
     constexpr std::pair<int, int> kShapes[] = {{720, 1280}, {720, 1600}, {720, 1080}, {768, 1024}, {1000, 1100}};
     for (const auto [width, height] : kShapes) {
-        for (const bool toastFirst : {false, true}) {
-            const std::string where = Format("{0}x{1}{2}", width, height, toastFirst ? ", the toast first" : "");
+        for (const Out out :
+             {Out::CompleteThenToast, Out::ToastThenComplete, Out::PowerThenToast, Out::BothThenToast}) {
+            const std::string where = Format("{0}x{1}, case {2}", width, height, static_cast<int>(out));
             Resize(width, height);
             for (int tries = 0; tries < 5 && Ui().TopPopup(); ++tries) {
                 Ui().ClosePopup(Ui().TopPopup());
                 RunUntil([] { return !Ui().TopPopup(); }, 5);
             }
-            if (toastFirst) UISystem::Instance->SetMsg(lock);
-            Ui().UpdateGuideMissionTxt(5, 5);
+            if (out == Out::ToastThenComplete) UISystem::Instance->SetMsg(lock);
+            if (out != Out::PowerThenToast) Ui().UpdateGuideMissionTxt(5, 5);
+            if (out == Out::PowerThenToast || out == Out::BothThenToast) {
+                Session().CalculateTeamPower();
+                Ui().TeamPowerUIRenewal(Hero().BeforeTeamPower() - 123'456'789'012);
+            }
             RunSeconds(0.5);
-            if (!toastFirst) {
+            if (out != Out::ToastThenComplete) {
                 UISystem::Instance->SetMsg(lock);
                 RunSeconds(0.1);
             }
-            ASSERT_TRUE(banner->ActiveSelf()) << where;
             ASSERT_TRUE(UiElement::Of(toast)->IsVisible()) << where;
             const Rect placed = UiElement::Of(toast)->WorldBox();
-            EXPECT_FALSE(placed.Overlaps(UiElement::Of(banner)->WorldBox())) << where;
+            for (const Ref<Node>& banner : {complete, power}) {
+                if (!UiElement::Of(banner)->IsVisible()) continue;
+                EXPECT_FALSE(placed.Overlaps(UiElement::Of(banner)->WorldBox())) << where << ": on " << banner->Name();
+            }
+            EXPECT_EQ(out != Out::PowerThenToast, complete->ActiveSelf()) << where;
             EXPECT_EQ(UiScreen::Box().Intersection(placed), placed) << where << ": the toast leaves the screen";
-            ASSERT_TRUE(RunUntil([&] { return !banner->ActiveSelf(); }, 6)) << where;
+            ASSERT_TRUE(RunUntil([&] { return !complete->ActiveSelf() && !Ui().TeamPowerTxt->IsVisible(); }, 8))
+                << where;
             Ui().UpdateGuideMissionTxt(0, 5);
             RunUntil([&] { return !UiElement::Of(toast)->IsVisible(); }, 6);
         }

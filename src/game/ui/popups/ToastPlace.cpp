@@ -114,18 +114,31 @@ void AddRead(const Ref<Node>& node, const Rect& screen, Rect clip, std::vector<R
     for (Node* child : node->ChildrenInPlace()) AddRead(Ref<Node>(child), screen, clip, read);
 }
 
-/// Upright the guide's banners may take the room just above the chat that the bare battle's toast lane takes too: a
-/// toast that would lie on one that is out, or sliding in, rises above it, so that neither hides the other's words.
-Vec2 ClearOfTheGuidesBanners(Vec2 centre, Vec2 size) {
+/// Upright the guide's banners and the power's banner may take the room just above the chat that the bare battle's
+/// toast lane takes too: a toast that would lie on one that is out, or sliding in, rises above it, so that neither
+/// hides the other's words.
+Vec2 ClearOfTheBanners(Vec2 centre, Vec2 size) {
     const Ref<UiManager> hud = UiManager::Instance;
     if (!hud || !UiScreen::IsPortrait()) return centre;
+    std::vector<Rect> banners;
     for (const Ref<Tween>& slide : {hud->GuideQuestInfoTweenPos, hud->GuideQuestCompleteObjTweenPos}) {
         if (!slide || !IsShown(slide->node)) continue;
         Rect banner = UiElement::Of(slide->node)->WorldBox();
         // Sliding in, it comes down by its own height.
         if (slide->IsPlaying())
             banner = banner.Union({banner.x, banner.y - banner.height, banner.width, banner.height});
-        if (Rect::FromCenter(centre, size).Overlaps(banner)) centre.y = banner.Max().y + kBannerGap + size.y / 2;
+        banners.push_back(banner);
+    }
+    if (IsShown(hud->TeamPowerObj)) banners.push_back(UiElement::Of(hud->TeamPowerObj)->WorldBox());
+    // Rising off one may bring it onto another above.
+    for (size_t pass = 0; pass <= banners.size(); ++pass) {
+        bool moved = false;
+        for (const Rect& banner : banners) {
+            if (!Rect::FromCenter(centre, size).Overlaps(banner)) continue;
+            centre.y = banner.Max().y + kBannerGap + size.y / 2;
+            moved = true;
+        }
+        if (!moved) break;
     }
     const float reach = std::max(0.0f, (UiScreen::Size().y - size.y) / 2 - kScreenMargin);
     return {centre.x, std::min(centre.y, reach)};
@@ -207,11 +220,11 @@ void ToastPlace::Place() {
     const Lane now = LaneOver(lane);
     const Vec2 screen = UiScreen::Size();
     if (placed && now == placedIn && screen == placedOn) {
-        // Over the bare battle a guide's banner that comes out later lifts the toast off its words.
+        // Over the bare battle a banner that comes out later lifts the toast off its words.
         if (now != lane) return;
         const Vec2 size = strip->WorldBox().Size();
         const Vec2 at{node->Position().x, node->Position().y};
-        const Vec2 clear = ClearOfTheGuidesBanners(at, size);
+        const Vec2 clear = ClearOfTheBanners(at, size);
         if (clear != at) node->SetPosition({clear.x, clear.y, node->Position().z});
         return;
     }
@@ -219,7 +232,7 @@ void ToastPlace::Place() {
     if (wrapTo) wrapTo(width > 0 ? width : std::numeric_limits<float>::infinity());
     const Vec2 size = strip->WorldBox().Size();
     Vec2 centre = CentreIn(now, size);
-    if (now == lane) centre = ClearOfTheGuidesBanners(centre, size);
+    if (now == lane) centre = ClearOfTheBanners(centre, size);
     node->SetPosition({centre.x, centre.y, node->Position().z});
     placedIn = now;
     placedOn = screen;
