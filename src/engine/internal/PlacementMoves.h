@@ -54,4 +54,35 @@ private:
 
 inline PlacementMoves placementMoves;
 
+/// A cache's rows by the watch slots of their nodes, so that a noted slot finds the rows it moves. Several rows may
+/// share a node, and so a slot.
+class RowsBySlot {
+public:
+    /// Chains `rows`, each with the watched `node` it was read from, in their order.
+    template <class Row>
+    void List(const std::vector<Row>& rows) {
+        first.assign(placementMoves.SlotCount(), kNone);
+        next.resize(rows.size());
+        for (std::size_t i = rows.size(); i-- > 0;) {
+            std::size_t& head = first[rows[i].node->WatchSlot()];
+            next[i] = head;
+            head = i;
+        }
+    }
+
+    /// Calls `visit(index)` for each row on a node of `slot`, in their order.
+    template <class Visit>
+    void ForEach(std::uint32_t slot, Visit visit) const {
+        if (slot >= first.size()) return;
+        for (std::size_t i = first[slot]; i != kNone; i = next[i]) visit(i);
+    }
+
+private:
+    static constexpr std::size_t kNone = SIZE_MAX;
+    /// By watch slot, the first row on a node of that slot, or `kNone`.
+    std::vector<std::size_t> first;
+    /// By row, the next row on a node of the same slot, or `kNone`.
+    std::vector<std::size_t> next;
+};
+
 }  // namespace vorlane::detail

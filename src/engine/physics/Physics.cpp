@@ -50,8 +50,6 @@ private:
         bool trigger;
         /// Whether `placed` must be read again before it is used.
         bool stale = true;
-        /// The next row on a node of the same watch slot, or `kNone`.
-        std::size_t sameSlot = 0;
         Collider::Placed placed{};
     };
 
@@ -62,8 +60,6 @@ private:
         bool valid = false;
         std::vector<std::uint64_t> bits;
     };
-
-    static constexpr std::size_t kNone = SIZE_MAX;
 
     void Follow() {
         const Roster<Collider>& roster = Roster<Collider>::Get();
@@ -80,10 +76,8 @@ private:
             shapeChanges = Collider::ShapeChanges();
             for (Row& row : rows) row.stale = true;
         }
-        const bool followed = detail::placementMoves.Since(movesSeen, [&](std::uint32_t slot) {
-            if (slot >= firstOfSlot.size()) return;
-            for (std::size_t i = firstOfSlot[slot]; i != kNone; i = rows[i].sameSlot) Moved(rows[i]);
-        });
+        const bool followed = detail::placementMoves.Since(
+            movesSeen, [&](std::uint32_t slot) { bySlot.ForEach(slot, [&](std::size_t i) { Moved(rows[i]); }); });
         if (!followed) {
             movesSeen = detail::placementMoves.Count();
             for (Row& row : rows) Moved(row);
@@ -106,12 +100,7 @@ private:
             rows.push_back({collider, &node, MaskOf(node.Layer()), collider->IsTrigger()});
         }
         // Each enabled collider watches its node, whose slot stays while the roster does.
-        firstOfSlot.assign(detail::placementMoves.SlotCount(), kNone);
-        for (std::size_t i = rows.size(); i-- > 0;) {
-            std::size_t& first = firstOfSlot[rows[i].node->WatchSlot()];
-            rows[i].sameSlot = first;
-            first = i;
-        }
+        bySlot.List(rows);
         rosterChanges = roster.Changes();
         triggerChanges = Collider::TriggerChanges();
         shapeChanges = Collider::ShapeChanges();
@@ -144,8 +133,7 @@ private:
     }
 
     std::vector<Row> rows;
-    /// By watch slot, the first row on a node of that slot, or `kNone`.
-    std::vector<std::size_t> firstOfSlot;
+    detail::RowsBySlot bySlot;
     std::array<Taken, 4> kept;
     std::size_t nextKept = 0;
     std::uint64_t movesSeen = 0;

@@ -193,11 +193,7 @@ struct Member {
     std::size_t row = 0;
     std::uint32_t placement = 0;
     std::uint32_t shape = 0;
-    /// The next member on a node of the same watch slot, or `kNone`.
-    std::size_t sameSlot = 0;
 };
-
-constexpr std::size_t kNone = SIZE_MAX;
 
 /// Keeps bodies out of each other and out of obstacles. Its lists keep their memory from step to step.
 class Separator {
@@ -238,12 +234,7 @@ private:
                     {collider, &node, node.ComponentChanges(), collider->BodyHere(), collider->IsTrigger()});
             }
             // Each enabled collider watches its node, whose slot stays while the roster does.
-            firstOfSlot.assign(detail::placementMoves.SlotCount(), kNone);
-            for (std::size_t i = members.size(); i-- > 0;) {
-                std::size_t& first = firstOfSlot[members[i].node->WatchSlot()];
-                members[i].sameSlot = first;
-                first = i;
-            }
+            bySlot.List(members);
             rosterChanges = roster.Changes();
             triggerChanges = Collider::TriggerChanges();
             componentChanges = detail::anyComponentChanges;
@@ -282,11 +273,10 @@ private:
     void ReadMovedRows() {
         const bool followed = Collider::ShapeChanges() == shapeChanges &&
                               detail::placementMoves.Since(movesSeen, [&](std::uint32_t slot) {
-                                  if (slot >= firstOfSlot.size()) return;
-                                  for (std::size_t i = firstOfSlot[slot]; i != kNone; i = members[i].sameSlot) {
+                                  bySlot.ForEach(slot, [&](std::size_t i) {
                                       Member& member = members[i];
                                       if (!member.trigger && member.body == nullptr) ReadRow(member);
-                                  }
+                                  });
                               });
         if (followed) return;
         FollowEverything();
@@ -431,8 +421,7 @@ private:
     }
 
     std::vector<Member> members;
-    /// By watch slot, the first member on a node of that slot, or `kNone`.
-    std::vector<std::size_t> firstOfSlot;
+    detail::RowsBySlot bySlot;
     std::uint64_t movesSeen = 0;
     std::uint32_t shapeChanges = 0;
     std::uint32_t rosterChanges = 0;
