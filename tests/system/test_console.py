@@ -38,6 +38,27 @@ def hash_secret(secret):
     return done.stdout.strip()
 
 
+def start_console(test, operators):
+    """Gives `test` a server whose settings name `operators` (`root`, `server`) and a headless browser (`browser`),
+    each ended with the test."""
+    test.root = pathlib.Path(test.enterContext(tempfile.TemporaryDirectory()))
+    lines = [f"operator {name} {role} {hash_secret(secret)}" for name, (role, secret) in operators.items()]
+    settings = test.root / "server.conf"
+    settings.write_text("# the test's operators\n" + "\n".join(lines) + "\n")
+    test.server = test.enterContext(Server(test.root / "server", now=START, extra=["--config", settings]))
+    test.shots = os.environ.get("VORLANE_SHOTS")
+
+    options = Options()
+    options.binary_location = CHROMIUM
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run", "--window-size=1280,1000",
+                     "--hide-scrollbars", f"--user-data-dir={test.root / 'profile'}", "--lang=en-US"):
+        options.add_argument(argument)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    test.browser = webdriver.Chrome(service=Service(DRIVER), options=options)
+    test.addCleanup(test.browser.quit)
+    test.browser.set_page_load_timeout(PATIENCE)
+
+
 def operator_get(server, path):
     request = urllib.request.Request(f"{server.url}/db/{path}.json", headers={"Authorization": f"Bearer {server.TOKEN}"})
     with urllib.request.urlopen(request, timeout=30) as answer:
@@ -51,22 +72,7 @@ def hot_time_on_hud(widgets):
 
 class Console(unittest.TestCase):
     def setUp(self):
-        self.root = pathlib.Path(self.enterContext(tempfile.TemporaryDirectory()))
-        lines = [f"operator {name} {role} {hash_secret(secret)}" for name, (role, secret) in OPERATORS.items()]
-        settings = self.root / "server.conf"
-        settings.write_text("# the test's operators\n" + "\n".join(lines) + "\n")
-        self.server = self.enterContext(Server(self.root / "server", now=START, extra=["--config", settings]))
-        self.shots = os.environ.get("VORLANE_SHOTS")
-
-        options = Options()
-        options.binary_location = CHROMIUM
-        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run", "--window-size=1280,1000",
-                         "--hide-scrollbars", f"--user-data-dir={self.root / 'profile'}", "--lang=en-US"):
-            options.add_argument(argument)
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        self.browser = webdriver.Chrome(service=Service(DRIVER), options=options)
-        self.addCleanup(self.browser.quit)
-        self.browser.set_page_load_timeout(PATIENCE)
+        start_console(self, OPERATORS)
 
     def open(self, page):
         self.browser.get(f"{self.server.url}/console/{page}")

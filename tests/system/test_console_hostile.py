@@ -9,24 +9,19 @@ import datetime
 import http.client
 import http.server
 import json
-import os
 import pathlib
 import re
-import tempfile
 import threading
 import time
 import unittest
 import urllib.parse
 import urllib.request
 
-from drive import START, Server
-from selenium import webdriver
-from selenium.webdriver.chrome.options import Options
-from selenium.webdriver.chrome.service import Service
+from drive import START
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support import expected_conditions
 from selenium.webdriver.support.ui import WebDriverWait
-from test_console import CHROMIUM, DRIVER, PATIENCE, hash_secret
+from test_console import PATIENCE, start_console
 
 OPERATORS = {"mina": ("operator", "mina's long secret"), "vic": ("viewer", "vic's long secret")}
 # Texts as a player or an operator might type them, each meant to break out of where it is shown.
@@ -57,22 +52,7 @@ class Site(http.server.BaseHTTPRequestHandler):
 
 class HostileConsole(unittest.TestCase):
     def setUp(self):
-        self.root = pathlib.Path(self.enterContext(tempfile.TemporaryDirectory()))
-        lines = [f"operator {name} {role} {hash_secret(secret)}" for name, (role, secret) in OPERATORS.items()]
-        settings = self.root / "server.conf"
-        settings.write_text("\n".join(lines) + "\n")
-        self.server = self.enterContext(Server(self.root / "server", now=START, extra=["--config", settings]))
-        self.shots = os.environ.get("VORLANE_SHOTS")
-
-        options = Options()
-        options.binary_location = CHROMIUM
-        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run", "--window-size=1280,1000",
-                         "--hide-scrollbars", f"--user-data-dir={self.root / 'profile'}", "--lang=en-US"):
-            options.add_argument(argument)
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        self.browser = webdriver.Chrome(service=Service(DRIVER), options=options)
-        self.addCleanup(self.browser.quit)
-        self.browser.set_page_load_timeout(PATIENCE)
+        start_console(self, OPERATORS)
 
     # Plain requests, as a script of the attacker's would send them.
 
