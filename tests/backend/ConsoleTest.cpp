@@ -118,8 +118,8 @@ protected:
         return Serve(service, {.method = "POST", .target = target, .body = body, .cookie = browser.cookie});
     }
 
-    /// A player's uid, signed up as a device would.
-    static std::string NewPlayer(Service& service, const std::string& name) {
+    /// A player signed up as a device would: the sign-in's answer, with his `user`, `token` and `refreshToken`.
+    static Json SignUp(Service& service, const std::string& name) {
         std::promise<std::string> reply;
         struct OnePeer final : Peer {
             std::promise<std::string>& reply;
@@ -134,7 +134,12 @@ protected:
                                                                        {"name", name},
                                                                        {"password", "a password of " + name}})
                                                              .Dump());
-        return Json::Parse(reply.get_future().get()).value()["value"]["user"]["uid"].AsText("");
+        return Json::Parse(reply.get_future().get()).value()["value"];
+    }
+
+    /// A player's uid, signed up as a device would.
+    static std::string NewPlayer(Service& service, const std::string& name) {
+        return SignUp(service, name)["user"]["uid"].AsText("");
     }
 
     static Json Read(Service& service, const std::string& path) {
@@ -481,17 +486,7 @@ TEST_P(ConsoleTest, RepeatedWrongSecretsSlowTheNextSignInsOfThatName) {
 
 TEST_P(ConsoleTest, APlayersPageShowsHisAccountAndMailReachesHisMailboxWithoutASecretShown) {
     Service service(Options());
-    std::promise<std::string> reply;
-    struct OnePeer final : Peer {
-        std::promise<std::string>& reply;
-        explicit OnePeer(std::promise<std::string>& reply) : reply(reply) {}
-        void Reply(std::string text) override { reply.set_value(std::move(text)); }
-        void Notify(std::string) override {}
-        void Drop() override {}
-    };
-    service.Submit(std::make_shared<OnePeer>(reply),
-                   R"({"id":1,"op":"auth.signIn","provider":"google","name":"ria","password":"her password"})");
-    const Json signedIn = Json::Parse(reply.get_future().get()).value()["value"];
+    const Json signedIn = SignUp(service, "ria");
     const std::string uid = signedIn["user"]["uid"].AsText();
     ASSERT_FALSE(uid.empty());
     service.OperatorSetDocument("user_profiles/" + uid, Json::Object({{"nickname", "Ria"}, {"power", 1234}}));
