@@ -34,6 +34,13 @@ namespace {
 constexpr std::pair<int, int> kUpright[] = {{720, 1280}, {720, 1600}, {720, 1080}, {768, 1024}, {1000, 1100}};
 constexpr std::pair<int, int> kLying[] = {{1280, 720}, {1600, 720}, {1920, 800}};
 
+/// The lying shapes, then the upright ones.
+std::vector<std::pair<int, int>> EveryShape() {
+    std::vector<std::pair<int, int>> shapes(std::begin(kLying), std::end(kLying));
+    shapes.insert(shapes.end(), std::begin(kUpright), std::end(kUpright));
+    return shapes;
+}
+
 /// The texts that a tap on the bare battle's HUD raises as a toast, besides the locks' own: the chat's switch of
 /// language, the skills' pages and slots, the arena's automatic play, a boss ticket given back, a save, an ad that is
 /// not there, the network's delay and the notices that did not come.
@@ -220,9 +227,7 @@ TEST_P(HudPlacesTest, TheFeedOfGainsKeepsToItsBandInEveryShape) {
 TEST_P(HudPlacesTest, EveryToastOverTheBattleCoversNothingThePlayerReads) {
     const std::vector<std::string> texts = BattleToasts();
     ASSERT_GT(texts.size(), 20);
-    std::vector<std::pair<int, int>> shapes(std::begin(kLying), std::end(kLying));
-    shapes.insert(shapes.end(), std::begin(kUpright), std::end(kUpright));
-    for (const auto [width, height] : shapes) {
+    for (const auto [width, height] : EveryShape()) {
         const std::string shape = Shape(width, height);
         ToShape(width, height);
         ASSERT_EQ(ToastPlace::LaneOver(), Lane::Toast) << shape << ": " << OpenWindows();
@@ -242,9 +247,7 @@ TEST_P(HudPlacesTest, TheLocksToastsOverTheOpenMenuHideNoneOfIt) {
         if (const std::string text = ContentGate::LockText(entry->Lock); !text.empty()) texts.push_back(text);
     }
     ASSERT_GT(texts.size(), 10);
-    std::vector<std::pair<int, int>> shapes(std::begin(kLying), std::end(kLying));
-    shapes.insert(shapes.end(), std::begin(kUpright), std::end(kUpright));
-    for (const auto [width, height] : shapes) {
+    for (const auto [width, height] : EveryShape()) {
         const std::string shape = Shape(width, height);
         ToShape(width, height);
         Ui().OnClickMenuPop();
