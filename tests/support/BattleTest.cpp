@@ -5,7 +5,10 @@
 #include "game/Game.h"
 #include "game/foundation/account/HoldingKeys.h"
 #include "game/foundation/tables/StageTables.h"
+#include "game/ui/UiManager.h"
 #include "game/ui/popups/UISystemPopup.h"
+#include "platform/Preferences.h"
+#include "platform/cloud/Cloud.h"
 
 namespace vorlane {
 
@@ -19,6 +22,19 @@ void BareBattleTest::EnterBattle() {
     LoadBattleScene();
     // Nobody is signed in, and the warning about that would hold other popups back.
     if (UISystemPopup::Instance->IsOpen()) Ui().ClosePopup(UISystemPopup::Instance);
+}
+
+void BareBattleTest::EnterWithTheWholeHud(bool riftOpen) {
+    if (riftOpen) {
+        SignInAsGuest();
+        Cloud::Client().OperatorSet("config/crystal", Json::Parse(R"({"enabled": true})").value());
+    }
+    Preferences::SetInt(UiManager::kAutoPlayKey, 0);
+    PassGuide();  // every button of the HUD offered
+    EnterBattle();
+    FinishSetUp();
+    RunUntil([] { return !Ui().LoadingLock->ActiveSelf(); });
+    UISystemPopup::Instance->ManagerClosePopup();
 }
 
 void BareBattleTest::LoadBattleScene() {

@@ -27,6 +27,10 @@ protected:
     static void ChangeMode(int dungeonKey);
     /// Plays until no field set-up is running.
     static void FinishSetUp();
+    /// Enters the battle with every button of the HUD offered (the guide passed, automatic play off) and plays until
+    /// it has loaded, its first system popup closed. With `riftOpen`, signed in first with the rift open, as the
+    /// shipped server has it: its button shows at the right, and upright the chat stands on it.
+    static void EnterWithTheWholeHud(bool riftOpen);
 };
 
 /// Starts on the first stage of the running battle scene, whose frames are those of the game's default frame rate.

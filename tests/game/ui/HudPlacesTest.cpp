@@ -16,9 +16,7 @@
 #include "game/ui/layout/Lanes.h"
 #include "game/ui/popups/ToastPlace.h"
 #include "game/ui/popups/UISystem.h"
-#include "game/ui/popups/UISystemPopup.h"
 #include "platform/Preferences.h"
-#include "platform/cloud/Cloud.h"
 #include "support/BattleTest.h"
 #include "support/Languages.h"
 #include "widgets/Button.h"
@@ -71,14 +69,7 @@ protected:
     HudPlacesTest() {
         Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(GetParam()));
         Utility::langForNotice = Utility::GetLangForNotice();
-        SignInAsGuest();
-        Cloud::Client().OperatorSet("config/crystal", Json::Parse(R"({"enabled": true})").value());
-        Preferences::SetInt(UiManager::kAutoPlayKey, 0);
-        PassGuide();  // every button of the HUD offered
-        EnterBattle();
-        FinishSetUp();
-        RunUntil([] { return !Ui().LoadingLock->ActiveSelf(); });
-        UISystemPopup::Instance->ManagerClosePopup();
+        EnterWithTheWholeHud(true);
         const Ref<Node> rift = Ui().node->FindDeep("WorldBossBtn");
         EXPECT_TRUE(rift && RunUntil([&] { return rift->ActiveInHierarchy(); }, 30)) << "the rift's button shows";
         // The fight stands still: no stage's end, whose field's name and result would come over the HUD.

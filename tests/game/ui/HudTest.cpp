@@ -61,18 +61,7 @@ protected:
 
     /// With `riftOpen`, the rift is open, as the shipped server has it: its button shows at the right, and upright the
     /// chat stands on it.
-    explicit HudTest(bool riftOpen) {
-        if (riftOpen) {
-            SignInAsGuest();
-            Cloud::Client().OperatorSet("config/crystal", Json::Parse(R"({"enabled": true})").value());
-        }
-        Preferences::SetInt(UiManager::kAutoPlayKey, 0);
-        PassGuide();  // every button of the HUD offered
-        EnterBattle();
-        FinishSetUp();
-        RunUntil([] { return !Ui().LoadingLock->ActiveSelf(); });
-        UISystemPopup::Instance->ManagerClosePopup();
-    }
+    explicit HudTest(bool riftOpen) { EnterWithTheWholeHud(riftOpen); }
 
     /// "Mission complete!" over the bare battle in each of those shapes, on none of what the player reads; with
     /// `thenTheFieldsName`, a stage's clear completes the quest again and the banner waits for the field's name.
