@@ -301,6 +301,33 @@ TEST_F(DataTableLoaderTest, TheGamesTextsHoldTheLanguageInUseAndReadAnotherWhenT
     EXPECT_EQ(Utility::GetText("Hi"), "Ciao");
 }
 
+TEST_F(DataTableLoaderTest, OnlyTheTextsThatRowsKeepMustBeUtf8) {
+    Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(SystemLanguage::German));
+    const auto texts = [](std::string_view key, std::string_view english, std::string_view japanese) {
+        return Concat(R"({"name": "TextKey", "value": {")", key, R"(": {"key": "Hi", "Description": "안녕", "Eng": ")",
+                      english, R"(", "Jp": ")", japanese, R"(", "TitleTextDe": "Hallo"}}})");
+    };
+    // A broken byte in a language that the load leaves out costs that language alone, when a player switches to it.
+    Ship("TextKey", texts("Hi", "Hello", "\\u3053\\u3093\xFF"));
+    DataTableLoader::LoadTableByName("TextKey");
+    EXPECT_THAT(logged, testing::IsEmpty());
+    EXPECT_EQ(Utility::GetText("Hi"), "Hallo");
+    Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(SystemLanguage::Japanese));
+    EXPECT_EQ(Utility::GetText("Hi"), "Hello");
+    EXPECT_THAT(logged, ElementsAre(HasSubstr("texts")));
+
+    // In a text that is kept, or a key, it breaks the document, whichever way the bytes are cut.
+    for (const char* broken : {"\xFF", "\xC0\x80", "\xED\xA0\x80", "\\u0041\xE3\x81"}) {
+        EXPECT_FALSE(Convert(texts("Hi", broken, "x"))) << broken;
+        EXPECT_FALSE(Convert(texts(broken, "Hello", "x"))) << broken;
+    }
+    EXPECT_FALSE(Convert(R"({"name": "Stage", "value": {"1": {"key": 1, "StagePrefabs": "RH)"
+                         "\xFF"
+                         R"("}}})"));
+    ASSERT_TRUE(Convert(texts("Hi", "He\\\\llo \xE2\x9C\x93", "x")));
+    EXPECT_EQ(Tables::TextKey::Get("Hi")->Eng, "He\\llo \xE2\x9C\x93");
+}
+
 TEST_F(DataTableLoaderTest, EveryShippedDocumentConverts) {
     LoadShippedTables();
     EXPECT_THAT(logged, testing::IsEmpty());

@@ -8,6 +8,8 @@
 #include <tuple>
 #include <utility>
 
+#include "base/Unicode.h"
+
 namespace vorlane::Tables {
 
 namespace {
@@ -28,9 +30,14 @@ bool Assign(Target& target, Value value) {
         return std::isfinite(target);
     } else if constexpr (std::same_as<Target, SkippedText>) {
         return std::same_as<Value, std::string_view>;
-    } else if constexpr (std::same_as<Target, Value> ||
-                         ((std::same_as<Target, std::string> || std::same_as<Target, TableText>) &&
-                          std::same_as<Value, std::string_view>)) {
+    } else if constexpr ((std::same_as<Target, std::string> || std::same_as<Target, TableText>) &&
+                         std::same_as<Value, std::string_view>) {
+        // The parser leaves texts unchecked, so that the languages a load leaves out cost only their scan: a text
+        // that a row holds must be UTF-8, as the general conversion requires.
+        if (!IsValidUtf8(value)) return false;
+        target = value;
+        return true;
+    } else if constexpr (std::same_as<Target, Value>) {
         target = value;
         return true;
     } else {
@@ -143,7 +150,7 @@ private:
         }
         if (depth == kRows) {
             lastField = -1;
-            return sink->BeginRow(key);
+            return IsValidUtf8(key) && sink->BeginRow(key);
         }
 
         const int position = FieldPosition(key);
@@ -203,7 +210,12 @@ private:
 }  // namespace
 
 bool StreamRows(std::string_view text, std::unique_ptr<RowSink> (*open)(std::string_view name)) {
-    boost::json::basic_parser<RowBuilder> parser(boost::json::parse_options(), open);
+    // Most of the game's texts document is the languages that a load leaves out, and checking their bytes cost more
+    // than reading them: the rows check the texts they keep (`Assign`) and their keys instead. A name or a field's
+    // name that is not UTF-8 matches none that is known.
+    boost::json::parse_options options;
+    options.allow_invalid_utf8 = true;
+    boost::json::basic_parser<RowBuilder> parser(options, open);
     boost::json::error_code failure;
     const std::size_t used = parser.write_some(/*more=*/false, text.data(), text.size(), failure);
     if (failure || used < text.size()) return false;

@@ -38,7 +38,9 @@ public:
 
 /// Reads a table document straight into its rows. Building no tree of values in between makes this several times
 /// faster than the general conversion, but it takes only what the table generator writes: the name ahead of the rows,
-/// and known fields that hold exactly their own kind. For anything else it installs nothing and returns false.
+/// and known fields that hold exactly their own kind. For anything else it installs nothing and returns false, as it
+/// does for a text that a row would keep, or a row's key, that is not UTF-8; a text that the sink leaves out is not
+/// checked.
 /// @param open gives the sink for a table's name, or null.
 bool StreamRows(std::string_view text, std::unique_ptr<RowSink> (*open)(std::string_view name));
 
