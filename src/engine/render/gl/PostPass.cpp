@@ -172,16 +172,18 @@ void PostPass::ReadHalo(const Rect& reach) {
 bool PostPass::HaloLitWithin(int x0, int x1, int y0, int y1, int width, int height) const {
     if (!haloKnown) return true;
     // A screen pixel's filtered read of the halo takes the two halo pixels on either side of where its centre falls,
-    // along each axis, or the edge's where it falls beyond it; one more on each side leaves room for the device's
-    // rounding of where it reads.
+    // along each axis, or the edge's where it falls beyond it. The device rounds where it reads to a 256th of a halo
+    // pixel: where the centre falls within a 64th of one of the halo's pixels' centres, the pixel beyond that one may
+    // be read too.
     const auto range = [](int low, int high, int size, int haloSize, int readFrom, int readSize) {
-        const auto texel = [&](int pixel) {
-            return static_cast<int>(std::floor(
-                (static_cast<float>(pixel) + 0.5f) * static_cast<float>(haloSize) / static_cast<float>(size) - 0.5f));
+        constexpr double kRounding = 1.0 / 64;
+        const auto at = [&](int pixel) {
+            return (static_cast<double>(pixel) + 0.5) * static_cast<double>(haloSize) / static_cast<double>(size) - 0.5;
         };
-        const int first = std::clamp(texel(low) - 1, 0, haloSize - 1) - readFrom;
-        const int last = std::clamp(texel(high - 1) + 2, 0, haloSize - 1) - readFrom;
-        return std::pair(std::max(first, 0), std::min(last + 1, readSize));
+        const int first = static_cast<int>(std::floor(at(low) - kRounding));
+        const int last = static_cast<int>(std::floor(at(high - 1) + kRounding)) + 1;
+        return std::pair(std::max(std::clamp(first, 0, haloSize - 1) - readFrom, 0),
+                         std::min(std::clamp(last, 0, haloSize - 1) - readFrom + 1, readSize));
     };
     const int across = TruncToInt(haloRead.width), up = TruncToInt(haloRead.height);
     const auto [left, right] = range(x0, x1, width, halo.Width(), TruncToInt(haloRead.x), across);
