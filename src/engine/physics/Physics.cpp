@@ -10,6 +10,7 @@
 #include "engine/internal/Lasting.h"
 #include "engine/internal/PlacementMoves.h"
 #include "engine/internal/Roster.h"
+#include "engine/internal/StripGrid.h"
 #include "engine/physics/Shape.h"
 
 namespace vorlane {
@@ -23,22 +24,28 @@ constexpr float kBoxCastSkin = 1e-3F;
 /// again once the moves' log names its node (its place when a cast next visits it), the triggers once some collider
 /// has become or stopped being one, and every place once some collider's centre or sizes have changed. A cast visits
 /// only the rows of its layers, by the bits of the rows that it takes, kept for the last few layers and triggers asked.
+/// Where a few such rows stood still from one cast along a way to the next, they are kept by the strips of the ground
+/// that their boxes reach, until one of them moves, and a cast along a way visits only those near its way's box.
 class Seen {
 public:
     /// Visits each collider on those layers with its placement. `visit` must not change the roster, nor any placement.
     template <class Visit>
     void ForEach(LayerMask layers, Triggers triggers, Visit visit) {
         Follow();
-        const std::vector<std::uint64_t>& taken = Taking(layers, triggers);
-        for (std::size_t word = 0; word < taken.size(); ++word) {
-            for (std::uint64_t bits = taken[word]; bits != 0; bits &= bits - 1) {
-                Row& row = rows[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
-                if (row.stale) {
-                    row.placed = row.collider->WorldPlacement();
-                    row.stale = false;
-                }
-                visit(*row.collider, row.placed);
-            }
+        VisitAll(Taking(layers, triggers), visit);
+    }
+
+    /// As `ForEach`, but may pass by colliders whose box lies clearly apart from `way` along x or z (the gap between
+    /// their centres, in single precision, over the sum of their extents), which `visit` must pass by itself.
+    template <class Visit>
+    void ForEachNear(LayerMask layers, Triggers triggers, Bounds way, Visit visit) {
+        Follow();
+        Taken& taken = Taking(layers, triggers);
+        if (!taken.gridded && !Grid(taken)) return VisitAll(taken, visit);
+        const std::uint64_t near = taken.grid.Near(way.center.x, way.center.z, way.extents.x, way.extents.z);
+        for (std::uint64_t bits = near; bits != 0; bits &= bits - 1) {
+            Row& row = rows[taken.gridRows[static_cast<std::size_t>(std::countr_zero(bits))]];
+            visit(*row.collider, Placement(row));
         }
     }
 
@@ -50,6 +57,8 @@ private:
         bool trigger;
         /// Whether `placed` must be read again before it is used.
         bool stale = true;
+        /// The kept sets of taken rows that hold this one, as the bits of their places in `kept`.
+        std::uint8_t takenBy = 0;
         Collider::Placed placed{};
     };
 
@@ -59,7 +68,53 @@ private:
         Triggers triggers = Triggers::Hit;
         bool valid = false;
         std::vector<std::uint64_t> bits;
+        std::size_t count = 0;
+        /// Whether none of the rows has moved since the last cast along a way that took them.
+        bool still = false;
+        /// Whether `grid` holds the rows, whose places in `rows` are `gridRows`, as they stand.
+        bool gridded = false;
+        std::vector<std::size_t> gridRows;
+        detail::StripGrid grid;
     };
+
+    const Collider::Placed& Placement(Row& row) {
+        if (row.stale) {
+            row.placed = row.collider->WorldPlacement();
+            row.stale = false;
+        }
+        return row.placed;
+    }
+
+    template <class Visit>
+    void VisitAll(const Taken& taken, Visit& visit) {
+        for (std::size_t word = 0; word < taken.bits.size(); ++word) {
+            for (std::uint64_t bits = taken.bits[word]; bits != 0; bits &= bits - 1) {
+                Row& row = rows[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+                visit(*row.collider, Placement(row));
+            }
+        }
+    }
+
+    /// Keeps the rows taken by strips, once they have stood still since the last cast along a way took them.
+    bool Grid(Taken& taken) {
+        if (taken.count > detail::StripGrid::kMostBoxes) return false;
+        if (!taken.still) {
+            taken.still = true;
+            return false;
+        }
+        taken.gridRows.clear();
+        for (std::size_t word = 0; word < taken.bits.size(); ++word) {
+            for (std::uint64_t bits = taken.bits[word]; bits != 0; bits &= bits - 1) {
+                taken.gridRows.push_back(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+            }
+        }
+        taken.grid.Build(taken.gridRows.size(), [&](std::size_t i) {
+            const Bounds& box = Placement(rows[taken.gridRows[i]]).bounds;
+            return detail::StripGrid::Box{box.center.x, box.center.z, box.extents.x, box.extents.z};
+        });
+        taken.gridded = true;
+        return true;
+    }
 
     void Follow() {
         const Roster<Collider>& roster = Roster<Collider>::Get();
@@ -75,6 +130,7 @@ private:
         if (Collider::ShapeChanges() != shapeChanges) {
             shapeChanges = Collider::ShapeChanges();
             for (Row& row : rows) row.stale = true;
+            for (Taken& taken : kept) Unsettle(taken);
         }
         const bool followed = detail::placementMoves.Since(
             movesSeen, [&](std::uint32_t slot) { bySlot.ForEach(slot, [&](std::size_t i) { Moved(rows[i]); }); });
@@ -86,10 +142,16 @@ private:
 
     void Moved(Row& row) {
         row.stale = true;
+        for (std::uint8_t by = row.takenBy; by != 0; by &= by - 1) Unsettle(kept[std::countr_zero(by)]);
         const LayerMask layer = MaskOf(row.node->Layer());
         if (layer == row.layer) return;
         row.layer = layer;
         ForgetTaken();
+    }
+
+    static void Unsettle(Taken& taken) {
+        taken.still = false;
+        taken.gridded = false;
     }
 
     void List(const Roster<Collider>& roster) {
@@ -110,26 +172,36 @@ private:
     }
 
     void ForgetTaken() {
-        for (Taken& taken : kept) taken.valid = false;
+        for (Taken& taken : kept) {
+            taken.valid = false;
+            Unsettle(taken);
+        }
     }
 
-    const std::vector<std::uint64_t>& Taking(LayerMask layers, Triggers triggers) {
-        for (const Taken& taken : kept) {
-            if (taken.valid && taken.layers == layers && taken.triggers == triggers) return taken.bits;
+    Taken& Taking(LayerMask layers, Triggers triggers) {
+        for (Taken& taken : kept) {
+            if (taken.valid && taken.layers == layers && taken.triggers == triggers) return taken;
         }
-        Taken& taken = kept[nextKept];
+        const std::size_t place = nextKept;
+        Taken& taken = kept[place];
         nextKept = (nextKept + 1) % kept.size();
         taken.layers = layers;
         taken.triggers = triggers;
         taken.valid = true;
+        Unsettle(taken);
         taken.bits.assign((rows.size() + 63) / 64, 0);
+        taken.count = 0;
+        const auto by = static_cast<std::uint8_t>(1U << place);
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            const Row& row = rows[i];
+            Row& row = rows[i];
+            row.takenBy &= static_cast<std::uint8_t>(~by);
             if ((layers & row.layer) == 0) continue;
             if (triggers == Triggers::Ignore && row.trigger) continue;
             taken.bits[i / 64] |= std::uint64_t{1} << (i % 64);
+            row.takenBy |= by;
+            ++taken.count;
         }
-        return taken.bits;
+        return taken;
     }
 
     std::vector<Row> rows;
@@ -146,6 +218,11 @@ private:
 template <class Visit>
 void ForEachCollider(LayerMask layers, Triggers triggers, Visit visit) {
     Lasting<Seen>().ForEach(layers, triggers, visit);
+}
+
+template <class Visit>
+void ForEachColliderNear(LayerMask layers, Triggers triggers, const Bounds& way, Visit visit) {
+    Lasting<Seen>().ForEachNear(layers, triggers, way, visit);
 }
 
 /// Beyond the shapes' own reach, for the rounding of the sweep's steps.
@@ -168,6 +245,9 @@ public:
         const float scale = std::max({far.x, far.y, far.z});
         box.extents += Vec3::One * (moving.Reach() + kSweepMargin + kSweepMarginShare * scale);
     }
+
+    /// Where the shape may go, with its reach: smaller once something nearer has been met.
+    const Bounds& Box() const { return box; }
 
     /// False whenever in doubt, as with numbers that are not finite.
     bool Misses(const Bounds& bounds) const {
@@ -198,7 +278,7 @@ std::optional<CastHit> NearestHit(const Shape& moving, Vec3 direction, float max
     direction = direction.Normalized();
     std::optional<CastHit> nearest;
     SweptBox way(moving, direction, maxDistance);
-    ForEachCollider(layers, triggers, [&](Collider& collider, const Collider::Placed& placed) {
+    ForEachColliderNear(layers, triggers, way.Box(), [&](Collider& collider, const Collider::Placed& placed) {
         if (way.Misses(placed.bounds)) return;
         const std::optional<CastHit> hit =
             CastAt(collider, placed, moving, direction, nearest ? nearest->distance : maxDistance);
@@ -231,7 +311,7 @@ std::vector<CastHit> Physics::RayCastAll(Vec3 origin, Vec3 direction, float maxD
     std::vector<CastHit> hits;
     const Shape ray{.center = origin};
     const SweptBox way(ray, direction, maxDistance);
-    ForEachCollider(layers, triggers, [&](Collider& collider, const Collider::Placed& placed) {
+    ForEachColliderNear(layers, triggers, way.Box(), [&](Collider& collider, const Collider::Placed& placed) {
         if (way.Misses(placed.bounds)) return;
         if (const auto hit = CastAt(collider, placed, ray, direction, maxDistance)) hits.push_back(*hit);
     });

@@ -11,6 +11,7 @@
 #include "engine/internal/ComponentChanges.h"
 #include "engine/internal/PlacementMoves.h"
 #include "engine/internal/Roster.h"
+#include "engine/internal/StripGrid.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Shape.h"
 
@@ -71,117 +72,6 @@ struct Obstacle {
     float top;
 };
 
-/// The obstacles' rows by the strips of the ground, along each axis, that their boxes reach, so that a body is tested
-/// only against the rows near it. A strip holds its rows as the bits of one word, so that they come in their order;
-/// with more rows than a word holds, every row is near. A box meets another where their strips meet along both axes, so
-/// the rows near a square are those of its strips along x and of its strips along z, kept for each run of strips.
-class ObstacleGrid {
-public:
-    static constexpr std::size_t kMostRows = 64;
-
-    void Build(std::span<const Obstacle> rows) {
-        count = rows.size();
-        everywhere = 0;
-        across = 0;
-        if (count > kMostRows) return;
-        float minX = INFINITY;
-        float minZ = INFINITY;
-        float maxX = -INFINITY;
-        float maxZ = -INFINITY;
-        for (const Obstacle& row : rows) {
-            if (!Finite(row)) continue;
-            minX = std::min(minX, row.centerX - row.extentX);
-            maxX = std::max(maxX, row.centerX + row.extentX);
-            minZ = std::min(minZ, row.centerZ - row.extentZ);
-            maxZ = std::max(maxZ, row.centerZ + row.extentZ);
-        }
-        // A test's rounding may reach a little past a box's edge: every box is taken a margin wider.
-        const float margin =
-            kMargin * (1 + std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minZ), std::fabs(maxZ)}));
-        originX = minX - margin;
-        originZ = minZ - margin;
-        const float spanX = maxX - minX + 2 * margin;
-        const float spanZ = maxZ - minZ + 2 * margin;
-        const bool placed = std::isfinite(spanX) && std::isfinite(spanZ) && spanX > 0 && spanZ > 0;
-        across = placed ? kAcross : 1;
-        perStripX = placed ? static_cast<float>(across) / spanX : 0;
-        perStripZ = placed ? static_cast<float>(across) / spanZ : 0;
-        std::array<std::uint64_t, kAcross> stripX{};
-        std::array<std::uint64_t, kAcross> stripZ{};
-        for (std::size_t i = 0; i < count; ++i) {
-            const Obstacle& row = rows[i];
-            const std::uint64_t bit = std::uint64_t{1} << i;
-            if (!placed || !Finite(row)) {
-                everywhere |= bit;
-                continue;
-            }
-            const std::size_t x0 = Strip(row.centerX - row.extentX - margin, originX, perStripX);
-            const std::size_t x1 = Strip(row.centerX + row.extentX + margin, originX, perStripX);
-            const std::size_t z0 = Strip(row.centerZ - row.extentZ - margin, originZ, perStripZ);
-            const std::size_t z1 = Strip(row.centerZ + row.extentZ + margin, originZ, perStripZ);
-            for (std::size_t x = x0; x <= x1; ++x) stripX[x] |= bit;
-            for (std::size_t z = z0; z <= z1; ++z) stripZ[z] |= bit;
-        }
-        for (std::size_t first = 0; first < across; ++first) {
-            std::uint64_t alongX = 0;
-            std::uint64_t alongZ = 0;
-            for (std::size_t last = first; last < across; ++last) {
-                alongX |= stripX[last];
-                alongZ |= stripZ[last];
-                runsX[first * kAcross + last] = alongX;
-                runsZ[first * kAcross + last] = alongZ;
-            }
-        }
-    }
-
-    /// Whether the rows are held by the grid, or too many.
-    bool Holds() const { return count <= kMostRows; }
-
-    /// The rows whose boxes may come within `reach` of (x, z) along both axes, as bits; all where the point or the
-    /// reach is not a number.
-    std::uint64_t Near(float x, float z, float reach) const {
-        // The point's own rounding, as the boxes'.
-        const float wider = reach + kMargin * (1 + std::fabs(x) + std::fabs(z) + std::fabs(reach));
-        if (!std::isfinite(wider)) {
-            return count == kMostRows ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
-        }
-        const std::size_t x0 = Strip(x - wider, originX, perStripX);
-        const std::size_t x1 = Strip(x + wider, originX, perStripX);
-        const std::size_t z0 = Strip(z - wider, originZ, perStripZ);
-        const std::size_t z1 = Strip(z + wider, originZ, perStripZ);
-        return everywhere | (runsX[x0 * kAcross + x1] & runsZ[z0 * kAcross + z1]);
-    }
-
-private:
-    static constexpr std::size_t kAcross = 16;
-    static constexpr float kMargin = 1e-4F;
-
-    static bool Finite(const Obstacle& row) {
-        return std::isfinite(row.centerX) && std::isfinite(row.centerZ) && std::isfinite(row.extentX) &&
-               std::isfinite(row.extentZ);
-    }
-
-    /// The strip along one axis that holds `at`, held to the grid: no box reaches past its edge.
-    std::size_t Strip(float at, float origin, float perStrip) const {
-        const float place = (at - origin) * perStrip;
-        if (!(place > 0)) return 0;
-        // Through a whole number of the processor's own width, which the place, from 0 to `across`, fits.
-        return std::min(static_cast<std::size_t>(static_cast<int>(std::min(place, static_cast<float>(across)))),
-                        across - 1);
-    }
-
-    std::size_t count = 0;
-    std::size_t across = 0;
-    float originX = 0;
-    float originZ = 0;
-    float perStripX = 0;
-    float perStripZ = 0;
-    /// The rows of the strips from `first` to `last`, at `first * kAcross + last`.
-    std::array<std::uint64_t, kAcross * kAcross> runsX{};
-    std::array<std::uint64_t, kAcross * kAcross> runsZ{};
-    std::uint64_t everywhere = 0;
-};
-
 /// A collider of the roster as the separation last saw it: whether it was a trigger, the body on its node when its
 /// components last changed, and for an obstacle its row and what that row was read from.
 struct Member {
@@ -203,7 +93,10 @@ public:
         if (movers.empty()) return;
         SeparateMovers();
         if (gridStale) {
-            grid.Build(obstacles);
+            grid.Build(obstacles.size(), [&](std::size_t i) {
+                const Obstacle& row = obstacles[i];
+                return detail::StripGrid::Box{row.centerX, row.centerZ, row.extentX, row.extentZ};
+            });
             gridStale = false;
         }
         // Last, so that a crowd cannot press one of its number into a wall.
@@ -384,17 +277,17 @@ private:
             ClearRows(mover, [&](std::size_t i) { return i + 1; });
             return;
         }
-        std::uint64_t near = grid.Near(mover.center.x, mover.center.z, mover.radius);
+        std::uint64_t near = grid.Near(mover.center.x, mover.center.z, mover.radius, mover.radius);
         ClearRows(
             mover,
             [&](std::size_t i) {
-                const std::uint64_t later = i + 1 < ObstacleGrid::kMostRows ? ~std::uint64_t{0} << (i + 1) : 0;
+                const std::uint64_t later = i + 1 < detail::StripGrid::kMostBoxes ? ~std::uint64_t{0} << (i + 1) : 0;
                 near &= later;
                 return near == 0 ? obstacles.size() : static_cast<std::size_t>(std::countr_zero(near));
             },
             [&](Vec3 center, std::size_t i) {
-                const std::uint64_t later = i + 1 < ObstacleGrid::kMostRows ? ~std::uint64_t{0} << (i + 1) : 0;
-                near = grid.Near(center.x, center.z, mover.radius) & later;
+                const std::uint64_t later = i + 1 < detail::StripGrid::kMostBoxes ? ~std::uint64_t{0} << (i + 1) : 0;
+                near = grid.Near(center.x, center.z, mover.radius, mover.radius) & later;
             });
     }
 
@@ -435,7 +328,8 @@ private:
     std::vector<Mover> movers;
     std::vector<Obstacle> obstacles;
     std::vector<Shape> shapes;
-    ObstacleGrid grid;
+    /// The obstacles' rows by the strips of the ground that their boxes reach.
+    detail::StripGrid grid;
     bool gridStale = true;
 };
 

@@ -216,6 +216,8 @@ TEST_F(PhysicsTest, CastsFollowWhatChangedSinceTheLastCast) {
         wall->node->SetParent(holder, Keep::Local);
         // Down through the origin, and through the wall only once it stands there.
         const auto hit = [] { return Physics::RayCast({0, 5, 0}, Vec3::Down, 10, kObstacles).has_value(); };
+        // Twice, so that the rows, having stood still from one cast to the next, are kept by strips of the ground.
+        ASSERT_FALSE(hit());
         ASSERT_FALSE(hit());
         test.change(wall, holder);
         EXPECT_EQ(hit(), test.hits);
@@ -290,62 +292,67 @@ std::optional<std::pair<Ref<Collider>, float>> SweptOneByOne(const Shape& moving
 }
 
 // Casts leave out what lies clearly off their way: they must find just what sweeping every collider finds, grazing
-// hits, long walls, turned and scaled shapes, casts from inside and casts of no limit included.
+// hits, long walls, turned and scaled shapes, casts from inside and casts of no limit included, near the origin and far
+// from it, where the rounding of a box's edges is coarser.
 TEST_F(PhysicsTest, CastsFindWhatSweepingEveryColliderFinds) {
     std::mt19937 random(7);
     const auto between = [&](float low, float high) {
         return std::uniform_real_distribution<float>(low, high)(random);
     };
-    const auto point = [&](float reach) {
-        return Vec3{between(-reach, reach), between(-2, 2), between(-reach, reach)};
-    };
-    for (int i = 0; i < 40; ++i) {
-        const Vec3 size{between(0.1F, 6), between(0.1F, 3), between(0.1F, i % 4 == 0 ? 30.0F : 3.0F)};
-        Wall(point(12), size, between(0, 360));
-    }
-    for (int i = 0; i < 10; ++i) {
-        const auto capsule = Spawn<CapsuleCollider>(between(0.2F, 1), between(0.5F, 4), point(0.5F));
-        capsule->node->SetLocalPose(point(12), Quat::Euler(between(0, 90), between(0, 360), 0), Vec3::One * 1.5F);
-        capsule->node->SetLayer(i % 2 == 0 ? Layer::Obstacle : Layer::Default);
-    }
-    for (int i = 0; i < 5; ++i) Spawn<SphereCollider>(between(0.2F, 2))->node->SetPosition(point(12));
-
-    int hits = 0;
-    for (int i = 0; i < 3000; ++i) {
-        SCOPED_TRACE(i);
-        const Vec3 origin = point(15);
-        // Some aim at a collider's edge, where a hit is a graze.
-        const std::vector<Ref<Collider>> all = Physics::Colliders(kAllLayers);
-        const Bounds aim = all[i % all.size()]->WorldBounds();
-        const Vec3 target = i % 3 == 0 ? aim.center + aim.extents * Vec3{1, between(-1, 1), -1} : point(15);
-        const Vec3 direction = target - origin;
-        const float radius = i % 2 == 0 ? 0 : between(0.05F, 1.5F);
-        const float maxDistance = i % 7 == 0 ? Physics::kUnlimited : between(0.5F, 40);
-        const LayerMask layers = i % 5 == 0 ? kAllLayers : kObstacles;
-
-        const auto expected = SweptOneByOne({.center = origin, .radius = radius}, direction, maxDistance, layers);
-        const auto hit = radius == 0 ? Physics::RayCast(origin, direction, maxDistance, layers)
-                                     : Physics::SphereCast(origin, radius, direction, maxDistance, layers);
-        ASSERT_EQ(hit.has_value(), expected.has_value());
-        if (radius == 0) {
-            std::vector<Ref<Collider>> met;
-            for (const Ref<Collider>& collider : Physics::Colliders(layers)) {
-                if (Sweep({.center = origin}, direction.Normalized(), maxDistance, collider->WorldShape())) {
-                    met.push_back(collider);
-                }
-            }
-            std::vector<Ref<Collider>> found;
-            for (const CastHit& each : Physics::RayCastAll(origin, direction, maxDistance, layers)) {
-                found.push_back(each.collider);
-            }
-            EXPECT_THAT(found, testing::UnorderedElementsAreArray(met));
+    for (const Vec3 far : {Vec3::Zero, Vec3{5000, 0, -7000}}) {
+        SCOPED_TRACE(far.x);
+        const auto point = [&](float reach) {
+            return far + Vec3{between(-reach, reach), between(-2, 2), between(-reach, reach)};
+        };
+        for (int i = 0; i < 40; ++i) {
+            const Vec3 size{between(0.1F, 6), between(0.1F, 3), between(0.1F, i % 4 == 0 ? 30.0F : 3.0F)};
+            Wall(point(12), size, between(0, 360));
         }
-        if (!hit) continue;
-        ++hits;
-        EXPECT_EQ(hit->collider, expected->first);
-        EXPECT_EQ(hit->distance, expected->second);
+        for (int i = 0; i < 10; ++i) {
+            const auto capsule = Spawn<CapsuleCollider>(between(0.2F, 1), between(0.5F, 4), point(0.5F) - far);
+            capsule->node->SetLocalPose(point(12), Quat::Euler(between(0, 90), between(0, 360), 0), Vec3::One * 1.5F);
+            capsule->node->SetLayer(i % 2 == 0 ? Layer::Obstacle : Layer::Default);
+        }
+        for (int i = 0; i < 5; ++i) Spawn<SphereCollider>(between(0.2F, 2))->node->SetPosition(point(12));
+
+        int hits = 0;
+        for (int i = 0; i < 3000; ++i) {
+            SCOPED_TRACE(i);
+            const Vec3 origin = point(15);
+            // Some aim at a collider's edge, where a hit is a graze.
+            const std::vector<Ref<Collider>> all = Physics::Colliders(kAllLayers);
+            const Bounds aim = all[i % all.size()]->WorldBounds();
+            const Vec3 target = i % 3 == 0 ? aim.center + aim.extents * Vec3{1, between(-1, 1), -1} : point(15);
+            const Vec3 direction = target - origin;
+            const float radius = i % 2 == 0 ? 0 : between(0.05F, 1.5F);
+            const float maxDistance = i % 7 == 0 ? Physics::kUnlimited : between(0.5F, 40);
+            const LayerMask layers = i % 5 == 0 ? kAllLayers : kObstacles;
+
+            const auto expected = SweptOneByOne({.center = origin, .radius = radius}, direction, maxDistance, layers);
+            const auto hit = radius == 0 ? Physics::RayCast(origin, direction, maxDistance, layers)
+                                         : Physics::SphereCast(origin, radius, direction, maxDistance, layers);
+            ASSERT_EQ(hit.has_value(), expected.has_value());
+            if (radius == 0) {
+                std::vector<Ref<Collider>> met;
+                for (const Ref<Collider>& collider : Physics::Colliders(layers)) {
+                    if (Sweep({.center = origin}, direction.Normalized(), maxDistance, collider->WorldShape())) {
+                        met.push_back(collider);
+                    }
+                }
+                std::vector<Ref<Collider>> found;
+                for (const CastHit& each : Physics::RayCastAll(origin, direction, maxDistance, layers)) {
+                    found.push_back(each.collider);
+                }
+                EXPECT_THAT(found, testing::UnorderedElementsAreArray(met));
+            }
+            if (!hit) continue;
+            ++hits;
+            EXPECT_EQ(hit->collider, expected->first);
+            EXPECT_EQ(hit->distance, expected->second);
+        }
+        EXPECT_GT(hits, 300) << "too few casts hit anything to tell";
+        for (const Ref<Collider>& collider : Physics::Colliders(kAllLayers)) collider->node->Destroy();
     }
-    EXPECT_GT(hits, 300) << "too few casts hit anything to tell";
 }
 
 TEST_F(PhysicsTest, BodiesGiveWayByMassAndStayOnTheGround) {
