@@ -180,6 +180,8 @@ bool UiManager::HoldBanner(const Ref<Node>& banner, RoutineHandle& closing, bool
 
 void UiManager::KeepCompletedBannerBehindPopups() {
     if (!GuideQuestCompleteObj) return;
+    // A banner neither out nor waiting stays so whatever would hold it back, which is asked only of one that is.
+    if (!guideCompleteWaits && !GuideQuestCompleteObj->ActiveSelf()) return;
     // One that was out when a popup opened, or the field's name began to come in, leaves, and comes back once they
     // have gone.
     if (!HoldBanner(GuideQuestCompleteObj, guideCompleteClosing, guideCompleteWaits, CompletedBannerWaits())) return;
@@ -190,6 +192,7 @@ void UiManager::KeepCompletedBannerBehindPopups() {
 
 void UiManager::KeepProgressBannerOffTheResult() {
     if (!GuideQuestInfoObj) return;
+    if (!guideInfoWaits && !GuideQuestInfoObj->ActiveSelf()) return;
     // One that was out over a window when the result opened on top goes, and comes back once the result has.
     if (!HoldBanner(GuideQuestInfoObj, guideInfoClosing, guideInfoWaits, ResultOpen())) return;
     // Over the bare battle the guide's slot tells the quest; the banner is for the windows still open.
