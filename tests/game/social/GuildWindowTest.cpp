@@ -548,6 +548,44 @@ TEST_F(GuildWindowShown, TheBuffTablesColumnsStandSideBySideUnderItsNotesInEachL
     EXPECT_GT(Popup().textPanelTxt->Height(), 300);
 }
 
+TEST_F(GuildWindowShown, TheBossWeeksTextsReadAtTheLeastSizeOneUnderAnotherInEachLanguage) {
+    using enum SystemLanguage;
+    const auto texts = [] {
+        return std::vector<Ref<Label>>{Popup().bossInfoTxt, Popup().bossRuleTxt, Popup().bossRewardTitleTxt,
+                                       Popup().bossRewardTxt, Popup().bossCoinRuleTxt};
+    };
+    for (const SystemLanguage language : kGameLanguages) {
+        Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+        for (const int lastRank : {0, 3}) {
+            // Last week's place adds a line to the rule.
+            GM().LastBossRank = lastRank;
+            GM().LastBossTotal = 12;
+            GM().LastBossStage = 5;
+            Popup().ShowTab(UIGuild::TAB_BOSS);
+            RunFrames(2);
+            const Rect view = UiElement::Of(Popup().bossInfoView->node)->WorldBox();
+            float above = view.Max().y + 0.5f;
+            for (const Ref<Label>& text : texts()) {
+                const std::string where = std::to_string(static_cast<int>(language)) + " \"" + text->Text() + "\"";
+                EXPECT_GE(ShownFontSize(*text), kSmallestShownFont) << where;
+                EXPECT_FALSE(text->IsCut()) << where;
+                const Rect box = text->WorldBox();
+                EXPECT_LE(box.Max().y, above) << where << ": over the text above it";
+                EXPECT_GE(box.Min().x, view.Min().x) << where;
+                EXPECT_LE(box.Max().x, view.Max().x) << where;
+                above = box.Min().y + 0.5f;
+            }
+            // In English the words read at the least size or more in the boxes as they are designed, which keep their
+            // heights, but for the rule's, whose two lines take a third.
+            if (language == English && lastRank == 0) {
+                std::vector<float> heights;
+                for (const Ref<Label>& text : texts()) heights.push_back(text->Height());
+                EXPECT_THAT(heights, ::testing::ElementsAre(76, ::testing::Gt(76), 28, 96, 28));
+            }
+        }
+    }
+}
+
 TEST_F(GuildWindowShown, BrowsingLightsOnlyTheBrowseTabAndAnyTabPutsItOut) {
     const Ref<Node> lit = Popup().browseTabBtn->Find("On");
     ASSERT_TRUE(Popup().browseTabBtn->ActiveInHierarchy());

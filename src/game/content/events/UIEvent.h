@@ -26,6 +26,7 @@ public:
     void OnStart() override;
     /// While open, the hot-time rows' locks follow the clock, once a second.
     void OnOpenFrame() override;
+    void OnOpenLateFrame() override;
     void PopupOpen() override;
     void PopupClose() override;
 
@@ -82,6 +83,11 @@ private:
     void BuildLayout() override;  // UIEventLayout.cpp
     /// Gives the banner's how-to the period's line too where there is no period under it.
     void PlaceInfo(bool withPeriod);  // UIEventLayout.cpp
+    /// Whether the screen stands upright and is too short for the column of tabs above the page: they then stand
+    /// two abreast.
+    bool TabsTwoAbreast() const;  // UIEventLayout.cpp
+    bool tabsTwoAbreast = false;
+    float topTabHeight = 0;  ///< The top tabs' designed height, which they take again in one column.
 
     double _nextHotTimeCheck = 0;
 };

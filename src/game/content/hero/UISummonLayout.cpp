@@ -108,14 +108,26 @@ void UISummonRenewal::ArrangeTypes() {
     constexpr float kBannerX = 96;
     // Below it, the column and the banner give up height, so that the level's panel under them keeps its full size.
     constexpr float kShortest = 360;
-    constexpr float kColumnRight = -158;
+    // A tab shorter than this has no room for its caption's two lines at full size ("Mercenary Gear"). Where one
+    // column's tabs would be, the tabs stand two abreast in half as many rows, and the column and the banner give up
+    // more height still, down to where the banner's title reads at full size once the stack has fitted the screen:
+    // on a screen as squat as 3:4 the level's panel then keeps its buttons on it.
+    constexpr float kLeastTab = 50;
+    constexpr float kShortestTwoAbreast = 256;
+    constexpr float kUprightWidth = PortraitStackLayout::PORTRAIT_W * PortraitStackLayout::WIDTH_MARGIN;
 
     const bool upright = UIOrientationAdapter::IsPortrait();
     const float screen = UiScreen::Size().y;
     const bool rows = upright && screen >= kRowsFrom;
     const float room = PortraitStackLayout::USABLE_HEIGHT_SHARE * screen - PortraitStackLayout::FRAME_BAR -
                        PortraitStackLayout::COLUMN_GAP - kHeight;
-    const float shortHeight = upright && !rows && room < kHeight ? std::floor(std::max(room, kShortest)) : 0;
+    float shortHeight = upright && !rows && room < kHeight ? std::floor(std::max(room, kShortest)) : 0;
+    const auto tabIn = [&](float column, int perColumn) {
+        return (column + kGap) / static_cast<float>(perColumn) - kGap;
+    };
+    const int count = sideTabs->Count();
+    const bool twoAbreast = shortHeight > 0 && tabIn(shortHeight, count) < kLeastTab;
+    if (twoAbreast) shortHeight = std::floor(std::max(room, kShortestTwoAbreast));
     if (rows == typesInRows && shortHeight == typesShortHeight) return;
     typesInRows = rows;
     typesShortHeight = shortHeight;
@@ -136,24 +148,35 @@ void UISummonRenewal::ArrangeTypes() {
     };
 
     if (!rows) {
-        // The tabs share the shorter column, and the banner keeps its shape at the column's height.
-        const Vec2 column = UiElement::Of(sideTabs->node)->Size();
-        const float pitch = (shortHeight + kGap) / static_cast<float>(sideTabs->Count());
-        place(sideTabs->node, sideTabs->node->LocalPosition().XY(), {column.x, shortHeight});
-        for (int type = 0; type < sideTabs->Count(); ++type) {
-            placeTab(type, {0, (static_cast<float>(sideTabs->Count() - 1) / 2 - static_cast<float>(type)) * pitch},
-                     {column.x, pitch - kGap});
-        }
+        // The tabs share the shorter column, or two of them, and the banner keeps its shape at the column's height.
         const float scale = shortHeight / kHeight;
-        const float width = UiElement::Of(banner)->Width() * scale;
-        place(banner, {kColumnRight + kGap + width / 2, 0}, UiElement::Of(banner)->Size());
+        const float bannerWidth = UiElement::Of(banner)->Width() * scale;
+        const Vec2 designed = UiElement::Of(sideTabs->node)->Size();
+        const int across = twoAbreast ? 2 : 1;
+        const int down = (count + across - 1) / across;
+        const float pitch = (shortHeight + kGap) / static_cast<float>(down);
+        // Two abreast, the tabs share what the banner leaves of an upright screen's width, for the longer words.
+        const float tabWidth = twoAbreast ? std::floor((kUprightWidth - bannerWidth) / 2 - 2 * kGap) : designed.x;
+        const float width = static_cast<float>(across) * (tabWidth + kGap) - kGap;
+        const Vec2 at = sideTabs->node->LocalPosition().XY();
+        const float left = at.x - designed.x / 2;
+        place(sideTabs->node, {left + width / 2, at.y}, {width, shortHeight});
+        for (int type = 0; type < count; ++type) {
+            const int side = type % across;
+            const int row = type / across;
+            placeTab(type,
+                     {(static_cast<float>(side) - static_cast<float>(across - 1) / 2) * (tabWidth + kGap),
+                      (static_cast<float>(down - 1) / 2 - static_cast<float>(row)) * pitch},
+                     {tabWidth, pitch - kGap});
+        }
+        place(banner, {left + width + kGap + bannerWidth / 2, 0}, UiElement::Of(banner)->Size());
         banner->SetLocalScale({scale, scale, 1});
         return;
     }
 
     const Vec2 rowsSize(kTypesInRow * (kTab.x + kGap) - kGap, 2 * kTab.y + kGap);
     place(sideTabs->node, {kBannerX, kHeight / 2 + kGap + rowsSize.y / 2}, rowsSize);
-    for (int type = 0; type < sideTabs->Count(); ++type) {
+    for (int type = 0; type < count; ++type) {
         const int column = type % kTypesInRow;
         const int row = type / kTypesInRow;
         placeTab(type,

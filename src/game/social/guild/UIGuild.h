@@ -196,6 +196,8 @@ public:
     Ref<Node> pageBoss, pageRank;
     Ref<Label> bossStageTxt, bossHpTxt, bossInfoTxt, bossRankTxt, bossRewardTxt, bossEnterTxt, bossSweepTxt;
     Ref<Label> bossRuleTxt, bossRewardTitleTxt, bossCoinRuleTxt;
+    Ref<ScrollView> bossInfoView;
+    void FlowBossInfo();  // UIGuildLayout.cpp
     Ref<ProgressBar> bossHpFill;
     Ref<Node> bossEnterBtn, bossSweepBtn, bossRankBtn, rankBackBtn;
     void RedrawBoss();

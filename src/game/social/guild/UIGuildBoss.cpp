@@ -87,6 +87,7 @@ void UIGuild::RedrawBoss() {
     Set(bossRewardTxt, BossRewardLines(gm->BossRankRewards, gm->BossRewardMul));
     Set(bossCoinRuleTxt, Format(T("UI_Guild_BossCoinRule2", "참여자 = 도달 단계 × {0}", "Participants = stage × {0}"),
                                 gm->BossCoinPerStage));
+    FlowBossInfo();
     if (closed) {
         const std::string settling = T("UI_Guild_BossClosed", "정산 중", "Settling");
         Set(bossEnterTxt, settling);

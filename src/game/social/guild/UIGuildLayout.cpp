@@ -1,3 +1,5 @@
+#include <array>
+
 #include "base/Unicode.h"
 #include "game/content/hero/CharProfileSlot.h"
 #include "game/social/guild/GuildEmblem.h"
@@ -32,6 +34,15 @@ constexpr int kBuffTableFont = 18;
 constexpr int kSmallestTableFont = 16;
 constexpr float kBuffTableSpacing = 4;
 constexpr float kColumnGap = 12;
+
+/// Where a text of the boss's week lies in its view at the design's size: its top below the view's, and its height.
+struct BossInfoBox {
+    float top;
+    float height;
+};
+constexpr Vec2 kBossInfoView(304, 312);
+/// The week's tries and damage, the rule, the rewards' title, the rewards and the coins' rule, from the top down.
+constexpr std::array<BossInfoBox, 5> kBossInfoBoxes = {{{2, 76}, {78, 76}, {158, 28}, {186, 96}, {284, 28}}};
 
 }  // namespace
 
@@ -224,11 +235,19 @@ void UIGuild::BuildLayout() {
     bossHpFill = Theme::Gauge(pageBoss, "Hp", Theme::kFoeHealth, {0, 124, 632, 32});
     bossHpTxt = Theme::Caption(pageBoss, "HpText", "", {0, 124, 600, 28});
     Theme::Inset(pageBoss, "InfoBack", {-160, -60, 312, 320});
-    bossInfoTxt = Theme::Caption(pageBoss, "Info", "", {-160, 56, 296, 76}).Left();
-    bossRuleTxt = Theme::Caption(pageBoss, "Rule", "", {-160, -20, 296, 76}).Left();
-    bossRewardTitleTxt = Theme::Caption(pageBoss, "RewardTitle", "", {-160, -76, 296, 28}).Left();
-    bossRewardTxt = Theme::Caption(pageBoss, "Reward", "", {-160, -138, 296, 96}).Left();
-    bossCoinRuleTxt = Theme::Caption(pageBoss, "CoinRule", "", {-160, -202, 296, 28}).Left();
+    // The texts of the week follow one another down a view of their own, which scrolls where a language needs more
+    // lines than their boxes hold at full size (FlowBossInfo).
+    bossInfoView = Theme::ScrollArea(pageBoss, "InfoView", {{-160, -60}, kBossInfoView});
+    const auto infoText = [&](const char* name, const BossInfoBox& box) -> Ref<Label> {
+        return Theme::Caption(bossInfoView, name, "",
+                              {0, kBossInfoView.y / 2 - box.top - box.height / 2, 296, box.height})
+            .Left();
+    };
+    bossInfoTxt = infoText("Info", kBossInfoBoxes[0]);
+    bossRuleTxt = infoText("Rule", kBossInfoBoxes[1]);
+    bossRewardTitleTxt = infoText("RewardTitle", kBossInfoBoxes[2]);
+    bossRewardTxt = infoText("Reward", kBossInfoBoxes[3]);
+    bossCoinRuleTxt = infoText("CoinRule", kBossInfoBoxes[4]);
     Theme::Inset(pageBoss, "RankBack", {160, -60, 312, 320});
     bossRankTxt = Theme::Caption(pageBoss, "Rank", "", {160, -60, 296, 304}).Left();
     const auto enter = Theme::MainButton(pageBoss, "EnterBtn", "", {-160, -262, 296, 64}, CLICK(DoBossEnter));
@@ -465,6 +484,31 @@ void UIGuild::FitTextPanel(bool table) {
         left += width + kColumnGap;
     }
     buffTableScroll->ResetPosition();
+}
+
+void UIGuild::FlowBossInfo() {
+    // Each text keeps its box where its words fit it at the theme's least size or more, and grows down by as many
+    // lines as they need besides; what lies under it moves down as much, and the view scrolls to it.
+    constexpr int kLeastFont = 16;
+    constexpr float kStep = 10;
+    constexpr int kMostSteps = 40;
+    const std::array<Ref<Label>, kBossInfoBoxes.size()> texts = {bossInfoTxt, bossRuleTxt, bossRewardTitleTxt,
+                                                                 bossRewardTxt, bossCoinRuleTxt};
+    float moved = 0;
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        const Ref<Label>& text = texts.at(index);
+        const BossInfoBox& box = kBossInfoBoxes.at(index);
+        text->SetHeight(box.height);
+        text->UpdateAnchors();
+        for (int step = 0; step < kMostSteps && text->FinalFontSize() < kLeastFont; ++step) {
+            text->SetHeight(text->Height() + kStep);
+            text->UpdateAnchors();
+        }
+        const float top = kBossInfoView.y / 2 - box.top - moved;
+        text->node->SetLocalPosition(Vec2{text->node->LocalPosition().x, top - text->Height() / 2});
+        moved += text->Height() - box.height;
+    }
+    bossInfoView->ResetPosition();
 }
 
 }  // namespace vorlane

@@ -349,6 +349,36 @@ TEST_F(EventHubTest, UprightTheTabsStartUnderTheBarAndTheContentFollowsThem) {
     EXPECT_GT(lowestTab, frame.Max().y - 1) << "and does not lie over them";
 }
 
+// Upright on a screen as squat as 3:4, a column of tabs would push the page's foot off the screen: the tabs stand two
+// abreast there, and stand in one column again on a taller screen and lying.
+TEST_F(EventHubTest, OnAScreenAsSquatAs3To4TheTabsStandTwoAbreastAndEveryPageIsInReach) {
+    const auto tabBox = [](int tab) { return UiElement::Of(Hub().topTabs->Tab(tab)->node)->WorldBox(); };
+    Resize(768, 1024);
+    Open();
+    Shot("event-hub-squat");
+    EXPECT_NEAR(tabBox(0).Center().y, tabBox(1).Center().y, 0.5f);
+    EXPECT_LT(tabBox(0).Max().x, tabBox(1).Min().x);
+    EXPECT_LT(tabBox(2).Max().y, tabBox(0).Min().y);
+    for (int tab = 0; tab < Hub().topTabs->Count(); ++tab) {
+        Hub().ClickTopTab(Hub().topTabs->Tab(tab)->node);
+        player.Run(0.3);
+        for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+            if (!sight.node->IsWithin(Hub().node)) continue;
+            const std::string where = Format("tab {0} {1} \"{2}\"", tab, sight.node->Path(), sight.text);
+            // Beyond the screen's edge; what lies over a button is no matter of the screen's shape.
+            EXPECT_FALSE(sight.outOfReach && !sight.coveredBy) << where;
+            EXPECT_FALSE(sight.cut) << where;
+            if (sight.font) EXPECT_GE(*sight.font, kSmallestShownFont) << where;
+        }
+    }
+    for (const auto [width, height] : {std::pair{720, 1280}, {1280, 720}}) {
+        Resize(width, height);
+        player.Run(0.5);
+        EXPECT_NEAR(tabBox(0).Center().x, tabBox(1).Center().x, 0.5f) << width << "x" << height;
+        EXPECT_LT(tabBox(1).Max().y, tabBox(0).Min().y) << width << "x" << height;
+    }
+}
+
 // The banner's words (its title, how-to and period) keep left of its picture's emblem, whole and at full size, on
 // every tab, in every language and both shapes.
 TEST_F(EventHubTest, TheBannersWordsKeepClearOfItsEmblemAtFullSizeInEveryLanguage) {

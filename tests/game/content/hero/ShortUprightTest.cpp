@@ -10,6 +10,7 @@
 #include "game/ui/popups/UIFullPopup.h"
 #include "support/BattleTest.h"
 #include "widgets/Label.h"
+#include "widgets/UiElement.h"
 #include "widgets/UiPlayer.h"
 #include "widgets/UiScreen.h"
 
@@ -106,6 +107,17 @@ TEST_P(ShortUprightTest, TheSummonScreenReadsAtFullSizeAndItsPullsAreReachedByDr
         const std::string size = Format("{0}x{1}{2}", width, height, korean ? "-ko" : "");
         Shot("short-summon-" + size);
         EXPECT_THAT(SmallOrUnreachableTexts(popup), ::testing::IsEmpty()) << size;
+        // The types' tabs, whose captions are seen as the buttons that they are, read at full size too, whole on the
+        // screen as it opens.
+        for (int type = 0; type < UISummonRenewal::kTypeCount; ++type) {
+            const Ref<Node> tab = popup->Find(Format("Types/Tabs/Tab{0}", type));
+            const Ref<Label> caption = tab->Find<Label>("Label");
+            const std::string where = Format("{0} \"{1}\"", size, caption->PlainText());
+            EXPECT_GE(ShownFontSize(*caption), kSmallestShownFont) << where;
+            EXPECT_FALSE(caption->IsCut()) << where;
+            const Rect box = UiElement::Of(tab)->WorldBox();
+            EXPECT_EQ(UiScreen::Box().Intersection(box), box) << where;
+        }
 
         // Dragged up from the banner, the stack shows its pulls whole, and they pull.
         const Ref<PortraitStackLayout> stack = popup->Get<PortraitStackLayout>();

@@ -57,6 +57,11 @@ void UIEvent::OnStart() {
     SetActiveChildObj(false);
 }
 
+void UIEvent::OnOpenLateFrame() {
+    // A window resized while it is upright can pass the height at which the tabs stand two abreast.
+    if (TabsTwoAbreast() != tabsTwoAbreast) ArrangeSideTabs();
+}
+
 void UIEvent::OnOpenFrame() {
     if (Time::Unscaled() < _nextHotTimeCheck) return;
     _nextHotTimeCheck = Time::Unscaled() + 1;

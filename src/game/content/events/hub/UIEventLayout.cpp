@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/content/events/EventOpsTab.h"
 #include "game/content/events/EventRewardRows.h"
 #include "game/content/events/EventSpendTab.h"
@@ -10,11 +12,14 @@
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/layout/PortraitStackLayout.h"
+#include "game/ui/layout/UIOrientationAdapter.h"
 #include "widgets/Button.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/ScrollView.h"
 #include "widgets/Sprite.h"
+#include "widgets/UiElement.h"
+#include "widgets/UiScreen.h"
 #include "widgets/theme/Compounds.h"
 #include "widgets/theme/Theme.h"
 
@@ -45,6 +50,9 @@ constexpr float kTabStep = 76;
 constexpr float kTopTabsHeight = 4 * kTabStep;
 constexpr Vec2 kSideTab{kTabsWidth - 16, 64};
 constexpr float kRowWidth = EventRewardRows::kRowWidth;
+/// Between two tabs side by side or one above another, and between the top tabs and the events' tabs.
+constexpr float kTabsApart = 8;
+constexpr float kTabsBetween = 16;
 
 constexpr Vec2 kHotTimeRow{kInner - 16, 135};
 constexpr Vec2 kHotTimeCell{104, 127};
@@ -53,6 +61,13 @@ constexpr int kHotTimeFont = 18;
 
 constexpr Vec2 kDayCell{144, 188};
 constexpr Vec2 kStepCell{236, 264};
+
+bool IsTabShown(const Ref<Node>& tab) {
+    if (!tab) return false;
+    const Ref<EventOpsTab> ops = tab->Get<EventOpsTab>();
+    const Ref<EventSpendTab> spend = tab->Get<EventSpendTab>();
+    return (ops && ops->IsShown()) || (spend && spend->IsShown());
+}
 
 Piece<Widget> Page(Under content, std::string name) {
     return Theme::Area(content, std::move(name), kPages);
@@ -232,21 +247,67 @@ void UIEvent::PlaceInfo(bool withPeriod) {
     eventInfoTxt->node->SetLocalPosition(Vec2{kWordsX, (kTop + bottom) / 2});
 }
 
+bool UIEvent::TabsTwoAbreast() const {
+    if (!UIOrientationAdapter::IsPortrait()) return false;
+    // The stack as it would stand with one column of tabs: the top tabs and those of the running events under them,
+    // then the page at the width of an upright screen.
+    const auto shown = static_cast<float>(std::ranges::count_if(sideTabs, IsTabShown));
+    const float column = kTopTabsHeight + (shown > 0 ? kTabsBetween + shown * kTabStep - (kTabStep - kSideTab.y) : 0);
+    const float page = kContent.height * std::min(1.0f, PortraitStackLayout::PORTRAIT_W *
+                                                            PortraitStackLayout::WIDTH_MARGIN / kContentWidth);
+    const float room = PortraitStackLayout::USABLE_HEIGHT_SHARE * UiScreen::Size().y - PortraitStackLayout::FRAME_BAR;
+    return column + PortraitStackLayout::COLUMN_GAP + page > room;
+}
+
 void UIEvent::ArrangeSideTabs() {
-    float y = kTabTop - kTabStep * static_cast<float>(topTabs ? topTabs->Count() : 0) - 16 - kSideTab.y / 2;
+    tabsTwoAbreast = TabsTwoAbreast();
+    const int across = tabsTwoAbreast ? 2 : 1;
+    const auto columnX = [across](int index) {
+        return across == 1 ? 0 : (static_cast<float>(index % across) - 0.5f) * (kSideTab.x + kTabsApart);
+    };
+
+    // The top tabs fill the column's first rows. Two abreast, every tab takes the events' tabs' height, in one grid.
+    float foot = kTabTop;
+    if (topTabs && topTabs->Count() > 0) {
+        if (topTabHeight == 0) topTabHeight = UiElement::Of(topTabs->Tab(0)->node)->Height();
+        const float tabHeight = tabsTwoAbreast ? kSideTab.y : topTabHeight;
+        const float step = tabHeight + kTabsApart;
+        for (int tab = 0; tab < topTabs->Count(); ++tab) {
+            const Ref<Node> face = topTabs->Tab(tab)->node;
+            UiElement::Of(face)->SetHeight(tabHeight);
+            UiElement::Of(face->Find("On"))->SetHeight(tabHeight);
+            UiElement::Of(face->Find("Label"))->SetHeight(tabHeight - 8);
+        }
+        const int rows = (topTabs->Count() + across - 1) / across;
+        const float height = static_cast<float>(rows) * step - kTabsApart;
+        UiElement::Of(topTabs->node)
+            ->SetSize(static_cast<float>(across) * (kSideTab.x + kTabsApart) - kTabsApart, height);
+        topTabs->node->SetLocalPosition(Vec2{0, kTabTop - height / 2});
+        for (int tab = 0; tab < topTabs->Count(); ++tab) {
+            topTabs->Tab(tab)->node->SetLocalPosition(
+                Vec2{columnX(tab), height / 2 - tabHeight / 2 - static_cast<float>(tab / across) * step});
+        }
+        foot = kTabTop - height;
+    }
+
+    // The running events' tabs follow under them.
+    const float between = tabsTwoAbreast ? kTabsApart : kTabsBetween;
+    const float pitch = tabsTwoAbreast ? kSideTab.y + kTabsApart : kTabStep;
+    const float first = foot - between - kSideTab.y / 2;
+    int placed = 0;
     for (const Ref<Node>& tab : sideTabs) {
         if (!tab) continue;
-        const Ref<EventOpsTab> ops = tab->Get<EventOpsTab>();
-        const Ref<EventSpendTab> spend = tab->Get<EventSpendTab>();
-        const bool shown = (ops && ops->IsShown()) || (spend && spend->IsShown());
-        if (!shown) {
+        if (!IsTabShown(tab)) {
             // A hidden tab lies behind the first one, where it adds nothing to the column's size upright.
             tab->SetLocalPosition(Vec2{0, kTabTop - kSideTab.y / 2});
             continue;
         }
-        tab->SetLocalPosition(Vec2{0, y});
-        y -= kTabStep;
+        tab->SetLocalPosition(Vec2{columnX(placed), first - static_cast<float>(placed / across) * pitch});
+        ++placed;
     }
+
+    const Ref<PortraitStackLayout> stack = node->Get<PortraitStackLayout>();
+    if (stack && stack->Enabled() && IsOpen()) stack->Refresh();
 }
 
 Ref<SpecialAttendanceSlot> SpecialAttendanceSlot::Make(Ref<Node> grid, int index) {
