@@ -326,8 +326,10 @@ CrystalGhosts::Unit* CrystalGhosts::AddUnit(Ref<Node> go, int kind, int squad, V
         listener->m_Object = nullptr;
         listener->SetEnabled(false);
     }
+    // Some behaviours take what they made with them when they go, such as the mount its horse: those parts are gone
+    // by the time the walk reaches them.
     for (const Ref<Component>& part : go->GetAllInChildren<Component>(Search::All)) {
-        if (!IsGhostPart(*part.Get())) Destroy(part);
+        if (part && !IsGhostPart(*part.Get())) Destroy(part);
     }
     Unit unit;
     unit.id = static_cast<int>(_units.size());

@@ -7,6 +7,9 @@
 #include "game/app/services/FirebaseManager.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/field/CameraControl.h"
+#include "game/content/cosmetics/HorseMount.h"
+#include "game/content/cosmetics/MountCostume.h"
+#include "game/content/cosmetics/WingCostume.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/ItemRecords.h"
@@ -215,6 +218,58 @@ protected:
     }
 
     static CrystalManager& Rift() { return *CrystalManager::Instance(); }
+
+    /// `count` raiders of a minute ago, each with a companion and a pet in the profile that the game fetches, the
+    /// last the freshest.
+    static void FeedRaiders(int count) {
+        FirebaseManager::InitializeRanking();
+        ASSERT_TRUE(RunUntil([] { return RankingManager::Instance && RankingManager::Instance->IsReady(); }));
+        Json feed = Json::Array();
+        for (int i = 0; i < count; ++i) {
+            const std::string uid = "raider" + std::to_string(i);
+            const std::string profile =
+                R"({"Mercenary":{"MercenaryKey":101002,"Level":1},"Pet":{"PetKey":201001,"Level":1}})";
+            Cloud::Client().OperatorSetDocument(
+                "user_profiles/" + uid,
+                Json::Object({{"nickname", "Raider" + std::to_string(i)}, {"profile", profile}}));
+            feed.Push(Json::Object({{"n", "Raider" + std::to_string(i)},
+                                    {"raw", 3800},
+                                    {"ap", 3800},
+                                    {"c", "0"},
+                                    {"ts", static_cast<std::int64_t>(CrystalManager::NowMs()) - 60'000 + i},
+                                    {"u", uid}}));
+        }
+        Cloud::Client().OperatorSet("crystal/" + CrystalManager::SeasonIdNow() + "/raid/feed", feed);
+    }
+
+    /// Enters the raid and plays until its ghosts have `units` units; none when they never do.
+    static Ref<CrystalGhosts> EnterWithGhosts(std::size_t units) {
+        Rift().TryEnterRaid();
+        Ref<CrystalGhosts> ghosts;
+        std::size_t seen = 0;
+        const bool built = RunUntil(
+            [&] {
+                ghosts = Scene::Find<CrystalGhosts>();
+                if (ghosts) seen = std::max(seen, ghosts->Units().size());
+                return ghosts && ghosts->Units().size() == units;
+            },
+            30);
+        EXPECT_TRUE(built) << seen << " units";
+        return built ? ghosts : nullptr;
+    }
+
+    /// What is left on the ghosts' models besides what draws them, their clips, their particles and the receiver of
+    /// their clips' events.
+    static std::vector<std::string> Behaviours(const CrystalGhosts& ghosts) {
+        std::vector<std::string> left;
+        for (const auto& unit : ghosts.Units()) {
+            for (const Ref<Component>& part : unit.go->GetAllInChildren<Component>(Search::All)) {
+                if (!CrystalGhosts::IsGhostPart(*part.Get()) && !part.As<CrystalGhostActor>())
+                    left.push_back(part->node->Path());
+            }
+        }
+        return left;
+    }
 };
 
 /// A raid entered under a stage's result, which closes and sends the game back to the stages before the raid began,
@@ -270,36 +325,9 @@ TEST_F(CrystalRaidBattleTest, ARaidTappedWhileAStagesResultClosesStartsOrCostsNo
 }
 
 TEST_F(CrystalRaidBattleTest, OtherRaidersFightBesideThePlayerAsTintedSquadsOfThree) {
-    FirebaseManager::InitializeRanking();
-    ASSERT_TRUE(RunUntil([] { return RankingManager::Instance && RankingManager::Instance->IsReady(); }));
-    // Two raiders of a minute ago, each with a companion and a pet in the profile that the game fetches.
-    Json feed = Json::Array();
-    for (int i = 0; i < 2; ++i) {
-        const std::string uid = "raider" + std::to_string(i);
-        const std::string profile =
-            R"({"Mercenary":{"MercenaryKey":101002,"Level":1},"Pet":{"PetKey":201001,"Level":1}})";
-        Cloud::Client().OperatorSetDocument(
-            "user_profiles/" + uid, Json::Object({{"nickname", "Raider" + std::to_string(i)}, {"profile", profile}}));
-        feed.Push(Json::Object({{"n", "Raider" + std::to_string(i)},
-                                {"raw", 3800},
-                                {"ap", 3800},
-                                {"c", "0"},
-                                {"ts", static_cast<std::int64_t>(CrystalManager::NowMs()) - 60'000 + i},
-                                {"u", uid}}));
-    }
-    Cloud::Client().OperatorSet("crystal/" + CrystalManager::SeasonIdNow() + "/raid/feed", feed);
-    Rift().TryEnterRaid();
-
-    Ref<CrystalGhosts> ghosts;
-    size_t seenUnits = 0;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            ghosts = Scene::Find<CrystalGhosts>();
-            if (ghosts) seenUnits = std::max(seenUnits, ghosts->Units().size());
-            return ghosts && ghosts->Units().size() == 6;
-        },
-        30))
-        << seenUnits << " units";
+    FeedRaiders(2);
+    const Ref<CrystalGhosts> ghosts = EnterWithGhosts(6);
+    ASSERT_TRUE(ghosts);
     ASSERT_EQ(ghosts->Squads().size(), 2u);
     EXPECT_EQ(ghosts->Squads()[0].nick, "Raider1") << "the freshest first";
     for (size_t s = 0; s < 2; ++s) {
@@ -311,17 +339,8 @@ TEST_F(CrystalRaidBattleTest, OtherRaidersFightBesideThePlayerAsTintedSquadsOfTh
 
     // A ghost keeps what draws it, its clips and its particles, and the receiver of its clips' events; none of the
     // game's behaviours that came with the copied models, such as the hero's cape and costume motion, stays.
-    const auto behaviours = [&] {
-        std::vector<std::string> left;
-        for (const auto& unit : ghosts->Units()) {
-            for (const Ref<Component>& part : unit.go->GetAllInChildren<Component>(Search::All)) {
-                if (!CrystalGhosts::IsGhostPart(*part.Get()) && !part.As<CrystalGhostActor>())
-                    left.push_back(part->node->Path());
-            }
-        }
-        return left;
-    };
-    ASSERT_TRUE(RunUntil([&] { return behaviours().empty(); }, 5)) << testing::PrintToString(behaviours());
+    ASSERT_TRUE(RunUntil([&] { return Behaviours(*ghosts).empty(); }, 5))
+        << testing::PrintToString(Behaviours(*ghosts));
     for (const auto& unit : ghosts->Units()) {
         EXPECT_TRUE(unit.anim) << unit.go->Path();
         EXPECT_TRUE(unit.go->GetInChildren<CrystalGhostActor>(Search::All)) << unit.go->Path();
@@ -358,6 +377,43 @@ TEST_F(CrystalRaidBattleTest, OtherRaidersFightBesideThePlayerAsTintedSquadsOfTh
         renderer->overrides.ApplyTo(look);
         EXPECT_NE(look.emission, CrystalGhosts::GHOST_GLOW);
     }
+}
+
+// A hero in the heaviest look: a set costume on its horse, with the wings of fire. Some of his model's behaviours
+// destroy what they made when they go, the mount its horse above all, so the ghosts' copies lose parts while they are
+// being stripped.
+TEST_F(CrystalRaidBattleTest, AHeroOnHisHorseWithWingsOfFireLendsTheGhostsHisModel) {
+    constexpr int kWarhorse = 810601;
+    constexpr int kGrimveil = 810317;
+    constexpr int kWingsOfFire = 80536;
+    for (const int key : {kWarhorse, kGrimveil}) {
+        Account().GotCostumeList.push_back(std::make_shared<InvenCostume>(InvenCostume{.key = key, .isGet = true}));
+    }
+    Account().equippedCostume = kGrimveil;
+    Preferences::SetInt(MountCostume::PREF_KEY, kWarhorse);
+    Account().EquipList.at(ToInt(EQUIP_TYPE::WING)) = std::make_shared<InvenItem>(InvenItem{.ItemKey = kWingsOfFire});
+    MountCostume::Sync(PlayerControl::Instance);
+    WingCostume::Sync(PlayerControl::Instance, true);
+    ASSERT_TRUE(RunUntil([] {
+        const Ref<HorseMount> mount = HorseMount::Of(PlayerControl::Instance);
+        return mount && mount->Horse();
+    }));
+    FeedRaiders(2);
+
+    const Ref<CrystalGhosts> ghosts = EnterWithGhosts(6);
+    ASSERT_TRUE(ghosts);
+    ASSERT_TRUE(HorseMount::Riding(PlayerControl::Instance)) << "the hero rides into the raid";
+    const Ref<HorseMount> mount = HorseMount::Of(PlayerControl::Instance);
+    ASSERT_TRUE(mount && mount->Horse()) << "the hero keeps his own horse";
+    for (const auto& unit : ghosts->Units()) {
+        ASSERT_TRUE(unit.go) << unit.id;
+        EXPECT_TRUE(unit.anim) << unit.go->Path();
+        EXPECT_FALSE(unit.go->GetInChildren<HorseMount>(Search::All)) << unit.go->Path();
+    }
+    EXPECT_FALSE(ghosts->Units().front().go->FindDeep(HorseMount::HORSE_NAME)) << "the horse went with its mount";
+    EXPECT_TRUE(Behaviours(*ghosts).empty()) << testing::PrintToString(Behaviours(*ghosts));
+    RunUntil([] { return false; }, 2);
+    EXPECT_EQ(ghosts->Squads().size(), 2u) << "the squads fight on";
 }
 
 TEST_F(CrystalRaidBattleTest, AStagesResultThatClosesOverABegunRaidLeavesItToBeFought) {
