@@ -1442,6 +1442,87 @@ TEST_F(HudWithTheRiftTest, ThePowerBannerUprightCoversNothingReadInEveryLanguage
     Resize(1280, 720);
 }
 
+// Over the open menu "Mission complete!" shows as over the battle, on none of the menu's entries, its close button or
+// what the HUD shows beside the menu, lying and upright, where the menu leaves room only in the cells that its last
+// row leaves free: the catcher of taps around the menu is nothing read.
+TEST_F(HudWithTheRiftTest, TheCompletedBannerOverTheOpenMenuHidesNoneOfIt) {
+    UIGuideMisstion::Instance->targetQuestTb = nullptr;
+    SetShown(Ui().GuideMissionInfoPanel, true);
+    Session().SetGameSpeed(0);
+    const Ref<Node> banner = Ui().GuideQuestCompleteObj;
+    for (const auto [width, height] : {std::pair(1280, 720), std::pair(720, 1280), std::pair(768, 1024),
+                                       std::pair(720, 1080), std::pair(1000, 1100)}) {
+        const std::string shape = Format("{0}x{1}", width, height);
+        Resize(width, height);
+        for (int tries = 0; tries < 5 && Ui().TopPopup(); ++tries) {
+            Ui().ClosePopup(Ui().TopPopup());
+            RunUntil([] { return !Ui().TopPopup(); }, 5);
+        }
+        Ui().OnClickMenuPop();
+        RunSeconds(0.5);
+        Ui().UpdateGuideMissionTxt(5, 5);
+        RunSeconds(0.5);
+        ASSERT_TRUE(banner->ActiveSelf()) << shape;
+        const Rect placed = UiElement::Of(banner)->WorldBox();
+        EXPECT_EQ(UiScreen::Box().Intersection(placed), placed) << shape << ": the banner leaves the screen";
+        const Rect menu = UiElement::Of(Ui().MenuObj)->WorldBox();
+        for (const Ref<Label>& label : Ui().node->GetAllInChildren<Label>(Search::ActiveOnly)) {
+            const Ref<UiElement> element = UiElement::Of(label->node);
+            if (label->Text().empty() || !element->IsVisible()) continue;
+            // What the menu's frame lies over is out of sight.
+            const Rect box = element->WorldBox();
+            if (!label->node->IsWithin(Ui().MenuObj) && menu.Intersection(box) == box) continue;
+            EXPECT_FALSE(box.Overlaps(placed)) << shape << ": the banner lies over " << label->node->Path();
+        }
+        for (const Ref<Button>& button : Ui().MenuObj->GetAllInChildren<Button>(Search::ActiveOnly)) {
+            const Ref<UiElement> element = UiElement::Of(button->node);
+            if (!element->IsVisible() || element->WorldBox().Intersection(UiScreen::Box()) == UiScreen::Box()) continue;
+            EXPECT_FALSE(element->WorldBox().Overlaps(placed))
+                << shape << ": the banner lies over " << button->node->Path();
+        }
+        Shot(Format("guide-complete-over-menu-{0}", shape));
+        ASSERT_TRUE(RunUntil([&] { return !banner->ActiveSelf(); }, 6)) << shape;
+        Ui().UpdateGuideMissionTxt(0, 5);
+        Ui().OnClickMenuClose();
+        RunSeconds(0.5);
+    }
+    Resize(1280, 720);
+}
+
+// Upright the field's name rises in through the room that the power's banner may take over the battle: a banner that
+// shows as a stage starts keeps off the name over its whole way in, in every upright shape.
+TEST_F(HudWithTheRiftTest, ThePowerBannerUprightKeepsOffTheFieldsName) {
+    const Ref<Node> power = Ui().TeamPowerObj;
+    const Ref<UiElement> name = UiElement::Of(Ui().StageNameObj);
+    Session().SetGameSpeed(0);
+    for (const auto [width, height] : {std::pair(720, 1280), std::pair(720, 1600), std::pair(720, 1080),
+                                       std::pair(768, 1024), std::pair(1000, 1100)}) {
+        const std::string shape = Format("{0}x{1}", width, height);
+        Resize(width, height);
+        RunSeconds(1);
+        for (int tries = 0; tries < 5 && Ui().TopPopup(); ++tries) {
+            Ui().ClosePopup(Ui().TopPopup());
+            RunUntil([] { return !Ui().TopPopup(); }, 5);
+        }
+        Session().CalculateTeamPower();
+        Ui().TeamPowerUIRenewal(Hero().BeforeTeamPower() - 123'456);
+        RunSeconds(0.3);
+        Ui().UIAction(nullptr);
+        bool both = false;
+        for (int tick = 0; tick < 40; ++tick) {
+            RunSeconds(0.1);
+            if (!Ui().TeamPowerTxt->IsVisible() || name->Alpha() <= UiElement::kInvisibleAlpha) continue;
+            both = true;
+            const Rect band = UiElement::Of(power)->WorldBox();
+            EXPECT_FALSE(band.Overlaps(name->WorldBox())) << shape << " at " << tick << ": on the field's name";
+            if (tick == 12) Shot(Format("power-and-fields-name-{0}", shape));
+        }
+        EXPECT_TRUE(both) << shape << ": the banner and the name showed together";
+        ASSERT_TRUE(RunUntil([&] { return !Ui().TeamPowerTxt->IsVisible(); }, 8)) << shape;
+    }
+    Resize(1280, 720);
+}
+
 // "Mission complete!" would lie over the top of a popup's window, its tabs, goods or title: it waits for the popups.
 TEST_F(HudTest, TheCompletedBannerWaitsForTheOpenPopupsToClose) {
     UIGuideMisstion::Instance->targetQuestTb = nullptr;

@@ -1,12 +1,18 @@
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Format.h"
+#include "game/foundation/tables/Tables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/Windows.h"
 #include "game/ui/popups/ToastPlace.h"
 #include "game/ui/popups/UISystem.h"
+#include "platform/Preferences.h"
 #include "support/BattleTest.h"
+#include "support/Languages.h"
 #include "widgets/Label.h"
 #include "widgets/UiElement.h"
 #include "widgets/UiScreen.h"
@@ -17,7 +23,10 @@ namespace {
 /// A new player's battle with every window's gate open.
 class ToastLanesTest : public BareBattleTest {
 protected:
-    ToastLanesTest() {
+    ToastLanesTest() : ToastLanesTest(SystemLanguage::English) {}
+    explicit ToastLanesTest(SystemLanguage language) {
+        Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+        Utility::langForNotice = Utility::GetLangForNotice();
         EnterBattle();
         FinishSetUp();
         PassGuide();
@@ -111,6 +120,96 @@ TEST_F(ToastLanesTest, AToastWiderThanItsLaneTakesMoreLines) {
     EXPECT_EQ(toast->WorldBox().width, ownWidth);
     EXPECT_EQ(System().MsgTxt->LineCount(), ownLines);
 }
+
+/// The same battle in one of the sixteen languages, whose windows' words and toasts' lines differ in length.
+class ToastLanesInEveryLanguageTest : public ToastLanesTest, public ::testing::WithParamInterface<SystemLanguage> {
+protected:
+    ToastLanesInEveryLanguageTest() : ToastLanesTest(GetParam()) {}
+
+    /// The locks' texts, which the windows' tabs and buttons raise as toasts, in the language shown: the one that takes
+    /// the most lines over the bare battle, the widest of those, and the shortest.
+    static std::vector<std::string> LongAndShortToasts() {
+        std::vector<std::string> texts;
+        for (const Tables::Manager& row : Tables::Manager::data()) {
+            if (const std::string text = UiManager::GetText(row.LockText); !row.LockText.empty() && !text.empty()) {
+                texts.push_back(text);
+            }
+        }
+        if (texts.empty()) return texts;
+        const Ref<UiElement> toast = UiElement::Of(System().SysmsgBGObj);
+        std::string longest;
+        std::string shortest;
+        Vec2 most;
+        float least = 0;
+        for (const std::string& text : texts) {
+            System().SetMsg(text);
+            RunFrames(1);
+            const Vec2 size = toast->WorldBox().Size();
+            if (size.y > most.y || (size.y == most.y && size.x > most.x)) {
+                most = size;
+                longest = text;
+            }
+            if (shortest.empty() || size.x * size.y < least) {
+                least = size.x * size.y;
+                shortest = text;
+            }
+        }
+        return {longest, shortest};
+    }
+
+    /// What the open windows show to be read, and the banners that are out over them.
+    static std::vector<Rect> WhatIsReadAndTheBanners() {
+        std::vector<Rect> read = ToastPlace::ReadOnScreen();
+        for (const Ref<Node>& banner : {Ui().GuideQuestInfoObj, Ui().GuideQuestCompleteObj, Ui().TeamPowerObj}) {
+            const Ref<UiElement> shown = banner ? UiElement::Of(banner) : nullptr;
+            if (shown && shown->IsVisible()) read.push_back(shown->WorldBox());
+        }
+        return read;
+    }
+};
+
+// Over each window, as it opens, lying, upright and on a squarer upright screen, the locks' toasts at their longest and
+// at their shortest hide none of its title bars, buttons and words, nor a banner that is out, in every language.
+TEST_P(ToastLanesInEveryLanguageTest, ALongToastOverEachWindowHidesNothingOfIt) {
+    const std::vector<std::string> texts = LongAndShortToasts();
+    ASSERT_EQ(texts.size(), 2U);
+    std::vector<std::string> faults;
+    int windows = 0;
+    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}, {768, 1024}}) {
+        const std::string shape = Concat(width, "x", height);
+        Resize(width, height);
+        CloseAll();
+        const Ref<UiElement> toast = UiElement::Of(System().SysmsgBGObj);
+        for (const Ref<UIPopup>& window : Windows::All()) {
+            Open(window);
+            if (!window->IsOpen()) continue;
+            ++windows;
+            RunSeconds(0.3);
+            for (const std::string& text : texts) {
+                System().SetMsg(text);
+                RunFrames(2);
+                const Rect box = toast->WorldBox();
+                const std::string what = Concat(window->ClassName(), " ", shape, " \"", text, "\"");
+                if (!toast->IsVisible()) faults.push_back(Concat(what, ": not shown"));
+                if (UiScreen::Box().Intersection(box) != box) faults.push_back(Concat(what, ": leaves the screen"));
+                for (const Rect& read : WhatIsReadAndTheBanners()) {
+                    if (!read.Overlaps(box)) continue;
+                    faults.push_back(Concat(what, " at ", box.x, ",", box.y, " ", box.width, "x", box.height, " hides ",
+                                            read.x, ",", read.y, " ", read.width, "x", read.height));
+                }
+            }
+            Shot(Concat("long-toast-over-", window->ClassName(), "-", shape));
+            CloseAll();
+        }
+    }
+    EXPECT_GE(windows, 3 * 55);
+    std::string listed;
+    for (const std::string& fault : faults) listed += Concat("\n  ", fault);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << listed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ToastLanesInEveryLanguageTest, ::testing::ValuesIn(kGameLanguages),
+                         [](const auto& info) { return std::string(kLanguageCodes[info.index]); });
 
 }  // namespace
 }  // namespace vorlane

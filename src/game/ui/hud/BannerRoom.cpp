@@ -9,7 +9,9 @@
 #include "widgets/Button.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
+#include "widgets/Tween.h"
 #include "widgets/UiElement.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane::BannerRoom {
 namespace {
@@ -62,27 +64,49 @@ std::vector<Rect> Obstacles(const UiManager& hud) {
     std::vector<Rect> found;
     if (!hud.node) return found;
     const Ref<Node> passing = hud.node->Find("Announcements");
+    // What the open menu's frame lies over whole is out of sight.
+    const Ref<Node> menu = hud.MenuObj && hud.MenuObj->ActiveInHierarchy() ? hud.MenuObj : nullptr;
+    const Rect menuBox = menu ? UiElement::Of(menu)->WorldBox() : Rect{};
+    const auto underTheMenu = [&](const Rect& box) { return menu && menuBox.Intersection(box) == box; };
     const auto add = [&](const Ref<Node>& piece) {
         if (passing && piece->IsWithin(passing)) return;
         const Ref<UiElement> element = UiElement::Of(piece);
-        if (element && element->IsVisible()) found.push_back(element->WorldBox());
+        if (!element || !element->IsVisible()) return;
+        const Rect box = element->WorldBox();
+        if (underTheMenu(box) && !piece->IsWithin(menu)) return;
+        found.push_back(box);
     };
     for (const Ref<Label>& label : hud.node->GetAllInChildren<Label>(Search::ActiveOnly)) {
         if (!label->Text().empty()) add(label->node);
     }
-    for (const Ref<Button>& button : hud.node->GetAllInChildren<Button>(Search::ActiveOnly)) add(button->node);
+    // A button over the whole screen, as the open menu's catcher of taps beside it, is no button to read.
+    const Rect screen = UiScreen::Box();
+    for (const Ref<Button>& button : hud.node->GetAllInChildren<Button>(Search::ActiveOnly)) {
+        const Ref<UiElement> element = UiElement::Of(button->node);
+        if (element && element->WorldBox().Intersection(screen) == screen) continue;
+        add(button->node);
+    }
+    // The field's name while it comes in, over its whole way.
+    if (hud.StageNameObj && hud.StageNameObj->ActiveInHierarchy()) {
+        const Ref<UiElement> name = UiElement::Of(hud.StageNameObj);
+        const Ref<TweenPosition> rise = hud.StageNameObj->Get<TweenPosition>();
+        if (name && ((rise && rise->IsPlaying()) || name->Alpha() > UiElement::kInvisibleAlpha)) {
+            found.push_back(hud.StageNamePath());
+        }
+    }
 
     // The feed's rows stand on its corner, as many as it keeps at most, whether or not they show yet.
     if (const Ref<Grid> feed = hud.GetItemUIGrid(); feed && feed->node->ActiveInHierarchy()) {
         const Vec3 scale = feed->node->WorldScale();
         const Vec3 corner = feed->node->Position();
         const int rows = std::clamp(hud.feedRowCap, 1, UiManager::GET_ITEM_SLOT_MAX);
-        found.push_back({corner.x, corner.y, feed->cellSize.x * scale.x, feed->cellSize.y * scale.y * rows});
+        const Rect rowsBox{corner.x, corner.y, feed->cellSize.x * scale.x, feed->cellSize.y * scale.y * rows};
+        if (!underTheMenu(rowsBox)) found.push_back(rowsBox);
     }
-    if (const Rect chat = PortraitHudLayout::ChatStrip(); chat.height > 1) found.push_back(chat);
+    if (const Rect chat = PortraitHudLayout::ChatStrip(); chat.height > 1 && !underTheMenu(chat)) found.push_back(chat);
     if (const Ref<Node> buffs = hud.BuffSlotTrans; buffs && buffs->ActiveInHierarchy()) {
         const Rect icons = WidgetBounds(buffs, nullptr);
-        if (icons.width > 1) found.push_back(icons);
+        if (icons.width > 1 && !underTheMenu(icons)) found.push_back(icons);
     }
     return found;
 }

@@ -15,8 +15,9 @@ class UiManager;
 namespace BannerRoom {
 
 /// What the player reads or taps on the bare battle, in world space: the HUD's shown texts and buttons (but the
-/// announcements that pass over the field, which keep off the banners themselves), the feed of gains at its most
-/// rows, the chat's strip and the buffs' icons.
+/// announcements that pass over the field, which keep off the banners themselves, and a catcher of taps over the whole
+/// screen), the field's name over its whole way in while it comes, the feed of gains at its most rows, the chat's
+/// strip and the buffs' icons.
 std::vector<Rect> Obstacles(const UiManager& hud);
 
 /// The place nearest `home` (a centre, in world space) for a box of `size`, within `bounds` and `gap` clear of every

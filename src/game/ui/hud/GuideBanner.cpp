@@ -211,6 +211,8 @@ Ref<Node> TopWindowTitleBar(const UiManager& hud) {
 
 }  // namespace
 
+static GuideBannerPlace RoomFrom(const UiManager& hud, GuideBannerPlace preferred, float leastWidth, bool twoLines);
+
 /// Upright over the bare battle, the field's lane, where it lies clear of the feed of gains at its most rows and of the
 /// chat's row; else the band between the two, or just above the feed where the lane lay above its foot. Where the feed
 /// stands on the chat, as it does on a squarer screen, the banner lies under the chat, left of the rift's and the
@@ -262,11 +264,25 @@ static GuideBannerPlace KeepOffTheChat(const UiManager& hud, Vec2 top, float lea
         const float width = std::clamp(right - left, std::min(leastWidth, kBannerWidth), kBannerWidth);
         return {{right - width / 2, under}, width};
     };
-    const GuideBannerPlace preferred = between();
-
     // Without the rift's button the chat stands right on the skill pages' tabs and the sleep's row, and where the
     // buffs' icons leave too little room beside them the banner would lie on them: it takes the nearest room that
     // covers none of what the player reads or taps, beside the feed's rows over the field as a rule.
+    return RoomFrom(hud, between(), leastWidth, twoLines);
+}
+
+/// `preferred` where it covers nothing that the player reads or taps (`BannerRoom::Obstacles`), else the nearest room
+/// that covers none of it, at the banner's whole width or narrower, or for a quest's title in two lines.
+static GuideBannerPlace RoomFrom(const UiManager& hud, GuideBannerPlace preferred, float leastWidth, bool twoLines) {
+    const Ref<Node> panel = hud.GuideMissionInfoPanel->node;
+    const Ref<UiElement> area = UiElement::Of(panel);
+    const float scale = panel->WorldScale().y;
+    if (!area || scale <= 0) return preferred;
+    const Rect box = hud.GuideMissionInfoPanel->LocalBox();
+    const Rect world = area->WorldBox();
+    const auto local = [&](Rect r) {
+        return Rect{box.Min().x + (r.x - world.x) / scale, box.Min().y + (r.y - world.y) / scale, r.width / scale,
+                    r.height / scale};
+    };
     const auto inWorld = [&](Vec2 at, float across) {
         return Rect{world.x + (at.x - across / 2 - box.Min().x) * scale,
                     world.y + (at.y - kBannerHeight - box.Min().y) * scale, across * scale, kBannerHeight * scale};
@@ -298,7 +314,9 @@ GuideBannerPlace GuideBannerPlaceOf(const UiManager& hud, float leastWidth, bool
     // glance: the banner lies over the open field instead.
     if (!hud.TopPopup()) {
         const Vec2 field = PointOf(box, Lanes::Of(Lane::GuideComplete).edge) + Lanes::Offset(Lane::GuideComplete);
-        return UiScreen::IsPortrait() ? KeepOffTheChat(hud, field, leastWidth, twoLines) : GuideBannerPlace{field};
+        // Lying the field's lane is clear of the HUD, but for the open menu, which may reach over it.
+        return UiScreen::IsPortrait() ? KeepOffTheChat(hud, field, leastWidth, twoLines)
+                                      : RoomFrom(hud, GuideBannerPlace{field}, leastWidth, twoLines);
     }
     return {GuideBannerTop(hud)};
 }

@@ -1,6 +1,8 @@
 // The currencies, the hero's gauges and level, and the team's power and rank.
 #include <algorithm>
+#include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "base/Format.h"
@@ -32,6 +34,7 @@
 #include "game/ui/UiParts.h"
 #include "game/ui/Windows.h"
 #include "game/ui/cells/TicketTooltip.h"
+#include "game/ui/hud/BannerRoom.h"
 #include "game/ui/hud/HudText.h"
 #include "game/ui/hud/HudTitleBand.h"
 #include "game/ui/hud/HudTitleLines.h"
@@ -365,6 +368,10 @@ void LevelUpObstacles(const UiManager& hud, std::vector<Rect>& bars, std::vector
             lesser.push_back(WidgetBounds(panel, nullptr));
         }
     }
+    // Nor, where it can, on the HUD's other words and buttons, which are drawn over it: upright the hero may stand high
+    // under the shortcuts' captions and the ad buffs' icons.
+    const std::vector<Rect> read = BannerRoom::Obstacles(hud);
+    lesser.insert(lesser.end(), read.begin(), read.end());
 }
 
 /// On the screen, the top of what the hero's tags show with the rise of its numbers, and the bottom of its figure.
@@ -411,6 +418,40 @@ std::optional<HeroSpan> HeroOnScreen() {
         span.top = std::max(span.top, numbers->Position().y + kNumbersRise * numbers->WorldScale().y);
     }
     return span;
+}
+
+/// Where no spot above, below or beside the hero is clear of all it keeps off, as upright where a hero standing high
+/// has the shortcuts' captions above it and a boss's bars and entrance beside and below it, the nearest room that is,
+/// within `heights` of the show's own height of the hero's tags and figure: the spot of its line, in the HUD's units.
+/// `boxAt` gives the show's box on the screen for a spot.
+template <class BoxAt>
+std::optional<Vec2> RoomNearTheHero(const HeroSpan& hero, std::span<const Rect> bars, std::span<const Rect> lesser,
+                                    Vec2 home, const BoxAt& boxAt, float heights) {
+    const Rect homeBox = boxAt(home.x, home.y);
+    const Rect figure = Rect::FromCorners({hero.left, hero.feet}, {hero.right, hero.top});
+    std::vector<Rect> obstacles(bars.begin(), bars.end());
+    obstacles.insert(obstacles.end(), lesser.begin(), lesser.end());
+    obstacles.push_back(figure);
+    const float reach = homeBox.height * heights;
+    const Rect screen = UiScreen::Box();
+    const float margin = kLevelUpGap * homeBox.height / (2 * kLevelUpHalfHeight);
+    const Rect around =
+        Rect::FromCorners({figure.Min().x - homeBox.width - reach, figure.Min().y - homeBox.height - reach},
+                          {figure.Max().x + homeBox.width + reach, figure.Max().y + homeBox.height + reach})
+            .Intersection(
+                {screen.x + margin, screen.y + margin, screen.width - 2 * margin, screen.height - 2 * margin});
+    constexpr float kStep = 4;
+    const std::optional<Rect> room =
+        BannerRoom::Find(obstacles, around, homeBox.Center(), homeBox.Size(), homeBox.width, margin, kStep);
+    if (!room) return std::nullopt;
+    const float apart = std::max({room->Min().x - figure.Max().x, figure.Min().x - room->Max().x,
+                                  room->Min().y - figure.Max().y, figure.Min().y - room->Max().y});
+    if (apart > reach) return std::nullopt;
+    // The box moves as its spot does.
+    const float scaleX = homeBox.width > 0 ? (boxAt(home.x + 1, home.y).x - homeBox.x) : 1;
+    const float scaleY = boxAt(home.x, home.y + 1).y - homeBox.y;
+    if (scaleX <= 0 || scaleY <= 0) return std::nullopt;
+    return Vec2{home.x + (room->x - homeBox.x) / scaleX, home.y + (room->y - homeBox.y) / scaleY};
 }
 
 }  // namespace
@@ -486,11 +527,28 @@ void UiManager::KeepLevelUpClearOfBossBars() {
         return !std::ranges::any_of(bars, overlaps) && (!ofLesser || !std::ranges::any_of(lesser, overlaps));
     };
     Vec2 spot{centred, Clamp(above, lowest, highest)};
-    for (const bool ofLesser : {true, false}) {
-        const auto found = std::ranges::find_if(spots, [&](Vec2 each) { return clear(each, ofLesser); });
-        if (found == std::end(spots)) continue;
+    if (const auto found = std::ranges::find_if(spots, [&](Vec2 each) { return clear(each, true); });
+        found != std::end(spots)) {
         spot = *found;
-        break;
+    } else if (const std::optional<Vec2> near = RoomNearTheHero(*hero, bars, lesser, {centred, spot.y}, boxAt, 0.75F)) {
+        spot = *near;
+    } else if (const std::optional<Vec2> further = RoomNearTheHero(*hero, bars, lesser, {centred, spot.y}, boxAt, 3)) {
+        spot = *further;
+    } else {
+        // Clear of the bars, on as little as it can of the rest.
+        float least = std::numeric_limits<float>::infinity();
+        for (const Vec2 each : spots) {
+            if (!clear(each, false)) continue;
+            const Rect box = boxAt(each.x, each.y);
+            float covered = 0;
+            for (const Rect& piece : lesser) {
+                const Rect both = box.Intersection(piece);
+                if (!both.IsEmpty()) covered += both.width * both.height;
+            }
+            if (covered >= least) continue;
+            least = covered;
+            spot = each;
+        }
     }
 
     const std::pair<Ref<Node>, Vec2> places[] = {{effAni->node, {spot.x, spot.y - kWordsAboveEffect}},

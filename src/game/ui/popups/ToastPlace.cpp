@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "engine/FrameLoop.h"
 #include "game/ui/InGameUi.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/Windows.h"
+#include "game/ui/hud/BannerRoom.h"
 #include "game/ui/popups/UIFullPopup.h"
 #include "game/ui/popups/UISystem.h"
 #include "widgets/Button.h"
@@ -29,8 +31,17 @@ constexpr float kScreenMargin = 8;
 constexpr float kHidingAlpha = 0.5f;
 /// A button taller than this that holds words is a card or a row of a list rather than a plain button.
 constexpr float kPlainButtonHeight = 80;
+/// A button with words no larger than this each way is an item's cell, whose picture is read with its words.
+constexpr float kCellSide = 128;
 /// Between a toast and a guide's banner that it rises above.
 constexpr float kBannerGap = 6;
+/// Over a window, between the toast and the words it keeps off, and the steps in which it looks for room.
+constexpr float kRoomGap = 4;
+constexpr float kRoomStep = 8;
+/// The widths that a toast over a window may wrap to where its lane leaves no room: as wide as a toast grows, and
+/// no narrower than a short word's line.
+constexpr float kWidestWrap = 900;
+constexpr float kNarrowestWrap = 200;
 
 bool IsShown(const Ref<Node>& node) {
     const Ref<UiElement> element = node ? UiElement::Of(node) : nullptr;
@@ -76,7 +87,7 @@ bool IsFullScreenBar(const Ref<Node>& node) {
 
 /// Adds what `node` and its children show to be read, within `clip`: what a clipping panel, such as a scrolled list,
 /// cuts off is out of sight.
-void AddRead(const Ref<Node>& node, const Rect& screen, Rect clip, std::vector<Rect>& read) {
+void AddRead(const Ref<Node>& node, const Rect& screen, Rect clip, std::vector<Rect>& read, bool wholeCells) {
     if (!node->ActiveSelf()) return;
     if (const Ref<Panel> panel = node->Get<Panel>(); panel && panel->Clips()) {
         clip = clip.Intersection(panel->WorldBox());
@@ -105,22 +116,23 @@ void AddRead(const Ref<Node>& node, const Rect& screen, Rect clip, std::vector<R
             if (node->Get<Button>() && !node->Get<Framed>()) {
                 // A card or a row of a list is read by the words that it holds, which follow; its bare parts may be
                 // covered. A plain button is read whole.
-                if (box.height <= kPlainButtonHeight || !HoldsWords(*node)) add(box);
+                if (box.height <= kPlainButtonHeight || !HoldsWords(*node) ||
+                    (wholeCells && box.width <= kCellSide && box.height <= kCellSide)) {
+                    add(box);
+                }
             } else if (const Ref<Label> label = node->Get<Label>(); label && !label->PlainText().empty()) {
                 add(PrintedBox(*label, box));
             }
         }
     }
-    for (Node* child : node->ChildrenInPlace()) AddRead(Ref<Node>(child), screen, clip, read);
+    for (Node* child : node->ChildrenInPlace()) AddRead(Ref<Node>(child), screen, clip, read, wholeCells);
 }
 
-/// Upright the guide's banners and the power's banner may take the room just above the chat that the bare battle's
-/// toast lane takes too: a toast that would lie on one that is out, or sliding in, rises above it, so that neither
-/// hides the other's words.
-Vec2 ClearOfTheBanners(Vec2 centre, Vec2 size) {
-    const Ref<UiManager> hud = UiManager::Instance;
-    if (!hud || !UiScreen::IsPortrait()) return centre;
+/// The guide's banners that are out, each with the way it still slides in, and the power's banner while it shows.
+std::vector<Rect> ShownBanners() {
     std::vector<Rect> banners;
+    const Ref<UiManager> hud = UiManager::Instance;
+    if (!hud) return banners;
     for (const Ref<Tween>& slide : {hud->GuideQuestInfoTweenPos, hud->GuideQuestCompleteObjTweenPos}) {
         if (!slide || !IsShown(slide->node)) continue;
         Rect banner = UiElement::Of(slide->node)->WorldBox();
@@ -130,6 +142,15 @@ Vec2 ClearOfTheBanners(Vec2 centre, Vec2 size) {
         banners.push_back(banner);
     }
     if (IsShown(hud->TeamPowerObj)) banners.push_back(UiElement::Of(hud->TeamPowerObj)->WorldBox());
+    return banners;
+}
+
+/// Upright the guide's banners and the power's banner may take the room just above the chat that the bare battle's
+/// toast lane takes too: a toast that would lie on one that is out, or sliding in, rises above it, so that neither
+/// hides the other's words.
+Vec2 ClearOfTheBanners(Vec2 centre, Vec2 size) {
+    if (!UiManager::Instance || !UiScreen::IsPortrait()) return centre;
+    const std::vector<Rect> banners = ShownBanners();
     // Rising off one may bring it onto another above.
     for (size_t pass = 0; pass <= banners.size(); ++pass) {
         bool moved = false;
@@ -188,15 +209,15 @@ Vec2 ToastPlace::CentreIn(Lane lane, Vec2 size) {
     return {std::clamp(centre.x, -reach.x, reach.x), std::clamp(centre.y, -reach.y, reach.y)};
 }
 
-std::vector<Rect> ToastPlace::ReadOf(std::span<const Ref<Node>> backToFront) {
+std::vector<Rect> ToastPlace::ReadOf(std::span<const Ref<Node>> backToFront, bool wholeCells) {
     std::vector<Rect> read;
     for (const Ref<Node>& root : backToFront) {
-        if (root && root->ActiveInHierarchy()) AddRead(root, ScreenBox(), ScreenBox(), read);
+        if (root && root->ActiveInHierarchy()) AddRead(root, ScreenBox(), ScreenBox(), read, wholeCells);
     }
     return read;
 }
 
-std::vector<Rect> ToastPlace::ReadOnScreen() {
+std::vector<Rect> ToastPlace::ReadOnScreen(bool wholeCells) {
     std::vector<Ref<Node>> shown;
     if (const Ref<UiManager> hud = UiManager::Instance; hud && hud->MenuObj && hud->MenuObj->ActiveInHierarchy()) {
         shown.push_back(hud->MenuObj);
@@ -204,7 +225,7 @@ std::vector<Rect> ToastPlace::ReadOnScreen() {
     // The popups and their full-screen frame, in the order in which they are drawn.
     shown.push_back(InGameUi::PopupLayer);
     if (UISystem::Instance) shown.push_back(UISystem::Instance->InformationPopupObj);
-    return ReadOf(shown);
+    return ReadOf(shown, wholeCells);
 }
 
 void ToastPlace::Raise() {
@@ -220,8 +241,16 @@ void ToastPlace::Place() {
     const Lane now = LaneOver(lane);
     const Vec2 screen = UiScreen::Size();
     if (placed && now == placedIn && screen == placedOn) {
+        // Over a window a banner that comes out later moves the toast to room that it leaves free.
+        if (now != lane) {
+            const Rect box = strip->WorldBox();
+            const std::vector<Rect> banners = ShownBanners();
+            if (std::ranges::none_of(banners, [&box](const Rect& banner) { return banner.Overlaps(box); })) return;
+            placed = false;
+            Place();
+            return;
+        }
         // Over the bare battle a banner that comes out later lifts the toast off its words.
-        if (now != lane) return;
         const Vec2 size = strip->WorldBox().Size();
         const Vec2 at{node->Position().x, node->Position().y};
         const Vec2 clear = ClearOfTheBanners(at, size);
@@ -232,11 +261,56 @@ void ToastPlace::Place() {
     if (wrapTo) wrapTo(width > 0 ? width : std::numeric_limits<float>::infinity());
     const Vec2 size = strip->WorldBox().Size();
     Vec2 centre = CentreIn(now, size);
-    if (now == lane) centre = ClearOfTheBanners(centre, size);
+    if (now == lane) {
+        centre = ClearOfTheBanners(centre, size);
+    } else {
+        centre = ClearOfWhatIsRead(centre, width, now == Lane::ToastOverMenu);
+    }
     node->SetPosition({centre.x, centre.y, node->Position().z});
     placedIn = now;
     placedOn = screen;
     placed = true;
+}
+
+Vec2 ToastPlace::ClearOfWhatIsRead(Vec2 centre, float laneWidth, bool overTheHud) {
+    const Ref<UiElement> strip = UiElement::Of(node);
+    // An item's cell shows its picture as well as its count: the toast keeps off it whole.
+    std::vector<Rect> read = ReadOnScreen(true);
+    const std::vector<Rect> banners = ShownBanners();
+    read.insert(read.end(), banners.begin(), banners.end());
+    // Beside the open menu the HUD shows.
+    if (const Ref<UiManager> hud = UiManager::Instance; hud && overTheHud) {
+        const std::vector<Rect> shown = BannerRoom::Obstacles(*hud);
+        read.insert(read.end(), shown.begin(), shown.end());
+    }
+    if (BannerRoom::Clear(read, Rect::FromCenter(centre, strip->WorldBox().Size()), 0)) return centre;
+
+    // A window's words lie where they will in each language, and a long message takes lines enough to reach them: the
+    // toast takes the room nearest its lane that hides none of them, at the lane's width, else in fewer lines of a
+    // wider toast or more of a narrower one, whichever room lies nearest.
+    const Rect screen = ScreenBox();
+    const Rect inside{screen.x + kScreenMargin, screen.y + kScreenMargin, screen.width - 2 * kScreenMargin,
+                      screen.height - 2 * kScreenMargin};
+    const float lane = laneWidth > 0 ? laneWidth : kWidestWrap;
+    struct Room {
+        float width;
+        Rect box;
+    };
+    std::optional<Room> nearest;
+    for (const float width : {lane, kWidestWrap, lane * 3 / 4, lane / 2}) {
+        if (width != lane && width < kNarrowestWrap) continue;
+        if (wrapTo) wrapTo(width);
+        const Vec2 size = strip->WorldBox().Size();
+        const std::optional<Rect> room = BannerRoom::Find(read, inside, centre, size, size.x, kRoomGap, kRoomStep);
+        if (!room) continue;
+        if (width == lane) return room->Center();
+        if (!nearest || Vec2::Distance(room->Center(), centre) < Vec2::Distance(nearest->box.Center(), centre)) {
+            nearest = Room{width, *room};
+        }
+    }
+    // Where no room is free anywhere the toast keeps its lane.
+    if (wrapTo) wrapTo(nearest ? nearest->width : lane);
+    return nearest ? nearest->box.Center() : centre;
 }
 
 std::vector<Ref<UIPopup>> ToastPlace::OpenedSinceRaised() const {

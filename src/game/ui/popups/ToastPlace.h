@@ -30,11 +30,12 @@ public:
     /// at the lane's place, within the screen.
     static Vec2 CentreIn(Lane lane, Vec2 size);
     /// The title bars, buttons and words shown under the roots, in the world's units: what a frame in front covers
-    /// whole is left out, and so is what a dark cover over the whole screen hides.
-    static std::vector<Rect> ReadOf(std::span<const Ref<Node>> backToFront);
+    /// whole is left out, and so is what a dark cover over the whole screen hides. A card or a list's row is read by
+    /// its words; with `wholeCells` an item's cell, no larger than a card, is read whole.
+    static std::vector<Rect> ReadOf(std::span<const Ref<Node>> backToFront, bool wholeCells = false);
     /// What the open menu, the popups with their full-screen frame and the information box show to be read, as
     /// `ReadOf` finds it: a dialog's dim hides what lies behind it.
-    static std::vector<Rect> ReadOnScreen();
+    static std::vector<Rect> ReadOnScreen(bool wholeCells = false);
 
     /// Call when the toast is raised: it takes the lane over what is open now.
     void Raise();
@@ -49,6 +50,10 @@ private:
     void OnLateFrame() override;
     /// Takes the lane over what is open now, wrapped to its width.
     void Place();
+    /// Over what is open, `centre` where the toast hides nothing read there nor a banner, nor with `overTheHud` what
+    /// the HUD shows; else the nearest room that hides none of it, where the toast may wrap to another width than its
+    /// lane's.
+    Vec2 ClearOfWhatIsRead(Vec2 centre, float laneWidth, bool overTheHud);
     /// The popups opened since the toast was raised, the frontmost last.
     std::vector<Ref<UIPopup>> OpenedSinceRaised() const;
 
