@@ -1,6 +1,5 @@
 // The currencies, the hero's gauges and level, and the team's power and rank.
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -368,10 +367,6 @@ void LevelUpObstacles(const UiManager& hud, std::vector<Rect>& bars, std::vector
             lesser.push_back(WidgetBounds(panel, nullptr));
         }
     }
-    // Nor, where it can, on the HUD's other words and buttons, which are drawn over it: upright the hero may stand high
-    // under the shortcuts' captions and the ad buffs' icons.
-    const std::vector<Rect> read = BannerRoom::Obstacles(hud);
-    lesser.insert(lesser.end(), read.begin(), read.end());
 }
 
 /// On the screen, the top of what the hero's tags show with the rise of its numbers, and the bottom of its figure.
@@ -481,6 +476,11 @@ void UiManager::KeepLevelUpClearOfBossBars() {
     std::vector<Rect> bars;
     std::vector<Rect> lesser;
     LevelUpObstacles(*this, bars, lesser);
+    // And first, where it can, the HUD's other words and buttons, which are drawn over it: upright the hero may stand
+    // high under the shortcuts' captions and the ad buffs' icons.
+    std::vector<Rect> all = lesser;
+    const std::vector<Rect> read = BannerRoom::Obstacles(*this);
+    all.insert(all.end(), read.begin(), read.end());
 
     // All in the HUD's units, whose origin is the middle of the screen.
     const auto local = [this](Vec2 point) {
@@ -520,35 +520,24 @@ void UiManager::KeepLevelUpClearOfBossBars() {
     const float besideRight = figureHigh.x + kLevelUpGap - left;
     const float besideLeft = figureLow.x - kLevelUpGap - right;
     const Vec2 spots[] = {{centred, above}, {centred, below}, {besideRight, figureLow.y}, {besideLeft, figureLow.y}};
-    const auto clear = [&](Vec2 spot, bool ofLesser) {
+    const auto clearOf = [&](Vec2 spot, std::span<const Rect> others) {
         if (spot.y > highest || spot.y < lowest || spot.x < leftmost || spot.x > rightmost) return false;
         const Rect box = boxAt(spot.x, spot.y);
         const auto overlaps = [&](const Rect& piece) { return box.Overlaps(piece); };
-        return !std::ranges::any_of(bars, overlaps) && (!ofLesser || !std::ranges::any_of(lesser, overlaps));
+        return !std::ranges::any_of(bars, overlaps) && !std::ranges::any_of(others, overlaps);
     };
     Vec2 spot{centred, Clamp(above, lowest, highest)};
-    if (const auto found = std::ranges::find_if(spots, [&](Vec2 each) { return clear(each, true); });
-        found != std::end(spots)) {
+    const auto firstClearOf = [&](std::span<const Rect> others) {
+        return std::ranges::find_if(spots, [&](Vec2 each) { return clearOf(each, others); });
+    };
+    if (const auto found = firstClearOf(all); found != std::end(spots)) {
         spot = *found;
-    } else if (const std::optional<Vec2> near = RoomNearTheHero(*hero, bars, lesser, {centred, spot.y}, boxAt, 0.75F)) {
+    } else if (const std::optional<Vec2> near = RoomNearTheHero(*hero, bars, all, {centred, spot.y}, boxAt, 0.75F)) {
         spot = *near;
-    } else if (const std::optional<Vec2> further = RoomNearTheHero(*hero, bars, lesser, {centred, spot.y}, boxAt, 3)) {
-        spot = *further;
-    } else {
-        // Clear of the bars, on as little as it can of the rest.
-        float least = std::numeric_limits<float>::infinity();
-        for (const Vec2 each : spots) {
-            if (!clear(each, false)) continue;
-            const Rect box = boxAt(each.x, each.y);
-            float covered = 0;
-            for (const Rect& piece : lesser) {
-                const Rect both = box.Intersection(piece);
-                if (!both.IsEmpty()) covered += both.width * both.height;
-            }
-            if (covered >= least) continue;
-            least = covered;
-            spot = each;
-        }
+    } else if (const auto clearOfLesser = firstClearOf(lesser); clearOfLesser != std::end(spots)) {
+        spot = *clearOfLesser;
+    } else if (const auto clearOfBars = firstClearOf({}); clearOfBars != std::end(spots)) {
+        spot = *clearOfBars;
     }
 
     const std::pair<Ref<Node>, Vec2> places[] = {{effAni->node, {spot.x, spot.y - kWordsAboveEffect}},

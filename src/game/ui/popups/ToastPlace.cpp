@@ -245,7 +245,11 @@ void ToastPlace::Place() {
         if (now != lane) {
             const Rect box = strip->WorldBox();
             const std::vector<Rect> banners = ShownBanners();
-            if (std::ranges::none_of(banners, [&box](const Rect& banner) { return banner.Overlaps(box); })) return;
+            // Once for each change of the banners: where no room is free it stays.
+            if (banners == bannersPlacedBeside ||
+                std::ranges::none_of(banners, [&box](const Rect& banner) { return banner.Overlaps(box); })) {
+                return;
+            }
             placed = false;
             Place();
             return;
@@ -265,6 +269,7 @@ void ToastPlace::Place() {
         centre = ClearOfTheBanners(centre, size);
     } else {
         centre = ClearOfWhatIsRead(centre, width, now == Lane::ToastOverMenu);
+        bannersPlacedBeside = ShownBanners();
     }
     node->SetPosition({centre.x, centre.y, node->Position().z});
     placedIn = now;

@@ -59,7 +59,8 @@ private:
 
     std::vector<Ref<UIPopup>> raisedOver;  ///< The popups open when the toast was raised.
     Lane placedIn = Lane::Toast;
-    Vec2 placedOn;  ///< The screen's size when it was placed.
+    Vec2 placedOn;                          ///< The screen's size when it was placed.
+    std::vector<Rect> bannersPlacedBeside;  ///< Over a window, the banners that were out when it was placed.
     bool placed = false;
 };
 
