@@ -1454,6 +1454,9 @@ TEST_F(HudWithTheRiftTest, TheCompletedBannerOverTheOpenMenuHidesNoneOfIt) {
                                        std::pair(720, 1080), std::pair(1000, 1100)}) {
         const std::string shape = Format("{0}x{1}", width, height);
         Resize(width, height);
+        // An offer for a signed-in player comes up a moment after the battle is entered: it is let come up,
+        // then closed, since over a popup the banner waits.
+        RunSeconds(1);
         for (int tries = 0; tries < 5 && Ui().TopPopup(); ++tries) {
             Ui().ClosePopup(Ui().TopPopup());
             RunUntil([] { return !Ui().TopPopup(); }, 5);
