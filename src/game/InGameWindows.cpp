@@ -188,7 +188,8 @@ void RegisterScreens() {
         .toastLanesNow = []() -> std::optional<ToastLanes> {
             const Ref<UIInventory> bag = UIInventory::Instance;
             const bool choosing = bag && bag->itemAllSellPanel && bag->itemAllSellPanel->IsVisible();
-            return choosing ? std::optional(ToastLanes{Lane::ToastOverPanel, Lane::ToastOverPanel}) : std::nullopt;
+            if (!choosing) return std::nullopt;
+            return ToastLanes{Lane::ToastOverPanel, Lane::ToastOverPanel, bag->itemAllSellPanel->node->Find("Window")};
         },
         .answers = Answers<UIInventory>([](UIInventory& inventory, Call call) {
             if (call != Call::LevelUp) return;

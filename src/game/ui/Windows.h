@@ -57,6 +57,9 @@ enum class WindowCall {
 struct ToastLanes {
     Lane wide = Lane::ToastOverWindow;
     Lane tall = Lane::ToastOverWindow;
+    /// A panel of the window's own that the lanes lie within, whose toasts speak of it: where the lane would hide
+    /// something of the panel, the toast looks for room within the panel alone.
+    Ref<Node> within;
 };
 
 struct WindowTraits {

@@ -1,7 +1,5 @@
 #include <algorithm>
-#include <cmath>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -170,34 +168,8 @@ protected:
     }
 };
 
-/// A window in a shape, in the languages named (in all where none is), that leaves a toast no room at any of its widths
-/// which hides none of its words, cells or banners: there the toast keeps its lane.
-struct NoRoom {
-    std::string_view window;
-    std::pair<int, int> shape;
-    std::vector<SystemLanguage> languages;
-};
-
-const std::vector<NoRoom>& WindowsThatLeaveNoRoom() {
-    static const std::vector<NoRoom> known = {
-        {"UIChapterGoal", {768, 1024}, {}},
-        {"UICollection_Enhance", {720, 1280}, {}},
-        {"UISetting", {768, 1024}, {SystemLanguage::German, SystemLanguage::Spanish, SystemLanguage::Russian}},
-        {"UIManufacturingJewel", {768, 1024}, {SystemLanguage::Italian}},
-    };
-    return known;
-}
-
-bool LeavesNoRoom(std::string_view window, std::pair<int, int> shape, SystemLanguage language) {
-    return std::ranges::any_of(WindowsThatLeaveNoRoom(), [&](const NoRoom& known) {
-        return known.window == window && known.shape == shape &&
-               (known.languages.empty() || std::ranges::find(known.languages, language) != known.languages.end());
-    });
-}
-
 // Over each window, as it opens, lying, upright and on a squarer upright screen, the locks' toasts at their longest and
-// at their shortest hide none of its title bars, buttons and words, nor a banner that is out, in every language. The
-// few windows that leave no room anywhere are named above: there a toast that hides something keeps its lane.
+// at their shortest hide none of its title bars, buttons and words, nor a banner that is out, in every language.
 TEST_P(ToastLanesInEveryLanguageTest, ALongToastOverEachWindowHidesNothingOfIt) {
     const std::vector<std::string> texts = LongAndShortToasts();
     ASSERT_EQ(texts.size(), 2U);
@@ -221,16 +193,6 @@ TEST_P(ToastLanesInEveryLanguageTest, ALongToastOverEachWindowHidesNothingOfIt) 
                 if (!toast->IsVisible()) faults.push_back(Concat(what, ": not shown"));
                 if (UiScreen::Box().Intersection(box) != box) faults.push_back(Concat(what, ": leaves the screen"));
                 const std::vector<Rect> read = WhatIsReadAndTheBanners();
-                const bool hides = std::ranges::any_of(read, [&](const Rect& shown) { return shown.Overlaps(box); });
-                if (hides && LeavesNoRoom(window->ClassName(), {width, height}, GetParam())) {
-                    const Vec2 lane = ToastPlace::CentreIn(ToastPlace::LaneOver(), box.Size());
-                    const Vec3 at = System().SysmsgBGObj->Position();
-                    if (std::abs(at.x - lane.x) > 0.5f || std::abs(at.y - lane.y) > 0.5f) {
-                        faults.push_back(Concat(what, " at ", at.x, ",", at.y, " has no room and leaves its lane at ",
-                                                lane.x, ",", lane.y));
-                    }
-                    continue;
-                }
                 for (const Rect& shown : read) {
                     if (!shown.Overlaps(box)) continue;
                     faults.push_back(Concat(what, " at ", box.x, ",", box.y, " ", box.width, "x", box.height, " hides ",

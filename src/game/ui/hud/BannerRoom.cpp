@@ -136,4 +136,26 @@ std::optional<Rect> Find(std::span<const Rect> obstacles, const Rect& bounds, Ve
     return std::nullopt;
 }
 
+std::optional<Rect> Nearest(std::span<const Rect> obstacles, const Rect& bounds, Vec2 home, Vec2 size, float gap) {
+    // A row's free stretches change only where its foot or head meets an obstacle's edge or the bounds': the nearest
+    // row that holds the box lies at home's height or at one of those.
+    std::vector<float> heights = {home.y, bounds.Min().y + size.y / 2, bounds.Max().y - size.y / 2};
+    for (const Rect& piece : obstacles) {
+        heights.push_back(piece.Max().y + gap + size.y / 2);
+        heights.push_back(piece.Min().y - gap - size.y / 2);
+    }
+    // A box just at an edge may be found a hair over it in the rounding: the gap spares that hair.
+    constexpr float kHair = 0.01f;
+    const float spared = std::max(0.0f, gap - kHair);
+    std::ranges::sort(heights, [&home](float one, float other) {
+        const float away = std::abs(one - home.y);
+        const float otherAway = std::abs(other - home.y);
+        return away != otherAway ? away < otherAway : one > other;
+    });
+    for (const float y : heights) {
+        if (const std::optional<Rect> room = RoomInRow(obstacles, bounds, home.x, y, size, size.x, spared)) return room;
+    }
+    return std::nullopt;
+}
+
 }  // namespace vorlane::BannerRoom

@@ -27,6 +27,11 @@ std::vector<Rect> Obstacles(const UiManager& hud);
 std::optional<Rect> Find(std::span<const Rect> obstacles, const Rect& bounds, Vec2 home, Vec2 size, float leastWidth,
                          float gap, float step);
 
+/// The place nearest `home` for a box of `size` at its whole width, within `bounds` and `gap` clear of every one of
+/// `obstacles`, as `Find` looks for it but at any height: first the nearest row up or down that holds it, then the
+/// room in that row nearest `home`. None where nothing fits.
+std::optional<Rect> Nearest(std::span<const Rect> obstacles, const Rect& bounds, Vec2 home, Vec2 size, float gap);
+
 /// Whether `box` keeps `gap` clear of every one of `obstacles`.
 bool Clear(std::span<const Rect> obstacles, const Rect& box, float gap);
 

@@ -35,13 +35,15 @@ constexpr float kPlainButtonHeight = 80;
 constexpr float kCellSide = 128;
 /// Between a toast and a guide's banner that it rises above.
 constexpr float kBannerGap = 6;
-/// Over a window, between the toast and the words it keeps off, and the steps in which it looks for room.
+/// Over a window, between the toast and the words it keeps off, and the least where no room leaves that.
 constexpr float kRoomGap = 4;
-constexpr float kRoomStep = 8;
+constexpr float kLeastRoomGap = 1;
 /// The widths that a toast over a window may wrap to where its lane leaves no room: as wide as a toast grows, and
 /// no narrower than a short word's line.
 constexpr float kWidestWrap = 900;
 constexpr float kNarrowestWrap = 200;
+/// Between the widths that it tries.
+constexpr float kWrapStep = 20;
 
 bool IsShown(const Ref<Node>& node) {
     const Ref<UiElement> element = node ? UiElement::Of(node) : nullptr;
@@ -168,9 +170,13 @@ Vec2 ClearOfTheBanners(Vec2 centre, Vec2 size) {
 }  // namespace
 
 Lane ToastPlace::LaneOver(Lane bare) {
-    if (UISystem::Instance && IsShown(UISystem::Instance->InformationPopupObj)) return Lane::ToastOverDialog;
+    return Over(bare).lane;
+}
+
+ToastPlace::Where ToastPlace::Over(Lane bare) {
+    if (UISystem::Instance && IsShown(UISystem::Instance->InformationPopupObj)) return {Lane::ToastOverDialog};
     const Ref<UiManager> hud = UiManager::Instance;
-    if (!hud) return bare;
+    if (!hud) return {bare};
     // A dialog in front takes the toast. Else the frontmost window with a full-screen frame of its own gives the lane,
     // for the windows that it opens over itself too, as the smithy's windows open the bag beside them; without one,
     // the frontmost window does.
@@ -179,7 +185,7 @@ Lane ToastPlace::LaneOver(Lane bare) {
     for (auto popup = hud->PopupList.rbegin(); popup != hud->PopupList.rend(); ++popup) {
         if (!*popup || !(*popup)->node->ActiveInHierarchy()) continue;
         const WindowTraits* traits = Windows::TraitsOf(*popup);
-        if (traits && traits->overlay && !windowOpen) return Lane::ToastOverDialog;
+        if (traits && traits->overlay && !windowOpen) return {Lane::ToastOverDialog};
         windowOpen = true;
         if (!traits) continue;
         if (!front) front = traits;
@@ -192,10 +198,13 @@ Lane ToastPlace::LaneOver(Lane bare) {
     if (front && front->toastLanesNow) {
         if (const std::optional<ToastLanes> now = front->toastLanesNow()) lanes = now;
     }
-    if (lanes) return UiScreen::IsPortrait() ? lanes->tall : lanes->wide;
-    if (windowOpen) return Lane::ToastOverWindow;
-    if (hud->MenuObj && hud->MenuObj->ActiveInHierarchy()) return Lane::ToastOverMenu;
-    return bare;
+    if (lanes) {
+        const Ref<Node> within = lanes->within && IsShown(lanes->within) ? lanes->within : nullptr;
+        return {UiScreen::IsPortrait() ? lanes->tall : lanes->wide, within};
+    }
+    if (windowOpen) return {Lane::ToastOverWindow};
+    if (hud->MenuObj && hud->MenuObj->ActiveInHierarchy()) return {Lane::ToastOverMenu};
+    return {bare};
 }
 
 Vec2 ToastPlace::CentreIn(Lane lane, Vec2 size) {
@@ -238,7 +247,8 @@ void ToastPlace::Raise() {
 void ToastPlace::Place() {
     const Ref<UiElement> strip = UiElement::Of(node);
     if (!strip) return;
-    const Lane now = LaneOver(lane);
+    const Where over = Over(lane);
+    const Lane now = over.lane;
     const Vec2 screen = UiScreen::Size();
     if (placed && now == placedIn && screen == placedOn) {
         // Over a window a banner that comes out later moves the toast to room that it leaves free.
@@ -268,7 +278,8 @@ void ToastPlace::Place() {
     if (now == lane) {
         centre = ClearOfTheBanners(centre, size);
     } else {
-        centre = ClearOfWhatIsRead(centre, width, now == Lane::ToastOverMenu);
+        const Rect bounds = over.within ? UiElement::Of(over.within)->WorldBox() : Rect{};
+        centre = ClearOfWhatIsRead(centre, width, now == Lane::ToastOverMenu, bounds);
         bannersPlacedBeside = ShownBanners();
     }
     node->SetPosition({centre.x, centre.y, node->Position().z});
@@ -277,7 +288,7 @@ void ToastPlace::Place() {
     placed = true;
 }
 
-Vec2 ToastPlace::ClearOfWhatIsRead(Vec2 centre, float laneWidth, bool overTheHud) {
+Vec2 ToastPlace::ClearOfWhatIsRead(Vec2 centre, float laneWidth, bool overTheHud, const Rect& within) {
     const Ref<UiElement> strip = UiElement::Of(node);
     // An item's cell shows its picture as well as its count: the toast keeps off it whole.
     std::vector<Rect> read = ReadOnScreen(true);
@@ -291,31 +302,45 @@ Vec2 ToastPlace::ClearOfWhatIsRead(Vec2 centre, float laneWidth, bool overTheHud
     if (BannerRoom::Clear(read, Rect::FromCenter(centre, strip->WorldBox().Size()), 0)) return centre;
 
     // A window's words lie where they will in each language, and a long message takes lines enough to reach them: the
-    // toast takes the room nearest its lane that hides none of them, at the lane's width, else in fewer lines of a
-    // wider toast or more of a narrower one, whichever room lies nearest.
+    // toast takes the room nearest its lane that hides none of them, at the lane's width, else at whichever other
+    // width, from a short word's line to the widest toast, leaves room nearest. A toast that speaks of a panel looks
+    // for room within the panel alone.
     const Rect screen = ScreenBox();
-    const Rect inside{screen.x + kScreenMargin, screen.y + kScreenMargin, screen.width - 2 * kScreenMargin,
-                      screen.height - 2 * kScreenMargin};
+    Rect inside{screen.x + kScreenMargin, screen.y + kScreenMargin, screen.width - 2 * kScreenMargin,
+                screen.height - 2 * kScreenMargin};
+    if (!within.IsEmpty()) inside = inside.Intersection(within);
     const float lane = laneWidth > 0 ? laneWidth : kWidestWrap;
+    std::vector<float> widths = {lane};
+    for (float width = kNarrowestWrap; width <= kWidestWrap; width += kWrapStep) widths.push_back(width);
     struct Room {
         float width;
         Rect box;
     };
-    std::optional<Room> nearest;
-    for (const float width : {lane, kWidestWrap, lane * 3 / 4, lane / 2}) {
-        if (width != lane && width < kNarrowestWrap) continue;
-        if (wrapTo) wrapTo(width);
-        const Vec2 size = strip->WorldBox().Size();
-        const std::optional<Rect> room = BannerRoom::Find(read, inside, centre, size, size.x, kRoomGap, kRoomStep);
-        if (!room) continue;
-        if (width == lane) return room->Center();
-        if (!nearest || Vec2::Distance(room->Center(), centre) < Vec2::Distance(nearest->box.Center(), centre)) {
-            nearest = Room{width, *room};
+    // Where the words leave no room at the gap that sets a toast apart, it may come as near them as a hair.
+    for (const float gap : {kRoomGap, kLeastRoomGap}) {
+        std::optional<Room> nearest;
+        // Several widths wrap the words alike: each size is looked for once.
+        std::vector<Vec2> tried;
+        for (const float width : widths) {
+            if (wrapTo) wrapTo(width);
+            const Vec2 size = strip->WorldBox().Size();
+            if (std::ranges::find(tried, size) != tried.end()) continue;
+            tried.push_back(size);
+            const std::optional<Rect> room = BannerRoom::Nearest(read, inside, centre, size, gap);
+            if (!room) continue;
+            if (width == lane) return room->Center();
+            if (!nearest || Vec2::Distance(room->Center(), centre) < Vec2::Distance(nearest->box.Center(), centre)) {
+                nearest = Room{width, *room};
+            }
+        }
+        if (nearest) {
+            if (wrapTo) wrapTo(nearest->width);
+            return nearest->box.Center();
         }
     }
     // Where no room is free anywhere the toast keeps its lane.
-    if (wrapTo) wrapTo(nearest ? nearest->width : lane);
-    return nearest ? nearest->box.Center() : centre;
+    if (wrapTo) wrapTo(lane);
+    return centre;
 }
 
 std::vector<Ref<UIPopup>> ToastPlace::OpenedSinceRaised() const {

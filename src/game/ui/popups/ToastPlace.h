@@ -50,10 +50,16 @@ private:
     void OnLateFrame() override;
     /// Takes the lane over what is open now, wrapped to its width.
     void Place();
+    /// The lane over what is open now, and the panel that its toasts speak of, where it names a shown one.
+    struct Where {
+        Lane lane;
+        Ref<Node> within;
+    };
+    static Where Over(Lane bare);
     /// Over what is open, `centre` where the toast hides nothing read there nor a banner, nor with `overTheHud` what
-    /// the HUD shows; else the nearest room that hides none of it, where the toast may wrap to another width than its
-    /// lane's.
-    Vec2 ClearOfWhatIsRead(Vec2 centre, float laneWidth, bool overTheHud);
+    /// the HUD shows; else the nearest room that hides none of it, within `within` where that is not empty, where the
+    /// toast may wrap to another width than its lane's.
+    Vec2 ClearOfWhatIsRead(Vec2 centre, float laneWidth, bool overTheHud, const Rect& within);
     /// The popups opened since the toast was raised, the frontmost last.
     std::vector<Ref<UIPopup>> OpenedSinceRaised() const;
 
