@@ -6,8 +6,8 @@ namespace vorlane {
 
 namespace {
 
-constexpr Vec2 kSlot{120, 44};
-constexpr float kSlotPitch = 128;
+constexpr float kSlotHeight = 44;
+constexpr float kSlotGap = 8;
 constexpr float kTitleWidth = 408;
 
 }  // namespace
@@ -19,20 +19,22 @@ Piece<Sprite> ChoiceRow::CreateCard(Under parent, std::string name, const Wordin
 }
 
 Ref<ChoiceRow> ChoiceRow::Create(Under parent, std::string name, const Wording& title,
-                                 const std::vector<Wording>& choices, const Click& onPick) {
+                                 const std::vector<Wording>& choices, const Click& onPick, float slotWidth) {
     const Ref<Node> card = CreateCard(parent, std::move(name), title);
     const Ref<ChoiceRow> row = card->Add<ChoiceRow>();
     row->title = card->Find<Label>("ResolutionTxt");
 
-    const auto group = Theme::Group(card, "ToggleGrid", {kSize.x / 2 - 8 - kSlot.x / 2, 0});
+    const Vec2 slotSize{slotWidth, kSlotHeight};
+    const float pitch = slotWidth + kSlotGap;
+    const auto group = Theme::Group(card, "ToggleGrid", {kSize.x / 2 - 8 - slotSize.x / 2, 0});
     const int count = static_cast<int>(choices.size());
     for (int index = 0; index < count; ++index) {
-        const Place place(Vec2(static_cast<float>(index + 1 - count) * kSlotPitch, 0), kSlot);
+        const Place place(Vec2(static_cast<float>(index + 1 - count) * pitch, 0), slotSize);
         const auto slot = Theme::Inset(group, index == 0 ? "Slot" : Format("Slot ({0})", index + 1), place);
         Theme::Clickable(slot, onPick);
-        row->marks.push_back(Theme::Image(slot, "Mark", "ui_btn_blue", {Vec2::Zero, kSlot}));
+        row->marks.push_back(Theme::Image(slot, "Mark", "ui_btn_blue", {Vec2::Zero, slotSize}));
         row->labels.push_back(
-            Theme::Body(slot, "Label", choices.at(index), {0, 1, kSlot.x - 12, 32}).Font(20).Lines(1));
+            Theme::Body(slot, "Label", choices.at(index), {0, 1, slotSize.x - 12, 32}).Font(20).Lines(1));
     }
     return row;
 }

@@ -19,9 +19,14 @@ public:
 
     /// A card with only a title, for a row with other controls.
     static Piece<Sprite> CreateCard(Under parent, std::string name, const Wording& title);
+    /// The width of a choice's button, unless a row asks for wider ones.
+    static constexpr float kSlotWidth = 120;
     /// @param onPick gets the clicked button.
+    /// @param slotWidth the width of each choice's button: a row of fewer choices than the widest row may take more,
+    /// for words that would not read at the theme's least size in the narrow one.
     static Ref<ChoiceRow> Create(Under parent, std::string name, const Wording& title,
-                                 const std::vector<Wording>& choices, const Click& onPick);
+                                 const std::vector<Wording>& choices, const Click& onPick,
+                                 float slotWidth = kSlotWidth);
     static Ref<ChoiceRow> CreateOnOff(Under parent, std::string name, const Wording& title, const Click& onPick);
 
     /// The button of that value, or the nearest one.

@@ -23,6 +23,8 @@ constexpr Vec2 kTab{ChoiceRow::kSize.x, 8 * ChoiceRow::kPitch};
 constexpr float kTabY = -75;
 constexpr Vec2 kLanguageCell{kTab.x / 2, 56};
 constexpr int kLanguagesInColumn = 8;
+/// The auto-sleep's three choices, each as wide as three of them take the quality's four choices' room.
+constexpr float kWideSleepSlot = 160;
 constexpr float kTabsY = 224;
 constexpr float kTabsHeight = 56;
 constexpr float kLanguageHeadingHeight = 32;
@@ -133,9 +135,11 @@ void UISetting::BuildGraphicsTab(Ref<Node> root) {
         ChoiceRow::CreateOnOff(rows, "CameraShake", "UI_Setting_CameraShake"_key, CLICK(SettingCameraShake));
     vibrationRow = ChoiceRow::CreateOnOff(rows, "Vibration", "UI_Setting_Vibration"_key, CLICK(SettingVibration));
     tagRow = ChoiceRow::CreateOnOff(rows, "Tags", "UI_Setting_Tags"_key, CLICK(SettingInGameHPGaugeOrNickName));
+    // Three choices take the room of the quality's four, so that "Never" reads whole at full size in every language.
     sleepRow = ChoiceRow::Create(rows, "AutoSleep", "UI_Setting_AutoSleep"_key,
                                  {"UI_Setting_Never"_key, "UI_Setting_Sleep5"_key, "UI_Setting_Sleep15"_key},
-                                 CLICK(SettingAutoSleepMode));
+                                 CLICK(SettingAutoSleepMode), kWideSleepSlot);
+    sleepRow->title->SetWidth(qualityRow->title->Size().x);
     PipSettingSlot::Create(rows);
 }
 

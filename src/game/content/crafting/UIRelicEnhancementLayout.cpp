@@ -46,7 +46,8 @@ void UIRelicEnhancement::BuildLayout() {
     nextEnhanceItemInfo = Theme::Paragraph(info, "NextEffect", "", {142, 0, 252, 132}).Font(18);
 
     enhanceMaterialItemSlot = ItemSlot::Create(info, "Material", {-208, -138}, 88);
-    enhanceMaterialItemName = Theme::Body(info, "MaterialName", "", {56, -122, 400, 32}).Left().Font(20);
+    // A long relic's name after "Material" takes a second line, up to the effects' insets, rather than a smaller font.
+    enhanceMaterialItemName = Theme::Body(info, "MaterialName", "", {56, -114, 400, 48}).Left().Font(20).Lines(2);
     needItemAmountTxt = Theme::Body(info, "Need", "", {56, -156, 400, 30}).Left();
     const auto cost = Theme::Amount(info, "Price", "goods_diamond", "", {-120, -248, 240, 36});
     priceAmount = cost;

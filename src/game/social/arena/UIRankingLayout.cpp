@@ -64,8 +64,11 @@ void UIRanking::BuildLayout() {
         const auto mark = Theme::Icon(card, "Mark", "power_icon_002", {-64, -72}, 28);
         TopRankMarkIconList.push_back(mark);
         TopRankCharacterIconList.push_back(CharProfileSlot::Create(card, "Picture", {0, 40}, 80));
-        TopRankNameList.push_back(Theme::Caption(card, "Name", "", {0, -18, 156, 28}).Literal());
-        TopRankGuildList.push_back(Theme::Caption(card, "Guild", "", {0, -44, 156, 24}).Literal().Tint(Theme::kMuted));
+        // The name and guild take the card's width but for its edge: "Lv.31" before a name of the default length
+        // reads at the theme's least size in every language.
+        TopRankNameList.push_back(Theme::Caption(card, "Name", "", {0, -18, kTopCard.x - 4, 28}).Literal());
+        TopRankGuildList.push_back(
+            Theme::Caption(card, "Guild", "", {0, -44, kTopCard.x - 4, 24}).Literal().Tint(Theme::kMuted));
         TopRankScoreList.push_back(Theme::Body(card, "Score", "", {12, -72, 132, 28}).Font(20));
         Theme::Clickable(card, place == 0 ? CLICK(OnClickTop1) : place == 1 ? CLICK(OnClickTop2) : CLICK(OnClickTop3));
     }

@@ -149,8 +149,10 @@ void UIGuild::BuildLayout() {
     emblemEditBtn = Theme::Clickable(homeEmblem->node, CLICK(AskEmblem))->node;
     guildNameTxt = Theme::Heading(pageHome, "Name", "", {-148, 170, 192, 40}).Left();
     guildLvTxt = Theme::Body(pageHome, "Level", "", {-12, 170, 72, 36}).Left();
-    membersTxt = Theme::Caption(pageHome, "Members", "", {100, 170, 144, 32}).Left();
-    masterTxt = Theme::Caption(pageHome, "Master", "", {236, 170, 136, 32}).Right().Literal();
+    // The count and the master's name, one over the other at the right: a nickname of the default length after
+    // "Master" takes more than half of that column's width.
+    membersTxt = Theme::Caption(pageHome, "Members", "", {168, 186, 272, 24}).Right();
+    masterTxt = Theme::Caption(pageHome, "Master", "", {168, 162, 272, 24}).Right().Literal();
     expFill = Theme::Gauge(pageHome, "Exp", Theme::kBlue, {-116, 130, 240, 22});
     guildExpTxt = Theme::Caption(pageHome, "ExpText", "", {-116, 130, 232, 22});
     renameBtn =

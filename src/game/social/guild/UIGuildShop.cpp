@@ -10,6 +10,7 @@
 #include "widgets/Atlas.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
+#include "widgets/UiElement.h"
 
 namespace vorlane {
 namespace {
@@ -31,6 +32,18 @@ std::optional<ItemLook> LookOf(int key) {
     } catch (const std::exception&) {
     }
     return std::nullopt;
+}
+
+/// Where a shop row's weekly limit lies: its two lines reach down beside the needed contribution, whose short figure
+/// ends well before them, so that both read at the theme's least size. Other pages' rows keep the one-line box.
+constexpr Vec2 kShopLimitAt{-100, -12};
+constexpr Vec2 kShopLimitSize{168, 48};
+
+void FitLimitBox(const Ref<Node>& row) {
+    const Ref<Label> limit = row->Find<Label>("T3");
+    if (!limit) return;
+    limit->node->SetLocalPosition(kShopLimitAt);
+    UiElement::Of(limit->node)->SetSize(kShopLimitSize);
 }
 
 }  // namespace
@@ -73,6 +86,7 @@ void UIGuild::DrawShop() {
         RowIcon(row, "CoinIcon", true);
         const auto bought = gm->ShopBought.find(item.id);
         SetRow(row, "T3", ShopLimitText(item.weekly, bought != gm->ShopBought.end() ? bought->second : 0));
+        FitLimitBox(row.obj);
         SetRow(row, "T4",
                item.needContrib >= 1 ? Format(T("UI_Guild_NeedContrib2", "{0:N0} 이상", "{0:N0}+"), item.needContrib)
                                      : std::string());

@@ -108,6 +108,21 @@ TEST_F(HotTimeTest, ARowLeftOpenFollowsTheClockAndATapAfterTheEndPaysNothing) {
     EXPECT_EQ(Account().PMTimeEventReward.at(2), 1) << "a taken reward pays once";
 }
 
+TEST_F(HotTimeTest, ATapOnARewardsIconClaimsItsCard) {
+    HotTimeAutoGrant::Enabled = false;
+    At(12, 30);
+    OpenHub();
+    player.Run(0.5);
+    ASSERT_TRUE(Row(0).isHotTime);
+    // The centre of the card is its reward's icon: the tap that lands there is the card's, as on the attendance's.
+    const Ref<Node> card = Cell(0, 1).node;
+    EXPECT_FALSE(UiPlayer::IsTargetCovered(card->Path()));
+    player.TapAt(UiPlayer::PixelOf(card->Position().XY()));
+    player.Run(0.3);
+    EXPECT_EQ(Account().AMTimeEventReward.at(1), 1);
+    EXPECT_TRUE(Shown(Cell(0, 1).checkMark));
+}
+
 TEST_F(HotTimeTest, TheAutomaticGrantPaysWhatIsLeftInOneResultOnceTheScreenIsFree) {
     At(12, 30);
     OpenHub();

@@ -328,6 +328,8 @@ Ref<HotTimeRewardItemSlot> HotTimeEventSlot::MakeCell(Ref<Node> grid, int index)
     const Ref<HotTimeRewardItemSlot> cell = card->node->Add<HotTimeRewardItemSlot>();
     cell->slotTitle = Theme::Body(card, "SlotTitle", "", {0, 44, kHotTimeCell.x - 8, 26}).Font(kHotTimeFont).Lines(1);
     cell->itemSlot = ItemSlot::Create(card, "ItemSlot", {0, -10}, 80);
+    // The whole card claims: a tap on its reward's icon is a tap on the card.
+    cell->itemSlot->SetTouchable(false);
     cell->checkMark = Theme::Icon(card, "CheckMark", "ui_check", {0, -10}, 64).Hidden();
     cell->notiImg = Theme::RedDot(card);
     Theme::Clickable(card, CLICK_ON(cell, OnClickSlot));
