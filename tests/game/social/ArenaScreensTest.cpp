@@ -9,9 +9,12 @@
 #include "game/social/arena/ArenaRecordExtras.h"
 #include "game/social/arena/ArenaRewardSlot.h"
 #include "game/social/arena/UIArena.h"
+#include "game/ui/layout/PortraitStackLayout.h"
 #include "game/ui/popups/UIChoicePopup.h"
 #include "support/UiTest.h"
 #include "widgets/Label.h"
+#include "widgets/UiElement.h"
+#include "widgets/UiPlayer.h"
 
 namespace vorlane {
 namespace {
@@ -231,6 +234,44 @@ TEST_F(ArenaScreensTest, DefenceRecordsShowTheirTagAndPoints) {
     lostDefence.isDefense = true;
     lostDefence.recId = "r1";
     EXPECT_TRUE(ArenaRecordExtras::CanRevenge(&lostDefence));
+}
+
+TEST_F(ArenaScreensTest, OnAScreenAsSquatAs3To4ThePlayersPaneStandsInTwoColumnsAndTheWholeBoardIsInReach) {
+    const auto mineSize = [] { return UiElement::Of(UIArena::Instance->node->Find("Mine"))->Size(); };
+    const Vec2 design = mineSize();
+    const auto reopen = [&](int width, int height) {
+        Resize(width, height);
+        Ui().CloseAllPopup();
+        Open(UIArena::Instance);
+        RunFrames(5);
+        // The daily reward's box shows too, where it narrows to its column.
+        Arena().ApplyDailyState({.claimable = false, .rank = 3, .minRanked = 50, .keys = {2}, .counts = {100}});
+        RunFrames(5);
+    };
+    for (const bool korean : {false, true}) {
+        if (korean) SpeakKorean();
+        reopen(768, 1024);
+        EXPECT_LT(mineSize().y, design.y);
+        EXPECT_GT(mineSize().x, design.x);
+        // The panes fit the screen's height: no row of the board lies past its foot, to be dragged up.
+        EXPECT_LT(UIArena::Instance->node->Get<PortraitStackLayout>()->Overflow(), 1);
+        for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+            const std::string path = sight.node->Path();
+            if (path.find("UIArena/") == std::string::npos || path.find("SysPopupPanel") != std::string::npos) continue;
+            const std::string where = path + (korean ? " in Korean" : "");
+            EXPECT_FALSE(sight.outOfReach) << where;
+            EXPECT_FALSE(sight.cut) << where;
+            if (sight.font && !sight.text.empty()) EXPECT_GE(*sight.font, 16 - 0.01f) << where;
+        }
+        Shot(korean ? "arena_lobby_3to4_ko" : "arena_lobby_3to4");
+    }
+    // Taller upright, and lying, the pane keeps its design.
+    reopen(720, 1280);
+    EXPECT_EQ(mineSize(), design);
+    reopen(768, 1024);
+    Resize(1280, 720);
+    RunFrames(5);
+    EXPECT_EQ(mineSize(), design);
 }
 
 TEST_F(ArenaScreensTest, LooksRightInBothTurnsAndInKorean) {

@@ -72,6 +72,10 @@ void GuideCount(GUIDE_MISSION_TYPE type, int subType) {
 
 }  // namespace
 
+void UIArena::OnOpenLateFrame() {
+    ArrangeMine();
+}
+
 void UIArena::OnCreate() {
     maxTicketValue = static_cast<int>(Tables::Define::Int("Arena_1_Reset_Ticket", AccountManager::ArenaTicketCap()));
 }

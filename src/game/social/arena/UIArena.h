@@ -48,6 +48,8 @@ public:
     void PopupClose() override;
     void OnCreate() override;
     void OnFixedStep() override;
+    /// Follows an upright screen's height across the one at which the player's pane stands in two columns.
+    void OnOpenLateFrame() override;
     bool BuildsWhenOpened() const override { return true; }
 
     // Buttons.
@@ -225,6 +227,21 @@ public:
 private:
     void BuildLayout() override;  // UIArenaLayout.cpp
     void BuildLobby(Ref<Node> left, Ref<Node> right);
+    /// Whether an upright screen of that height is too short for the player's pane over the board at the least size
+    /// that their texts read at.
+    static bool MineInColumns(bool upright, float screenHeight);  // UIArenaLayout.cpp
+    /// Lays the player's pane out for the screen: as designed, or, where `MineInColumns`, in two columns as wide as
+    /// the board and less than half as tall, so that the board's rows stay on the screen.
+    void ArrangeMine();  // UIArenaLayout.cpp
+    /// Where the parts of the player's pane were built, and at what size, to put them back.
+    struct MinePose {
+        Ref<Node> node;
+        Vec3 position;
+        Vec2 size;
+    };
+    std::vector<MinePose> mineDesign;
+    Ref<Node> minePane;
+    bool mineInColumns = false;
     void BuildSystemLayer();
     void BuildRecords(Ref<Node> tab);
     void BuildRewards(Ref<Node> left, Ref<Node> tab);

@@ -1,15 +1,21 @@
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "game/content/hero/CharProfileSlot.h"
 #include "game/social/arena/ArenaRewardSlot.h"
 #include "game/social/arena/UIArena.h"
 #include "game/ui/UiParts.h"
+#include "game/ui/layout/PortraitStackLayout.h"
+#include "game/ui/layout/UIOrientationAdapter.h"
 #include "widgets/Button.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/ScrollView.h"
 #include "widgets/Slider.h"
 #include "widgets/Sprite.h"
+#include "widgets/UiElement.h"
+#include "widgets/UiScreen.h"
 #include "widgets/theme/Compounds.h"
 #include "widgets/theme/Theme.h"
 
@@ -38,11 +44,96 @@ constexpr float kListBottom = -300;
 /// enough to read at the theme's least size there.
 constexpr int kBoardFont = 21;
 
+/// Upright, the board is scaled to the stack's width; the least further scale at which its texts still read.
+constexpr float kBoardUprightScale = PortraitStackLayout::PORTRAIT_W * PortraitStackLayout::WIDTH_MARGIN / kRightSize.x;
+constexpr float kBoardLeastFit = PortraitStackLayout::SMALLEST_TEXT / (kBoardFont * kBoardUprightScale);
+
+/// The player's pane in two columns: the season, the tickets and the own place at the left; the daily reward and
+/// quick match at the right, the button at the foot as in the design.
+constexpr Vec2 kMineInColumns{684, 336};
+constexpr float kMineLeftX = -158;
+constexpr float kMineRightX = 178;
+constexpr float kMineRightWidth = 304;
+constexpr Vec2 kMineDaily{kMineRightWidth, 220};
+constexpr float kMineDailyInfoY = 9;
+constexpr float kMineDailyInfoHeight = 120;
+constexpr float kMineSeasonY = 132;
+constexpr float kMineSeasonEndY = 96;
+constexpr float kMineTicketY = 44;
+constexpr float kMineRowY = -72;
+constexpr float kMineDailyY = 42;
+constexpr float kMineQuickMatchY = -108;
+/// The design's row of tickets, whose four parts move together.
+constexpr float kTicketY = 172;
+
 }  // namespace
+
+bool UIArena::MineInColumns(bool upright, float screenHeight) {
+    if (!upright) return false;
+    const float room = PortraitStackLayout::USABLE_HEIGHT_SHARE * screenHeight - PortraitStackLayout::FRAME_BAR -
+                       PortraitStackLayout::COLUMN_GAP;
+    return (kLeftSize.y + kRightSize.y * kBoardUprightScale) * kBoardLeastFit > room;
+}
+
+void UIArena::ArrangeMine() {
+    const bool columns = MineInColumns(UIOrientationAdapter::IsPortrait(), UiScreen::Size().y);
+    if (columns == mineInColumns || !minePane) return;
+    mineInColumns = columns;
+
+    const Ref<PortraitStackLayout> stack = node->Get<PortraitStackLayout>();
+    const bool restack = stack && stack->Enabled() && IsOpen();
+    // The stack measures the panes as they stand: it takes them back to the design first.
+    if (restack) stack->PutBack();
+    for (const MinePose& pose : mineDesign) {
+        if (!pose.node) continue;
+        pose.node->SetLocalPosition(pose.position);
+        pose.node->SetLocalScale({1, 1, 1});
+        if (pose.size != Vec2::Zero) UiElement::Of(pose.node)->SetSize(pose.size);
+    }
+    if (columns) {
+        const auto place = [&](std::string_view path, Vec2 at, Vec2 size = Vec2::Zero) {
+            const Ref<Node> part = minePane->Find(path);
+            if (!part) return Ref<Node>();
+            const Ref<UiElement> element = UiElement::Of(part);
+            if (std::ranges::none_of(mineDesign, [&](const MinePose& pose) { return pose.node == part; })) {
+                mineDesign.push_back(
+                    {part, part->LocalPosition(), size != Vec2::Zero && element ? element->Size() : Vec2::Zero});
+            }
+            part->SetLocalPosition(at);
+            if (size != Vec2::Zero && element) element->SetSize(size);
+            return part;
+        };
+        if (std::ranges::none_of(mineDesign, [&](const MinePose& pose) { return pose.node == minePane; })) {
+            mineDesign.push_back({minePane, minePane->LocalPosition(), kLeftSize});
+        }
+        UiElement::Of(minePane)->SetSize(kMineInColumns);
+        place("Season", {kMineLeftX, kMineSeasonY});
+        place("SeasonEnd", {kMineLeftX, kMineSeasonEndY});
+        for (std::string_view part : {"TicketBack", "TicketIcon", "TicketCount", "TicketTime"}) {
+            if (const Ref<Node> found = minePane->Find(part)) {
+                const Vec3 at = found->LocalPosition();
+                place(part, {at.x + kMineLeftX, at.y - kTicketY + kMineTicketY});
+            }
+        }
+        place("MyRow", {kMineLeftX, kMineRowY});
+        // The daily reward's box narrows to the column and grows down towards quick match: its note takes the lines
+        // that it needs there rather than a smaller font.
+        place("DailyRewardObj", {kMineRightX, kMineDailyY}, kMineDaily);
+        place("DailyRewardObj/DailyTitle", {0, kMineDaily.y / 2 - 24}, {kMineDaily.x - 24, 28});
+        place("DailyRewardObj/DailyInfo", {0, kMineDailyInfoY}, {kMineDaily.x - 16, kMineDailyInfoHeight});
+        place("DailyRewardObj/DailyRewardBtn", {0, 32 - kMineDaily.y / 2});
+        if (const Ref<Node> quick = place("QuickMatch", {kMineRightX, kMineQuickMatchY})) {
+            const float scale = kMineRightWidth / UiElement::Of(quick)->Size().x;
+            quick->SetLocalScale({scale, scale, 1});
+        }
+    }
+    if (restack) stack->Refresh();
+}
 
 void UIArena::BuildLayout() {
     UiParts::FullScreenBackdrop(this);
     const auto left = Theme::Frame(this, "Mine", {{kLeftX, kPaneY}, kLeftSize});
+    minePane = left;
     const auto right = Theme::Frame(this, "Board", {{kRightX, kPaneY}, kRightSize});
     sideTabs = Theme::TopTabs(right, "SideTabs",
                               {"UI_Arena_Tab_Ranking"_key, "UI_Arena_Tab_Record"_key, "UI_Arena_Tab_Reward"_key},
