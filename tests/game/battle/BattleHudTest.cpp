@@ -27,6 +27,7 @@
 #include "game/social/guild/ChatManager.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/GetItemSlot.h"
+#include "game/ui/hud/BannerRoom.h"
 #include "game/ui/hud/HudText.h"
 #include "platform/Preferences.h"
 #include "support/BattleTest.h"
@@ -813,6 +814,57 @@ TEST_F(CompanionTagsTest, TheLevelUpShowFollowsTheHeroClearOfTheBossBarsTheNumbe
             levelUp();
             watch(Format("level-up-boss-challenge-{0}x{1}-{2}", width, height, at.x + at.z * 10), true);
         }
+    }
+}
+
+// Upright a hero standing high has the stage's displays and the shortcuts above it and the boss's bars beside it, and
+// as the boss comes its entrance passes just below it: the show passes under the entrance, which goes in a moment,
+// rather than under the HUD's words and buttons for its whole time, and stays near the hero, never over its body.
+TEST_F(CompanionTagsTest, UnderABossEntranceTheLevelUpShowOfAHeroStandingHighKeepsOffTheHudsWords) {
+    Resize(720, 1280);
+    UIDpsMeter::SetVisible(false);
+    const Vec3 home = Hero().node->Position();
+    for (const float x : {2.0F, 4.0F}) {
+        SCOPED_TRACE(Format("hero at {0}", x));
+        ChangeMode(0);
+        // The camera holds still, so that the hero stays high on the screen as it does where the camera cannot follow.
+        CameraControl::Instance->m_Target = nullptr;
+        for (const Ref<ObjectControl>& actor : Party()) actor->node->SetPosition(home + Vec3{x, 0, 4});
+        RunFrames(2);
+        const int next = Account().GetPlayerLevel() + 1;
+        Account().AddExp(Tables::Exp::Get(next)->NeedExp - Account().Exp);
+        RunSeconds(0.25F);
+        Ui().bossTag->StartBossMatch();
+        RunSeconds(0.3F);
+        Shot(Format("level-up-under-the-entrance-{0}", x));
+
+        const Ref<Node> entrance = Ui().bossTag->notiEnterBossAnim->node;
+        ASSERT_TRUE(entrance->ActiveInHierarchy());
+        std::vector<Rect> hud = BannerRoom::Obstacles(Ui());
+        for (const Ref<Label>& words : entrance->GetAllInChildren<Label>(Search::ActiveOnly)) {
+            std::erase(hud, UiElement::Of(words->node)->WorldBox());
+        }
+        const Rect figure = CameraControl::BoxOnScreen(Hero().bodyRenderer->WorldBounds()).value();
+        Rect hero = figure.Union(UiElement::Of(Hero().tagControl.hpGaugeTag->node)->WorldBox());
+        for (const Rect& line : Lines(Hero())) hero = hero.Union(line);
+        const std::vector<Rect> show = LevelUpShow();
+        ASSERT_FALSE(show.empty());
+        Rect pair = show.front();
+        for (const Rect& piece : show) {
+            pair = pair.Union(piece);
+            EXPECT_FALSE(piece.Overlaps(figure)) << "the hero's body";
+            for (const Rect& shown : hud) {
+                EXPECT_FALSE(piece.Overlaps(shown))
+                    << "the show at " << piece.x << "," << piece.y << " " << piece.width << "x" << piece.height
+                    << " under " << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height;
+            }
+        }
+        const float apart = std::max({pair.Min().x - hero.Max().x, hero.Min().x - pair.Max().x,
+                                      pair.Min().y - hero.Max().y, hero.Min().y - pair.Max().y});
+        EXPECT_LT(apart, 40) << "far from the hero";
+        RunSeconds(3);
+        Ui().bossTag->SetActive(false);
+        Ui().bossBuffTag->SetActive(false);
     }
 }
 

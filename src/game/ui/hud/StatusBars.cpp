@@ -481,6 +481,16 @@ void UiManager::KeepLevelUpClearOfBossBars() {
     std::vector<Rect> all = lesser;
     const std::vector<Rect> read = BannerRoom::Obstacles(*this);
     all.insert(all.end(), read.begin(), read.end());
+    // A boss's entrance passes over the field in a moment, as it does over the show: where the HUD leaves no room
+    // near the hero but under its words, the show takes that rather than lie under the HUD's other words.
+    std::vector<Rect> allButTheEntrance = all;
+    if (const Ref<UIBossTag> boss = bossTag; boss && boss->notiEnterBossAnim) {
+        const Ref<Node> entrance = boss->notiEnterBossAnim->node;
+        for (const Ref<Label>& words : entrance->GetAllInChildren<Label>(Search::ActiveOnly)) {
+            const Rect passing = UiElement::Of(words->node)->WorldBox();
+            std::erase(allButTheEntrance, passing);
+        }
+    }
 
     // All in the HUD's units, whose origin is the middle of the screen.
     const auto local = [this](Vec2 point) {
@@ -534,6 +544,14 @@ void UiManager::KeepLevelUpClearOfBossBars() {
         spot = *found;
     } else if (const std::optional<Vec2> near = RoomNearTheHero(*hero, bars, all, {centred, spot.y}, boxAt, 0.75F)) {
         spot = *near;
+    } else if (const auto clearButOfTheEntrance = firstClearOf(allButTheEntrance);
+               allButTheEntrance.size() < all.size() && clearButOfTheEntrance != std::end(spots)) {
+        spot = *clearButOfTheEntrance;
+    } else if (const std::optional<Vec2> nearUnder =
+                   allButTheEntrance.size() < all.size()
+                       ? RoomNearTheHero(*hero, bars, allButTheEntrance, {centred, spot.y}, boxAt, 0.75F)
+                       : std::nullopt) {
+        spot = *nearUnder;
     } else if (const auto clearOfLesser = firstClearOf(lesser); clearOfLesser != std::end(spots)) {
         spot = *clearOfLesser;
     } else if (const auto clearOfBars = firstClearOf({}); clearOfBars != std::end(spots)) {
