@@ -78,7 +78,9 @@ void WaitForFrame(App::FrameStart start) {
 }
 
 /// The seconds that the frame lasts: those since the last frame that waited, less what the frames started at once
-/// since then have lasted.
+/// since then have lasted. Where those frames lasted longer than the real time that passed (the frame before them
+/// woke late, and the deadlines, which follow each other, came sooner), what is left over is taken from the frames
+/// that follow, so that the game's time never runs ahead of the real time.
 double FrameLength(App::FrameStart start) {
     AppState& state = State();
     if (start == App::FrameStart::AtOnce && Clock::Virtual() == nullptr) {
@@ -87,7 +89,9 @@ double FrameLength(App::FrameStart start) {
     }
     const double sinceLastWait = state.sinceLastFrame.Elapsed().TotalSeconds();
     state.sinceLastFrame.Restart();
-    return std::max(sinceLastWait - std::exchange(state.ranAhead, 0.0), 0.0);
+    const double taken = std::min(sinceLastWait, state.ranAhead);
+    state.ranAhead -= taken;
+    return sinceLastWait - taken;
 }
 
 }  // namespace
