@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -1910,6 +1911,46 @@ TEST(Texture, SurvivesAPngAndRefusesWhatIsNone) {
     EXPECT_EQ(Texture::LoadPng(file), nullptr);
     std::filesystem::remove(file);
     EXPECT_FALSE(picture.SavePng(file / "below.png"));
+}
+
+// The buffers that the lists stream into keep their storage from frame to frame, and grow and shrink it as the lists
+// do: each frame shows what a device opened for it alone shows, however many shapes the frames before drew, and after
+// the device is opened again.
+TEST_F(GraphicsTest, AFrameShowsWhatAFreshDeviceShowsHoweverLongTheListsBeforeIt) {
+    Show(Plain(Color::Red));
+    int shapes = 0;
+    Graphics::SetOverlay([&](DrawList2D& list) {
+        for (int i = 0; i < shapes; ++i) {
+            const auto x = static_cast<float>(i % 25 * 4);
+            const auto y = static_cast<float>(i / 25 * 4);
+            list.AddRect({}, {{x, y}, {x + 3, y + 3}}, {},
+                         Color32(static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(255 - i), 90, 200));
+        }
+    });
+    const auto drawn = [&](int count) {
+        shapes = count;
+        Graphics::DrawFrame(kSide, kSide);
+        return Graphics::Capture();
+    };
+    // The middle of the shape `i`, whether drawn or not.
+    const auto middle = [](const TexturePtr& picture, int i) {
+        return picture->GetPixel(i % 25 * 4 + 1, i / 25 * 4 + 1);
+    };
+    std::vector<TexturePtr> kept;
+    constexpr std::array kCounts{40, 3, 0, 600, 1, 120, 2, 624};
+    for (const int count : kCounts) kept.push_back(drawn(count));
+    Graphics::OpenOffscreen();
+    const TexturePtr again = drawn(kCounts.back());
+    Graphics::OpenOffscreen();
+    const TexturePtr bare = drawn(0);
+    for (std::size_t i = 0; i < kCounts.size(); ++i) {
+        const int count = kCounts[i];
+        Graphics::OpenOffscreen();
+        EXPECT_TRUE(SameColours(kept[i], drawn(count), kSide, kSide)) << count << " shapes";
+        EXPECT_EQ(middle(kept[i], count), middle(bare, count)) << count << " shapes";
+        if (count > 0) EXPECT_NE(middle(kept[i], count - 1), middle(bare, count - 1)) << count << " shapes";
+    }
+    EXPECT_TRUE(SameColours(again, kept.back(), kSide, kSide));
 }
 
 // Where no picture is made, a picture's pixels are decoded only once something reads them.

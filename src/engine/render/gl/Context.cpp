@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace vorlane::gl {
@@ -150,6 +151,18 @@ bool Context::IsSoftware() const {
     const auto* text = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string_view renderer = text ? text : "";
     return renderer.starts_with("llvmpipe") || renderer.starts_with("softpipe");
+}
+
+bool Context::LivingIsSoftware() {
+    static unsigned asked = 0;
+    static bool software = false;
+    if (livingSerial == 0) return false;
+    if (std::exchange(asked, livingSerial) != livingSerial) {
+        const auto* text = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string_view renderer = text ? text : "";
+        software = renderer.starts_with("llvmpipe") || renderer.starts_with("softpipe");
+    }
+    return software;
 }
 
 }  // namespace vorlane::gl

@@ -28,6 +28,8 @@ public:
     virtual bool KeepsScreen() const = 0;
     /// Whether the processor does the drawing.
     bool IsSoftware() const;
+    /// The same of the living context, asked of the device once a context; false when there is none.
+    static bool LivingIsSoftware();
 
 protected:
     Context();

@@ -128,6 +128,24 @@ void UploadGeometry(GpuHandle& vertexArray, GpuHandle& vertexBuffer, GpuHandle& 
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size()), indices.data(), usage);
 }
 
+/// Writes `bytes` at the start of the buffer bound to `target`, whose storage holds `capacity` bytes. On a software
+/// device they go into that storage where they fit, since the draws already made no longer read it (the device takes
+/// their vertices as it draws), and otherwise into new storage, whose size `capacity` then gives. A graphics card may
+/// still be reading the buffer: it is given new storage each time, as it expects of a stream.
+void FillStream(GLenum target, std::size_t& capacity, std::span<const std::byte> bytes) {
+    if (!gl::Context::LivingIsSoftware()) {
+        glBufferData(target, static_cast<GLsizeiptr>(bytes.size()), bytes.data(), GL_STREAM_DRAW);
+        capacity = 0;
+        return;
+    }
+    const std::size_t wanted = gl::StreamCapacity(capacity, bytes.size());
+    if (wanted != capacity) {
+        glBufferData(target, static_cast<GLsizeiptr>(wanted), nullptr, GL_STREAM_DRAW);
+        capacity = wanted;
+    }
+    if (!bytes.empty()) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes.size()), bytes.data());
+}
+
 }  // namespace
 
 unsigned GpuHandle::Id() const {
@@ -308,17 +326,35 @@ void SetAttribute(Attribute attribute, int size, GLenum type, bool normalized, s
                           reinterpret_cast<const void*>(offset));
 }
 
+std::size_t StreamCapacity(std::size_t capacity, std::size_t needed) {
+    if (needed <= capacity && needed >= capacity / 4) return capacity;
+    return needed + needed / 2;
+}
+
 void StreamIndices::Upload(std::span<const std::uint32_t> indices) {
-    if (buffer.Id() == 0) buffer.Create(GpuHandle::Kind::Buffer);
+    if (buffer.Id() == 0) {
+        buffer.Create(GpuHandle::Kind::Buffer);
+        capacity = 0;
+    }
     // Through a target that no vertex array holds.
     glBindBuffer(GL_COPY_WRITE_BUFFER, buffer.Id());
-    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(), GL_STREAM_DRAW);
+    FillStream(GL_COPY_WRITE_BUFFER, capacity, std::as_bytes(indices));
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
 }
 
 void StreamBuffers::Upload(std::span<const std::byte> vertices, std::span<const std::byte> indices,
                            void (*describe)()) {
-    UploadGeometry(vertexArray, vertexBuffer, indexBuffer, vertices, indices, describe, GL_STREAM_DRAW);
+    if (vertexArray.Id() == 0) {
+        glBindVertexArray(vertexArray.Create(GpuHandle::Kind::VertexArray));
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer.Create(GpuHandle::Kind::Buffer));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer.Create(GpuHandle::Kind::Buffer));
+        describe();
+        vertexCapacity = indexCapacity = 0;
+    }
+    glBindVertexArray(vertexArray.Id());
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer.Id());
+    FillStream(GL_ARRAY_BUFFER, vertexCapacity, vertices);
+    FillStream(GL_ELEMENT_ARRAY_BUFFER, indexCapacity, indices);
 }
 
 void RenderTarget::Begin(int newWidth, int newHeight, Kind newKind, Sampling newSampling) {

@@ -55,9 +55,13 @@ public:
 
 private:
     GpuHandle buffer;
+    /// The bytes that the buffer's storage holds.
+    std::size_t capacity = 0;
 };
 
-/// Vertices and indices that are replaced in every frame.
+/// Vertices and indices that are replaced in every frame. Their storage is kept from one upload to the next and grown
+/// as needed, so that the device neither frees nor allocates and clears it at each: a software device's fresh storage
+/// is memory that the system hands over a page at a time.
 class StreamBuffers {
 public:
     /// `describe` sets the attributes; it runs once. Leaves the vertex array bound.
@@ -68,7 +72,14 @@ private:
     GpuHandle vertexArray;
     GpuHandle vertexBuffer;
     GpuHandle indexBuffer;
+    std::size_t vertexCapacity = 0;
+    std::size_t indexCapacity = 0;
 };
+
+/// What a stream buffer's storage should hold for `needed` bytes, where it holds `capacity`: as it is while that is
+/// enough and not four times more, else `needed` and half as much again, so that a list that grows by a little in
+/// each frame is not given new storage in each, and one that has shrunk for good gives its storage back.
+std::size_t StreamCapacity(std::size_t capacity, std::size_t needed);
 
 /// A framebuffer that is remade only when its shape changes.
 class RenderTarget {
