@@ -690,9 +690,10 @@ private:
     /// Keeps a guide banner that has come down where its lane now is.
     void KeepGuideBannersInLane();
     void KeepBattleBannersUnderCovers();
-    /// While `hold` lasts, a banner that is out leaves and is marked as waiting; true once it no longer holds and the
-    /// banner waited, so that it comes back.
-    bool HoldBanner(const Ref<Node>& banner, RoutineHandle& closing, bool& waits, bool hold);
+    /// While `holds` answers yes, a banner that is out leaves and is marked as waiting; true once it no longer holds
+    /// and the banner waited, so that it comes back. `holds` is asked only of a banner that is out or waits: for any
+    /// other the answer would change nothing.
+    bool HoldBanner(const Ref<Node>& banner, RoutineHandle& closing, bool& waits, bool (*holds)(const UiManager&));
     /// Keeps the completed banner back while a popup is open, and slides it in once the last one has closed.
     void KeepCompletedBannerBehindPopups();
     /// "Mission complete!" keeps back while a popup is open or the field's name comes in.

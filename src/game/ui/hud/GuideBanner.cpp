@@ -166,8 +166,12 @@ bool UiManager::CompletedBannerWaits() const {
     return (rise && rise->IsPlaying()) || (name && name->Alpha() > UiElement::kInvisibleAlpha);
 }
 
-bool UiManager::HoldBanner(const Ref<Node>& banner, RoutineHandle& closing, bool& waits, bool hold) {
-    if (hold) {
+bool UiManager::HoldBanner(const Ref<Node>& banner, RoutineHandle& closing, bool& waits,
+                           bool (*holds)(const UiManager&)) {
+    if (!banner) return false;
+    // A banner neither out nor waiting stays so whatever would hold it back, which is asked only of one that is.
+    if (!waits && !banner->ActiveSelf()) return false;
+    if (holds(*this)) {
         if (banner->ActiveSelf()) {
             closing.Stop();
             banner->SetActive(false);
@@ -179,22 +183,19 @@ bool UiManager::HoldBanner(const Ref<Node>& banner, RoutineHandle& closing, bool
 }
 
 void UiManager::KeepCompletedBannerBehindPopups() {
-    if (!GuideQuestCompleteObj) return;
-    // A banner neither out nor waiting stays so whatever would hold it back, which is asked only of one that is.
-    if (!guideCompleteWaits && !GuideQuestCompleteObj->ActiveSelf()) return;
     // One that was out when a popup opened, or the field's name began to come in, leaves, and comes back once they
     // have gone.
-    if (!HoldBanner(GuideQuestCompleteObj, guideCompleteClosing, guideCompleteWaits, CompletedBannerWaits())) return;
+    const auto waits = [](const UiManager& hud) { return hud.CompletedBannerWaits(); };
+    if (!HoldBanner(GuideQuestCompleteObj, guideCompleteClosing, guideCompleteWaits, waits)) return;
     GuideQuestInfoObj->SetActive(false);
     GuideQuestCompleteObj->SetActive(true);
     SlideBannerIn(GuideQuestCompleteObjTweenPos, &UiManager::CloseGuideMissionCompleteObj, guideCompleteClosing);
 }
 
 void UiManager::KeepProgressBannerOffTheResult() {
-    if (!GuideQuestInfoObj) return;
-    if (!guideInfoWaits && !GuideQuestInfoObj->ActiveSelf()) return;
     // One that was out over a window when the result opened on top goes, and comes back once the result has.
-    if (!HoldBanner(GuideQuestInfoObj, guideInfoClosing, guideInfoWaits, ResultOpen())) return;
+    const auto resultOpen = [](const UiManager&) { return ResultOpen(); };
+    if (!HoldBanner(GuideQuestInfoObj, guideInfoClosing, guideInfoWaits, resultOpen)) return;
     // Over the bare battle the guide's slot tells the quest; the banner is for the windows still open.
     if (!PopupList.empty()) SetGuideQuestInfo();
 }
