@@ -29,7 +29,8 @@ protected:
 
     static std::vector<float> HeroBonuses(BUFF_STAT stat) {
         std::vector<float> values;
-        for (const auto& bonus : PlayerControl::Instance->RetentionBuffList[stat]) values.push_back(bonus.offset);
+        for (const auto& bonus : PlayerControl::Instance->RetentionBuffList.ValueOr(stat))
+            values.push_back(bonus.offset);
         return values;
     }
 

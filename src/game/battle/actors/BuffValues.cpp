@@ -50,6 +50,14 @@ struct Bonus {
                 if (row && counts(*row)) Add(*row, bonus.offset);
             }
         }
+        AddTalentsAndUpgrades(stat);
+    }
+
+    /// The same, with the bonuses of everything owned that count against `grade` added as they were read last, for
+    /// as long as neither they nor the buff table have changed: the same amounts in the same order.
+    void AddHeroTermsAgainst(BUFF_STAT stat, BUFF_TARGET_MONSTER grade);
+
+    void AddTalentsAndUpgrades(BUFF_STAT stat) {
         // A term that cannot touch the stat adds +0, which leaves the sum as it is: none of the sums is ever -0.
         if (GrowthPointEffects::Raises(stat)) fraction += static_cast<Number>(GrowthPointEffects::Percent(stat));
         if (StatExtConfig::Raises(stat)) fraction += static_cast<Number>(StatExtConfig::Percent(stat));
@@ -68,6 +76,37 @@ bool CountsAgainst(const Tables::BuffData& row, BUFF_TARGET_MONSTER grade) {
     const auto rank = static_cast<BUFF_TARGET_MONSTER>(row.targetMonRank);
     return rank == grade || rank > BUFF_TARGET_MONSTER::BOSS ||
            (rank > BUFF_TARGET_MONSTER::NONE && ObjectControl::AllMonRanksNow());
+}
+
+template <class Number>
+void Bonus<Number>::AddHeroTermsAgainst(BUFF_STAT stat, BUFF_TARGET_MONSTER grade) {
+    const OwnedBonuses& owned = PlayerControl::Instance->RetentionBuffList;
+    const bool allRanks = ObjectControl::AllMonRanksNow();
+    const int gradeNumber = ToInt(grade);
+    OwnedBonuses::Terms* kept =
+        gradeNumber < 0 ? nullptr : owned.Kept(stat, static_cast<std::size_t>(gradeNumber) * 2 + (allRanks ? 1 : 0));
+    if (!kept) {
+        AddHeroTerms(stat, [grade](const Tables::BuffData& row) { return CountsAgainst(row, grade); });
+        return;
+    }
+    const void* rows = &Tables::BuffData::data();
+    if (kept->changes != owned.Changes() || kept->rows != rows) {
+        kept->flat.clear();
+        kept->fraction.clear();
+        if (const auto* bonuses = owned.Find(stat)) {
+            for (const Buff::RetentionBuff& bonus : *bonuses) {
+                const Tables::BuffData* row = Tables::BuffData::Get(bonus.buffKey);
+                if (!row || !CountsAgainst(*row, grade)) continue;
+                if (IsFlat(*row)) kept->flat.push_back(bonus.offset);
+                if (IsFraction(*row)) kept->fraction.push_back(bonus.offset);
+            }
+        }
+        kept->changes = owned.Changes();
+        kept->rows = rows;
+    }
+    for (const float amount : kept->flat) flat += amount;
+    for (const float amount : kept->fraction) fraction += amount;
+    AddTalentsAndUpgrades(stat);
 }
 
 /// The state's row, unless the sampling switches leave the state out.
@@ -163,7 +202,7 @@ double ObjectControl::BuffValueIn(double value, BUFF_STAT stat, Ref<ObjectContro
     }
 
     if (holder) bonus.AddSockets(owner, stat);
-    if (isHero) bonus.AddHeroTerms(stat, [grade](const Tables::BuffData& row) { return CountsAgainst(row, grade); });
+    if (isHero) bonus.AddHeroTermsAgainst(stat, grade);
     // The pass, the guild and the collections touch a few stats; for the rest they would add +0 and multiply by 1.
     if (MonthlyPassManager::Raises(stat)) {
         bonus.fraction += static_cast<Number>(MonthlyPassManager::Percent(stat, holder));

@@ -8,6 +8,7 @@
 #include "base/OrderedMap.h"
 #include "base/RunState.h"
 #include "game/battle/actors/ObjectControl.h"
+#include "game/battle/actors/OwnedBonuses.h"
 #include "game/foundation/records/Buff.h"
 
 namespace vorlane {
@@ -97,8 +98,8 @@ public:
 
     // ---- Stats and power (HeroStats.cpp) ----
 
-    OrderedMap<BUFF_STAT, std::vector<Buff::RetentionBuff>> RetentionBuffList;  ///< Bonuses of everything owned.
-    std::int64_t beforeTeamPower = 0;                                           ///< The party's power as last computed.
+    OwnedBonuses RetentionBuffList;    ///< Bonuses of everything owned.
+    std::int64_t beforeTeamPower = 0;  ///< The party's power as last computed.
 
     /// From the base row, the upgrades and what is worn, before buffs.
     float GetStat(STAT stat) const;

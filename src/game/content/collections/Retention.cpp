@@ -35,7 +35,8 @@ float GrowthPerAwakening(const BuffData& row, std::size_t line) {
 /// The value of the hero's first bonus that `matches`, on the stat of one line of a buff. A missing one is added.
 template <class Matches>
 float& HeroBonus(const BuffData& row, std::size_t line, int senderKey, Matches matches) {
-    auto& bonuses = PlayerControl::Instance->RetentionBuffList[static_cast<BUFF_STAT>(row.referenceStat.at(line))];
+    auto& bonuses =
+        PlayerControl::Instance->RetentionBuffList.Edit()[static_cast<BUFF_STAT>(row.referenceStat.at(line))];
     const auto found = std::ranges::find_if(bonuses, matches);
     if (found != bonuses.end()) return found->offset;
 
@@ -53,7 +54,7 @@ void DropEffectsOfItemsGone(const AccountManager& account) {
         const Tables::Item* row = held.contains(bonus.senderKey) ? nullptr : Tables::Item::Get(bonus.senderKey);
         return row && row->Retenion_Effect_Index == bonus.buffKey;
     };
-    for (auto& [stat, bonuses] : PlayerControl::Instance->RetentionBuffList) std::erase_if(bonuses, gone);
+    for (auto& [stat, bonuses] : PlayerControl::Instance->RetentionBuffList.Edit()) std::erase_if(bonuses, gone);
 }
 
 void InputEquipment(AccountManager& account) {

@@ -109,7 +109,7 @@ TEST_F(BuffTest, TheSumHonoursGradesAndSamplingSwitches) {
     hero->AddBuff(&slayer, 0, hero, 1);
     hero->AddBuff(&flat, 0, hero, 60);
     hero->AddBuff(&BuffRow(3, BUFF_STAT::ATTACK), -3, hero, 0.5f);
-    hero->RetentionBuffList[BUFF_STAT::ATTACK] = {{.buffKey = 2, .offset = 40}};
+    hero->RetentionBuffList.Edit()[BUFF_STAT::ATTACK] = {{.buffKey = 2, .offset = 40}};
     hero->RuneBuffList[BUFF_STAT::ATTACK].percentageValue = 0.25f;
 
     EXPECT_EQ(Attack(hero, BUFF_TARGET_MONSTER::COMMON), 350);
@@ -119,6 +119,53 @@ TEST_F(BuffTest, TheSumHonoursGradesAndSamplingSwitches) {
     EXPECT_EQ(Attack(hero, BUFF_TARGET_MONSTER::COMMON), 450);
     ObjectControl::SnapshotPermOnly = true;
     EXPECT_EQ(Attack(hero, BUFF_TARGET_MONSTER::COMMON), 250);
+}
+
+TEST_F(BuffTest, TheSumFollowsEveryChangeOfTheBonusesOfWhatIsOwned) {
+    // A sum adds the owned bonuses as it read them last, while they stand: each way they change reaches the next.
+    using enum BUFF_TARGET_MONSTER;
+    constexpr int kHolder = 990007;
+    const auto hero = Hero();
+    Tables::BuffData& held = BuffRow(1, BUFF_STAT::ATTACK);
+    held.coefficientMax = {0.5f};
+    Tables::BuffData& slayer = BuffRow(2, BUFF_STAT::ATTACK);
+    slayer.valueType = 0;
+    slayer.coefficientMax = {20};
+    slayer.targetMonRank = ToInt(BOSS);
+    Tables::Item::data().Put(kHolder).Retenion_Effect_Index = held.key;
+    AccountManager& account = Account();
+    EXPECT_EQ(Attack(hero, BOSS), 100);
+
+    account.InputRetentionOptionFunc(&held, kHolder, 0, 1);
+    EXPECT_EQ(Attack(hero, BOSS), 150);
+    account.InputRetentionOptionFunc(&held, kHolder, 0, 2);
+    EXPECT_EQ(Attack(hero, BOSS), 200);
+
+    account.InputCollectionRetentionOptionFunc(&slayer);
+    EXPECT_EQ(Attack(hero, COMMON), 200);
+    EXPECT_EQ(Attack(hero, BOSS), 240);
+    account.InputCollectionRetentionOptionFunc(&slayer);
+    EXPECT_EQ(Attack(hero, BOSS), 280);
+    EXPECT_EQ(Attack(hero, COMMON), 200);
+    ObjectControl::ForceAllMonRanks = true;
+    EXPECT_EQ(Attack(hero, COMMON), 280);
+    ObjectControl::ForceAllMonRanks = false;
+    EXPECT_EQ(Attack(hero, COMMON), 200);
+
+    // The item is not held, so its holding bonus goes.
+    account.CalculateRetentionConstantOption(RETENTIONOPTION_TYPE::ITEM, false);
+    EXPECT_EQ(Attack(hero, BOSS), 140);
+    EXPECT_EQ(Attack(hero, COMMON), 100);
+
+    hero->RetentionBuffList.Edit()[BUFF_STAT::ATTACK].front().offset = 30;
+    EXPECT_EQ(Attack(hero, BOSS), 130);
+    hero->RetentionBuffList = OwnedBonuses();
+    EXPECT_EQ(Attack(hero, BOSS), 100);
+    account.InputCollectionRetentionOptionFunc(&slayer);
+    EXPECT_EQ(Attack(hero, BOSS), 120);
+    // A table loaded again is read again: here one without the bonus's row.
+    Tables::BuffData::Install();
+    EXPECT_EQ(Attack(hero, BOSS), 100);
 }
 
 TEST_F(BuffTest, DebuffsLandByGradeAndLeaveAFloor) {

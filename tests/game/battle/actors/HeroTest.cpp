@@ -108,7 +108,7 @@ TEST_F(HeroTest, PowerCapsTheCriticalRateAndSaturates) {
     row = {.key = 1, .Attack = 100, .HealthPoint = 1000, .DefencePoint = 50, .AttackSpeed = 2, .Hit = 1};
     row.CriticalRate = 700;
     Account().Level = 0;
-    Hero().RetentionBuffList.clear();
+    Hero().RetentionBuffList.Edit().clear();
     // Offence (100 + 5 x 100) x 2 x 0.1, toughness 100, guard 20, and 10 for having accuracy.
     EXPECT_EQ(Hero().GetPower(), 9 * 250);
 
