@@ -45,6 +45,10 @@ struct FrameStatistics {
     int haloPixels = 0;
     /// Those of them where the layer is opaque, which the copy took from it alone.
     int opaquePixels = 0;
+    /// Those of them where the copy read the layer.
+    int layerPixels = 0;
+    /// The pixels of the layer that were cleared and painted again.
+    int repaintedPixels = 0;
 };
 
 /// The OpenGL ES 3 device, and the drawing of whole frames with it. Until one is opened nothing is drawn, and

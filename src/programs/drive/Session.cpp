@@ -168,6 +168,8 @@ Json Session::TakeStatistics() {
                          {"plainPixels", Graphics::Statistics().plainPixels},
                          {"haloPixels", Graphics::Statistics().haloPixels},
                          {"opaquePixels", Graphics::Statistics().opaquePixels},
+                         {"layerPixels", Graphics::Statistics().layerPixels},
+                         {"repaintedPixels", Graphics::Statistics().repaintedPixels},
                          {"rssMb", RoundHalfEven(ResidentMegabytes(), 1)}});
 }
 

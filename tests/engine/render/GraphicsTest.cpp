@@ -24,6 +24,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/GroundRenderer.h"
+#include "engine/render/LayerTiles.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Outline.h"
@@ -1191,6 +1192,46 @@ TEST_F(GraphicsTest, AShadeFadingUnderAPanelThatCutsItPaintsOnlyWhatLiesOverItAn
         Graphics::OpenOffscreen();
         const TexturePtr afresh = paint(frame);
         ASSERT_TRUE(SameColours(shots[frame], afresh, 200, 100)) << "frame " << frame;
+    }
+}
+
+// The copy draws each kind of its small parts in one call, however many rectangles it takes: labels on every other
+// tile of the layer leave it two draws, the picture alone and the layer over it, each where it belongs, and no more
+// than one label does, whose bare rest of the screen is large enough to be drawn on its own.
+TEST_F(GraphicsTest, TheCopyDrawsEachKindOfItsPartsInOneCallWhereverTheyLie) {
+    camera->cullingMask = 0;
+    Texture label(4, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) label.SetPixel(x, y, {200, 90, 40, 255});
+    }
+    constexpr int kWidth = 5 * LayerTiles::kTile;
+    constexpr int kHeight = 3 * LayerTiles::kTile;
+    const auto copyCalls = [&](bool everyOther) {
+        Graphics::SetOverlay([&label, everyOther](DrawList2D& list) {
+            for (int row = 0; row < 3; ++row) {
+                for (int column = 0; column < 5; ++column) {
+                    if ((row + column) % 2 != 0 || (!everyOther && row + column > 0)) continue;
+                    const Vec2 middle((static_cast<float>(column) + 0.5f) * LayerTiles::kTile,
+                                      (static_cast<float>(row) + 0.5f) * LayerTiles::kTile);
+                    list.AddRect({&label}, {middle - Vec2(4, 4), middle + Vec2(4, 4)}, {{0, 0}, {1, 1}}, Color::White);
+                }
+            }
+        });
+        Graphics::DrawFrame(kWidth, kHeight);
+        return Graphics::Statistics().drawCalls - Graphics::Statistics().overlayDrawCalls;
+    };
+    const int alone = copyCalls(false);
+    EXPECT_EQ(copyCalls(true), 2);
+    EXPECT_LE(2, alone);
+    const TexturePtr shot = Graphics::Capture();
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 5; ++column) {
+            const int x = column * LayerTiles::kTile + LayerTiles::kTile / 2;
+            const int y = row * LayerTiles::kTile + LayerTiles::kTile / 2;
+            const Color32 expected = (row + column) % 2 == 0 ? Color32(200, 90, 40, 255) : Color32(Color::Blue);
+            EXPECT_EQ(shot->GetPixel(x, y), expected) << column << ", " << row;
+            EXPECT_EQ(shot->GetPixel(x + 8, y), Color32(Color::Blue)) << column << ", " << row;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <utility>
 
 #include "base/Numbers.h"
@@ -20,6 +21,8 @@ enum Step : unsigned {
     kNoPicture = 1 << 4,
     kVeil = 1 << 5,
     kPlain = 1 << 6,
+    /// Drawn as quads from the vertex buffer, each with its place and its share of the screen, rather than as a cover.
+    kQuads = 1 << 7,
 };
 enum Uniform { uStep, uStrength, uVeil, uPlain };
 
@@ -37,13 +40,27 @@ Vec2 SizeOf(const RenderTarget& target) {
 }
 
 constexpr char kVertexShader[] = R"(
+#if QUADS
+in vec2 aPosition;
+in vec2 aUv;
+#endif
 SCREEN_SPACE out vec2 vUv;
 
 void main() {
+#if QUADS
+    vUv = aUv;
+    gl_Position = vec4(aPosition, 0.0, 1.0);
+#else
     vUv = vec2(gl_VertexID & 1, gl_VertexID >> 1);
     gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+#endif
 }
 )";
+
+void DescribeQuadVertex() {
+    SetAttribute(kPosition, 2, GL_FLOAT, false, sizeof(float) * 4, 0);
+    SetAttribute(kUv, 2, GL_FLOAT, false, sizeof(float) * 4, sizeof(float) * 2);
+}
 
 constexpr char kFragmentShader[] = R"(
 #if !EXTRACT && !BLUR
@@ -108,7 +125,8 @@ void main() {
 }  // namespace
 
 PostPass::PostPass()
-    : programs(kVertexShader, kFragmentShader, {"EXTRACT", "BLUR", "ADD_BLOOM", "LAYER", "NO_PICTURE", "VEIL", "PLAIN"},
+    : programs(kVertexShader, kFragmentShader,
+               {"EXTRACT", "BLUR", "ADD_BLOOM", "LAYER", "NO_PICTURE", "VEIL", "PLAIN", "QUADS"},
                {"uStep", "uStrength", "uVeil", "uPlain"}) {}
 
 void PostPass::PrepareBloom(const RenderTarget& picture, const Rect& glowing, Color strength,
@@ -218,14 +236,12 @@ void PostPass::Compose(const RenderTarget* picture, const Rect& glowing, std::sp
             return glClear(GL_COLOR_BUFFER_BIT);
         }
         if (layer) layer->BindColor(2);
-        use(kNoPicture | (layer ? kLayer : 0U));
-        if (only.empty()) return Cover(statistics);
-        for (const Box2D& box : only) {
-            Scissor({box.min.x, box.min.y, box.max.x - box.min.x, box.max.y - box.min.y});
-            Cover(statistics);
-        }
-        glDisable(GL_SCISSOR_TEST);
-        return;
+        ClearPieces();
+        Pieces& laid = pieces[0];
+        laid.bits = kNoPicture | (layer ? kLayer : 0U);
+        if (only.empty()) laid.rects.push_back({0, 0, static_cast<float>(width), static_cast<float>(height)});
+        for (const Box2D& box : only) laid.rects.push_back(Rect::FromCorners(box.min, box.max));
+        return DrawPieces(width, height, use, std::nullopt, statistics);
     }
     const Rect reach = glowing.IsEmpty() ? Rect{} : HaloReach(glowing, halo.Width(), halo.Height(), SizeOf(*picture));
     // Each pixel is drawn once: with the halo added where it can reach, and copied alone around that, which costs less
@@ -264,25 +280,39 @@ void PostPass::Compose(const RenderTarget* picture, const Rect& glowing, std::sp
     const std::span<const Box2D> unread = byTiles ? bare : std::span<const Box2D>();
     const auto areaOf = [](const Box2D& box) { return Rect::FromCorners(box.min, box.max); };
     const unsigned over = layer ? kLayer : 0U;
-    const auto useLaid = [&](unsigned bits) {
-        use(bits | kPlain);
-        glUniform4f(programs.Location(uPlain), plainColor->r, plainColor->g, plainColor->b, plainColor->a);
-    };
     if (layer) layer->BindColor(2);
     picture->BindColor(0);
-    if (!unread.empty()) {
-        use(kCopy);
-        for (const Box2D& box : unread) CoverAround(areaOf(box), part, width, height, statistics);
-    }
-    for (const Box2D& box : laid)
+    // Each kind of part is drawn in one call, a quad for each of its rectangles: the picture alone, the plain levels,
+    // the layer, the halo, the halo with either, and the layer alone.
+    ClearPieces();
+    const auto slot = [&](std::uint8_t kind) -> Pieces* {
+        switch (kind) {
+            case kPictureAlone: return &pieces[0];
+            case kWithPlain: return &pieces[1];
+            case kWithLayer: return &pieces[layer ? 2 : 0];
+            case kWithHalo: return &pieces[3];
+            case kWithHalo | kWithLayer: return &pieces[layer ? 4 : 3];
+            case kWithHalo | kWithPlain: return &pieces[5];
+            case kLayerAlone: return &pieces[6];
+            default: return nullptr;
+        }
+    };
+    pieces[0].bits = kCopy;
+    pieces[1].bits = kCopy;
+    pieces[1].laysPlain = true;
+    pieces[2].bits = kCopy | over;
+    pieces[3].bits = kAddBloom;
+    pieces[4].bits = kAddBloom | over;
+    pieces[5].bits = kAddBloom;
+    pieces[5].laysPlain = true;
+    pieces[6].bits = kNoPicture | kLayer;
+    for (const Box2D& box : unread) AddAround(areaOf(box), part, width, height, pieces[0].rects);
+    for (const Box2D& box : laid) {
         statistics.plainPixels += RoundToInt((box.max.x - box.min.x) * (box.max.y - box.min.y));
-    if (!laid.empty()) {
-        useLaid(kCopy);
-        for (const Box2D& box : laid) CoverAround(areaOf(box), part, width, height, statistics);
+        AddAround(areaOf(box), part, width, height, pieces[1].rects);
     }
-    use(kCopy | over);
-    for (const Box2D& box : read) CoverAround(areaOf(box), part, width, height, statistics);
-    if (part.IsEmpty()) return glDisable(GL_SCISSOR_TEST);
+    for (const Box2D& box : read) AddAround(areaOf(box), part, width, height, slot(kWithLayer)->rects);
+    if (part.IsEmpty()) return DrawPieces(width, height, use, plainColor, statistics);
 
     // Within the reach of all that glows, the halo is added only in the cells that some glowing part's reach meets:
     // things that glow apart leave much between them that no halo reaches.
@@ -293,21 +323,73 @@ void PostPass::Compose(const RenderTarget* picture, const Rect& glowing, std::sp
     SortIntoCells(width, height, kPictureAlone,
                   {{read, layer ? kWithLayer : kPictureAlone}, {laid, kWithPlain}, {opaqueCells, kLayerAlone}}, part,
                   glowingParts, SizeOf(*picture));
-    constexpr std::array<std::uint8_t, 7> kKinds{
-        kPictureAlone, kWithLayer, kWithPlain, kWithHalo, kWithHalo | kWithLayer, kWithHalo | kWithPlain, kLayerAlone};
-    for (const std::uint8_t kind : kKinds) {
-        const bool withHalo = (kind & kWithHalo) != 0;
-        const unsigned bits = kind == kLayerAlone
-                                  ? kNoPicture | kLayer
-                                  : (withHalo ? kAddBloom : kCopy) | ((kind & kWithLayer) != 0 ? over : 0U);
-        bool used = false;
-        for (const auto& [box, boxKind] : cellAreas) {
-            if (boxKind != kind) continue;
-            if (!std::exchange(used, true)) (kind & kWithPlain) != 0 ? useLaid(bits) : use(bits);
-            const Rect area = areaOf(box);
-            if (withHalo) statistics.haloPixels += RoundToInt(area.width * area.height);
-            if (kind == kLayerAlone) statistics.opaquePixels += RoundToInt(area.width * area.height);
-            Scissor(area);
+    for (const auto& [box, kind] : cellAreas) {
+        Pieces* into = slot(kind);
+        if (!into) continue;
+        const Rect area = areaOf(box);
+        if ((kind & kWithHalo) != 0) statistics.haloPixels += RoundToInt(area.width * area.height);
+        if (kind == kLayerAlone) statistics.opaquePixels += RoundToInt(area.width * area.height);
+        into->rects.push_back(area);
+    }
+    DrawPieces(width, height, use, plainColor, statistics);
+}
+
+void PostPass::ClearPieces() {
+    for (Pieces& kind : pieces) {
+        kind.laysPlain = false;
+        kind.rects.clear();
+    }
+}
+
+void PostPass::DrawPieces(int width, int height, const std::function<void(unsigned)>& use,
+                          const std::optional<Color>& plainColor, FrameStatistics& statistics) {
+    const auto small = [](const Rect& rect) { return rect.width + rect.height <= static_cast<float>(kLongestQuad); };
+    quadVertices.clear();
+    const float across = 1 / static_cast<float>(std::max(width, 1)), up = 1 / static_cast<float>(std::max(height, 1));
+    for (const Pieces& kind : pieces) {
+        for (const Rect& rect : kind.rects) {
+            if (!small(rect)) continue;
+            // Two triangles a rectangle, split along the diagonal that the cover's strip takes.
+            const Vec2 corners[] = {rect.Min(), {rect.Max().x, rect.y}, {rect.x, rect.Max().y}, rect.Max()};
+            for (const int corner : {0, 1, 2, 2, 1, 3}) {
+                const float u = corners[corner].x * across, v = corners[corner].y * up;
+                quadVertices.insert(quadVertices.end(), {u * 2 - 1, v * 2 - 1, u, v});
+            }
+        }
+    }
+    if (!quadVertices.empty()) quads.Upload(std::as_bytes(std::span(quadVertices)), {}, DescribeQuadVertex);
+    GLint drawn = 0;
+    for (const Pieces& kind : pieces) {
+        if (kind.rects.empty()) continue;
+        if ((kind.bits & kLayer) != 0) {
+            for (const Rect& rect : kind.rects) statistics.layerPixels += RoundToInt(rect.width * rect.height);
+        }
+        const auto setPlain = [&] {
+            if (kind.laysPlain)
+                glUniform4f(programs.Location(uPlain), plainColor->r, plainColor->g, plainColor->b, plainColor->a);
+        };
+        const unsigned bits = kind.bits | (kind.laysPlain ? kPlain : 0U);
+        const auto quadCount = static_cast<GLsizei>(std::ranges::count_if(kind.rects, small));
+        if (quadCount > 0) {
+            glDisable(GL_SCISSOR_TEST);
+            use(bits | kQuads);
+            setPlain();
+            quads.Bind();
+            glDrawArrays(GL_TRIANGLES, drawn, quadCount * 6);
+            drawn += quadCount * 6;
+            ++statistics.drawCalls;
+            statistics.triangles += quadCount * 2;
+        }
+        if (quadCount == static_cast<GLsizei>(kind.rects.size())) continue;
+        use(bits);
+        setPlain();
+        for (const Rect& rect : kind.rects) {
+            if (small(rect)) continue;
+            if (rect == Rect{0, 0, static_cast<float>(width), static_cast<float>(height)}) {
+                glDisable(GL_SCISSOR_TEST);
+            } else {
+                Scissor(rect);
+            }
             Cover(statistics);
         }
     }
@@ -422,22 +504,16 @@ void PostPass::SortIntoCells(int width, int height, std::uint8_t elsewhere, std:
     std::erase_if(cellAreas, [](const auto& area) { return area.second == kMerged; });
 }
 
-void PostPass::CoverAround(const Rect& area, const Rect& part, int width, int height, FrameStatistics& statistics) {
+void PostPass::AddAround(const Rect& area, const Rect& part, int width, int height, std::vector<Rect>& into) {
     const auto w = static_cast<float>(width);
     const auto h = static_cast<float>(height);
-    if (part.IsEmpty() && area == Rect{0, 0, w, h}) {
-        glDisable(GL_SCISSOR_TEST);
-        return Cover(statistics);
-    }
     const Rect bands[] = {{0, 0, w, part.y},
                           {0, part.Max().y, w, h - part.Max().y},
                           {0, part.y, part.x, part.height},
                           {part.Max().x, part.y, w - part.Max().x, part.height}};
     for (const Rect& band : part.IsEmpty() ? std::span<const Rect>(&area, 1) : std::span<const Rect>(bands)) {
         const Rect piece = band.Intersection(area);
-        if (piece.IsEmpty()) continue;
-        Scissor(piece);
-        Cover(statistics);
+        if (!piece.IsEmpty()) into.push_back(piece);
     }
 }
 

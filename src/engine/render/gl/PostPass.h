@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -49,6 +51,10 @@ private:
     /// The fewest pixels of whole cells within one of the layer's opaque parts that the copy takes alone: a smaller
     /// part spares fewer pixels than its draws cost.
     static constexpr int kLeastOpaque = kCell * kCell * 8;
+    /// The longest sum of a rectangle's width and height, in pixels, that the copy draws as a quad among others of its
+    /// kind. A software device shades the 4 by 4 blocks along a quad's diagonal once for each of its two triangles: a
+    /// larger rectangle costs more in those than a draw of its own, a cover cut to it, costs in the device's state.
+    static constexpr int kLongestQuad = 384;
     /// What the copy lays over the picture in a cell: nothing, the layer read, or the one plain colour that the layer
     /// holds there; and whether it adds the halo.
     enum CellKind : std::uint8_t {
@@ -72,9 +78,21 @@ private:
     void SortIntoCells(int width, int height, std::uint8_t elsewhere, std::initializer_list<Marked> marked,
                        const Rect& part, std::span<const Rect> glowParts, Vec2 pictureSize);
     void Cover(FrameStatistics& statistics);
-    /// Covers `area` of the bound framebuffer, of that size, all but `part` (whole pixels; empty for none), in at
-    /// most four bands.
-    void CoverAround(const Rect& area, const Rect& part, int width, int height, FrameStatistics& statistics);
+    /// Adds to `into` the rectangles, in at most four bands, that cover `area` of a screen of that size all but `part`
+    /// (whole pixels; empty for none).
+    static void AddAround(const Rect& area, const Rect& part, int width, int height, std::vector<Rect>& into);
+    /// One draw of the copy: a variant's bits, whether it lays the plain levels, and its rectangles, whole pixels of
+    /// the screen from the bottom left, which lie apart from every other draw's.
+    struct Pieces {
+        unsigned bits = 0;
+        bool laysPlain = false;
+        std::vector<Rect> rects;
+    };
+    void ClearPieces();
+    /// Draws the small rectangles of each of `pieces` in one call, their quads taken from one buffer of all of them,
+    /// and each large one as a cover within its bounds.
+    void DrawPieces(int width, int height, const std::function<void(unsigned)>& use,
+                    const std::optional<Color>& plainColor, FrameStatistics& statistics);
     /// Draws only within those whole pixels, until the scissor test is turned off.
     static void Scissor(const Rect& pixels);
     /// The part of the picture from 0 to 1 where the halo, of that size, of what glows in `glowing` may not be black,
@@ -111,6 +129,10 @@ private:
     std::vector<std::pair<Box2D, std::uint8_t>> cellAreas;
     /// The whole cells within the layer's opaque parts, for `Compose`.
     std::vector<Box2D> opaqueCells;
+    /// The copy's draws, and the corners of their small rectangles' triangles: place and share of the screen.
+    std::array<Pieces, 7> pieces;
+    std::vector<float> quadVertices;
+    StreamBuffers quads;
 };
 
 }  // namespace vorlane::gl
