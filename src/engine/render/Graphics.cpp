@@ -50,8 +50,12 @@ public:
 private:
     void SortCameras();
     void DrawTextureCameras();
-    /// Null when no camera draws to the screen. Sets `glowing`.
-    const Target* DrawScreenCameras();
+    /// Null when no camera draws to the screen. Sets `glowing`. With `hides`, nothing is shaded where the layer's
+    /// `opaque` parts hide the picture.
+    const Target* DrawScreenCameras(bool hides = false);
+    /// Into `hiddenParts`, the parts of the picture that nothing on the screen shows where the layer is opaque over
+    /// `opaque`, where `glows` (parts of the picture from 0 to 1, with y up) hold all that glows.
+    void FindHidden(std::span<const Box2D> opaque, std::span<const Rect> glows);
     /// A black picture for the overlay to lie on, when the scene is hidden.
     const Target* HiddenScene();
     const Bloom* ActiveBloom() const;
@@ -110,6 +114,12 @@ private:
     std::vector<Rect> glowParts;
     /// Where the layer is opaque, in pixels from the bottom left.
     std::vector<Box2D> opaque;
+    /// The parts of the picture under the layer's opaque parts that nothing on the screen shows.
+    std::vector<gl::PixelRect> hiddenParts;
+    /// For `FindHidden`: where the copy may add the halo, in pixels of the screen.
+    std::vector<Rect> haloCells;
+    /// The smallest such part worth its fill, in pixels of the picture.
+    static constexpr int kLeastHidden = 64 * 64;
     int width = 0;
     int height = 0;
 };
@@ -181,14 +191,59 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
     // Where the last frame's list hid the whole screen, as a window over the battle does, the scene is left out unless
     // this frame's list no longer hides it: then it is drawn once the list is painted.
     const bool covering = covered;
-    const Target* drawn = hidden || covering ? HiddenScene() : DrawScreenCameras();
-    // A software device draws the scene on its own threads once it is handed over, and the passes after it wait for
-    // it: the 2D list is painted meanwhile. It reads no camera's picture but those drawn into textures above.
-    if (drawn) glFlush();
+    // Where the last frame's layer hid some of the picture, as the guide's talk or a window does, the list is painted
+    // first, so that the scene is drawn with this frame's opaque parts left unshaded. Otherwise a software device draws
+    // the scene on its own threads once it is handed over, and the passes after it wait for it: the 2D list is painted
+    // meanwhile. It reads no camera's picture but those drawn into textures above.
+    const bool paintsFirst = !hidden && !covering && !hiddenParts.empty();
+    hiddenParts.clear();
+    const Target* drawn = nullptr;
+    if (!paintsFirst) {
+        drawn = hidden || covering ? HiddenScene() : DrawScreenCameras();
+        if (drawn) glFlush();
+    }
     PaintOverlay(list);
     covered = !list.Batches().empty() && list.Hides({{0, 0}, {static_cast<float>(width), static_cast<float>(height)}});
     if (covering && !covered && !hidden) drawn = DrawScreenCameras();
     const bool leftOut = hidden || (covering && covered);
+
+    // The 2D list goes into a layer of its own, where only what changed is drawn again, and the copy to the screen lays
+    // it over the picture. A veil over the whole screen, such as the shade that fades as a stage begins, would change
+    // every tile of it in every frame of its fade: it is painted over the copy instead, which looks the same, since
+    // blending colours multiplied by their alpha is associative.
+    const Box2D screenBox{{0, 0}, {static_cast<float>(width), static_cast<float>(height)}};
+    std::size_t over = SIZE_MAX;
+    std::size_t heldBatches = 0;
+    std::span<const Color32> heldVeils;
+    std::optional<DrawList2D::Veils> cutVeils;
+    const auto sortVeils = [&] {
+        over = !leftOut && list.EndsInVeil(screenBox) ? list.Batches().size() - 1 : SIZE_MAX;
+        // So would a dimmer fading in under a popup, with the popup over it: while any veil changes, and for a few
+        // frames after, as a slow fade leaves some frames alike, the veils and all over them are painted over the
+        // copy, and the layer's tiles under them stay. Once they rest, the layer takes them back in one frame.
+        const std::optional<DrawList2D::Veils> veils = leftOut ? std::nullopt : list.FindVeils(screenBox);
+        const std::optional<std::uint64_t> veilColors = veils ? std::optional(veils->colors) : std::nullopt;
+        framesVeilsRested = std::exchange(lastVeilColors, veilColors) != veilColors ? 0 : framesVeilsRested + 1;
+        if (veils && framesVeilsRested < kFramesVeilsRest) over = std::min(over, veils->firstBatch);
+        // A veil that later opaque shapes cut, as the guide's talk panel cuts the shade of a stage's change, stays in
+        // the layer: while it changes, the layer keeps what lies under it in a picture of its own, so that each frame
+        // of its fade paints only the veil and what lies over it.
+        cutVeils = leftOut ? std::nullopt : list.FindVeils(screenBox, true);
+        const std::optional<std::uint64_t> cutVeilColors = cutVeils ? std::optional(cutVeils->colors) : std::nullopt;
+        framesCutVeilsRested =
+            std::exchange(lastCutVeilColors, cutVeilColors) != cutVeilColors ? 0 : framesCutVeilsRested + 1;
+        heldBatches = cutVeils && framesCutVeilsRested < kFramesVeilsRest && cutVeils->firstBatch < over
+                          ? cutVeils->firstBatch
+                          : 0;
+        heldVeils = heldBatches > 0 ? cutVeils->Plain() : std::span<const Color32>();
+    };
+    if (paintsFirst) {
+        // The layer holds the shapes before `over`, and where they are opaque only the layer shows.
+        sortVeils();
+        list.OpaqueBefore(over, opaque);
+        drawn = DrawScreenCameras(true);
+        if (drawn) glFlush();
+    }
     // Presenting waits for all that has been handed over, so the frame before is shown here, where the passes after
     // would wait for the picture anyway, and before anything is drawn to the screen again.
     ShowWaiting();
@@ -201,33 +256,10 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
         if (showsLate) glFlush();
         return GpuResources::EndFrame();
     }
-
-    // The 2D list goes into a layer of its own, where only what changed is drawn again, and the copy to the screen lays
-    // it over the picture. A veil over the whole screen, such as the shade that fades as a stage begins, would change
-    // every tile of it in every frame of its fade: it is painted over the copy instead, which looks the same, since
-    // blending colours multiplied by their alpha is associative.
-    const Box2D screenBox{{0, 0}, {static_cast<float>(width), static_cast<float>(height)}};
-    std::size_t over = !leftOut && list.EndsInVeil(screenBox) ? list.Batches().size() - 1 : SIZE_MAX;
-    // So would a dimmer fading in under a popup, with the popup over it: while any veil changes, and for a few frames
-    // after, as a slow fade leaves some frames alike, the veils and all over them are painted over the copy, and the
-    // layer's tiles under them stay. Once they rest, the layer takes them back in one frame.
-    const std::optional<DrawList2D::Veils> veils = leftOut ? std::nullopt : list.FindVeils(screenBox);
-    const std::optional<std::uint64_t> veilColors = veils ? std::optional(veils->colors) : std::nullopt;
-    framesVeilsRested = std::exchange(lastVeilColors, veilColors) != veilColors ? 0 : framesVeilsRested + 1;
-    if (veils && framesVeilsRested < kFramesVeilsRest) over = std::min(over, veils->firstBatch);
-    // A veil that later opaque shapes cut, as the guide's talk panel cuts the shade of a stage's change, stays in the
-    // layer: while it changes, the layer keeps what lies under it in a picture of its own, so that each frame of its
-    // fade paints only the veil and what lies over it.
-    const std::optional<DrawList2D::Veils> cutVeils = leftOut ? std::nullopt : list.FindVeils(screenBox, true);
-    const std::optional<std::uint64_t> cutVeilColors = cutVeils ? std::optional(cutVeils->colors) : std::nullopt;
-    framesCutVeilsRested =
-        std::exchange(lastCutVeilColors, cutVeilColors) != cutVeilColors ? 0 : framesCutVeilsRested + 1;
-    const std::size_t heldBatches =
-        cutVeils && framesCutVeilsRested < kFramesVeilsRest && cutVeils->firstBatch < over ? cutVeils->firstBatch : 0;
+    if (!paintsFirst) sortVeils();
     // Where only plain rectangles lie in a tile, the copy lays the levels that the layer holds there, as the software
     // device blends them, rather than read them.
     const bool plainTiles = context->IsSoftware();
-    const std::span<const Color32> heldVeils = heldBatches > 0 ? cutVeils->Plain() : std::span<const Color32>();
     // Nothing feeds the bloom where nothing glows. It is drawn before the layer, so that reading its halo back waits
     // for the bloom alone where presenting the frame before waited for the picture.
     const Bloom* bloom = !glowing.IsEmpty() ? ActiveBloom() : nullptr;
@@ -271,8 +303,13 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
     BindScreen();
     if (onlyChanged) CopyAreas(overlay.ChangedAreas());
     // Where the layer's own shapes paint opaquely, as a window does, nothing under them shows.
-    opaque.clear();
-    if (laid && !leftOut) list.OpaqueBefore(over, opaque);
+    // Found before the scene was drawn where the list was painted first.
+    if (!paintsFirst) {
+        opaque.clear();
+        if (laid && !leftOut) list.OpaqueBefore(over, opaque);
+        // What glows is known once the scene is drawn.
+        if (!leftOut) FindHidden(opaque, glowParts.empty() && !glowing.IsEmpty() ? std::span(&glowing, 1) : glowParts);
+    }
     post.Compose(leftOut ? nullptr : drawn, bloom ? glowing : Rect{}, bloom ? glowParts : std::span<const Rect>(),
                  laid ? &overlay.Layer() : nullptr, veil, width, height, statistics,
                  onlyChanged ? std::span<const Box2D>(copied) : std::span<const Box2D>(), overlay.HeldAreas(),
@@ -327,9 +364,60 @@ void Device::DrawTextureCameras() {
     }
 }
 
-const Target* Device::DrawScreenCameras() {
+void Device::FindHidden(std::span<const Box2D> opaque, std::span<const Rect> glows) {
+    hiddenParts.clear();
+    if (!context->IsSoftware() || Graphics::Settings().antialiasing || opaque.empty()) return;
+    const int pictureWidth = Scaled(width);
+    const int pictureHeight = Scaled(height);
+    const Vec2 size{static_cast<float>(pictureWidth), static_cast<float>(pictureHeight)};
+    const Vec2 scale{size.x / static_cast<float>(width), size.y / static_cast<float>(height)};
+    // Without a bloom no halo is added anywhere.
+    if (!ActiveBloom()) glows = {};
+    const Vec2 copyReach = gl::PostPass::PictureReach(size, false);
+    const Vec2 haloReach = gl::PostPass::PictureReach(size, true);
+    // The same on the screen, and a pixel more for the rounding.
+    const Vec2 band{haloReach.x / scale.x + 1, haloReach.y / scale.y + 1};
+    haloCells.clear();
+    for (const Rect& glow : glows) haloCells.push_back(gl::PostPass::HaloCells(glow, width, height, size));
+    const auto meetsHalo = [&](const Rect& area) {
+        return std::ranges::any_of(haloCells, [&](const Rect& cells) { return !cells.Intersection(area).IsEmpty(); });
+    };
+    // Each opaque part less the reach of the copy's reads from the pixels around it: a pixel where the copy adds the
+    // halo reads the picture farther. Beyond the screen's edges lies no pixel that reads.
+    const auto within = [](float low, float high, int screen, float toPicture, float lowReach, float highReach,
+                           int picture) {
+        const float first = low <= 0 ? 0 : std::ceil(low * toPicture + lowReach);
+        const float last =
+            high >= static_cast<float>(screen) ? static_cast<float>(picture) : std::floor(high * toPicture - highReach);
+        return std::pair(static_cast<int>(first), static_cast<int>(std::min(last, static_cast<float>(picture))));
+    };
+    for (const Box2D& box : opaque) {
+        const Vec2 low = box.min - band, high = box.max + band;
+        const bool left = meetsHalo(Rect::FromCorners(low, {box.min.x, high.y}));
+        const bool right = meetsHalo(Rect::FromCorners({box.max.x, low.y}, high));
+        const bool bottom = meetsHalo(Rect::FromCorners(low, {high.x, box.min.y}));
+        const bool top = meetsHalo(Rect::FromCorners({low.x, box.max.y}, high));
+        const auto [x0, x1] = within(box.min.x, box.max.x, width, scale.x, (left ? haloReach : copyReach).x,
+                                     (right ? haloReach : copyReach).x, pictureWidth);
+        const auto [y0, y1] = within(box.min.y, box.max.y, height, scale.y, (bottom ? haloReach : copyReach).y,
+                                     (top ? haloReach : copyReach).y, pictureHeight);
+        if (x0 >= x1 || y0 >= y1 || (x1 - x0) * (y1 - y0) < kLeastHidden) continue;
+        hiddenParts.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+}
+
+const Target* Device::DrawScreenCameras(bool hides) {
     const bool multisampled = Graphics::Settings().antialiasing;
     bool begun = false;
+    // What one camera leaves glowing is known once it has gathered what it draws; where more than one draws, what
+    // glows in the later ones is not known as the first one draws, and it may glow anywhere.
+    const bool alone = std::ranges::count_if(cameras, [](const Camera* camera) { return DrawsToScreen(*camera); }) == 1;
+    constexpr Rect kWhole{0, 0, 1, 1};
+    static const gl::ScenePass::Hiding kShowsAll;
+    const gl::ScenePass::Hiding hide = [&](std::span<const Rect> glows) -> std::span<const gl::PixelRect> {
+        FindHidden(opaque, alone ? glows : std::span(&kWhole, 1));
+        return hiddenParts;
+    };
     glowing = {};
     glowParts.clear();
     for (const Camera* camera : cameras) {
@@ -339,12 +427,15 @@ const Target* Device::DrawScreenCameras() {
                           multisampled ? Target::Kind::Multisampled : Target::Kind::ColorAndDepth);
             if (!camera->clearsColor || camera->viewport != Rect{0, 0, 1, 1}) ClearToBlack(0);
         }
-        scene.Draw(*camera, picture.Width(), picture.Height(), statistics, &picture);
+        scene.Draw(*camera, picture.Width(), picture.Height(), statistics, &picture, hides ? hide : kShowsAll);
         const Rect& more = scene.GlowArea();
         if (!more.IsEmpty()) glowing = glowing.IsEmpty() ? more : glowing.Union(more);
         glowParts.insert(glowParts.end(), scene.GlowParts().begin(), scene.GlowParts().end());
     }
     if (!begun) return nullptr;
+    if (hides) {
+        for (const gl::PixelRect& part : hiddenParts) statistics.hiddenPixels += part.across * part.up;
+    }
     if (!multisampled) return &picture;
     picture.ResolveInto(resolved);
     return &resolved;

@@ -49,6 +49,9 @@ struct FrameStatistics {
     int layerPixels = 0;
     /// The pixels of the layer that were cleared and painted again.
     int repaintedPixels = 0;
+    /// The pixels of the picture under the layer's opaque parts, far enough within them that nothing on the screen
+    /// shows them, where the scene was drawn with nothing shaded.
+    int hiddenPixels = 0;
 };
 
 /// The OpenGL ES 3 device, and the drawing of whole frames with it. Until one is opened nothing is drawn, and

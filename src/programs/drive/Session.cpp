@@ -170,6 +170,7 @@ Json Session::TakeStatistics() {
                          {"opaquePixels", Graphics::Statistics().opaquePixels},
                          {"layerPixels", Graphics::Statistics().layerPixels},
                          {"repaintedPixels", Graphics::Statistics().repaintedPixels},
+                         {"hiddenPixels", Graphics::Statistics().hiddenPixels},
                          {"rssMb", RoundHalfEven(ResidentMegabytes(), 1)}});
 }
 

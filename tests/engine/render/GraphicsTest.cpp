@@ -745,6 +745,70 @@ TEST_F(GraphicsTest, WhereTheLayerIsOpaqueTheCopyTakesItAloneWithTheSamePixels) 
     }
 }
 
+// Under the layer's opaque parts the scene is drawn with nothing shaded, as far within them as no pixel on the screen
+// reads the picture, through the halo where the copy adds it: each frame shows what drawing all of the scene shows, as
+// the parts move, change, reach the screen's edge, turn translucent and go, as what glows comes near their edges and
+// leaves them, at full size and at the lightest level's fraction of it, with the bloom and without. What a frame leaves
+// in the depth does not hold back the next one.
+TEST_F(GraphicsTest, UnderTheLayersOpaquePartsNothingIsShadedAndEachFrameShowsWhatDrawingAllShows) {
+    camera->orthographic = false;
+    camera->fieldOfView = 60;
+    camera->nearClip = 1;
+    camera->farClip = 150;
+    camera->node->Add<Bloom>()->intensity = 40;
+    Show(Plain(Color::Red), {-1, 0.5f, 0});
+    const Ref<MeshRenderer> glow = Node::Create("Glow")->Add<MeshRenderer>(Square(255), Plain(Color::White));
+    struct State {
+        std::optional<Box2D> panel;
+        std::uint8_t alpha;
+        Vec3 glowAt;
+    };
+    constexpr Box2D kPanel{{100, 200}, {450, 420}};
+    constexpr Box2D kMoved{{140, 160}, {500, 400}};
+    constexpr Box2D kAlongTheBottom{{0, 0}, {576, 300}};
+    const std::vector<State> states{{kPanel, 255, {0, 0, -0.5f}},           {kPanel, 255, {2.5f, 0, -0.5f}},
+                                    {kMoved, 255, {2.5f, 0, -0.5f}},        {kMoved, 255, {-4, -3, -0.5f}},
+                                    {std::nullopt, 255, {0, 0, -0.5f}},     {kAlongTheBottom, 255, {0, -1, -0.5f}},
+                                    {kAlongTheBottom, 255, {0, -3, -0.5f}}, {kPanel, 200, {2.5f, 0, -0.5f}},
+                                    {kPanel, 255, {2.5f, 0, -0.5f}}};
+    const State* shown = nullptr;
+    bool blank = false;
+    Graphics::SetOverlay([&](DrawList2D& list) {
+        if (blank || !shown->panel) return;
+        list.AddRect({}, *shown->panel, {}, Color32(20, 40, 60, shown->alpha));
+    });
+    constexpr int kHigh = 576;
+    const auto frame = [&](const State& state) {
+        shown = &state;
+        glow->node->SetPosition(state.glowAt);
+        Graphics::DrawFrame(kHigh, kHigh);
+        return Graphics::Capture();
+    };
+    for (const float scale : {1.0f, 0.65f}) {
+        Graphics::Settings().renderScale = scale;
+        for (const bool bloom : {true, false}) {
+            camera->postProcessing = bloom;
+            for (std::size_t at = 1; at < states.size(); ++at) {
+                const State& state = states[at];
+                // A frame after one without the layer draws all of the scene.
+                blank = true;
+                frame(state);
+                blank = false;
+                const TexturePtr all = frame(state);
+                EXPECT_EQ(Graphics::Statistics().hiddenPixels, 0);
+                // After frames of the state before, which leave what they hid in the depth.
+                frame(states[at - 1]);
+                frame(states[at - 1]);
+                if (states[at - 1].panel && states[at - 1].alpha == 255) {
+                    EXPECT_GT(Graphics::Statistics().hiddenPixels, 10000) << scale << " " << bloom << " " << at;
+                }
+                const TexturePtr after = frame(state);
+                ASSERT_TRUE(SameColours(all, after, kHigh, kHigh)) << scale << " " << bloom << " " << at;
+            }
+        }
+    }
+}
+
 // Read back, the halo is added only in the cells whose reads of it find light: a veil that glows but adds nothing
 // marks the whole screen as glowing, and the halo is added only near what does glow, with the pixels of adding it
 // everywhere. Two glowing corners of a screen of a battle's height, one of them under a translucent shape of the

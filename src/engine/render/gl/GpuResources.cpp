@@ -385,6 +385,7 @@ void RenderTarget::Rebuild() {
     }
     depth.Reset();
     depthStep = -1;
+    nearParts.clear();
     if (kind != Kind::Color) AttachRenderbuffer(depth, GL_DEPTH_ATTACHMENT, kDepthFormat, samples, width, height);
 }
 

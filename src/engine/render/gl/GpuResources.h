@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <span>
+#include <vector>
 
 #include "engine/render/GpuHandle.h"
 
@@ -81,6 +82,15 @@ private:
 /// each frame is not given new storage in each, and one that has shrunk for good gives its storage back.
 std::size_t StreamCapacity(std::size_t capacity, std::size_t needed);
 
+/// Whole pixels of a target, from its bottom left.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int across = 0;
+    int up = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
 /// A framebuffer that is remade only when its shape changes.
 class RenderTarget {
 public:
@@ -103,6 +113,10 @@ public:
     /// that the target holds lies at or beyond it, so that the view need not clear them (see `ScenePass`). Below
     /// zero, the next view clears the depth first, as it does once the target is made again.
     int depthStep = -1;
+    /// Where the depth holds the near end of the range, filled there so that nothing drawn over those pixels passes
+    /// the test (see `ScenePass`): `depthStep` does not count them, and a view that keeps the depth sets them far
+    /// again before it draws, where it does not fill them itself.
+    std::vector<PixelRect> nearParts;
 
 private:
     void Rebuild();

@@ -129,12 +129,41 @@ PostPass::PostPass()
                {"EXTRACT", "BLUR", "ADD_BLOOM", "LAYER", "NO_PICTURE", "VEIL", "PLAIN", "QUADS"},
                {"uStep", "uStrength", "uVeil", "uPlain"}) {}
 
+Vec2 PostPass::PictureReach(Vec2 pictureSize, bool withHalo) {
+    // The copy's own filtered read takes the picture's pixels within one, and one more leaves room for the rounding of
+    // where it reads. The halo's spread counts the pixel of the picture that its first pass filters.
+    if (!withHalo) return {2, 2};
+    const auto [haloWidth, haloHeight] = HaloSize(RoundToInt(pictureSize.x), RoundToInt(pictureSize.y));
+    return HaloSpread(haloWidth, haloHeight, pictureSize) * pictureSize + Vec2(1, 1);
+}
+
+Rect PostPass::HaloCells(const Rect& glowing, int width, int height, Vec2 pictureSize) {
+    // As `SortIntoCells` marks them: the reach in whole pixels and one more on each side, and every cell that meets
+    // it, the cells lying on the lines of the screen's.
+    const auto [haloWidth, haloHeight] = HaloSize(RoundToInt(pictureSize.x), RoundToInt(pictureSize.y));
+    const Vec2 spread = HaloSpread(haloWidth, haloHeight, pictureSize);
+    const auto low = [](float at, int size) {
+        const float scaled = std::clamp(at, 0.0f, 1.0f) * static_cast<float>(size);
+        return std::max((static_cast<int>(std::floor(scaled)) - 1) / kCell * kCell, 0);
+    };
+    const auto high = [](float at, int size) {
+        const float scaled = std::clamp(at, 0.0f, 1.0f) * static_cast<float>(size);
+        return std::min((static_cast<int>(std::ceil(scaled)) + 1 + kCell - 1) / kCell * kCell, size);
+    };
+    const Vec2 from = glowing.Min() - spread, to = glowing.Max() + spread;
+    return Rect::FromCorners({static_cast<float>(low(from.x, width)), static_cast<float>(low(from.y, height))},
+                             {static_cast<float>(high(to.x, width)), static_cast<float>(high(to.y, height))});
+}
+
+std::pair<int, int> PostPass::HaloSize(int pictureWidth, int pictureHeight) {
+    const int shrink = std::max(std::min(pictureWidth, pictureHeight) / kHaloHeight, 1);
+    return {std::max(pictureWidth / shrink, 1), std::max(pictureHeight / shrink, 1)};
+}
+
 void PostPass::PrepareBloom(const RenderTarget& picture, const Rect& glowing, Color strength,
                             FrameStatistics& statistics, bool readsBack) {
     haloKnown = false;
-    const int shrink = std::max(std::min(picture.Width(), picture.Height()) / kHaloHeight, 1);
-    const int width = picture.Width() / shrink;
-    const int height = picture.Height() / shrink;
+    const auto [width, height] = HaloSize(picture.Width(), picture.Height());
     const float texelX = 1 / static_cast<float>(width);
     const float texelY = 1 / static_cast<float>(height);
     // Each pass is worth drawing only where the halo can reach: elsewhere what it reads is black, so what it writes is

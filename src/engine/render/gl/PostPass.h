@@ -45,6 +45,14 @@ public:
                  std::span<const Box2D> bare = {}, std::span<const Box2D> plain = {},
                  const std::optional<Color>& plainColor = std::nullopt, std::span<const Box2D> opaque = {});
 
+    /// How far, in pixels of a picture of `pictureSize` along each axis, what the copy draws at a pixel of the screen
+    /// may read around where that pixel falls in the picture: in its own filtered read, and `withHalo` through the halo
+    /// too.
+    static Vec2 PictureReach(Vec2 pictureSize, bool withHalo);
+    /// The whole pixels of a screen of that size where the copy may add the halo of what glows in `glowing` (a part of
+    /// the picture from 0 to 1, with y up, as `Compose` takes its parts): the cells that its reach meets.
+    static Rect HaloCells(const Rect& glowing, int width, int height, Vec2 pictureSize);
+
 private:
     /// The side of the cells by which the copy tells where the halo is added, in pixels of the screen.
     static constexpr int kCell = 32;
@@ -103,6 +111,8 @@ private:
     /// Whether the halo, as read back, holds light in any of its pixels that the copy's filtered reads of the screen's
     /// pixels from `x0` to `x1` across and `y0` to `y1` up (whole pixels of a screen of that size) may take in.
     bool HaloLitWithin(int x0, int x1, int y0, int y1, int width, int height) const;
+    /// The size of the halo made from a picture of that size.
+    static std::pair<int, int> HaloSize(int pictureWidth, int pictureHeight);
     /// How far, as a part of the picture along each axis, the halo reaches beyond what glows.
     static Vec2 HaloSpread(int haloWidth, int haloHeight, Vec2 pictureSize);
     /// The whole pixels of a target of that size that cover a part of it from 0 to 1.

@@ -107,10 +107,23 @@ ScenePass::ScenePass(bool skipsCoveredClears)
                 "uLocalLights", "uLocalLightCount", "uCoverage", "uColor", "uEmission", "uFlashAndRim", "uOutline",
                 "uDissolve", "uEdgeColor", "uCovering"}) {}
 
-void ScenePass::Draw(const Camera& camera, int width, int height, FrameStatistics& statistics, RenderTarget* target) {
+void ScenePass::Draw(const Camera& camera, int width, int height, FrameStatistics& statistics, RenderTarget* target,
+                     const Hiding& hidden) {
     queue.Collect(camera, camera.viewport.Size() * Vec2(static_cast<float>(width), static_cast<float>(height)));
     PrepareView(camera);
-    Clear(camera, width, height, target);
+    const Rect glowing = queue.GlowArea();
+    const Rect& viewport = camera.viewport;
+    const auto inViewport = [&](const Rect& part) {
+        return Rect{viewport.x + part.x * viewport.width, viewport.y + part.y * viewport.height,
+                    part.width * viewport.width, part.height * viewport.height};
+    };
+    glowArea = glowing.IsEmpty() ? Rect{} : inViewport(glowing);
+    glowParts.clear();
+    if (!glowing.IsEmpty()) std::ranges::transform(queue.GlowParts(), std::back_inserter(glowParts), inViewport);
+    const std::span<const Rect> glows = glowArea.IsEmpty()  ? std::span<const Rect>()
+                                        : glowParts.empty() ? std::span<const Rect>(&glowArea, 1)
+                                                            : std::span<const Rect>(glowParts);
+    Clear(camera, width, height, target, hidden ? hidden(glows) : std::span<const PixelRect>());
     shapes.Upload(std::as_bytes(queue.ShapeVertices()), std::as_bytes(queue.ShapeIndices()), DescribeShapeVertex);
     if (!queue.PickedIndices().empty()) picked.Upload(queue.PickedIndices());
 
@@ -141,15 +154,6 @@ void ScenePass::Draw(const Camera& camera, int width, int height, FrameStatistic
     }
     for (const GLenum capability : {GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND}) glDisable(capability);
     glDepthRangef(0, 1);
-    const Rect glowing = queue.GlowArea();
-    const Rect& viewport = camera.viewport;
-    const auto inViewport = [&](const Rect& part) {
-        return Rect{viewport.x + part.x * viewport.width, viewport.y + part.y * viewport.height,
-                    part.width * viewport.width, part.height * viewport.height};
-    };
-    glowArea = glowing.IsEmpty() ? Rect{} : inViewport(glowing);
-    glowParts.clear();
-    if (!glowing.IsEmpty()) std::ranges::transform(queue.GlowParts(), std::back_inserter(glowParts), inViewport);
     statistics.renderersDrawn += queue.DrawnCount();
     statistics.renderersCulled += queue.CulledCount();
 }
@@ -183,7 +187,8 @@ void ScenePass::GatherLights(const Camera& camera) {
     }
 }
 
-void ScenePass::Clear(const Camera& camera, int width, int height, RenderTarget* target) const {
+void ScenePass::Clear(const Camera& camera, int width, int height, RenderTarget* target,
+                      std::span<const PixelRect> hidden) const {
     const auto pixel = [](float share, int size) { return RoundToInt(share * static_cast<float>(size)); };
     const int x = pixel(camera.viewport.x, width);
     const int y = pixel(camera.viewport.y, height);
@@ -215,6 +220,27 @@ void ScenePass::Clear(const Camera& camera, int width, int height, RenderTarget*
     const GLbitfield cleared = (step < 0 ? GL_DEPTH_BUFFER_BIT : 0) | (coloured ? GL_COLOR_BUFFER_BIT : 0);
     if (cleared != 0) glClear(cleared);
     glDisable(GL_SCISSOR_TEST);
+    if (target && skipsCoveredClears) FillHidden(*target, hidden, step < 0 && whole);
+}
+
+void ScenePass::FillHidden(RenderTarget& target, std::span<const PixelRect> hidden, bool depthCleared) {
+    if (depthCleared) target.nearParts.clear();
+    if (std::ranges::equal(target.nearParts, hidden)) return;
+    // A depth cleared within a scissor ignores the depth range: the far end is 1, beyond all that the target holds,
+    // as `depthStep` has it, and the near end 0, which only a depth on the near plane itself passes, and nothing of
+    // what lies under a hidden pixel shows. The device tests the depth before it shades, so that each block of
+    // pixels wholly behind the filled depth costs only that test.
+    const auto clearWithin = [](const PixelRect& part, float depth) {
+        glScissor(part.x, part.y, part.across, part.up);
+        glClearDepthf(depth);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    };
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelRect& part : target.nearParts) clearWithin(part, 1);
+    for (const PixelRect& part : hidden) clearWithin(part, 0);
+    glClearDepthf(1);
+    glDisable(GL_SCISSOR_TEST);
+    target.nearParts.assign(hidden.begin(), hidden.end());
 }
 
 void ScenePass::SendView() {

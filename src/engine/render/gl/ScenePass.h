@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -24,7 +25,13 @@ public:
     /// the far half of its range leaves the next view of the whole target the near half of that range to draw in,
     /// uncleared: whatever the target held lies at or beyond that half's far end, as a cleared depth would, and the
     /// depths drawn are those of the whole range halved, exactly, so that every test between them goes as before.
-    void Draw(const Camera& camera, int width, int height, FrameStatistics& statistics, RenderTarget* target = nullptr);
+    /// Asked once the view knows what it leaves glowing (the parts of the framebuffer that `GlowParts` gives, or the
+    /// whole `GlowArea` where it gives none), the whole pixels of the target that nothing of the view may show.
+    using Hiding = std::function<std::span<const PixelRect>(std::span<const Rect> glowing)>;
+    /// Within what `hidden` gives, nothing is shaded: with `target` and `skipsCoveredClears`, the depth there holds the
+    /// near end of the range, which no depth drawn passes.
+    void Draw(const Camera& camera, int width, int height, FrameStatistics& statistics, RenderTarget* target = nullptr,
+              const Hiding& hidden = {});
     /// What the last `Draw` left glowing, as a part of the framebuffer from 0 to 1 with y up; empty when nothing.
     const Rect& GlowArea() const { return glowArea; }
     /// The parts of the framebuffer, as `GlowArea` has it, that between them hold all that the last `Draw` left
@@ -53,7 +60,11 @@ private:
     void PrepareView(const Camera& camera);
     void GatherLights(const Camera& camera);
     /// Sets the depth range, and clears what must be cleared.
-    void Clear(const Camera& camera, int width, int height, RenderTarget* target) const;
+    void Clear(const Camera& camera, int width, int height, RenderTarget* target,
+               std::span<const PixelRect> hidden) const;
+    /// Fills the target's depth at the near end within `hidden`, and sets it far again where the last view filled it
+    /// and this one does not. `depthCleared`: the view has just cleared all of it.
+    static void FillHidden(RenderTarget& target, std::span<const PixelRect> hidden, bool depthCleared);
     void SendView();
     void SendItem(const RenderQueue::Item& item);
     void SetBlendAndCull(const RenderQueue::Item& item) const;
