@@ -329,6 +329,17 @@ TEST_F(GuildManagerTest, OnlyADefiniteRefusalIsFinalAndACancelledRequestStaysUnt
     EXPECT_EQ(GuildManager::ResultText("no_request"), "This request was already handled");
 }
 
+TEST_F(GuildManagerTest, ATuningsReadThatFailsIsMadeAgainUntilGuildsOpen) {
+    Guild().node->Destroy();
+    Cloud::Faults().Add({.operation = "db.read", .target = GuildManager::CONFIG_PATH, .times = 2});
+    GuildManager::Instance();
+    RunSeconds(3);
+    EXPECT_FALSE(Guild().ConfigLoaded);
+    EXPECT_FALSE(GuildManager::Open()) << "no guilds before the tuning has come";
+    ASSERT_TRUE(RunUntil([] { return Guild().ConfigLoaded; }, 90)) << "the failed reads are made again";
+    EXPECT_TRUE(GuildManager::Open());
+}
+
 TEST_F(GuildManagerTest, ALateReadOfAFormerGuildGivesNoBuff) {
     ASSERT_EQ(Found("Leavers"), "ok");
     ASSERT_TRUE(RunUntil([] { return Guild().Info.has_value(); }));

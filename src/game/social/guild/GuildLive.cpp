@@ -1,5 +1,6 @@
 // The guild's live document, the days and weeks in UTC+9, the guild's buff, and the manager's own life.
 #include <algorithm>
+#include <memory>
 
 #include "arcade/GuildCalendar.h"
 #include "base/Clock.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr double kPeriodicTouchSeconds = 1800;
 constexpr double kSignInWaitSeconds = 60;
 constexpr float kSignInPollSeconds = 1;
+/// How long a tuning's read that failed waits before it is made again.
+constexpr float kConfigRetrySeconds = 10;
 
 constexpr const char* kBuffPerLvKey = "Guild_BuffPerLv";
 constexpr const char* kBuffCapKey = "Guild_BuffCap";
@@ -49,7 +52,14 @@ void GuildManager::OnStart() {
 Routine GuildManager::CoInit() {
     const double until = Time::RealSinceStart() + kSignInWaitSeconds;
     while (!AuthHelper::IsLoggedIn() && Time::RealSinceStart() < until) co_await RealSeconds(kSignInPollSeconds);
-    ReadConfig();
+    // The guild's entry shows only once the tuning has come: a read that fails, as on a start without the network or
+    // before the sign-in, is made again until one succeeds.
+    while (!ConfigLoaded) {
+        const auto answered = std::make_shared<bool>(false);
+        ReadConfig([answered] { *answered = true; });
+        co_await Until([answered] { return *answered; });
+        if (!ConfigLoaded) co_await RealSeconds(kConfigRetrySeconds);
+    }
 }
 
 Routine GuildManager::CoRetry(double sec, std::function<void()> a) {
