@@ -8,6 +8,8 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <mutex>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -21,20 +23,61 @@ constexpr std::int64_t kBytesPerKb = 1024;
 constexpr std::size_t kStatusRoom = 16 * 1024;
 constexpr std::size_t kStatMemoryRoom = 256;
 
-/// A status file of the system whole, in one read: it is made afresh at each open, and read by lines through a
-/// stream it costs several times what the system spends making it.
-std::string_view ReadWhole(const char* path, std::span<char> room) {
-    const int file = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (file < 0) return {};
-    std::size_t length = 0;
-    while (length < room.size()) {
-        const ssize_t count = ::read(file, room.data() + length, room.size() - length);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) break;
-        length += static_cast<std::size_t>(count);
+/// A status file of the process, kept open and read again from its start: the system makes its text afresh at each
+/// read from the start, so a reading costs a read alone, where an open, a read and a close cost three calls and the
+/// name's walk. Read by lines through a stream it costs several times what the system spends making it.
+class StatusFile {
+public:
+    explicit StatusFile(const char* path) : path(path) {}
+    StatusFile(const StatusFile&) = delete;
+    StatusFile& operator=(const StatusFile&) = delete;
+
+    /// The whole text, or as much of it as the room holds; empty when it cannot be read.
+    std::string_view Read(std::span<char> room) {
+        const std::lock_guard lock(mutex);
+        // A descriptor that fails is opened again once: the file may not have been there when it was first asked for.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (descriptor < 0) descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
+            if (descriptor < 0) return {};
+            if (const std::optional<std::size_t> length = ReadFromStart(room)) return {room.data(), *length};
+            ::close(std::exchange(descriptor, -1));
+        }
+        return {};
     }
-    ::close(file);
-    return {room.data(), length};
+
+private:
+    std::optional<std::size_t> ReadFromStart(std::span<char> room) const {
+        std::size_t length = 0;
+        while (length < room.size()) {
+            const ssize_t count =
+                ::pread(descriptor, room.data() + length, room.size() - length, static_cast<off_t>(length));
+            if (count < 0 && errno == EINTR) continue;
+            if (count < 0) return std::nullopt;
+            if (count == 0) break;
+            length += static_cast<std::size_t>(count);
+        }
+        return length;
+    }
+
+    const char* const path;
+    std::mutex mutex;
+    int descriptor = -1;
+};
+
+// Never closed: a reading can come during exit.
+StatusFile& ShortStatus() {
+    static auto* file = new StatusFile("/proc/self/statm");
+    return *file;
+}
+
+StatusFile& LongStatus() {
+    static auto* file = new StatusFile("/proc/self/status");
+    return *file;
+}
+
+StatusFile& MemoryRollup() {
+    static auto* file = new StatusFile("/proc/self/smaps_rollup");
+    return *file;
 }
 
 /// The number after a line's label, such as "VmRSS:  1234 kB".
@@ -54,9 +97,9 @@ std::optional<std::int64_t> NumberAfter(std::string_view text, std::string_view 
 }
 
 /// Reads a line such as "VmRSS:  1234 kB" from one of the system's status files.
-std::optional<std::int64_t> ReadKb(const char* path, std::string_view label) {
+std::optional<std::int64_t> ReadKb(StatusFile& file, std::string_view label) {
     std::array<char, kStatusRoom> room;
-    return NumberAfter(ReadWhole(path, room), label);
+    return NumberAfter(file.Read(room), label);
 }
 
 /// The resident size and the data's address space, in KB, from one reading of the process's status.
@@ -67,7 +110,7 @@ struct StatusKb {
 
 StatusKb ReadStatus() {
     std::array<char, kStatusRoom> room;
-    const std::string_view status = ReadWhole("/proc/self/status", room);
+    const std::string_view status = LongStatus().Read(room);
     return {.resident = NumberAfter(status, "VmRSS:"), .data = NumberAfter(status, "VmData:")};
 }
 
@@ -88,7 +131,7 @@ std::int64_t MemoryUsage::Resident() {
     if (residentOverride) return *residentOverride;
     // The second number of the short status is the resident size in pages, as the long status's "VmRSS" counts it.
     std::array<char, kStatMemoryRoom> room;
-    const std::string_view pages = ReadWhole("/proc/self/statm", room);
+    const std::string_view pages = ShortStatus().Read(room);
     const std::size_t second = pages.find(' ');
     std::int64_t resident = 0;
     if (second == std::string_view::npos ||
@@ -99,7 +142,7 @@ std::int64_t MemoryUsage::Resident() {
 }
 
 std::optional<std::int64_t> MemoryUsage::ProportionalKb() {
-    return ReadKb("/proc/self/smaps_rollup", "Pss:");
+    return ReadKb(MemoryRollup(), "Pss:");
 }
 
 void MemoryUsage::Trim() {

@@ -1,9 +1,11 @@
 #include "platform/MemoryUsage.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace vorlane {
@@ -41,6 +43,28 @@ TEST(MemoryUsageTest, TheResidentSizeOfTheShortStatusIsTheLongStatussAndThePropo
     MemoryUsage::residentOverride = std::int64_t{7} << 20;
     EXPECT_EQ(MemoryUsage::Resident(), std::int64_t{7} << 20);
     MemoryUsage::residentOverride.reset();
+}
+
+TEST(MemoryUsageTest, EachReadingFollowsTheMemoryAsItIsTakenAndGivenBack) {
+    // The status files are kept open between readings: each must still tell the memory as it stands.
+    constexpr std::size_t kTaken = std::size_t{64} << 20;
+    constexpr std::int64_t kMostOfIt = std::int64_t{48} << 20;
+    const std::int64_t before = MemoryUsage::Resident();
+    const std::int64_t beforeLong = MemoryUsage::Read().resident;
+    void* const block = ::mmap(nullptr, kTaken, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(block, MAP_FAILED);
+    std::memset(block, 1, kTaken);
+    const std::int64_t taken = MemoryUsage::Resident();
+    const std::int64_t takenLong = MemoryUsage::Read().resident;
+    ASSERT_EQ(::munmap(block, kTaken), 0);
+    const std::int64_t givenBack = MemoryUsage::Resident();
+    const std::int64_t givenBackLong = MemoryUsage::Read().resident;
+
+    EXPECT_GE(taken - before, kMostOfIt);
+    EXPECT_GE(takenLong - beforeLong, kMostOfIt);
+    EXPECT_GE(taken - givenBack, kMostOfIt);
+    EXPECT_GE(takenLong - givenBackLong, kMostOfIt);
+    for (int reading = 0; reading < 3; ++reading) EXPECT_TRUE(MemoryUsage::ProportionalKb()) << reading;
 }
 
 }  // namespace
