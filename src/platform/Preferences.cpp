@@ -77,8 +77,9 @@ public:
         }
         FileStatus status = Files::WriteStaging(kTemporaryName, text, kFileName, kBackupName);
         if (status) {
-            status = Files::Exists(kFileName) ? Files::Replace(kTemporaryName, kFileName, kBackupName)
-                                              : Files::Move(kTemporaryName, kFileName);
+            // Replace asks first whether both files are there, and changes nothing where one is not.
+            status = Files::Replace(kTemporaryName, kFileName, kBackupName);
+            if (!status && !Files::Exists(kFileName)) status = Files::Move(kTemporaryName, kFileName);
         }
         if (status && std::exchange(wiped, false)) {
             Files::Delete(kBackupName);

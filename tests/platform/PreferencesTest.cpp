@@ -220,6 +220,23 @@ TEST_F(PreferencesTest, ChangesSurviveAFailedFlush) {
     EXPECT_EQ(Preferences::GetInt("gold"), 5);
 }
 
+TEST_F(PreferencesTest, AStoreGoneMeanwhileIsWrittenAgainAndTheNextFlushKeepsItAsTheBackup) {
+    Preferences::SetInt("gold", 1);
+    ASSERT_TRUE(Preferences::Flush());
+    Files::Delete("preferences.dat");
+
+    Preferences::SetInt("gold", 2);
+    EXPECT_TRUE(Preferences::Flush());
+    EXPECT_EQ(Files::Read("preferences.dat"), "{\"gold\":2}");
+    Preferences::SetInt("gold", 3);
+    EXPECT_TRUE(Preferences::Flush());
+    EXPECT_EQ(Files::Read("preferences.dat"), "{\"gold\":3}");
+    EXPECT_EQ(Files::Read("preferences.bak"), "{\"gold\":2}");
+    EXPECT_FALSE(Files::Exists("preferences.tmp"));
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("gold"), 3);
+}
+
 TEST_F(PreferencesTest, ADamagedStoreFallsBackOnThePreviousFlushAndIsSetAside) {
     // Cut short, or a folder in its place: either is set aside, and the flushes go on.
     for (const bool folder : {false, true}) {

@@ -1,4 +1,6 @@
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "SmallWorld.h"
 #include "engine/app/App.h"
@@ -239,6 +241,34 @@ TEST_F(SaveFilesTest, AFailedCommitLeavesTheOldContent) {
     EXPECT_EQ(FileText(path), "[1]");
     EXPECT_FALSE(Files::Exists(path + ".tmp"));
     EXPECT_THAT(SaveFailGuard::TryGetLatest(path), Optional(std::string("[2]")));
+}
+
+TEST_F(SaveFilesTest, ASaveLandsWhereItsFolderOrItsFileIsGoneAndTheNextOverItKeepsABackup) {
+    // The folder is made only once the write finds none, and a file that is gone is moved into place, not replaced.
+    const std::string inFolder = Files::Resolve("kept/list.json");
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+    };
+    const Case cases[] = {
+        {"a folder never made", [] {}},
+        {"a folder gone", [&] { std::filesystem::remove_all(Files::Resolve("kept")); }},
+        {"a file gone", [&] { std::filesystem::remove(inFolder); }},
+    };
+    int value = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        LocalDataManager::SaveJson(inFolder, Ints{++value});
+        EXPECT_EQ(FileText(inFolder), "[" + std::to_string(value) + "]");
+        LocalDataManager::SaveJson(inFolder, Ints{++value});
+        EXPECT_EQ(FileText(inFolder), "[" + std::to_string(value) + "]");
+        EXPECT_EQ(FileText(inFolder + ".bak"), "[" + std::to_string(value - 1) + "]");
+        EXPECT_FALSE(Files::Exists(inFolder + ".tmp"));
+        EXPECT_EQ(LocalDataManager::LoadJson<Ints>(inFolder), Ints{value});
+    }
+    EXPECT_EQ(LocalDataManager::SaveFailCount(), 0);
+    EXPECT_THAT(TakeLoggedErrors(), IsEmpty());
 }
 
 TEST_F(SaveFilesTest, AFailedSerialisationIsLoggedAndCountedButSealsNothing) {

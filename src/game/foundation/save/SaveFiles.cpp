@@ -162,8 +162,9 @@ void KeepSecondCopy(const std::string& path, std::string_view content, std::stri
 
 /// Whatever fails here, the old content survives as the file or as its backup.
 FileStatus MoveIntoPlace(const std::string& path) {
+    // Replace asks first whether both files are there, and changes nothing where one is not.
+    if (Files::Replace(StagingPath(path), path, BackupPath(path))) return {};
     if (Files::Exists(path)) {
-        if (Files::Replace(StagingPath(path), path, BackupPath(path))) return {};
         if (FileStatus movedAside = Files::Move(path, BackupPath(path)); !movedAside) return movedAside;
     }
     return Files::Move(StagingPath(path), path);
@@ -312,12 +313,14 @@ void LocalDataManager::WriteTextNow(const std::string& path, const std::string& 
 }
 
 bool LocalDataManager::StageTmp(const std::string& path, const std::string& content) {
-    if (const std::size_t slash = path.rfind('/'); slash != std::string::npos) {
-        const std::string folder = path.substr(0, slash);
-        if (!Files::DirectoryExists(folder)) Files::CreateDirectory(folder);
+    FileStatus written = Files::WriteStaging(StagingPath(path), content, path, BackupPath(path));
+    // The folder is made where the write finds none, rather than looked for at every save.
+    if (const std::size_t slash = path.rfind('/'); written.error == FileError::NotFound && slash != std::string::npos) {
+        if (const std::string folder = path.substr(0, slash); !Files::DirectoryExists(folder)) {
+            Files::CreateDirectory(folder);
+            written = Files::WriteStaging(StagingPath(path), content, path, BackupPath(path));
+        }
     }
-
-    const FileStatus written = Files::WriteStaging(StagingPath(path), content, path, BackupPath(path));
     if (written) return true;
     ReportSaveFailure(path, written, content);
     Files::Delete(StagingPath(path));
