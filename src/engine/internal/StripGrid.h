@@ -33,6 +33,7 @@ public:
         count = boxes;
         everywhere = 0;
         across = 0;
+        acrossAsFloat = 0;
         if (count > kMostBoxes) return;
         float minX = INFINITY;
         float minZ = INFINITY;
@@ -55,6 +56,7 @@ public:
         const float spanZ = maxZ - minZ + 2 * margin;
         const bool placed = std::isfinite(spanX) && std::isfinite(spanZ) && spanX > 0 && spanZ > 0;
         across = placed ? kAcross : 1;
+        acrossAsFloat = static_cast<float>(across);
         perStripX = placed ? static_cast<float>(across) / spanX : 0;
         perStripZ = placed ? static_cast<float>(across) / spanZ : 0;
         std::array<std::uint64_t, kAcross> stripX{};
@@ -121,12 +123,13 @@ private:
         const float place = (at - origin) * perStrip;
         if (!(place > 0)) return 0;
         // Through a whole number of the processor's own width, which the place, from 0 to `across`, fits.
-        return std::min(static_cast<std::size_t>(static_cast<int>(std::min(place, static_cast<float>(across)))),
-                        across - 1);
+        return std::min(static_cast<std::size_t>(static_cast<int>(std::min(place, acrossAsFloat))), across - 1);
     }
 
     std::size_t count = 0;
     std::size_t across = 0;
+    /// `across`, as the places are held to it.
+    float acrossAsFloat = 0;
     float originX = 0;
     float originZ = 0;
     float perStripX = 0;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 #include <set>
-#include <span>
 #include <utility>
 
 #include "engine/internal/ComponentChanges.h"
@@ -42,9 +41,15 @@ struct Mover {
     float top;
     /// One over the mass; 0 for a body that cannot be pushed.
     float give;
-
-    float Left() const { return startCenter.x - radius; }
+    /// Where it starts along x: the key the bodies are swept by.
+    float left;
 };
+
+/// The order of the sweep: by the left edge, then by the collider's instance id.
+bool Before(const Mover& a, const Mover& b) {
+    if (a.left != b.left) return a.left < b.left;
+    return a.collider->InstanceId() < b.collider->InstanceId();
+}
 
 /// How far a circle must move along the ground to clear a shape that stands upright.
 Vec3 PushOutOf(const Shape& shape, Vec3 center, float radius) {
@@ -157,8 +162,15 @@ private:
         } else {
             SortMembers();
         }
+        // A body whose left edge is not a number is left out, and the order is checked as they come.
         movers.clear();
-        for (const Member* member : bodyMembers) movers.push_back(MoverOf(*member));
+        inOrder = true;
+        for (const Member* member : bodyMembers) {
+            const Mover mover = MoverOf(*member);
+            if (!std::isfinite(mover.left)) continue;
+            if (!movers.empty() && Before(mover, movers.back())) inOrder = false;
+            movers.push_back(mover);
+        }
     }
 
     /// The rows of the nodes that the moves' log names; all that changed when it has lost some of its entries, or when
@@ -229,8 +241,15 @@ private:
         const auto& [shape, bounds] = collider.WorldPlacement();
         const float radius = shape.radius + std::max(shape.halfSize.x, shape.halfSize.z);
         const bool yields = body.Enabled() && !body.isKinematic && body.mass > 0;
-        return {&member, &collider,      shape.center,   shape.center,
-                radius,  bounds.Min().y, bounds.Max().y, yields ? 1 / body.mass : 0};
+        return {&member,
+                &collider,
+                shape.center,
+                shape.center,
+                radius,
+                bounds.Min().y,
+                bounds.Max().y,
+                yields ? 1 / body.mass : 0,
+                shape.center.x - radius};
     }
 
     bool Collide(Collider& a, Collider& b) const {
@@ -241,15 +260,14 @@ private:
     /// Sweeps along x, so that only neighbours are compared. The bodies are gathered in the order that this sorted
     /// them into last, which a step changes little, and the order sorted into is the same whatever they came in.
     void SeparateMovers() {
-        std::erase_if(movers, [](const Mover& mover) { return !std::isfinite(mover.Left()); });
-        const auto key = [](const Mover& mover) { return std::pair(mover.Left(), mover.collider->InstanceId()); };
-        if (!std::ranges::is_sorted(movers, {}, key)) std::ranges::sort(movers, {}, key);
-        if (movers.size() == bodyMembers.size()) {
-            for (std::size_t i = 0; i < movers.size(); ++i) bodyMembers[i] = movers[i].member;
+        if (!inOrder) std::ranges::sort(movers, Before);
+        const std::size_t count = movers.size();
+        if (!inOrder && count == bodyMembers.size()) {
+            for (std::size_t i = 0; i < count; ++i) bodyMembers[i] = movers[i].member;
         }
-        for (std::size_t i = 0; i < movers.size(); ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
             const float right = movers[i].startCenter.x + movers[i].radius;
-            for (std::size_t j = i + 1; j < movers.size() && movers[j].Left() < right; ++j) {
+            for (std::size_t j = i + 1; j < count && movers[j].left < right; ++j) {
                 PushApart(movers[i], movers[j], static_cast<float>(j) * kGoldenAngle);
             }
         }
@@ -273,44 +291,41 @@ private:
     /// the body are tested, and after a push those near where it went, that come later.
     void ClearObstacles(Mover& mover) const {
         if (mover.give == 0) return;
+        // Kept in locals, which the pushes cannot reach, so that the loops need not read them again.
+        Vec3 center = mover.center;
+        std::optional<float> feet;
         if (!grid.Holds()) {
-            ClearRows(mover, [&](std::size_t i) { return i + 1; });
+            for (std::size_t i = 0; i < obstacles.size(); ++i) PushOut(mover, center, feet, i);
+            mover.center = center;
             return;
         }
-        std::uint64_t near = grid.Near(mover.center.x, mover.center.z, mover.radius, mover.radius);
-        ClearRows(
-            mover,
-            [&](std::size_t i) {
-                const std::uint64_t later = i + 1 < detail::StripGrid::kMostBoxes ? ~std::uint64_t{0} << (i + 1) : 0;
-                near &= later;
-                return near == 0 ? obstacles.size() : static_cast<std::size_t>(std::countr_zero(near));
-            },
-            [&](Vec3 center, std::size_t i) {
-                const std::uint64_t later = i + 1 < detail::StripGrid::kMostBoxes ? ~std::uint64_t{0} << (i + 1) : 0;
-                near = grid.Near(center.x, center.z, mover.radius, mover.radius) & later;
-            });
-    }
-
-    /// Tests the rows from the first that `next(-1)` gives, each followed by `next(row)`; `pushed` learns of a push.
-    template <class Next, class Pushed = void (*)(Vec3, std::size_t)>
-    void ClearRows(Mover& mover, Next next, Pushed pushed = [](Vec3, std::size_t) {}) const {
-        // Kept in locals, which the pushes cannot reach, so that the loop need not read them again.
-        Vec3 center = mover.center;
-        const float radius = mover.radius;
-        const std::span<const Obstacle> rows = obstacles;
-        std::optional<float> feet;
-        for (std::size_t i = next(static_cast<std::size_t>(-1)); i < rows.size(); i = next(i)) {
-            const Obstacle& obstacle = rows[i];
-            if (std::fabs(center.x - obstacle.centerX) - obstacle.extentX >= radius) continue;
-            if (std::fabs(center.z - obstacle.centerZ) - obstacle.extentZ >= radius) continue;
-            if (!feet) feet = std::max(mover.bottom, mover.collider->node->Position().y);
-            if (obstacle.top <= *feet + kFloorHeight || obstacle.bottom >= mover.top) continue;
-            if (!Collide(*mover.collider, *obstacle.collider)) continue;
-            const Vec3 push = PushOutOf(shapes[i], center, radius);
-            center += push;
-            if (push != Vec3::Zero) pushed(center, i);
+        // The rows still to test, as bits: the lowest is the next.
+        std::uint64_t near = grid.Near(center.x, center.z, mover.radius, mover.radius);
+        while (near != 0) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(near));
+            near &= near - 1;
+            if (i >= obstacles.size()) break;
+            if (!PushOut(mover, center, feet, i)) continue;
+            const std::uint64_t later = i + 1 < detail::StripGrid::kMostBoxes ? ~std::uint64_t{0} << (i + 1) : 0;
+            near = grid.Near(center.x, center.z, mover.radius, mover.radius) & later;
         }
         mover.center = center;
+    }
+
+    /// Tests the row `i` against the body at `center`, and pushes `center` out of it; whether it moved. `feet` is
+    /// where the body stands, read at the first row whose box reaches it.
+    [[gnu::always_inline]] bool PushOut(const Mover& mover, Vec3& center, std::optional<float>& feet,
+                                        std::size_t i) const {
+        const Obstacle& obstacle = obstacles[i];
+        const float radius = mover.radius;
+        if (std::fabs(center.x - obstacle.centerX) - obstacle.extentX >= radius) return false;
+        if (std::fabs(center.z - obstacle.centerZ) - obstacle.extentZ >= radius) return false;
+        if (!feet) feet = std::max(mover.bottom, mover.collider->node->Position().y);
+        if (obstacle.top <= *feet + kFloorHeight || obstacle.bottom >= mover.top) return false;
+        if (!Collide(*mover.collider, *obstacle.collider)) return false;
+        const Vec3 push = PushOutOf(shapes[i], center, radius);
+        center += push;
+        return push != Vec3::Zero;
     }
 
     std::vector<Member> members;
@@ -326,6 +341,8 @@ private:
     std::vector<const Member*> bodyMembers;
     std::vector<Member*> rowMembers;
     std::vector<Mover> movers;
+    /// Whether the movers were gathered in the order of the sweep.
+    bool inOrder = true;
     std::vector<Obstacle> obstacles;
     std::vector<Shape> shapes;
     /// The obstacles' rows by the strips of the ground that their boxes reach.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -111,7 +113,16 @@ void ParticleSystem::StopAndClear(Scope scope) {
 }
 
 void ParticleSystem::Clear(Scope scope) {
-    Visit(scope, [](ParticleSystem& system) { system.particles.clear(); });
+    Visit(scope, [](ParticleSystem& system) {
+        system.particles.clear();
+        system.ages.clear();
+        system.lifetimes.clear();
+    });
+}
+
+std::span<const Particle> ParticleSystem::Particles() const {
+    for (std::size_t i = 0; i < particles.size(); ++i) particles[i].age = ages[i];
+    return particles;
 }
 
 bool ParticleSystem::IsAlive(Scope scope) const {
@@ -139,12 +150,26 @@ void ParticleSystem::Wake() {
 
 void ParticleSystem::Simulate(float seconds) {
     if (!(seconds > 0)) return;
-    bool anyDied = false;
-    for (Particle& particle : particles) {
-        particle.age += seconds;
-        anyDied |= particle.age >= particle.lifetime;
+    // Each age is its own sum, a step at a time, in single precision: the step decides the frame a particle dies in.
+    // A place past the last particle never reaches its lifetime, whatever it adds up.
+    using Lanes = float __attribute__((vector_size(16)));
+    using Mask = std::int32_t __attribute__((vector_size(16)));
+    const Lanes step = Lanes{} + seconds;
+    float* const age = ages.data();
+    const float* const lifetime = lifetimes.data();
+    const std::size_t count = ages.size();
+    Mask died{};
+    for (std::size_t i = 0; i < count; i += 4) {
+        Lanes four;
+        std::memcpy(&four, age + i, sizeof four);
+        four += step;
+        std::memcpy(age + i, &four, sizeof four);
+        Lanes ends;
+        std::memcpy(&ends, lifetime + i, sizeof ends);
+        died |= four >= ends;
     }
-    if (anyDied) std::erase_if(particles, [](const Particle& particle) { return particle.age >= particle.lifetime; });
+    const bool anyDied = (died[0] | died[1] | died[2] | died[3]) != 0;
+    if (anyDied) EraseTheDead();
 
     if (emitting) {
         const float length = std::max(duration, kShortestLoop);
@@ -163,6 +188,36 @@ void ParticleSystem::Simulate(float seconds) {
         stopPending = false;
         if (const auto callback = onStopped) callback();
     }
+}
+
+void ParticleSystem::EraseTheDead() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < particles.size(); ++i) {
+        if (ages[i] >= lifetimes[i]) continue;
+        if (kept != i) {
+            particles[kept] = particles[i];
+            ages[kept] = ages[i];
+            lifetimes[kept] = lifetimes[i];
+        }
+        ++kept;
+    }
+    particles.resize(kept);
+    const std::size_t filled = (kept + 3) / 4 * 4;
+    ages.resize(filled);
+    lifetimes.resize(filled);
+    std::fill(ages.begin() + static_cast<std::ptrdiff_t>(kept), ages.end(), 0.0f);
+    std::fill(lifetimes.begin() + static_cast<std::ptrdiff_t>(kept), lifetimes.end(), INFINITY);
+}
+
+void ParticleSystem::Append(const Particle& particle) {
+    const std::size_t i = particles.size();
+    if (i % 4 == 0) {
+        ages.resize(i + 4, 0.0f);
+        lifetimes.resize(i + 4, INFINITY);
+    }
+    particles.push_back(particle);
+    ages[i] = particle.age;
+    lifetimes[i] = particle.lifetime;
 }
 
 void ParticleSystem::EmitBetween(float from, float to) {
@@ -205,7 +260,7 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Emit(const Particle& particle) {
     if (ParticleCount() >= maxParticles || !(particle.lifetime > 0)) return;
-    particles.push_back(particle);
+    Append(particle);
     Wake();
 }
 

@@ -191,7 +191,8 @@ public:
     void Simulate(float seconds);
 
     int ParticleCount() const { return static_cast<int>(particles.size()); }
-    std::span<const Particle> Particles() const { return particles; }
+    /// The living particles, each with its age as it is now.
+    std::span<const Particle> Particles() const;
     /// Where a particle is at that age, in the space it was born in.
     Vec3 PositionAt(const Particle& particle, float age) const;
 
@@ -218,7 +219,16 @@ private:
     void RestIfIdle();
     void Wake();
 
-    std::vector<Particle> particles;
+    void Append(const Particle& particle);
+    /// Removes the particles that have reached their lifetimes, keeping the others in their order.
+    [[gnu::noinline]] void EraseTheDead();
+
+    /// The particles as they were born. Their ages and lifetimes lie apart in the particles' order, filled out to a
+    /// whole number of fours, so that a step ages four at a time; a place past the last particle holds an age of 0 and
+    /// a lifetime that never ends. `Particles()` copies the ages into the particles.
+    mutable std::vector<Particle> particles;
+    std::vector<float> ages;
+    std::vector<float> lifetimes;
     /// Seconds into the loop; negative during the delay.
     float clock = 0;
     /// The parts of a particle that the two rates have not yet emitted.

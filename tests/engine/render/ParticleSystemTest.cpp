@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "base/RunState.h"
 #include "engine/FrameLoop.h"
+#include "engine/Time.h"
 #include "engine/render/LineRenderer.h"
 
 namespace vorlane {
@@ -160,6 +163,47 @@ TEST(ParticleSystem, AtRestItWakesWhenPlayedGivenAParticleOrShown) {
     const Ref<ParticleSystem> copy = CloneOf(system);
     Play(0.04);
     EXPECT_EQ(copy->ParticleCount(), 3);
+}
+
+// A particle's age is its own sum in single precision, a step at a time, and it leaves in the frame that sum reaches
+// its lifetime; those left keep their order, however many there are and whichever leave.
+TEST(ParticleSystem, EachParticleAgesByItsOwnSumAndLeavesInTheFrameItReachesItsLifetime) {
+    const Ref<ParticleSystem> system = Node::Create("Effect")->Add<ParticleSystem>();
+    system->playOnEnable = false;
+    system->simulationSpeed = 1;
+    struct Expected {
+        float size;
+        float age;
+        float lifetime;
+    };
+    std::vector<Expected> expected;
+    const auto give = [&](int count, float firstAge) {
+        for (int i = 0; i < count; ++i) {
+            const auto n = static_cast<float>(expected.size());
+            const Expected born{n, firstAge + 0.013f * n, 0.05f + 0.031f * static_cast<float>((i * 7) % 11)};
+            system->Emit(Particle{.size = born.size, .lifetime = born.lifetime, .age = born.age});
+            expected.push_back(born);
+        }
+    };
+    const auto step = [&](double seconds) {
+        FrameLoop::Step(seconds, false);
+        for (Expected& particle : expected) particle.age += Time::Delta();
+        std::erase_if(expected, [](const Expected& particle) { return particle.age >= particle.lifetime; });
+        ASSERT_EQ(system->ParticleCount(), static_cast<int>(expected.size()));
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const Particle& particle = system->Particles()[i];
+            EXPECT_EQ(particle.size, expected[i].size) << i;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(particle.age), std::bit_cast<std::uint32_t>(expected[i].age)) << i;
+        }
+    };
+    give(7, 0);
+    for (int frame = 0; frame < 6; ++frame) step(0.0137 + 0.001 * frame);
+    give(5, 0.001f);
+    for (int frame = 0; frame < 40 && !expected.empty(); ++frame) step(0.0111);
+    EXPECT_EQ(system->ParticleCount(), 0);
+    give(1, 0.2f);
+    step(0.02);
+    system->node->Destroy();
 }
 
 TEST(TrailRenderer, FollowsItsNodeAndDiesAway) {
