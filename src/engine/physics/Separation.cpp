@@ -293,37 +293,39 @@ private:
         if (mover.give == 0) return;
         // Kept in locals, which the pushes cannot reach, so that the loops need not read them again.
         Vec3 center = mover.center;
+        const float radius = mover.radius;
+        const Obstacle* const rows = obstacles.data();
+        const Shape* const rowShapes = shapes.data();
+        const std::size_t rowCount = obstacles.size();
         std::optional<float> feet;
         if (!grid.Holds()) {
-            for (std::size_t i = 0; i < obstacles.size(); ++i) PushOut(mover, center, feet, i);
+            for (std::size_t i = 0; i < rowCount; ++i) PushOut(mover, radius, rows[i], rowShapes[i], center, feet);
             mover.center = center;
             return;
         }
         // The rows still to test, as bits: the lowest is the next.
-        std::uint64_t near = grid.Near(center.x, center.z, mover.radius, mover.radius);
+        std::uint64_t near = grid.Near(center.x, center.z, radius, radius);
         while (near != 0) {
             const auto i = static_cast<std::size_t>(std::countr_zero(near));
             near &= near - 1;
-            if (i >= obstacles.size()) break;
-            if (!PushOut(mover, center, feet, i)) continue;
+            if (i >= rowCount) break;
+            if (!PushOut(mover, radius, rows[i], rowShapes[i], center, feet)) continue;
             const std::uint64_t later = i + 1 < detail::StripGrid::kMostBoxes ? ~std::uint64_t{0} << (i + 1) : 0;
-            near = grid.Near(center.x, center.z, mover.radius, mover.radius) & later;
+            near = grid.Near(center.x, center.z, radius, radius) & later;
         }
         mover.center = center;
     }
 
-    /// Tests the row `i` against the body at `center`, and pushes `center` out of it; whether it moved. `feet` is
-    /// where the body stands, read at the first row whose box reaches it.
-    [[gnu::always_inline]] bool PushOut(const Mover& mover, Vec3& center, std::optional<float>& feet,
-                                        std::size_t i) const {
-        const Obstacle& obstacle = obstacles[i];
-        const float radius = mover.radius;
+    /// Tests an obstacle's row against the body at `center`, and pushes `center` out of its shape; whether it moved.
+    /// `feet` is where the body stands, read at the first row whose box reaches it.
+    [[gnu::always_inline]] bool PushOut(const Mover& mover, float radius, const Obstacle& obstacle, const Shape& shape,
+                                        Vec3& center, std::optional<float>& feet) const {
         if (std::fabs(center.x - obstacle.centerX) - obstacle.extentX >= radius) return false;
         if (std::fabs(center.z - obstacle.centerZ) - obstacle.extentZ >= radius) return false;
         if (!feet) feet = std::max(mover.bottom, mover.collider->node->Position().y);
         if (obstacle.top <= *feet + kFloorHeight || obstacle.bottom >= mover.top) return false;
         if (!Collide(*mover.collider, *obstacle.collider)) return false;
-        const Vec3 push = PushOutOf(shapes[i], center, radius);
+        const Vec3 push = PushOutOf(shape, center, radius);
         center += push;
         return push != Vec3::Zero;
     }

@@ -222,11 +222,18 @@ void ParticleSystem::Append(const Particle& particle) {
 
 void ParticleSystem::EmitBetween(float from, float to) {
     if (to <= from) return;
+    if (!bursts.empty()) EmitBursts(from, to);
+    owedByTime = std::min(owedByTime + rateOverTime * (to - from), static_cast<float>(maxParticles));
+    if (owedByTime >= 1) EmitOwed();
+}
+
+void ParticleSystem::EmitBursts(float from, float to) {
     for (const Burst& burst : bursts) {
         if (burst.time >= from && burst.time < to) Emit(burst.count);
     }
+}
 
-    owedByTime = std::min(owedByTime + rateOverTime * (to - from), static_cast<float>(maxParticles));
+void ParticleSystem::EmitOwed() {
     while (owedByTime >= 1) {
         owedByTime -= 1;
         Particle particle = NewParticle(NextRandom());

@@ -207,7 +207,11 @@ private:
 
     template <class Action>
     void Visit(Scope scope, Action action);
+    /// The births of the bursts and of the rate over time between two moments of the loop: the rare work, the births,
+    /// lies apart, so that a frame that owes no particle asks only what it owes.
     void EmitBetween(float from, float to);
+    [[gnu::noinline]] void EmitBursts(float from, float to);
+    [[gnu::noinline]] void EmitOwed();
     void EmitAlongPath();
     /// `place` is where on the arc or edge, in 0..1.
     Particle NewParticle(float place);
