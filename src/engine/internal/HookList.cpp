@@ -9,29 +9,29 @@ void HookList::Add(Component& component, int priority) {
     int& index = component.life.listIndex[number];
     if (index < 0) {
         index = static_cast<int>(entries.size());
-        entries.push_back({&component, priority, false, false, component.life.type->worksForTheEye});
+        entries.push_back({&component, priority, {false, false, component.life.type->worksForTheEye, false}});
     }
     Entry& entry = entries[static_cast<std::size_t>(index)];
     entry.priority = priority;
-    entry.running = component.life.running;
-    entry.started = !startedOnly || component.life.started;
-    entry.resting = false;
+    entry.marks.running = component.life.running;
+    entry.marks.started = !startedOnly || component.life.started;
+    entry.marks.resting = false;
     untidy = true;
 }
 
 void HookList::SetRunning(Component& component, bool running) {
     const int index = component.life.listIndex[number];
-    if (index >= 0) entries[static_cast<std::size_t>(index)].running = running;
+    if (index >= 0) entries[static_cast<std::size_t>(index)].marks.running = running;
 }
 
 void HookList::SetResting(Component& component, bool resting) {
     const int index = component.life.listIndex[number];
-    if (index >= 0) entries[static_cast<std::size_t>(index)].resting = resting;
+    if (index >= 0) entries[static_cast<std::size_t>(index)].marks.resting = resting;
 }
 
 void HookList::SetStarted(Component& component) {
     const int index = component.life.listIndex[number];
-    if (index >= 0) entries[static_cast<std::size_t>(index)].started = true;
+    if (index >= 0) entries[static_cast<std::size_t>(index)].marks.started = true;
 }
 
 void HookList::Remove(Component& component) {
@@ -44,7 +44,8 @@ void HookList::Remove(Component& component) {
 
 bool HookList::KeepsPlace(std::size_t index) const {
     const Entry& entry = entries[index];
-    return entry.component != nullptr && entry.running && (index == 0 || entries[index - 1].priority <= entry.priority);
+    return entry.component != nullptr && entry.marks.running &&
+           (index == 0 || entries[index - 1].priority <= entry.priority);
 }
 
 void HookList::Tidy() {
@@ -61,7 +62,7 @@ void HookList::Tidy() {
     for (std::size_t i = first; i < entries.size(); ++i) {
         const Entry entry = entries[i];
         if (entry.component == nullptr) continue;
-        if (!entry.running) {
+        if (!entry.marks.running) {
             entry.component->life.listIndex[number] = -1;
             continue;
         }

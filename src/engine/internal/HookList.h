@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
@@ -40,29 +42,42 @@ public:
     /// Newcomers since the last walk are visited last.
     template <class Visit>
     void ForEachInPlace(Visit visit, Members members = Members::All) {
+        // The entry knows what the walk asks, so that the members it passes by are not read: its marks are read as
+        // one word, and a member is visited where those the walk asks about are as it wants them.
+        const std::uint32_t asked = members == Members::All ? kVisitedAsked : kVisitedAsked | kForTheEye;
+        const std::uint32_t wanted = members == Members::ForTheEye ? kVisitedWanted | kForTheEye : kVisitedWanted;
         const std::size_t count = entries.size();
         for (std::size_t i = 0; i < count; ++i) {
-            // The entry knows what the walk asks, so that the members it passes by are not read.
             const Entry& entry = entries[i];
-            if (entry.component == nullptr || !entry.running) {
+            const auto marks = std::bit_cast<std::uint32_t>(entry.marks);
+            if (entry.component == nullptr || (marks & kRunning) == 0) {
                 untidy = true;
-            } else if (entry.started && !entry.resting &&
-                       (members == Members::All || entry.forTheEye == (members == Members::ForTheEye))) {
+            } else if ((marks & asked) == wanted) {
                 visit(*entry.component);
             }
         }
     }
 
 private:
-    struct Entry {
-        Component* component;
-        int priority;
+    struct Marks {
         /// The component's own `running`, kept beside it, and its `started` where the list waits for that.
         bool running;
         bool started;
         bool forTheEye;
-        bool resting = false;
+        bool resting;
     };
+    struct Entry {
+        Component* component;
+        int priority;
+        Marks marks;
+    };
+    static_assert(sizeof(Marks) == sizeof(std::uint32_t));
+
+    static constexpr std::uint32_t kRunning = std::bit_cast<std::uint32_t>(Marks{true, false, false, false});
+    static constexpr std::uint32_t kForTheEye = std::bit_cast<std::uint32_t>(Marks{false, false, true, false});
+    /// A visited member runs, has started and is not resting.
+    static constexpr std::uint32_t kVisitedAsked = std::bit_cast<std::uint32_t>(Marks{true, true, false, true});
+    static constexpr std::uint32_t kVisitedWanted = std::bit_cast<std::uint32_t>(Marks{true, true, false, false});
 
     /// Drops the members that have stopped running and sorts the newcomers in.
     void Tidy();
