@@ -309,8 +309,9 @@ void UiManager::LevelUp() {
 Routine UiManager::SetLevelUpObj() {
     SoundManager::Instance()->PlayEffect(kLevelUpSound);
     SetSkeletonAnimation(effAni, "all_short", false);
-    // Placed at once: while it was hidden nothing kept it clear.
-    KeepLevelUpClearOfBossBars();
+    // Placed at once: while it was hidden nothing kept it clear. Where the eye's work waits, the look that comes
+    // places it, as it places the other banners.
+    if (FrameLoop::EyeWorkRuns()) KeepLevelUpClearOfBossBars();
     co_await Seconds(1.2f);
 
     LevelUpTxtObj->SetActive(true);
