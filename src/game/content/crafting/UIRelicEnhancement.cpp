@@ -172,6 +172,10 @@ void UIRelicEnhancement::MarkSelected() {
     }
 }
 
+void UIRelicEnhancement::OnOpenLateFrame() {
+    ArrangeInfo();
+}
+
 void UIRelicEnhancement::PopupOpen() {
     UiManager::Instance->CloseAllPopup();
     UiManager::Instance->PopupType = FULL_POPUP_TYPE::RELIC_ENHANCEMENT;

@@ -60,6 +60,8 @@ public:
 
     void PopupOpen() override;
     void PopupClose() override;
+    /// Follows an upright screen's height across the one at which the relic's pane closes up.
+    void OnOpenLateFrame() override;
     bool StepBack() override;
     void OnTouchBack() override;
 
@@ -107,6 +109,18 @@ public:
 
 private:
     void BuildLayout() override;  // UIRelicEnhancementLayout.cpp
+    /// Lays the relic's pane out for the screen: as designed, or, upright where the list above it is at its least
+    /// and the pane would still reach past the screen's foot, with its effects' boxes shorter and its parts closer,
+    /// so that the enhance button stays on the screen.
+    void ArrangeInfo();  // UIRelicEnhancementLayout.cpp
+    /// Where the parts of the relic's pane were built, and at what size, to put them back.
+    struct InfoPose {
+        Ref<Node> node;
+        Vec3 position;
+        Vec2 size;
+    };
+    std::vector<InfoPose> infoDesign;
+    bool infoClosedUp = false;
     void OnStart() override;
     void SetRelicItemInfoTxt(const Tables::Hallows* relic);
     void RestoreRemembered();

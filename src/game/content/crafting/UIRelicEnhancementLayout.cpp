@@ -1,13 +1,21 @@
+#include <algorithm>
+#include <string_view>
+
 #include "game/content/crafting/UIManufacturingBase.h"
 #include "game/content/crafting/UIRelicEnhancement.h"
+#include "game/content/crafting/UprightListPane.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/layout/PortraitStackLayout.h"
+#include "game/ui/layout/UIOrientationAdapter.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/RecyclingGrid.h"
 #include "widgets/ScrollView.h"
 #include "widgets/Sprite.h"
 #include "widgets/UiEffect.h"
+#include "widgets/UiElement.h"
+#include "widgets/UiScreen.h"
 #include "widgets/theme/Compounds.h"
 #include "widgets/theme/Theme.h"
 
@@ -16,7 +24,66 @@ namespace {
 
 constexpr Vec2 kPaneSize = UIManufacturingBase::kPaneSize;
 
+/// The relic's pane closed up: its effects' boxes shorter by what their two lines or three leave free, and the
+/// material and the enhance button under them closer, by as much as the pane gives up.
+constexpr float kClosedUpHeight = kPaneSize.y - 72;
+constexpr Vec2 kClosedUpBack{276, 152};
+constexpr Vec2 kClosedUpEffect{252, 88};
+/// What lies above the effects keeps its place under the pane's top edge; the rest goes up with its foot. A
+/// paragraph stands at its top edge.
+constexpr float kTopShift = (kClosedUpHeight - kPaneSize.y) / 2;
+struct ClosedUp {
+    std::string_view name;
+    float y;
+};
+constexpr ClosedUp kClosedUpParts[] = {
+    {"NowBack", 22},   {"NowLevel", 68},   {"NowEffect", 38},  {"NextBack", 22},
+    {"NextLevel", 68}, {"NextEffect", 38}, {"Material", -114}, {"MaterialName", -90},
+    {"Need", -132},    {"Price", -212},    {"Enhance", -212},
+};
+
 }  // namespace
+
+void UIRelicEnhancement::ArrangeInfo() {
+    const bool closeUp =
+        UprightListPane::ReachesPastFoot(UiScreen::Size(), UIOrientationAdapter::IsPortrait(), kPaneSize.y);
+    if (closeUp == infoClosedUp || !iteminfoSlotObj) return;
+    infoClosedUp = closeUp;
+
+    const Ref<PortraitStackLayout> stack = node->Get<PortraitStackLayout>();
+    const bool restack = stack && stack->Enabled() && IsOpen();
+    // The stack measures the panes as they stand: it takes them back to the design first.
+    if (restack) stack->PutBack();
+    if (infoDesign.empty()) {
+        infoDesign.push_back({iteminfoSlotObj, iteminfoSlotObj->LocalPosition(), kPaneSize});
+        for (const Ref<Node>& part : iteminfoSlotObj->Children()) {
+            const Ref<UiElement> element = UiElement::Of(part);
+            infoDesign.push_back({part, part->LocalPosition(), element ? element->Size() : Vec2::Zero});
+        }
+    }
+    for (const InfoPose& pose : infoDesign) {
+        if (!pose.node) continue;
+        pose.node->SetLocalPosition(pose.position);
+        if (pose.size != Vec2::Zero) UiElement::Of(pose.node)->SetSize(pose.size);
+    }
+    if (closeUp) {
+        UiElement::Of(iteminfoSlotObj)->SetSize({kPaneSize.x, kClosedUpHeight});
+        for (const Ref<Node>& part : iteminfoSlotObj->Children()) {
+            const Vec3 at = part->LocalPosition();
+            const auto* closed = std::ranges::find(kClosedUpParts, part->Name(), &ClosedUp::name);
+            part->SetLocalPosition(
+                {at.x, closed != std::end(kClosedUpParts) ? closed->y : at.y + (at.y > 0 ? kTopShift : -kTopShift),
+                 at.z});
+        }
+        for (std::string_view back : {"NowBack", "NextBack"}) {
+            if (const Ref<Node> found = iteminfoSlotObj->Find(back)) UiElement::Of(found)->SetSize(kClosedUpBack);
+        }
+        for (const Ref<Label>& effect : {currentEnhanceItemInfo, nextEnhanceItemInfo}) {
+            if (effect) UiElement::Of(effect->node)->SetSize(kClosedUpEffect);
+        }
+    }
+    if (restack) stack->Refresh();
+}
 
 void UIRelicEnhancement::BuildLayout() {
     const UIManufacturingBase::Panes panes = UIManufacturingBase::BuildPanes(node, "Relics", "Info");

@@ -17,6 +17,12 @@ namespace {
 /// A list's pane keeps room for its tabs and two rows at least.
 constexpr float kLeastHeight = 320;
 
+/// The height that an upright screen leaves the pane above the one beside it.
+float RoomAbove(Vec2 screen, float besideHeight) {
+    return PortraitStackLayout::USABLE_HEIGHT_SHARE * screen.y - PortraitStackLayout::FRAME_BAR -
+           PortraitStackLayout::COLUMN_GAP - besideHeight;
+}
+
 }  // namespace
 
 void UprightListPane::Make(Ref<Node> pane, Ref<Node> back, Ref<RecyclingGrid> list, float besideHeight) {
@@ -33,9 +39,11 @@ void UprightListPane::Make(Ref<Node> pane, Ref<Node> back, Ref<RecyclingGrid> li
 
 float UprightListPane::GivenUp(Vec2 screen, bool upright, float fullHeight, float besideHeight) {
     if (!upright) return 0;
-    const float room = PortraitStackLayout::USABLE_HEIGHT_SHARE * screen.y - PortraitStackLayout::FRAME_BAR -
-                       PortraitStackLayout::COLUMN_GAP - besideHeight;
-    return std::clamp(fullHeight - room, 0.0f, std::max(fullHeight - kLeastHeight, 0.0f));
+    return std::clamp(fullHeight - RoomAbove(screen, besideHeight), 0.0f, std::max(fullHeight - kLeastHeight, 0.0f));
+}
+
+bool UprightListPane::ReachesPastFoot(Vec2 screen, bool upright, float besideHeight) {
+    return upright && RoomAbove(screen, besideHeight) < kLeastHeight;
 }
 
 void UprightListPane::Fit() {

@@ -20,6 +20,9 @@ public:
 
     /// The height that it gives up on a screen of that size, upright or not.
     static float GivenUp(Vec2 screen, bool upright, float fullHeight, float besideHeight);
+    /// Whether, upright on a screen of that size, the pane at its least height and the one under it reach past the
+    /// screen's foot, before the window's stack has fitted them.
+    static bool ReachesPastFoot(Vec2 screen, bool upright, float besideHeight);
 
 private:
     /// As the window opens and shows the pane, before its stack is arranged, and at each frame while it is shown, for

@@ -14,6 +14,8 @@
 #include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/RecyclingGrid.h"
+#include "widgets/UiElement.h"
+#include "widgets/UiPlayer.h"
 
 namespace vorlane {
 namespace {
@@ -74,6 +76,44 @@ protected:
         Enhancing().SetItemInfo(Tables::Hallows::Get(key));
     }
 };
+
+TEST_F(RelicTest, OnAScreenAsSquatAs3To4TheRelicsPaneClosesUpAndKeepsItsButtonOnTheScreen) {
+    constexpr int kLantern = 700101;
+    GiveRelic(kLantern, 2);
+    const auto infoSize = [] { return UiElement::Of(Enhancing().node->Find("Info"))->Size(); };
+    const auto reopen = [&](int width, int height) {
+        Resize(width, height);
+        Ui().CloseAllPopup();
+        OpenEnhancementOn(kLantern);
+        RunFrames(5);
+    };
+    reopen(1280, 720);
+    const Vec2 design = infoSize();
+    for (const bool korean : {false, true}) {
+        if (korean) SpeakKorean();
+        reopen(768, 1024);
+        EXPECT_LT(infoSize().y, design.y);
+        bool enhance = false;
+        for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+            const std::string path = sight.node->Path();
+            if (path.find("UIRelicEnhancement/") == std::string::npos) continue;
+            const std::string where = path + (korean ? " in Korean" : "");
+            EXPECT_FALSE(sight.outOfReach) << where;
+            EXPECT_FALSE(sight.cut) << where;
+            if (sight.font && !sight.text.empty()) EXPECT_GE(*sight.font, 16 - 0.01f) << where;
+            enhance |= sight.isButton && path.ends_with("Info/Enhance");
+        }
+        EXPECT_TRUE(enhance) << "the enhance button is whole on the screen as the window opens, with no drag";
+        Shot(korean ? "relic_enhance_3to4_ko" : "relic_enhance_3to4");
+    }
+    // Taller upright, and lying, the pane keeps its design.
+    reopen(720, 1280);
+    EXPECT_EQ(infoSize(), design);
+    reopen(768, 1024);
+    Resize(1280, 720);
+    RunFrames(5);
+    EXPECT_EQ(infoSize(), design);
+}
 
 TEST_F(RelicTest, ABatchOfRelicsPaysForEveryAttemptAndIsFiledInTheCollection) {
     Recipe().ProductionProbability = 100;
