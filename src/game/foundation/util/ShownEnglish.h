@@ -13,9 +13,10 @@ namespace vorlane {
 class ShownEnglish {
 public:
     /// The texts that every language shows as they stand, in Latin letters: the summon banners' type names; the level,
-    /// experience and maximum marks, the summon panel's effect switch and the rift boss's health multiplier; and the
-    /// languages' own names in the settings, each written as its speakers write it.
-    static constexpr std::array<std::string_view, 25> kFixedLiterals = {
+    /// experience and maximum marks, the summon panel's effect switch and the rift boss's health multiplier; the
+    /// languages' own names in the settings, each written as its speakers write it; and the build's version mark on the
+    /// title and the sleep screen.
+    static constexpr std::array<std::string_view, 26> kFixedLiterals = {
         "WEAPON",
         "ARMOR",
         "ACCESSORIES",
@@ -41,6 +42,7 @@ public:
         "Português (BR)",
         "Türkçe",
         "Italiano",
+        "ver. {0} LIVE",
     };
 
     /// Whether the player's language is written in a script other than the Latin one, so that English can be told.

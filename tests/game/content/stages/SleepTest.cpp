@@ -16,9 +16,11 @@
 #include "game/content/stages/SleepWeather.h"
 #include "game/content/stages/UISleep.h"
 #include "game/foundation/clock/ServerClock.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/popups/UIChoicePopup.h"
 #include "game/ui/popups/UISystem.h"
 #include "game/ui/popups/UISystemPopup.h"
+#include "platform/Preferences.h"
 #include "platform/SmallWindow.h"
 
 namespace vorlane {
@@ -303,6 +305,39 @@ TEST_F(SleepTest, TheClockKeepsWholeDaysAndCountsFromTwelve) {
     EXPECT_EQ(SleepClock::Format({2025, 3, 9, 0, 5, 9}), "Sun, Mar 9  12:05:09 AM");
     SpeakKorean();
     EXPECT_EQ(SleepClock::Format({2025, 3, 9, 12, 0, 0}), "3월 9일 (일) 오후 12:00:00");
+}
+
+// Each language writes the day in its own words, and its hours by twelve or by twenty-four as its clocks do.
+TEST_F(SleepTest, TheClockReadsInEveryLanguage) {
+    const struct {
+        SystemLanguage language;
+        const char* afternoon;
+        const char* weather;
+    } cases[] = {
+        {SystemLanguage::English, "Wed, Mar 4  2:05:09 PM", "Storm"},
+        {SystemLanguage::Korean, "3월 4일 (수) 오후 2:05:09", "뇌우"},
+        {SystemLanguage::Japanese, "3月4日(水) 午後 2:05:09", "雷雨"},
+        {SystemLanguage::ChineseSimplified, "3月4日 周三 下午 2:05:09", "雷雨"},
+        {SystemLanguage::ChineseTraditional, "3月4日 週三 下午 2:05:09", "雷雨"},
+        {SystemLanguage::German, "Mi., 4. März  14:05:09", "Gewitter"},
+        {SystemLanguage::Spanish, "mié, 4 mar  14:05:09", "Tormenta"},
+        {SystemLanguage::French, "mer. 4 mars  14:05:09", "Orage"},
+        {SystemLanguage::Indonesian, "Rab, 4 Mar  14:05:09", "Badai"},
+        {SystemLanguage::Vietnamese, "Th 4, 4 thg 3  14:05:09", "Giông bão"},
+        {SystemLanguage::Thai, "พ. 4 มี.ค.  14:05:09", "พายุฝนฟ้าคะนอง"},
+        {SystemLanguage::Portuguese, "qua., 4 de mar.  14:05:09", "Tempestade"},
+        {SystemLanguage::Turkish, "4 Mar Çar  14:05:09", "Fırtına"},
+        {SystemLanguage::Russian, "ср, 4 мар.  14:05:09", "Гроза"},
+        {SystemLanguage::Hindi, "बुध, 4 मार्च  2:05:09 अपराह्न", "तूफ़ान"},
+        {SystemLanguage::Italian, "mer 4 mar  14:05:09", "Temporale"},
+    };
+    for (const auto& [language, afternoon, weather] : cases) {
+        Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+        const int code = static_cast<int>(language);
+        EXPECT_EQ(SleepClock::Format({2026, 3, 4, 14, 5, 9}), afternoon) << "language " << code;
+        EXPECT_EQ(SleepClock::WeatherName("storm"), weather) << "language " << code;
+    }
+    Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(SystemLanguage::English));
 }
 
 }  // namespace
