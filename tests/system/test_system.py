@@ -168,11 +168,11 @@ class Journey(SystemTest):
 
 class Popups(SystemTest):
     """Every popup that a player can reach from the HUD or the menu, and each of its tabs, opens, draws and closes in
-    English, Korean and Japanese at both window sizes, with no text key or unfilled blank for a text, no label under 16
-    units and no button out of reach. `VORLANE_SHOTS` keeps a picture of each, named for its language, size, popup and
-    tab."""
+    English, Korean and Japanese, lying, upright and as squat as 3:4, with no text key or unfilled blank for a text, no
+    label under 16 units and no button out of reach. `VORLANE_SHOTS` keeps a picture of each, named for its language,
+    size, popup and tab."""
     LOCALES = ("en_US", "ko_KR", "ja_JP")
-    SIZES = ("1280x720", "720x1600")
+    SIZES = ("1280x720", "720x1600", "768x1024")
     BLANK = re.compile(r"\{\d+\}")
     WORD = re.compile(r"[A-Za-z][A-Za-z0-9]*(?:_[A-Za-z0-9]+)+")
 

@@ -6,6 +6,7 @@
 
 #include "game/content/crafting/ProductClass.h"
 #include "game/ui/UIPopup.h"
+#include "widgets/AsBuilt.h"
 #include "widgets/Click.h"
 #include "widgets/theme/Piece.h"
 
@@ -84,11 +85,12 @@ public:
     static constexpr Vec2 kPaneSize{608, 608};
     static Panes BuildPanes(Ref<Node> popup, std::string left, std::string right);
 
-    /// The list of recipes across a pane that wide, on its inset back, centred at `y`.
-    static Ref<RecyclingGrid> BuildRecipeList(Ref<Node> pane, float width, float y, float height);
-    /// The same list of other cells, of that height, made by `make`.
+    /// The list of recipes across a pane that wide, on its inset back, centred at `y`. A list that `strips` stands
+    /// over the detail pane upright as a strip of one row where the screen is too squat for more (`ArrangeDetail`).
+    static Ref<RecyclingGrid> BuildRecipeList(Ref<Node> pane, float width, float y, float height, bool strips = false);
+    /// The same list of other cells, of that height, made by `make`; the pane shrinks to `stripHeight` at the least.
     static Ref<RecyclingGrid> BuildPaneList(Ref<Node> pane, float width, float y, float height, float cellHeight,
-                                            std::function<Ref<RecyclingCell>(Ref<Node>)> make);
+                                            std::function<Ref<RecyclingCell>(Ref<Node>)> make, float stripHeight = 0);
 
 protected:
     /// The row that sets how many to craft: the least, one fewer, the price of them, one more, the most.
@@ -107,6 +109,11 @@ protected:
     void BuildCraftTabs(Ref<Node> parent, Place place, CraftTab selected);
     /// The counting row across the detail pane at `y`.
     static CountSteps BuildCountSteps(Ref<Node> detail, float y, Click onMin, Click onMinus, Click onPlus, Click onMax);
+    /// Lays the detail pane out for the screen: as designed, or, upright where the recipes' pane at its least and this
+    /// one would reach past the screen's foot (`UprightListPane::ReachesPastFoot`), closed up to the stack's width,
+    /// with the count steps beside the craft button at its foot, and shorter by the row that this saves. From
+    /// `OnOpenLateFrame`, as the screen's shape may have changed.
+    void ArrangeDetail(Ref<Node> detail);
     /// The product's window over the whole panel, closed by a tap anywhere; hidden until a craft succeeds.
     SuccessWindow BuildSuccessWindow(const Click& onClose);
     void BuildResultEffect(Ref<Node> parent);
@@ -115,6 +122,9 @@ protected:
 
 private:
     RoutineHandle effectRoutine;
+    /// The detail pane's parts as built, to put back where it closed up.
+    AsBuilt detailDesign;
+    bool detailClosedUp = false;
     CraftTab ownCraftTab = kJewelTab;
     bool relicTabLocked = false;
 };

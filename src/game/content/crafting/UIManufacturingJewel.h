@@ -47,6 +47,8 @@ public:
 
     void PopupOpen() override;
     void PopupClose() override;
+    /// Fits the detail pane to the screen's shape (`ArrangeDetail`).
+    void OnOpenLateFrame() override;  // UIManufacturingJewelLayout.cpp
     /// Closes the success or the fail view first.
     bool StepBack() override;
     void OnTouchBack() override;

@@ -15,6 +15,10 @@ constexpr float kListTop = 176;
 
 }  // namespace
 
+void UIManufacturingJewel::OnOpenLateFrame() {
+    ArrangeDetail(node->Find("Detail"));
+}
+
 void UIManufacturingJewel::BuildLayout() {
     // The recipes: the crafting screen's tabs, this panel's tabs and the list.
     const Panes panes = BuildPanes(node, "Recipes", "Detail");
@@ -32,7 +36,7 @@ void UIManufacturingJewel::BuildLayout() {
     reforgeNotiImg = topTabs->Dot(REFORGE_TAB);
     const float listHeight = kListTop + kPaneSize.y / 2 - Theme::kMargin;
     const float listY = kListTop - listHeight / 2;
-    recipeList = BuildRecipeList(recipes, kPaneSize.x, listY, listHeight);
+    recipeList = BuildRecipeList(recipes, kPaneSize.x, listY, listHeight, true);
 
     // The selected recipe.
     const auto detail = panes.right;

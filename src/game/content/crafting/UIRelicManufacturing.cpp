@@ -106,6 +106,7 @@ void UIRelicManufacturing::OnStart() {
 
 // Late, and once as it opens, so that a popup opened after the screen changed while it was closed is drawn fitted.
 void UIRelicManufacturing::OnOpenLateFrame() {
+    ArrangeDetail(node->Find("Detail"));
     const Ref<ScrollView> view = RelicGrid ? RelicGrid->View() : nullptr;
     if (!view) return;
     const Vec2 size = UiElement::Of(view->node)->Size();

@@ -24,7 +24,7 @@ void UIRelicManufacturing::BuildLayout() {
     BuildCraftTabs(recipes, {0, 264, 576, 48}, kRelicTab);
     NotiImage = RelicTabNotiImg;
     const float listHeight = kPaneSize.y - 104;
-    RelicGrid = BuildRecipeList(recipes, kPaneSize.x, -28, listHeight);
+    RelicGrid = BuildRecipeList(recipes, kPaneSize.x, -28, listHeight, true);
     RelicScollView = RelicGrid->View();
 
     const auto detail = panes.right;

@@ -25,11 +25,13 @@ float RoomAbove(Vec2 screen, float besideHeight) {
 
 }  // namespace
 
-void UprightListPane::Make(Ref<Node> pane, Ref<Node> back, Ref<RecyclingGrid> list, float besideHeight) {
+void UprightListPane::Make(Ref<Node> pane, Ref<Node> back, Ref<RecyclingGrid> list, float besideHeight,
+                           float stripHeight) {
     const Ref<UprightListPane> fit = pane->Add<UprightListPane>();
     fit->back = back;
     fit->list = list;
     fit->besideHeight = besideHeight;
+    fit->stripHeight = stripHeight;
     fit->fullHeight = UiElement::Of(pane)->Size().y;
     fit->fullBackSize = UiElement::Of(back)->Size();
     const Ref<Node> area = list->View()->node->Parent();
@@ -37,8 +39,10 @@ void UprightListPane::Make(Ref<Node> pane, Ref<Node> back, Ref<RecyclingGrid> li
     fit->armed = true;
 }
 
-float UprightListPane::GivenUp(Vec2 screen, bool upright, float fullHeight, float besideHeight) {
+float UprightListPane::GivenUp(Vec2 screen, bool upright, float fullHeight, float besideHeight, float stripHeight) {
     if (!upright) return 0;
+    if (stripHeight > 0 && ReachesPastFoot(screen, upright, besideHeight))
+        return std::max(fullHeight - stripHeight, 0.0f);
     return std::clamp(fullHeight - RoomAbove(screen, besideHeight), 0.0f, std::max(fullHeight - kLeastHeight, 0.0f));
 }
 
@@ -50,7 +54,8 @@ void UprightListPane::Fit() {
     const Vec2 screen = UiScreen::Size();
     if (screen == fittedFor) return;
     fittedFor = screen;
-    const float give = std::floor(GivenUp(screen, UIOrientationAdapter::IsPortrait(), fullHeight, besideHeight));
+    const float give =
+        std::floor(GivenUp(screen, UIOrientationAdapter::IsPortrait(), fullHeight, besideHeight, stripHeight));
     if (give == given) return;
     given = give;
 

@@ -16,10 +16,13 @@ class RecyclingGrid;
 class UprightListPane : public Component {
 public:
     /// `list` lies on `back` in the pane; `besideHeight` is the height of the pane that stands under it upright.
-    static void Make(Ref<Node> pane, Ref<Node> back, Ref<RecyclingGrid> list, float besideHeight);
+    /// With a `stripHeight`, the pane shrinks to that height, a strip of its tabs over a row or so of its list, where
+    /// its least height and the pane under it would reach past the screen's foot (`ReachesPastFoot`).
+    static void Make(Ref<Node> pane, Ref<Node> back, Ref<RecyclingGrid> list, float besideHeight,
+                     float stripHeight = 0);
 
     /// The height that it gives up on a screen of that size, upright or not.
-    static float GivenUp(Vec2 screen, bool upright, float fullHeight, float besideHeight);
+    static float GivenUp(Vec2 screen, bool upright, float fullHeight, float besideHeight, float stripHeight = 0);
     /// Whether, upright on a screen of that size, the pane at its least height and the one under it reach past the
     /// screen's foot, before the window's stack has fitted them.
     static bool ReachesPastFoot(Vec2 screen, bool upright, float besideHeight);
@@ -38,6 +41,7 @@ private:
     Ref<RecyclingGrid> list;
     float besideHeight = 0;
     float fullHeight = 0;
+    float stripHeight = 0;
     Vec2 fullBackSize;
     Place fullList{Vec2::Zero, Vec2::Zero};
     /// Where the pane's parts stand in the design, taken at the first fitting.

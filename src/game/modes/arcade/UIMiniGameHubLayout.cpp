@@ -167,6 +167,10 @@ constexpr float kUprightSmallestFont = 18;
 constexpr float kUprightMargin = 24;
 constexpr int kFont = 22;
 constexpr int kSmallFont = 18;
+/// The tickets' refill countdown, and the larger one of a hub that its window shrinks further than its least scale.
+constexpr Place kCountdown{60, -15, 420, 22};
+constexpr Place kSquatCountdown{60, -17, 420, 26};
+constexpr int kSquatCountdownFont = 20;
 
 Piece<Label> MakeText(Under parent, const Ref<Label>& font, std::string name, Place place, int size) {
     return Piece<Label>(MiniGameWidgets::Label(parent.node, font, std::move(name), static_cast<int>(place.size.x),
@@ -302,9 +306,8 @@ void UIMiniGameHub::BuildLayout() {
     ticketTearRight =
         Theme::Icon(ticketPanel, "Ticket tear right", "mg_ticket_right", {-178, 0}, 40).Depth(32).Hidden();
     ticketLabel = MakeText(ticketPanel, fontSource, "Tickets remaining", {60, 8, 420, 24}, kFont).Left();
-    ticketReset = MakeText(ticketPanel, fontSource, "Ticket refill countdown", {60, -15, 420, 22}, kFont)
-                      .Left()
-                      .Tint(Theme::kMuted);
+    ticketReset =
+        MakeText(ticketPanel, fontSource, "Ticket refill countdown", kCountdown, kFont).Left().Tint(Theme::kMuted);
 
     BuildDailyHeader();
 
@@ -355,6 +358,18 @@ void UIMiniGameHub::Fit() {
     if (upright) {
         const float room = (UiScreen::Size().y - kUprightMargin) / kUpright.window.y;
         target = std::clamp(room, 16 / kUprightSmallestFont, 1.0f);
+    }
+    // Where even that leaves the hub taller than the screen, as on one as squat as 3:4, its window fits itself to the
+    // height and shrinks it further: the refill countdown, the smallest text that stays in view, takes a larger size.
+    const bool squat = upright && target * kUpright.window.y > UiScreen::Size().y - kUprightMargin;
+    const int countdownFont = squat ? kSquatCountdownFont : upright ? kSmallFont : kFont;
+    if (ticketReset && ticketReset->FontSize() != countdownFont) {
+        ticketReset->SetFontSize(countdownFont);
+        // The label stands at its left edge: only its height and its line move.
+        const Place place = squat ? kSquatCountdown : kCountdown;
+        const Vec3 at = ticketReset->node->LocalPosition();
+        ticketReset->node->SetLocalPosition({at.x, place.center.y, at.z});
+        ticketReset->SetSize(place.size);
     }
     const Vec3 current = node->LocalScale();
     const float dx = current.x - target;
@@ -477,7 +492,6 @@ void UIMiniGameHub::Arrange() {
     footer->SetWidth(upright ? g.contentWidth : 850);
     footer->SetFontSize(smallFont);
     Put(ticketPanel->node, 0, g.ticketsY);
-    ticketReset->SetFontSize(smallFont);
 
     if (upright) {
         Put(UiElement::Of(startButton->node), {-150, g.buttonsY, 320, 64});

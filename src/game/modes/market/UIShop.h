@@ -12,6 +12,7 @@
 #include "base/RunState.h"
 #include "engine/Routine.h"
 #include "game/ui/UIPopup.h"
+#include "widgets/AsBuilt.h"
 
 namespace vorlane {
 
@@ -140,6 +141,17 @@ private:
     void BuildLayout() override;  // UIShopLayout.cpp
     /// Upright, the panes are no taller than what they show, so that both fit the screen at full size.
     void FitPanesToShape();
+    /// Whether an upright screen of that height is too short for the roulette's board over its pane at the least size
+    /// that their texts read at.
+    static bool RouletteClosesUp(bool upright, float screenHeight);  // UIShopLayout.cpp
+    /// Lays the roulette out for the screen while it is shown: as designed, or, where `RouletteClosesUp`, with its
+    /// wheel drawn in and its pane in two columns across the board's width under it, the box at the left, the
+    /// progress, the costume's button and the spins at the right.
+    void ArrangeRoulette();  // UIShopLayout.cpp
+    void OnOpenLateFrame() override { ArrangeRoulette(); }
+    /// The roulette's parts and the panes as built, to put back.
+    AsBuilt rouletteDesign;
+    bool rouletteClosedUp = false;
     /// The games and the exchange reach their widgets only while the market is open; what the automated mode asks of
     /// a closed one, the account answers (`RewardWaiting`).
     bool BuildsWhenOpened() const override { return true; }

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 #include "base/Format.h"
 #include "game/modes/market/UIBingoGame.h"
@@ -15,6 +16,7 @@
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
 #include "widgets/Sprite.h"
+#include "widgets/UiElement.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
@@ -38,8 +40,44 @@ constexpr Vec2 kPlayButton{236, 76};
 constexpr float kUprightHeightShare = 0.985f;
 constexpr float kUprightBoardHeight = 592;
 constexpr float kUprightInfoHeight = 584;
+/// The tabs' captions, the board's least text that reads at 16 units, set how far an upright stack may shrink.
+constexpr float kLeastFit = PortraitStackLayout::SMALLEST_TEXT / 18;
+
+/// The roulette closed up, on an upright screen too squat for its design: the wheel drawn in, its cells at their size,
+/// the board only as tall as the tabs over it, and the pane under it two columns across the board's width.
+constexpr float kWheel = 470;
+constexpr float kRing = 186;
+constexpr float kLights = 246;
+constexpr float kClosedUpWheel = 168.0f / kRing;
+constexpr float kClosedUpBoardHeight = 530;
+constexpr float kClosedUpTabY = kClosedUpBoardHeight / 2 - 30;
+constexpr float kClosedUpWheelY = -26;
+constexpr Vec2 kClosedUpInfo{kBoardWidth - kGap / 2, 320};
+struct InfoPart {
+    std::string_view path;
+    Vec2 at, size;
+};
+constexpr float kBoxX = -214;
+constexpr float kRightX = 114;
+constexpr float kRightWidth = 420;
+constexpr Vec2 kClosedUpPlay{204, kPlayButton.y};
+constexpr InfoPart kClosedUpParts[] = {
+    {"TitleText", {0, 134}, {640, 40}},
+    {"Description", {0, 86}, {640, 56}},
+    {"ResetTimeInfo", {kRightX, 22}, {kRightWidth, 24}},
+    {"BoxCard", {kBoxX, -54}, {216, 188}},
+    {"BingoRewardSlot", {kBoxX, 24}, {}},
+    {"BingoRewardSlot/Label", {0, 0}, {200, 26}},
+    {"BoxProgress", {kRightX, -4}, {kRightWidth, 30}},
+    {"OpenCostumeButton", {kRightX, -50}, {}},
+    {"OneOpenBtn", {8, -112}, kClosedUpPlay},
+    {"FiveOpenBtn", {220, -112}, kClosedUpPlay},
+};
+/// The box's cell and what lies on it come up nearer the caption over it.
+constexpr float kBoxRise = 14;
 
 const char* const kTabNames[] = {"RouletteTab", "DiceTab", "PuzzleTab", "BingoTab", "ExchangeTab"};
+constexpr int kRouletteTab = 0;
 
 /// A play button: its caption over the price, a coin beside the price.
 Ref<Button> PlayButton(Ref<Node> parent, std::string name, const Wording& caption, float x, float y, Click onClick) {
@@ -118,9 +156,6 @@ void UIShop::BuildLayout() {
     rouletteGame = roulette->node->Add<UIRoultteGame>();
     rouletteGame->info = rouletteInfo;
     {
-        constexpr float kWheel = 470;
-        constexpr float kRing = 186;
-        constexpr float kLights = 246;
         constexpr int kCells = 12;
         for (int i = 0; i < 24; ++i) {
             const float a = static_cast<float>(i) * std::numbers::pi_v<float> / 12;
@@ -350,6 +385,80 @@ void UIShop::BuildLayout() {
                    CLICK_ON(bingoGame, OnClickFiveOpenBingoSlot));
     }
     bingoGame->MakeBoard();
+}
+
+bool UIShop::RouletteClosesUp(bool upright, float screenHeight) {
+    if (!upright) return false;
+    const float room =
+        kUprightHeightShare * screenHeight - PortraitStackLayout::FRAME_BAR - PortraitStackLayout::COLUMN_GAP;
+    return (kUprightBoardHeight + kUprightInfoHeight) * kLeastFit > room;
+}
+
+void UIShop::ArrangeRoulette() {
+    const Ref<Node> board = node->Find("Back"), pane = node->Find("Info");
+    const Ref<Node> wheel = gamePanels.empty() ? nullptr : gamePanels[kRouletteTab];
+    const Ref<Node> info = gameInfos.empty() ? nullptr : gameInfos[kRouletteTab];
+    if (!board || !pane || !wheel || !info) return;
+    const bool closeUp = RouletteClosesUp(UIOrientationAdapter::IsPortrait(), UiScreen::Size().y) &&
+                         info->ActiveSelf() && wheel->ActiveSelf();
+    if (closeUp == rouletteClosedUp) return;
+    rouletteClosedUp = closeUp;
+
+    const Ref<PortraitStackLayout> stack = node->Get<PortraitStackLayout>();
+    const bool restack = stack && stack->Enabled() && IsOpen();
+    // The stack measures the panes as they stand: it takes them back to the design first.
+    if (restack) stack->PutBack();
+    if (rouletteDesign.Empty()) {
+        for (const Ref<Node>& part : {board, pane, tabRow}) rouletteDesign.Keep(part);
+        rouletteDesign.KeepWithChildren(wheel);
+        if (const Ref<Node> spinning = wheel->Find("Wheel")) rouletteDesign.KeepWithChildren(spinning);
+        rouletteDesign.KeepWithChildren(info);
+        if (const Ref<Node> box = info->Find("BingoRewardSlot")) rouletteDesign.KeepWithChildren(box);
+        for (std::string_view play : {"OneOpenBtn/Label", "FiveOpenBtn/Label"}) rouletteDesign.Keep(info->Find(play));
+    }
+    rouletteDesign.PutBack();
+    FitPanesToShape();
+    if (closeUp) {
+        UiElement::Of(board)->SetHeight(kClosedUpBoardHeight);
+        UiElement::Of(pane)->SetSize(kClosedUpInfo);
+        if (tabRow) tabRow->SetLocalPosition({0, kClosedUpTabY, 0});
+        // The wheel draws in about its middle: the lights, the rim, the spokes and the hub closer, the cells, which
+        // show the counts of their rewards, at their size on a smaller ring.
+        wheel->SetLocalPosition({0, kClosedUpWheelY, 0});
+        for (const Ref<Node>& part : wheel->Children()) {
+            if (part->Name().starts_with("Light")) part->SetLocalPosition(part->LocalPosition() * kClosedUpWheel);
+        }
+        if (const Ref<Node> pointer = wheel->Find("Pointer")) {
+            pointer->SetLocalPosition({0, pointer->LocalPosition().y - kWheel / 2 * (1 - kClosedUpWheel), 0});
+        }
+        if (const Ref<Node> spinning = wheel->Find("Wheel")) {
+            for (const Ref<Node>& part : spinning->Children()) {
+                part->SetLocalPosition(part->LocalPosition() * kClosedUpWheel);
+                if (part->Name().starts_with("RouletteItem")) continue;
+                const Ref<UiElement> element = UiElement::Of(part);
+                if (element)
+                    element->SetSize(element->Size() *
+                                     Vec2(kClosedUpWheel, part->Name().starts_with("Spoke") ? 1 : kClosedUpWheel));
+            }
+        }
+        for (const InfoPart& part : kClosedUpParts) {
+            const Ref<Node> found = info->Find(part.path);
+            if (!found) continue;
+            found->SetLocalPosition(part.at);
+            const Ref<UiElement> element = UiElement::Of(found);
+            if (part.size != Vec2::Zero && element) element->SetSize(part.size);
+            if (const Ref<Node> caption = part.size == kClosedUpPlay ? found->Find("Label") : nullptr) {
+                UiElement::Of(caption)->SetWidth(kClosedUpPlay.x - 16);
+            }
+        }
+        if (const Ref<Node> box = info->Find("BingoRewardSlot")) {
+            for (const Ref<Node>& part : box->Children()) {
+                if (part->LocalPosition().y < -kBoxRise)
+                    part->SetLocalPosition(part->LocalPosition() + Vec3(0, kBoxRise, 0));
+            }
+        }
+    }
+    if (restack) stack->Refresh();
 }
 
 void UIShop::FitPanesToShape() {

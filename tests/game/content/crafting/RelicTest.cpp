@@ -2,6 +2,7 @@
 
 #include "game/actions/NetworkManager.h"
 #include "game/content/collections/CollectionBulkActions.h"
+#include "game/content/crafting/UIManufacturingJewel.h"
 #include "game/content/crafting/UIRelicEnhancement.h"
 #include "game/content/crafting/UIRelicManufacturing.h"
 #include "game/foundation/account/RecordLists.h"
@@ -113,6 +114,63 @@ TEST_F(RelicTest, OnAScreenAsSquatAs3To4TheRelicsPaneClosesUpAndKeepsItsButtonOn
     Resize(1280, 720);
     RunFrames(5);
     EXPECT_EQ(infoSize(), design);
+}
+
+TEST_F(RelicTest, OnAScreenAsSquatAs3To4TheCraftingScreensStripTheirRecipesAndJoinTheCountStepsToTheButton) {
+    GiveMaterials(1);
+    struct Screen {
+        Ref<UIPopup> popup;
+        std::string name;
+    };
+    const Screen screens[] = {{UIManufacturingJewel::Instance, "UIManufacturingJewel"},
+                              {UIRelicManufacturing::Instance, "UIRelicManufacturing"}};
+    const auto reopen = [&](const Screen& screen, int width, int height) {
+        Resize(width, height);
+        Ui().CloseAllPopup();
+        Open(screen.popup);
+        RunFrames(5);
+    };
+    const auto size = [](const Screen& screen, std::string_view pane) {
+        return UiElement::Of(screen.popup->node->Find(pane))->Size();
+    };
+    const auto squat = [&](const Screen& screen, bool korean) {
+        reopen(screen, 768, 1024);
+        const std::string where = screen.name + (korean ? " in Korean" : "");
+        EXPECT_EQ(screen.popup->node->Find("Detail/Min")->LocalPosition().y,
+                  screen.popup->node->Find("Detail/Craft")->LocalPosition().y)
+            << where << ": the count steps stand beside the craft button";
+        bool craft = false;
+        for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+            const std::string path = sight.node->Path();
+            if (path.find(screen.name + "/") == std::string::npos) continue;
+            EXPECT_FALSE(sight.outOfReach) << path << " " << where;
+            EXPECT_FALSE(sight.cut) << path << " " << where;
+            if (sight.font && !sight.text.empty()) EXPECT_GE(*sight.font, 16 - 0.01f) << path << " " << where;
+            craft |= sight.isButton && path.ends_with("Detail/Craft");
+        }
+        EXPECT_TRUE(craft) << where << ": the craft button is whole on the screen as the window opens";
+        Shot(screen.name + (korean ? "_3to4_ko" : "_3to4"));
+    };
+    for (const Screen& screen : screens) {
+        reopen(screen, 720, 1280);
+        const Vec2 recipes = size(screen, "Recipes"), detail = size(screen, "Detail");
+        const float craftY = screen.popup->node->Find("Detail/Craft")->LocalPosition().y;
+        squat(screen, false);
+        EXPECT_LT(size(screen, "Recipes").y, recipes.y) << screen.name;
+        EXPECT_LT(size(screen, "Detail").y, detail.y) << screen.name;
+        // Taller upright, and lying, the panes keep their design.
+        reopen(screen, 720, 1280);
+        EXPECT_EQ(size(screen, "Recipes"), recipes) << screen.name;
+        EXPECT_EQ(size(screen, "Detail"), detail) << screen.name;
+        EXPECT_EQ(screen.popup->node->Find("Detail/Craft")->LocalPosition().y, craftY) << screen.name;
+        reopen(screen, 768, 1024);
+        Resize(1280, 720);
+        RunFrames(5);
+        EXPECT_EQ(size(screen, "Detail"), UIManufacturingBase::kPaneSize) << screen.name;
+        EXPECT_EQ(screen.popup->node->Find("Detail/Craft")->LocalPosition().y, craftY) << screen.name;
+    }
+    SpeakKorean();
+    for (const Screen& screen : screens) squat(screen, true);
 }
 
 TEST_F(RelicTest, ABatchOfRelicsPaysForEveryAttemptAndIsFiledInTheCollection) {

@@ -16,6 +16,8 @@
 #include "platform/Application.h"
 #include "support/UiTest.h"
 #include "widgets/Label.h"
+#include "widgets/UiElement.h"
+#include "widgets/UiPlayer.h"
 
 namespace vorlane {
 namespace {
@@ -60,6 +62,56 @@ protected:
     static UIDiceGame& Dice() { return *UIShop::Instance->diceGame; }
     static UIBingoGame& Bingo() { return *UIShop::Instance->bingoGame; }
 };
+
+TEST_F(MarketTest, OnAScreenAsSquatAs3To4TheRouletteDrawsInItsWheelAndLaysItsPaneInTwoColumns) {
+    const auto size = [](std::string_view pane) { return UiElement::Of(UIShop::Instance->node->Find(pane))->Size(); };
+    const auto reopen = [&](int width, int height, int tab) {
+        Resize(width, height);
+        if (UIShop::Instance->IsOpen()) CloseMarket();
+        OpenTab(tab);
+    };
+    reopen(720, 1280, 0);
+    const Vec2 board = size("Back"), info = size("Info");
+    for (const bool korean : {false, true}) {
+        if (korean) SpeakKorean();
+        reopen(768, 1024, 0);
+        const std::string where = korean ? " in Korean" : "";
+        EXPECT_LT(size("Back").y, board.y) << where;
+        EXPECT_LT(size("Info").y, info.y) << where;
+        bool spins = false, box = false;
+        for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+            const std::string path = sight.node->Path();
+            if (path.find("UIShop/") == std::string::npos) continue;
+            EXPECT_FALSE(sight.outOfReach) << path << where;
+            EXPECT_FALSE(sight.cut) << path << where;
+            // The wheel's counts are drawn at their design size; the pane's texts read at the theme's least.
+            if (path.find("/Info/") != std::string::npos && sight.font && !sight.text.empty()) {
+                EXPECT_GE(*sight.font, 16 - 0.01f) << path << where;
+            }
+            spins |= sight.isButton && path.ends_with("FiveOpenBtn");
+            box |= sight.isButton && path.ends_with("BoxTouch");
+        }
+        EXPECT_TRUE(spins && box) << "the spins and the box are whole on the screen as the market opens" << where;
+        Shot(korean ? "market_roulette_3to4_ko" : "market_roulette_3to4");
+    }
+    // Another game's tab takes the panes' upright design back, and the roulette's again takes its own.
+    UIShop::Instance->OnclickSideTab(UIShop::Instance->SideTabList[1]);
+    player.Run(0.1f);
+    EXPECT_EQ(size("Back"), board);
+    EXPECT_EQ(size("Info"), info);
+    UIShop::Instance->OnclickSideTab(UIShop::Instance->SideTabList[0]);
+    player.Run(0.1f);
+    EXPECT_LT(size("Info").y, info.y);
+    // Taller upright, and lying, the roulette keeps its design.
+    reopen(720, 1280, 0);
+    EXPECT_EQ(size("Back"), board);
+    EXPECT_EQ(size("Info"), info);
+    reopen(768, 1024, 0);
+    Resize(1280, 720);
+    player.Run(0.1f);
+    EXPECT_EQ(size("Info").y, 616);
+    EXPECT_EQ(size("Info").x, info.x);
+}
 
 TEST_F(MarketTest, AMarketSwitchedOffIsRefusedBeforeItIsListedAndOpensOnceSwitchedOn) {
     UIShop::ApplySwitch(Parse(R"("yes")"));
