@@ -1976,7 +1976,7 @@ int SoftwareDrawingThreads() {
 }
 
 TEST(SoftwareDevice, StartsAFewThreadsUnlessTheUserChoseHowMany) {
-    const int few = std::thread::hardware_concurrency() > 4 ? 4 : -1;
+    const int few = std::thread::hardware_concurrency() > 4 ? 2 : -1;
     for (const auto& [chosen, expected] : {std::pair<const char*, int>{nullptr, few}, {"5", 5}}) {
         SCOPED_TRACE(chosen ? chosen : "unset");
         // In a process of its own, for the driver reads the number once, when it first opens.

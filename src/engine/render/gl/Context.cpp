@@ -23,18 +23,23 @@ namespace {
 unsigned contextsMade = 0;
 unsigned livingSerial = 0;
 
-/// The software rasteriser's own threads, beside the thread that feeds it.
-constexpr unsigned kSoftwareDrawingThreads = 4;
+/// The software rasteriser's own threads, beside the thread that feeds it, on a machine of more cores than
+/// `kCoresLeftAlone`; on one of that many or fewer it starts one a core, as it does by itself.
+constexpr unsigned kSoftwareDrawingThreads = 2;
+constexpr unsigned kCoresLeftAlone = 4;
 constexpr const char* kSoftwareThreadsVariable = "LP_NUM_THREADS";
 
-/// Gives the software rasteriser a few threads, unless the user has chosen how many. Left to itself it starts one a
-/// core, and on a machine of many cores the same frames then cost a sixth more processor in all, for each thread shades
-/// with colder caches and they wake and wait on each other more often, while four still hold the frame cap. Only the
+/// Gives the software rasteriser two threads on a machine of many cores, unless the user has chosen how many. Left to
+/// itself it starts one a core, and the same frames cost more processor the more threads share them: each scene hands
+/// its tiles to whichever thread asks next, so a thread mostly shades pixels that another core wrote last, and at the
+/// frame cap, where the threads shade side by side and rest between frames, that costs most. Two shade a battle frame
+/// for about 0.96 of four's processor, each busy for half to two thirds of a frame at 45 a second; one cannot hold the
+/// cap. A machine of few cores keeps one a core, where each core may be slower and the frame needs them all. Only the
 /// software device reads the variable, so a hardware device is left as it is. It must be set before the driver opens
 /// its screen, which it does with the window or the first off-screen display.
 void ChooseSoftwareThreads() {
     const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
-    if (cores <= kSoftwareDrawingThreads) return;
+    if (cores <= kCoresLeftAlone) return;
     setenv(kSoftwareThreadsVariable, std::to_string(kSoftwareDrawingThreads).c_str(), 0);
 }
 
