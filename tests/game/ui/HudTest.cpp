@@ -407,6 +407,48 @@ TEST_F(HudTest, TwoLevelsAtOncePlayOneShow) {
     EXPECT_FALSE(Ui().effAni->node->ActiveSelf());
 }
 
+// A quest that counts kills completes with the kill that brings a level: as the stage's boss comes and its bars send
+// the show below the hero, the guide's banner that says so is out there in its lane, and the show keeps off it.
+TEST_F(HudTest, TheLevelUpShowKeepsOffTheGuidesBanner) {
+    const auto show = [] {
+        std::vector<Rect> pieces;
+        const Ref<Label> title = Ui().effAni->node->Find<Label>("Title");
+        if (title->IsVisible()) {
+            const Rect box = title->WorldBox();
+            pieces.push_back(
+                Rect::FromCenter(box.Center(), {title->PrintedSize().x * box.width / title->Width(), box.height}));
+        }
+        if (Ui().LevelUpTxtObj->ActiveInHierarchy()) pieces.push_back(UiElement::Of(Ui().LevelUpTxtObj)->WorldBox());
+        return pieces;
+    };
+    const Ref<UiElement> banner = UiElement::Of(Ui().GuideQuestCompleteObj);
+    StartAMissionUnderWay();
+    for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        SCOPED_TRACE(Format("{0}x{1}", width, height));
+        Resize(width, height);
+        // The banner waits for the field's name.
+        ASSERT_TRUE(RunUntil([] { return !UiElement::Of(Ui().StageNameObj)->IsVisible(); }, 10));
+        RunSeconds(0.5F);
+        const int next = Account().GetPlayerLevel() + 1;
+        Account().AddExp(Tables::Exp::Get(next)->NeedExp - Account().Exp);
+        Ui().bossTag->StartBossMatch();
+        Ui().UpdateGuideMissionTxt(5, 5);
+        int together = 0;
+        for (int step = 0; step < 16; ++step) {
+            RunSeconds(0.25F);
+            if (step == 2) Shot(Format("level-up-guide-banner-{0}x{1}", width, height));
+            const std::vector<Rect> pieces = show();
+            if (pieces.empty() || !banner->IsVisible()) continue;
+            ++together;
+            for (const Rect& piece : pieces) EXPECT_FALSE(piece.Overlaps(banner->WorldBox())) << "at " << step;
+        }
+        EXPECT_GT(together, 0);
+        Ui().bossTag->SetActive(false);
+        Ui().bossBuffTag->SetActive(false);
+        RunSeconds(3);
+    }
+}
+
 // The hero floats the health that a level refills, and nothing when he is already whole.
 TEST_F(HudTest, ALevelFloatsTheHealthItRefills) {
     const auto floated = [] {

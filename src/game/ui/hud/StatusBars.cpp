@@ -361,6 +361,13 @@ void LevelUpObstacles(const UiManager& hud, std::vector<Rect>& bars, std::vector
         power && power->IsVisible()) {
         bars.push_back(power->WorldBox());
     }
+    // Nor under the guide's banners, which lie in their own lane over the field and are drawn over it: a quest that
+    // counts kills completes with the kill that brings the level, and a boss's bars then send the show below the hero,
+    // where the banner that says so passes.
+    for (const Ref<Node>& banner : {hud.GuideQuestInfoObj, hud.GuideQuestCompleteObj}) {
+        const Ref<UiElement> element = banner ? UiElement::Of(banner) : nullptr;
+        if (element && element->IsVisible()) bars.push_back(element->WorldBox());
+    }
     // Nor under the chat's strip, which is drawn over it: upright the strip lies just below the hero's feet.
     if (hud.node) add(hud.node->Find("Chat/ChatBgClose"));
     if (const Ref<UIDpsMeter> dps = UIDpsMeter::Instance; dps && dps->node->ActiveInHierarchy()) {
