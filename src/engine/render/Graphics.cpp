@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <span>
 #include <utility>
@@ -126,6 +128,30 @@ private:
 
 /// Not destroyed at exit, when the driver may already be gone.
 Device* device = nullptr;
+
+}  // namespace
+
+void detail::KeepOutermost(std::vector<Rect>& rects) {
+    // The largest first, so that each is weighed only against those kept before it, which are few: the glowing parts
+    // of a figure, a bone's box or a triangle each, mostly share their cells.
+    std::ranges::stable_sort(rects, std::greater{}, [](const Rect& rect) { return rect.width * rect.height; });
+    const auto holds = [](const Rect& outer, const Rect& inner) {
+        const Vec2 outerLow = outer.Min(), outerHigh = outer.Max(), innerLow = inner.Min(), innerHigh = inner.Max();
+        return outerLow.x <= innerLow.x && outerLow.y <= innerLow.y && innerHigh.x <= outerHigh.x &&
+               innerHigh.y <= outerHigh.y;
+    };
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < rects.size(); ++at) {
+        const Rect rect = rects[at];
+        if (std::ranges::any_of(rects.begin(), rects.begin() + static_cast<std::ptrdiff_t>(kept),
+                                [&](const Rect& larger) { return holds(larger, rect); }))
+            continue;
+        rects[kept++] = rect;
+    }
+    rects.resize(kept);
+}
+
+namespace {
 
 std::function<void(DrawList2D&)>& OverlayPainter() {
     static std::function<void(DrawList2D&)> painter;
@@ -379,7 +405,19 @@ void Device::FindHidden(std::span<const Box2D> opaque, std::span<const Rect> glo
     const Vec2 band{haloReach.x / scale.x + 1, haloReach.y / scale.y + 1};
     haloCells.clear();
     for (const Rect& glow : glows) haloCells.push_back(gl::PostPass::HaloCells(glow, width, height, size));
+    // Most glowing parts share their cells with others: a rectangle of cells that another holds meets only what that
+    // one meets.
+    detail::KeepOutermost(haloCells);
+    Vec2 haloLow{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+    Vec2 haloHigh = -haloLow;
+    for (const Rect& cells : haloCells) {
+        haloLow = {std::min(haloLow.x, cells.Min().x), std::min(haloLow.y, cells.Min().y)};
+        haloHigh = {std::max(haloHigh.x, cells.Max().x), std::max(haloHigh.y, cells.Max().y)};
+    }
     const auto meetsHalo = [&](const Rect& area) {
+        // What meets none of the span of all the cells meets none of them.
+        const Vec2 low = area.Min(), high = area.Max();
+        if (!(high.x > haloLow.x && haloHigh.x > low.x && high.y > haloLow.y && haloHigh.y > low.y)) return false;
         return std::ranges::any_of(haloCells, [&](const Rect& cells) { return !cells.Intersection(area).IsEmpty(); });
     };
     // Each opaque part less the reach of the copy's reads from the pixels around it: a pixel where the copy adds the

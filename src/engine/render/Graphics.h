@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+#include "engine/Math.h"
 #include "engine/render/Texture.h"
 
 struct SDL_Window;
@@ -52,7 +54,17 @@ struct FrameStatistics {
     /// The pixels of the picture under the layer's opaque parts, far enough within them that nothing on the screen
     /// shows them, where the scene was drawn with nothing shaded.
     int hiddenPixels = 0;
+    /// The scene's draw calls that change the device's state for its pixels from the draw before: the program, the
+    /// texture or its level, the blending, or a uniform that the pixels read. A software device copies its whole state
+    /// for the pixels at each.
+    int sceneStateChanges = 0;
 };
+
+namespace detail {
+/// Leaves out each rectangle that another of them holds, edges included: any rectangle that meets one of them still
+/// meets one of those left.
+void KeepOutermost(std::vector<Rect>& rects);
+}  // namespace detail
 
 /// The OpenGL ES 3 device, and the drawing of whole frames with it. Until one is opened nothing is drawn, and
 /// everything else in this folder still works.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 #include "engine/render/RenderQueue.h"
 
@@ -49,6 +50,26 @@ std::pair<float, float> SquareOf(Vec3 point, float squareSize) {
     return {row, std::floor(place.x) * (std::fmod(row, 2.0f) == 0 ? 1.0f : -1.0f)};
 }
 
+/// The most triangles a piece holds: one that lies beside or behind the view costs the device each of its vertices and
+/// the test of each triangle against the view, where testing a piece's box costs less than one triangle.
+constexpr std::uint32_t kPieceTriangles = 4;
+
+/// The triangles of `range`, in their order, as pieces of up to `kPieceTriangles`, each with the box around its
+/// corners.
+void AddPieces(std::vector<BatchRenderer::Piece>& pieces, std::span<const MeshVertex> vertices,
+               std::span<const std::uint32_t> indices, Mesh::Part range) {
+    const std::uint32_t end = range.firstIndex + range.indexCount;
+    for (std::uint32_t first = range.firstIndex; first < end; first += 3 * kPieceTriangles) {
+        const std::uint32_t count = std::min(3 * kPieceTriangles, end - first);
+        Bounds bounds{vertices[indices[first]].position, Vec3::Zero};
+        for (std::uint32_t at = first + 1; at < first + count; ++at) bounds.Include(vertices[indices[at]].position);
+        // Grown for the rounding of the box's centre and sizes, so that it holds every corner.
+        const Vec3 reach = bounds.center.Abs() + bounds.extents;
+        bounds.extents += Vec3::One * (1e-5f * std::max({reach.x, reach.y, reach.z}));
+        pieces.push_back({{first, count}, bounds});
+    }
+}
+
 }  // namespace
 
 std::vector<BatchRenderer::Square> SortIntoSquares(Mesh& mesh, float squareSize) {
@@ -72,6 +93,8 @@ std::vector<BatchRenderer::Square> SortIntoSquares(Mesh& mesh, float squareSize)
         found.push_back(
             {{static_cast<std::uint32_t>(indices.size()), static_cast<std::uint32_t>(triangles.size())}, bounds});
         indices.insert(indices.end(), triangles.begin(), triangles.end());
+        AddPieces(found.back().pieces, vertices, indices, found.back().indices);
+        if (found.back().pieces.size() == 1) found.back().pieces.clear();
     }
     mesh.Set(std::move(vertices), std::move(indices));
     return found;
@@ -166,14 +189,12 @@ void StaticBatch::Build(Ref<Node> parent, const std::string& childName) {
             const auto firstIndex = static_cast<std::uint32_t>(indices.size());
             std::vector<BatchRenderer::Piece> pieces;
             for (const Entry& entry : entries) {
-                const std::size_t entryVertex = vertices.size();
                 const auto entryIndex = static_cast<std::uint32_t>(indices.size());
                 AppendMesh(vertices, indices, *entry.mesh, entry.placement, entry.tint, entry.keep);
-                const auto count = static_cast<std::uint32_t>(indices.size()) - entryIndex;
-                if (count > 0)
-                    pieces.push_back({{entryIndex, count}, BoundsOf(std::span(vertices).subspan(entryVertex))});
+                AddPieces(pieces, vertices, indices,
+                          {entryIndex, static_cast<std::uint32_t>(indices.size()) - entryIndex});
             }
-            // A thing alone is the square.
+            // A thing of one piece alone is the square.
             if (pieces.size() == 1) pieces.clear();
             squares.push_back({{firstIndex, static_cast<std::uint32_t>(indices.size()) - firstIndex},
                                BoundsOf(std::span(vertices).subspan(firstVertex)),

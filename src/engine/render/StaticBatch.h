@@ -30,7 +30,8 @@ public:
     struct Square {
         Mesh::Part indices;
         Bounds bounds;
-        /// In the order of the indices, which they share out between them; none where the square is drawn whole.
+        /// In the order of the indices, which they share out between them, a thing in pieces of a few triangles each;
+        /// none where the square is drawn whole.
         std::vector<Piece> pieces;
     };
 

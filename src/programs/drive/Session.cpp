@@ -171,6 +171,7 @@ Json Session::TakeStatistics() {
                          {"layerPixels", Graphics::Statistics().layerPixels},
                          {"repaintedPixels", Graphics::Statistics().repaintedPixels},
                          {"hiddenPixels", Graphics::Statistics().hiddenPixels},
+                         {"sceneStateChanges", Graphics::Statistics().sceneStateChanges},
                          {"rssMb", RoundHalfEven(ResidentMegabytes(), 1)}});
 }
 

@@ -2077,5 +2077,35 @@ TEST(Texture, WhereNoPictureIsMadeAPngIsDecodedWhenFirstRead) {
     std::filesystem::remove(file);
 }
 
+// The glowing parts' cells, many of them the same or within others: what meets any of them meets one of those kept.
+TEST(KeepOutermost, LeavesWhatEachRectangleMeetsAsItWas) {
+    std::mt19937 random(7);
+    const auto cell = [&](int most) { return static_cast<float>(32 * std::uniform_int_distribution(0, most)(random)); };
+    std::vector<Rect> rects;
+    for (int i = 0; i < 300; ++i) {
+        const float x = cell(30), y = cell(16);
+        rects.push_back(Rect::FromCorners({x, y}, {x + cell(6), y + cell(4)}));
+        // Repeated, and within the one before, as a figure's bones' cells are.
+        if (i % 3 == 0) rects.push_back(rects.back());
+        if (i % 5 == 0 && rects.back().width > 32) rects.push_back({rects.back().x + 32, rects.back().y, 32, 0});
+    }
+    rects.push_back({64, 64, 0, 32});
+    std::vector<Rect> kept = rects;
+    detail::KeepOutermost(kept);
+    EXPECT_LT(kept.size(), rects.size() * 3 / 4);
+    for (const Rect& rect : kept) EXPECT_NE(std::ranges::find(rects, rect), rects.end());
+    const auto meets = [](std::span<const Rect> among, const Rect& area) {
+        return std::ranges::any_of(among, [&](const Rect& rect) { return rect.Overlaps(area); });
+    };
+    std::uniform_real_distribution<float> along(-40, 1320), size(0, 200);
+    for (int i = 0; i < 3000; ++i) {
+        const Rect area{along(random), along(random) / 1.8f, size(random), size(random) / 4};
+        EXPECT_EQ(meets(kept, area), meets(rects, area)) << area.x << ", " << area.y;
+    }
+    std::vector<Rect> none;
+    detail::KeepOutermost(none);
+    EXPECT_TRUE(none.empty());
+}
+
 }  // namespace
 }  // namespace vorlane

@@ -156,6 +156,17 @@ TEST(SortIntoSquares, GroupsEachTriangleWithItsSquaresOwnInTheirOrderAndKeepsEve
             for (const std::uint32_t corner : triangle) EXPECT_TRUE(square.bounds.Contains(vertices[corner].position));
         }
         middles.emplace_back(square.bounds.center.x, square.bounds.center.z);
+        // Its pieces share out its indices in their order, each box holding its own triangles' corners.
+        std::uint32_t piece = square.indices.firstIndex;
+        for (const BatchRenderer::Piece& part : square.pieces) {
+            EXPECT_EQ(part.indices.firstIndex, piece);
+            EXPECT_GT(part.indices.indexCount, 0U);
+            for (std::uint32_t at = part.indices.firstIndex; at < part.indices.firstIndex + part.indices.indexCount;
+                 ++at)
+                EXPECT_TRUE(part.bounds.Contains(vertices[grid->Indices()[at]].position));
+            piece += part.indices.indexCount;
+        }
+        if (!square.pieces.empty()) EXPECT_EQ(piece, next);
     }
     EXPECT_EQ(next, grid->Indices().size());
     // Rows back and forth: each square lies beside the one before it.
@@ -238,6 +249,52 @@ TEST_F(SquaresInViewTest, ABatchDrawsTheThingsSeenOnTheSquaresSeenInOneCall) {
             from += 3;
         ASSERT_LT(from + 2, own.size()) << at;
         from += 3;
+    }
+}
+
+// A large thing alone on its square, such as a cliff, seen at a corner: the view draws each of its triangles that it
+// may see, in the batch's order, and few of those that it cannot.
+TEST_F(SquaresInViewTest, ALargeThingIsDrawnByThePiecesOfItThatTheViewMaySee) {
+    const MeshPtr grid = Grid(16);
+    StaticBatch batch(64);
+    batch.Add(*grid, std::make_shared<Material>(Shader::Unlit()), Mat4::Identity);
+    const Ref<Node> root = Node::Create("Batch");
+    batch.Build(root, "Props");
+    const Ref<BatchRenderer> drawn = root->GetAllInChildren<BatchRenderer>().at(0);
+    const int whole = static_cast<int>(grid->TriangleCount());
+
+    for (const Vec3 place : {Vec3(-6.5f, 10, -6.5f), Vec3(3.2f, 10, -7.9f), Vec3(0, 10, 0), Vec3(30, 10, 30)}) {
+        SCOPED_TRACE(testing::Message() << "seen from " << place.x << ", " << place.z);
+        camera->orthographicSize = 2;
+        camera->node->SetPosition(place);
+        queue.Collect(*camera);
+        std::vector<Triangle> sent;
+        for (const RenderQueue::Item& item : queue.Items()) {
+            const std::vector<Triangle> more = Triangles(queue.IndicesOf(item));
+            sent.insert(sent.end(), more.begin(), more.end());
+        }
+        const auto own = drawn->mesh->Indices();
+        const auto vertices = drawn->mesh->Vertices();
+        int mayBeSeen = 0;
+        for (std::size_t at = 0; at + 3 <= own.size(); at += 3) {
+            Bounds box{vertices[own[at]].position, Vec3::Zero};
+            box.Include(vertices[own[at + 1]].position);
+            box.Include(vertices[own[at + 2]].position);
+            if (!queue.Sees(box, Mat4::Identity)) continue;
+            ++mayBeSeen;
+            const std::vector<Triangle> one = Triangles(own.subspan(at, 3));
+            EXPECT_NE(std::ranges::find(sent, one.front()), sent.end()) << "triangle " << at / 3;
+        }
+        const int count = static_cast<int>(sent.size());
+        EXPECT_GE(count, mayBeSeen);
+        EXPECT_LE(count, std::max(2 * mayBeSeen, 16));
+        EXPECT_LT(count, whole / 4);
+        // In the batch's order.
+        const std::vector<Triangle> all = Triangles(own);
+        std::vector<std::size_t> places;
+        for (const Triangle& triangle : sent)
+            places.push_back(static_cast<std::size_t>(std::ranges::find(all, triangle) - all.begin()));
+        EXPECT_TRUE(std::ranges::is_sorted(places));
     }
 }
 

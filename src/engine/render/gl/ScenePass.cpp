@@ -130,8 +130,11 @@ void ScenePass::Draw(const Camera& camera, int width, int height, FrameStatistic
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     std::optional<unsigned> current;
+    std::optional<PixelState> pixelState;
     for (const RenderQueue::Item& item : queue.Items()) {
         const unsigned features = FeaturesOf(item);
+        const PixelState state = PixelStateOf(item, features, view.coverage, pixelState.value_or(PixelState{}));
+        if (std::exchange(pixelState, state) != state) ++statistics.sceneStateChanges;
         if (std::exchange(current, features) != features) {
             programs.Use(features);
             SendView();
@@ -156,6 +159,26 @@ void ScenePass::Draw(const Camera& camera, int width, int height, FrameStatistic
     glDepthRangef(0, 1);
     statistics.renderersDrawn += queue.DrawnCount();
     statistics.renderersCulled += queue.CulledCount();
+}
+
+ScenePass::PixelState ScenePass::PixelStateOf(const RenderQueue::Item& item, unsigned features, bool coverage,
+                                              const PixelState& before) {
+    // What a program does not read stays as the draw before left it.
+    PixelState state = before;
+    state.features = features;
+    if (features & kTextured) {
+        state.texture = item.material->baseMap.get();
+        state.textureLevel = item.textureLevel;
+    }
+    const Shader& shader = item.material->GetShader();
+    const SurfaceValues& values = item.values;
+    state.blending = !shader.blended ? 0 : values.additive == 1 ? 1 : coverage || shader.glows ? 3 : 2;
+    if (features & kBlended) state.covering = 1 - values.additive;
+    if (features & kDissolves) {
+        state.dissolve = {values.dissolve,    values.edgeWidth,   values.dissolveScale,
+                          values.edgeColor.r, values.edgeColor.g, values.edgeColor.b};
+    }
+    return state;
 }
 
 void ScenePass::PrepareView(const Camera& camera) {

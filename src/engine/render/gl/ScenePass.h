@@ -69,6 +69,20 @@ private:
     void SendItem(const RenderQueue::Item& item);
     void SetBlendAndCull(const RenderQueue::Item& item) const;
 
+    /// What the pixels of a draw depend on besides its triangles, for counting the draws that change it.
+    struct PixelState {
+        unsigned features = 0;
+        const Texture* texture = nullptr;
+        int textureLevel = -1;
+        /// 0 opaque; 1 added; 2 blended over, 3 with its alpha added.
+        int blending = 0;
+        float covering = 1;
+        std::array<float, 6> dissolve{};
+        bool operator==(const PixelState&) const = default;
+    };
+    static PixelState PixelStateOf(const RenderQueue::Item& item, unsigned features, bool coverage,
+                                   const PixelState& before);
+
     bool skipsCoveredClears;
     RenderQueue queue;
     View view;
