@@ -626,4 +626,43 @@ void DrawList2D::Sort() const {
     }
 }
 
+void DrawList2D::Stream(std::span<const PackedVertex> vertices, std::span<const std::uint32_t> indices,
+                        std::span<const Batch> batches, std::vector<PackedVertex>& corners,
+                        std::vector<Streamed>& placed) {
+    corners.clear();
+    placed.clear();
+    const auto at = [&](std::uint32_t index) { return vertices[indices[index]].corner.position; };
+    // A quad as a fan (0, 1, 2), (0, 2, 3).
+    const auto halves = [&](std::uint32_t first) {
+        return at(first) == at(first + 3) && at(first + 2) == at(first + 4);
+    };
+    const auto whole = [&](std::uint32_t first) {
+        return std::ranges::all_of(std::array{at(first), at(first + 1), at(first + 2), at(first + 5)}, [](Vec2 place) {
+            return place.x == std::floor(place.x) && place.y == std::floor(place.y);
+        });
+    };
+    // A triangle with no area, at one corner.
+    const auto pad = [&](const PackedVertex& at) {
+        const PackedVertex corner = at;
+        corners.insert(corners.end(), {corner, corner, corner});
+    };
+    for (const Batch& batch : batches) {
+        // An empty batch may begin where the next does.
+        if (batch.indexCount == 0) continue;
+        const auto first = static_cast<std::uint32_t>(corners.size());
+        const std::uint32_t end = batch.firstIndex + batch.indexCount;
+        for (std::uint32_t index = batch.firstIndex; index + 2 < end;) {
+            const bool pair = index + 5 < end && halves(index);
+            // Past a triangle that a rectangle would begin at the end of, or where its halves are to fall apart.
+            if (pair && (corners.size() % 6 != 0) == whole(index)) pad(vertices[indices[index]]);
+            const std::uint32_t taken = pair ? 6 : 3;
+            for (std::uint32_t corner = index; corner < index + taken; ++corner)
+                corners.push_back(vertices[indices[corner]]);
+            index += taken;
+        }
+        if (corners.size() % 6 != 0) pad(corners.back());
+        placed.push_back({batch.firstIndex, first, static_cast<std::uint32_t>(corners.size()) - first});
+    }
+}
+
 }  // namespace vorlane

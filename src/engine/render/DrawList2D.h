@@ -134,6 +134,23 @@ public:
     std::span<const std::uint32_t> Indices() const;
     std::span<const Batch> Batches() const;
 
+    /// Where `Stream` set a batch's corners.
+    struct Streamed {
+        std::uint32_t firstIndex = 0;
+        std::uint32_t firstCorner = 0;
+        std::uint32_t cornerCount = 0;
+    };
+    /// The corners of the batches' triangles (`vertices` by `indices`) one after another, to be drawn without indices,
+    /// each batch's from a multiple of six and a multiple of six of them. A software device takes two triangles that
+    /// make an upright rectangle as one, with no diagonal, where they are the two halves of six corners so set: the two
+    /// halves of an upright quad with its corners on whole pixels go there, as a fan of four corners or as their own
+    /// copies, a triangle that has no area put before them where they would fall apart. A quad whose corners fall
+    /// between pixels, whose levels such a rectangle would round a little otherwise, is set where its halves fall
+    /// apart. Leaves out the empty batches.
+    static void Stream(std::span<const PackedVertex> vertices, std::span<const std::uint32_t> indices,
+                       std::span<const Batch> batches, std::vector<PackedVertex>& corners,
+                       std::vector<Streamed>& placed);
+
 private:
     /// Where the shapes of one batch lie.
     class Cover {

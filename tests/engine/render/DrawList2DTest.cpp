@@ -319,5 +319,92 @@ TEST(DrawList2D, FindsWhereTheLayerIsOpaqueOnlyFromShapesPaintedIntoIt) {
     }
 }
 
+// Streamed for a draw without indices, each upright quad on whole pixels is the two halves of six corners from a
+// multiple of six, which a software device draws as one rectangle; a quad whose edges fall between pixels never is, and
+// every triangle comes in its batch's order, with only triangles without area between them.
+TEST(DrawList2D, StreamsEachUprightQuadOnWholePixelsAsTheHalvesOfSixCorners) {
+    DrawList2D list;
+    Texture picture(4, 4);
+    const auto corner = [](float x, float y) { return Vertex2D{{x, y}, {x / 64, y / 64}, Color32(Color::White)}; };
+    list.AddRect({}, {{0, 0}, {10, 10}}, {}, Color::Red);
+    // One triangle, then a quad: the quad would fall on the triangle's end.
+    list.AddTriangles({}, std::array{corner(20, 0), corner(30, 0), corner(20, 10)});
+    list.AddRect({}, {{40, 0}, {50, 10}}, {}, Color::Red);
+    // Between pixels, then on them again.
+    list.AddRect({}, {{60.5f, 0}, {70, 10}}, {}, Color::Red);
+    list.AddRect({}, {{80, 0}, {90, 10}}, {}, Color::Red);
+    // A turned quad cut to a clip: a polygon of five corners, three triangles.
+    list.SetClip(Box2D{{100, 0}, {200, 8}});
+    list.AddQuad({}, {corner(110, 0), corner(120, 5), corner(110, 10), corner(100, 5)});
+    list.SetClip(std::nullopt);
+    list.AddRect({}, {{130, 0}, {140, 10}}, {}, Color::Red);
+    // Pictures, with those places' shares of the texture.
+    list.AddRect({&picture}, {{0, 20}, {10, 30}}, {{0, 0}, {1, 1}}, Color::White);
+    list.AddRect({&picture}, {{20.25f, 20}, {30, 30.5f}}, {{0, 0}, {1, 1}}, Color::White);
+
+    std::vector<DrawList2D::PackedVertex> corners;
+    std::vector<DrawList2D::Streamed> placed;
+    DrawList2D::Stream(list.Vertices(), list.Indices(), list.Batches(), corners, placed);
+    ASSERT_EQ(placed.size(), list.Batches().size());
+    const auto at = [&](std::size_t index) { return corners[index].corner.position; };
+    const auto area = [&](std::size_t first) {
+        const Vec2 a = at(first + 1) - at(first), b = at(first + 2) - at(first);
+        return a.x * b.y - a.y * b.x;
+    };
+    // The halves of an upright rectangle, as the device knows them.
+    const auto halves = [&](std::size_t first) {
+        const Vec2 a = at(first), b = at(first + 1), c = at(first + 2), d = at(first + 5);
+        const bool upright = (a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x) ||
+                             (a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y);
+        return a == at(first + 3) && c == at(first + 4) && area(first) != 0 && area(first + 3) != 0 && upright;
+    };
+    std::vector<Box2D> rectangles;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const DrawList2D::Batch& batch = list.Batches()[i];
+        const DrawList2D::Streamed& streamed = placed[i];
+        EXPECT_EQ(streamed.firstIndex, batch.firstIndex);
+        EXPECT_EQ(streamed.firstCorner % 6, 0U);
+        EXPECT_EQ(streamed.cornerCount % 6, 0U);
+        // The batch's triangles in order, and the others without area.
+        std::size_t index = batch.firstIndex;
+        for (std::size_t first = streamed.firstCorner; first < streamed.firstCorner + streamed.cornerCount;
+             first += 3) {
+            if (area(first) == 0) continue;
+            ASSERT_LT(index + 2, batch.firstIndex + batch.indexCount + 0U);
+            for (std::size_t k = 0; k < 3; ++k) {
+                EXPECT_EQ(at(first + k), list.Vertices()[list.Indices()[index + k]].corner.position);
+                EXPECT_EQ(corners[first + k].corner.uv, list.Vertices()[list.Indices()[index + k]].corner.uv);
+            }
+            index += 3;
+        }
+        EXPECT_EQ(index, batch.firstIndex + batch.indexCount);
+        for (std::size_t first = streamed.firstCorner; first < streamed.firstCorner + streamed.cornerCount;
+             first += 6) {
+            if (halves(first)) {
+                const Vec2 a = at(first), c = at(first + 2);
+                rectangles.push_back(
+                    {{std::min(a.x, c.x), std::min(a.y, c.y)}, {std::max(a.x, c.x), std::max(a.y, c.y)}});
+            }
+        }
+    }
+    // A list that begins with a quad between pixels.
+    DrawList2D between;
+    between.AddRect({}, {{0.5f, 0}, {10, 10}}, {}, Color::Red);
+    DrawList2D::Stream(between.Vertices(), between.Indices(), between.Batches(), corners, placed);
+    ASSERT_EQ(placed.size(), 1U);
+    EXPECT_EQ(placed[0].cornerCount, 12U);
+    EXPECT_EQ(area(0), 0);
+    EXPECT_FALSE(halves(0) || halves(6));
+
+    // Every quad on whole pixels, and none of the others.
+    const std::vector<Box2D> expected{
+        {{0, 0}, {10, 10}}, {{40, 0}, {50, 10}}, {{80, 0}, {90, 10}}, {{130, 0}, {140, 10}}, {{0, 20}, {10, 30}}};
+    ASSERT_EQ(rectangles.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(rectangles[i].min, expected[i].min) << i;
+        EXPECT_EQ(rectangles[i].max, expected[i].max) << i;
+    }
+}
+
 }  // namespace
 }  // namespace vorlane

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -83,6 +84,22 @@ void AttachRenderbuffer(GpuHandle& buffer, GLenum attachment, GLenum format, int
 
 /// `level` below zero lets each pixel choose its level of a mipmapped texture, one at a time; otherwise that level is
 /// read alone, as the base of a texture without mipmaps.
+/// `GL_BGRA_EXT`: a texture whose pixels lie blue, green, red, alpha.
+constexpr GLenum kBlueFirst = 0x80E1;
+
+/// Whether colour targets lie blue first: on a software device that offers it, for each device anew.
+bool BlueFirstTargets() {
+    static unsigned asked = 0;
+    static bool blueFirst = false;
+    if (std::exchange(asked, gl::Context::Serial()) != gl::Context::Serial()) {
+        const auto* text = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        const std::string_view extensions = text ? text : "";
+        blueFirst = gl::Context::LivingIsSoftware() &&
+                    extensions.find("GL_EXT_texture_format_BGRA8888") != std::string_view::npos;
+    }
+    return blueFirst;
+}
+
 void SetSampling(Texture::Filter filter, Texture::Wrap wrap, int skippedLevels, int level = -1) {
     const GLint magnify = filter == Texture::Filter::Nearest ? GL_NEAREST : GL_LINEAR;
     const GLint edge = wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -377,7 +394,14 @@ void RenderTarget::Rebuild() {
         AttachRenderbuffer(color, GL_COLOR_ATTACHMENT0, GL_RGBA8, samples, width, height);
     } else {
         glBindTexture(GL_TEXTURE_2D, color.Create(GpuHandle::Kind::Texture));
-        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+        if (kind == Kind::Color && !resolvedInto && BlueFirstTargets()) {
+            // A software device draws two triangles that make an upright rectangle as one, with no diagonal and its
+            // whole tiles shaded without edge tests, only into a target without depth whose pixels lie blue first.
+            // The texels read back the same.
+            glTexImage2D(GL_TEXTURE_2D, 0, kBlueFirst, width, height, 0, kBlueFirst, GL_UNSIGNED_BYTE, nullptr);
+        } else {
+            glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+        }
         SetSampling(sampling == Sampling::Nearest ? Texture::Filter::Nearest : Texture::Filter::Linear,
                     Texture::Wrap::Clamp, 0);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.Id(), 0);
@@ -395,6 +419,8 @@ void RenderTarget::BindColor(int unit) const {
 }
 
 void RenderTarget::ResolveInto(RenderTarget& other) const {
+    // A multisampled picture is resolved only into one of its own format.
+    if (!std::exchange(other.resolvedInto, true)) other.framebuffer.Reset();
     other.Begin(width, height, Kind::Color);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer.Id());
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);

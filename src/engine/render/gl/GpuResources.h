@@ -128,6 +128,8 @@ private:
     int height = 0;
     Kind kind = Kind::Color;
     Sampling sampling = Sampling::Linear;
+    /// A multisampled target is resolved into it, which takes a target of the same format.
+    bool resolvedInto = false;
 };
 
 /// Draws a range of the bound 32-bit indices.

@@ -22,8 +22,10 @@ in vec4 aStyle;
 uniform vec2 uPixelToClip;
 SCREEN_SPACE out vec2 vUv;
 SCREEN_SPACE out vec4 vColor;
-flat out vec4 vOutlineColor;
-flat out vec4 vStyle;
+// The same in each corner of a shape: interpolated, they keep that value in every pixel, which leaves a software device
+// free to draw an upright quad as one rectangle.
+SCREEN_SPACE out vec4 vOutlineColor;
+SCREEN_SPACE out vec4 vStyle;
 
 void main() {
     gl_Position = vec4(aPosition * uPixelToClip - 1.0, 0.0, 1.0);
@@ -49,8 +51,8 @@ uniform int uVeilCount;
 uniform highp vec4 uFill;
 SCREEN_SPACE in vec2 vUv;
 SCREEN_SPACE in vec4 vColor;
-flat in vec4 vOutlineColor;
-flat in vec4 vStyle;
+SCREEN_SPACE in vec4 vOutlineColor;
+SCREEN_SPACE in vec4 vStyle;
 out vec4 fragment;
 
 void main() {
@@ -107,7 +109,7 @@ OverlayPass::OverlayPass()
 
 void OverlayPass::Draw(const DrawList2D& list, int width, int height, FrameStatistics& statistics) {
     if (list.Batches().empty()) return;
-    buffers.Upload(std::as_bytes(list.Vertices()), std::as_bytes(list.Indices()), DescribeVertex);
+    Stream(list.Vertices(), list.Indices(), list.Batches());
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     DrawBatches(list.Batches(), width, height);
@@ -199,7 +201,17 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
         // Where no batch under the split reaches, the held picture is clear, and the copy leaves the same levels in
         // every pixel: those are filled with them, and the picture is read only where something lies under the veils.
         SortHeldCopy(width, height);
-        buffers.Upload(std::as_bytes(std::span(copyVertices)), std::as_bytes(std::span(copyIndices)), DescribeVertex);
+        const std::array<DrawList2D::Batch, 2> copies{
+            DrawList2D::Batch{.firstIndex = 0, .indexCount = static_cast<std::uint32_t>(copyFrom)},
+            DrawList2D::Batch{.firstIndex = static_cast<std::uint32_t>(copyFrom),
+                              .indexCount = static_cast<std::uint32_t>(copyIndices.size() - copyFrom)}};
+        Stream(copyVertices, copyIndices, copies);
+        const auto drawCopies = [&](const DrawList2D::Batch& copy) {
+            const auto [first, count] = StreamedOf(copy);
+            for (GLsizei drawn = 0; drawn < count; drawn += kMostCorners) {
+                glDrawArrays(GL_TRIANGLES, first + drawn, std::min(count - drawn, kMostCorners));
+            }
+        };
         if (copyFrom > 0) {
             programs.Use(kCopy | (veiled ? kVeil : 0U));
             glUniform2f(programs.Location(uPixelToClip), 2 / static_cast<float>(width), 2 / static_cast<float>(height));
@@ -208,7 +220,7 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
                 glUniform1i(programs.Location(uVeilCount), static_cast<GLint>(heldVeils.size()));
             }
             held->BindColor(0);
-            DrawTriangles(0, copyFrom);
+            drawCopies(copies[0]);
         }
         if (copyFrom < copyIndices.size()) {
             programs.Use(kFill);
@@ -216,11 +228,11 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
             const auto share = [](int value) { return static_cast<float>(value) / 255.0f; };
             glUniform4f(programs.Location(uFill), share(filled[0]), share(filled[1]), share(filled[2]),
                         share(filled[3]));
-            DrawTriangles(static_cast<unsigned>(copyFrom), static_cast<unsigned>(copyIndices.size() - copyFrom));
+            drawCopies(copies[1]);
         }
-        buffers.Upload(std::as_bytes(tiles.Vertices()), std::as_bytes(tiles.Indices()), DescribeVertex);
+        Stream(tiles.Vertices(), tiles.Indices(), batches);
     } else {
-        buffers.Upload(std::as_bytes(tiles.Vertices()), std::as_bytes(tiles.Indices()), DescribeVertex);
+        Stream(tiles.Vertices(), tiles.Indices(), batches);
         DrawBatches(batches.first(1), width, height);
     }
     const std::size_t firstPainted = fromHeld ? tiles.Split() + (veiled ? 1 : 0) : 1;
@@ -260,13 +272,12 @@ void OverlayPass::PrepareHeldCopy(int width, int height) {
     held->Begin(width, height, RenderTarget::Kind::Color, RenderTarget::Sampling::Nearest);
     heldTiles.Forget();
     framesWithoutHeld = 0;
-    constexpr std::array<DrawList2D::PackedVertex, 3> kNowhere{};
-    constexpr std::array<std::uint32_t, 3> kCorners{0, 1, 2};
-    buffers.Upload(std::as_bytes(std::span(kNowhere)), std::as_bytes(std::span(kCorners)), DescribeVertex);
+    constexpr std::array<DrawList2D::PackedVertex, 6> kNowhere{};
+    buffers.Upload(std::as_bytes(std::span(kNowhere)), {}, DescribeVertex);
     for (const unsigned feature : {unsigned{kCopy}, kCopy | kVeil, unsigned{kFill}}) {
         programs.Use(feature);
         held->BindColor(0);
-        DrawTriangles(0, 3);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
     }
 }
 
@@ -354,7 +365,7 @@ bool OverlayPass::DrawHeld(const DrawList2D& list, std::size_t count, int width,
         if (repainted > most) return false;
     }
     const auto batches = tiles.Batches();
-    buffers.Upload(std::as_bytes(tiles.Vertices()), std::as_bytes(tiles.Indices()), DescribeVertex);
+    Stream(tiles.Vertices(), tiles.Indices(), batches.first(tiles.Split()));
     for (const Box2D& box : repaints) {
         glScissor(static_cast<int>(box.min.x), static_cast<int>(box.min.y), static_cast<int>(box.max.x - box.min.x),
                   static_cast<int>(box.max.y - box.min.y));
@@ -588,7 +599,7 @@ void OverlayPass::DrawOver(const DrawList2D& list, std::size_t firstBatch, int w
     }
     over.insert(over.end(), all.begin() + static_cast<std::ptrdiff_t>(whole), all.end());
     if (over.empty()) return;
-    buffers.Upload(std::as_bytes(list.Vertices()), std::as_bytes(list.Indices()), DescribeVertex);
+    Stream(list.Vertices(), list.Indices(), over);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     DrawBatches(over, width, height);
@@ -609,8 +620,23 @@ void OverlayPass::DrawBatches(std::span<const DrawList2D::Batch> batches, int wi
         glUniform2f(programs.Location(uPixelToClip), 2 / static_cast<float>(width), 2 / static_cast<float>(height));
         if (batch.picture) GpuResources::Bind(*batch.picture, 0);
         if (batch.glyphs) GpuResources::Bind(*batch.glyphs, 1);
-        DrawTriangles(batch.firstIndex, batch.indexCount);
+        const auto [first, count] = StreamedOf(batch);
+        for (GLsizei drawn = 0; drawn < count; drawn += kMostCorners) {
+            glDrawArrays(GL_TRIANGLES, first + drawn, std::min(count - drawn, kMostCorners));
+        }
     }
+}
+
+void OverlayPass::Stream(std::span<const DrawList2D::PackedVertex> vertices, std::span<const std::uint32_t> indices,
+                         std::span<const DrawList2D::Batch> batches) {
+    DrawList2D::Stream(vertices, indices, batches, streamed, streamedBatches);
+    buffers.Upload(std::as_bytes(std::span(streamed)), {}, DescribeVertex);
+}
+
+std::pair<GLint, GLsizei> OverlayPass::StreamedOf(const DrawList2D::Batch& batch) const {
+    const auto found = std::ranges::find(streamedBatches, batch.firstIndex, &DrawList2D::Streamed::firstIndex);
+    if (found == streamedBatches.end()) return {0, 0};
+    return {static_cast<GLint>(found->firstCorner), static_cast<GLsizei>(found->cornerCount)};
 }
 
 }  // namespace vorlane::gl

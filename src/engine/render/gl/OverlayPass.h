@@ -60,7 +60,13 @@ public:
     std::optional<Color> PlainColor() const;
 
 private:
+    /// Each of the batches from the streamed corners (`Stream`) that hold them.
     void DrawBatches(std::span<const DrawList2D::Batch> batches, int width, int height);
+    /// Hands the device the corners of the batches' triangles, set as `DrawList2D::Stream` sets them.
+    void Stream(std::span<const DrawList2D::PackedVertex> vertices, std::span<const std::uint32_t> indices,
+                std::span<const DrawList2D::Batch> batches);
+    /// The streamed corners of the batch that begins at that index, with a multiple of six of them.
+    std::pair<GLint, GLsizei> StreamedOf(const DrawList2D::Batch& batch) const;
     /// Brings the picture of the list's first `count` batches up to date in the layer's changed rectangles, from the
     /// same cut triangles as the layer's, and tells whether it holds them there. Above zero, `most` is the most
     /// pixels worth painting in it again: past that it is left as it is, and false.
@@ -97,8 +103,15 @@ private:
     /// cells, and the tiles a multiple of it. The layer's levels that the copy lays itself fill whole such cells.
     static constexpr int kCopyCell = 32;
 
+    /// The most corners that a call draws: a software device takes the triangles of a call as rectangles only while
+    /// they fit in one of its vertex buffers, 4,096 corners, and this is a multiple of six.
+    static constexpr GLsizei kMostCorners = 4092;
+
     ProgramFamily programs;
     StreamBuffers buffers;
+    /// The corners that `Stream` handed on last, and where each batch's lie, by the index the batch begins at.
+    std::vector<DrawList2D::PackedVertex> streamed;
+    std::vector<DrawList2D::Streamed> streamedBatches;
     RenderTarget layer;
     LayerTiles tiles;
     /// The picture of the batches before a fading veil, and its tiles; made when first needed.

@@ -372,13 +372,12 @@ void PostPass::ClearPieces() {
 
 void PostPass::DrawPieces(int width, int height, const std::function<void(unsigned)>& use,
                           const std::optional<Color>& plainColor, FrameStatistics& statistics) {
-    const auto small = [](const Rect& rect) { return rect.width + rect.height <= static_cast<float>(kLongestQuad); };
     quadVertices.clear();
     const float across = 1 / static_cast<float>(std::max(width, 1)), up = 1 / static_cast<float>(std::max(height, 1));
     for (const Pieces& kind : pieces) {
         for (const Rect& rect : kind.rects) {
-            if (!small(rect)) continue;
-            // Two triangles a rectangle, split along the diagonal that the cover's strip takes.
+            // Two triangles a rectangle that share two corners and wind alike, which a software device draws as one
+            // rectangle, with no diagonal.
             const Vec2 corners[] = {rect.Min(), {rect.Max().x, rect.y}, {rect.x, rect.Max().y}, rect.Max()};
             for (const int corner : {0, 1, 2, 2, 1, 3}) {
                 const float u = corners[corner].x * across, v = corners[corner].y * up;
@@ -386,43 +385,29 @@ void PostPass::DrawPieces(int width, int height, const std::function<void(unsign
             }
         }
     }
-    if (!quadVertices.empty()) quads.Upload(std::as_bytes(std::span(quadVertices)), {}, DescribeQuadVertex);
+    if (quadVertices.empty()) return;
+    quads.Upload(std::as_bytes(std::span(quadVertices)), {}, DescribeQuadVertex);
+    glDisable(GL_SCISSOR_TEST);
     GLint drawn = 0;
     for (const Pieces& kind : pieces) {
         if (kind.rects.empty()) continue;
         if ((kind.bits & kLayer) != 0) {
             for (const Rect& rect : kind.rects) statistics.layerPixels += RoundToInt(rect.width * rect.height);
         }
-        const auto setPlain = [&] {
-            if (kind.laysPlain)
-                glUniform4f(programs.Location(uPlain), plainColor->r, plainColor->g, plainColor->b, plainColor->a);
-        };
-        const unsigned bits = kind.bits | (kind.laysPlain ? kPlain : 0U);
-        const auto quadCount = static_cast<GLsizei>(std::ranges::count_if(kind.rects, small));
-        if (quadCount > 0) {
-            glDisable(GL_SCISSOR_TEST);
-            use(bits | kQuads);
-            setPlain();
-            quads.Bind();
-            glDrawArrays(GL_TRIANGLES, drawn, quadCount * 6);
-            drawn += quadCount * 6;
-            ++statistics.drawCalls;
-            statistics.triangles += quadCount * 2;
+        use(kind.bits | (kind.laysPlain ? kPlain : 0U) | kQuads);
+        if (kind.laysPlain) {
+            glUniform4f(programs.Location(uPlain), plainColor->r, plainColor->g, plainColor->b, plainColor->a);
         }
-        if (quadCount == static_cast<GLsizei>(kind.rects.size())) continue;
-        use(bits);
-        setPlain();
-        for (const Rect& rect : kind.rects) {
-            if (small(rect)) continue;
-            if (rect == Rect{0, 0, static_cast<float>(width), static_cast<float>(height)}) {
-                glDisable(GL_SCISSOR_TEST);
-            } else {
-                Scissor(rect);
-            }
-            Cover(statistics);
+        quads.Bind();
+        for (auto left = static_cast<GLsizei>(kind.rects.size()); left > 0;) {
+            const GLsizei count = std::min(left, kMostQuads);
+            glDrawArrays(GL_TRIANGLES, drawn, count * 6);
+            drawn += count * 6;
+            left -= count;
+            ++statistics.drawCalls;
+            statistics.triangles += count * 2;
         }
     }
-    glDisable(GL_SCISSOR_TEST);
 }
 
 void PostPass::SortIntoCells(int width, int height, std::uint8_t elsewhere, std::initializer_list<Marked> marked,

@@ -59,10 +59,10 @@ private:
     /// The fewest pixels of whole cells within one of the layer's opaque parts that the copy takes alone: a smaller
     /// part spares fewer pixels than its draws cost.
     static constexpr int kLeastOpaque = kCell * kCell * 8;
-    /// The longest sum of a rectangle's width and height, in pixels, that the copy draws as a quad among others of its
-    /// kind. A software device shades the 4 by 4 blocks along a quad's diagonal once for each of its two triangles: a
-    /// larger rectangle costs more in those than a draw of its own, a cover cut to it, costs in the device's state.
-    static constexpr int kLongestQuad = 384;
+    /// The most quads that the copy draws in one call. A software device takes the two triangles of each quad of a
+    /// call as one rectangle only while the call's corners fit in one of its vertex buffers, 4,096 of them: beyond, it
+    /// cuts the call where a quad's triangles may fall apart.
+    static constexpr int kMostQuads = 682;
     /// What the copy lays over the picture in a cell: nothing, the layer read, or the one plain colour that the layer
     /// holds there; and whether it adds the halo.
     enum CellKind : std::uint8_t {
