@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/internal/Roster.h"
 #include "engine/physics/Shape.h"
@@ -35,14 +36,36 @@ const Body* Collider::BodyHere() const {
 const Collider::Placed& Collider::WorldPlacement() const {
     const int owner = node->InstanceId();
     const std::uint32_t placement = node->PlacementVersion();
-    if (owner != remembered.node || placement != remembered.placement || shapeVersion != remembered.shape) {
-        remembered.placed.shape = ShapeInWorld();
-        remembered.placed.bounds = remembered.placed.shape.WorldBounds();
-        remembered.node = owner;
-        remembered.placement = placement;
-        remembered.shape = shapeVersion;
+    if (owner == remembered.node && placement == remembered.placement && shapeVersion == remembered.shape) {
+        return remembered.placed;
     }
-    return remembered.placed;
+
+    const Mat4& world = node->WorldMatrix();
+    const Quat rotation = node->Rotation();
+    Placed& placed = remembered.placed;
+    // By their bits, as the shape is made of them: the matrix's first three columns and the world rotation.
+    if (owner == remembered.node && shapeVersion == remembered.shape &&
+        std::memcmp(world.m, remembered.axes, sizeof remembered.axes) == 0 &&
+        std::memcmp(&rotation, &remembered.rotation, sizeof rotation) == 0) {
+        // Moved, not turned or scaled: the shape keeps its rotation and sizes, and its frame's axes and the box's
+        // extents stay what the full path would work out again from the same bits. The centres are worked out as
+        // it does.
+        placed.shape.center = node->PointToWorld(Center());
+        remembered.frame.At(0, 3) = placed.shape.center.x;
+        remembered.frame.At(1, 3) = placed.shape.center.y;
+        remembered.frame.At(2, 3) = placed.shape.center.z;
+        placed.bounds.center = remembered.frame.Point(Vec3::Zero);
+    } else {
+        placed.shape = ShapeInWorld();
+        remembered.frame = Shape::Frame(placed.shape);
+        placed.bounds = placed.shape.BoundsIn(remembered.frame);
+        std::memcpy(remembered.axes, world.m, sizeof remembered.axes);
+        remembered.rotation = rotation;
+    }
+    remembered.node = owner;
+    remembered.placement = placement;
+    remembered.shape = shapeVersion;
+    return placed;
 }
 
 void Collider::SetCenter(Vec3 value) {

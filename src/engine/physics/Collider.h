@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -51,6 +50,8 @@ public:
 protected:
     Collider() = default;
 
+    /// Reads the node only through its world matrix and its world rotation, and places the shape's centre at
+    /// `node->PointToWorld(Center())`: a node that only moved keeps the rest of the shape (`WorldPlacement`).
     virtual Shape ShapeInWorld() const = 0;
 
     /// Sets one number of the centre or the sizes, and tells the caches when it changes, by its bits as the shape is
@@ -75,6 +76,11 @@ private:
         std::uint32_t placement = 0;
         std::uint32_t shape = 0;
         Placed placed;
+        /// The node's world matrix but for its translation, and its world rotation, that the shape was made from;
+        /// and the shape's own frame, in which the bounds are its core's box.
+        float axes[12] = {};
+        Quat rotation;
+        Mat4 frame;
     };
     /// The body found on the node, for the node of that instance id and its components as they were then.
     struct RememberedBody {

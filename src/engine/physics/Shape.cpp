@@ -83,7 +83,11 @@ Vec3 CoreSeparation(const Shape& a, const Shape& b) {
 }  // namespace
 
 Bounds Shape::WorldBounds() const {
-    Bounds bounds = Bounds{Vec3::Zero, halfSize}.Transformed(Mat4::TRS(center, rotation, Vec3::One));
+    return BoundsIn(Frame(*this));
+}
+
+Bounds Shape::BoundsIn(const Mat4& frame) const {
+    Bounds bounds = Bounds{Vec3::Zero, halfSize}.Transformed(frame);
     bounds.extents += Vec3::One * radius;
     return bounds;
 }

@@ -17,6 +17,10 @@ struct Shape {
     /// The radius of a sphere about the centre that holds the shape.
     float Reach() const { return halfSize.Length() + radius; }
     Bounds WorldBounds() const;
+    /// The frame that the core's box stands in: the centre, turned by the rotation.
+    static Mat4 Frame(const Shape& shape) { return Mat4::TRS(shape.center, shape.rotation, Vec3::One); }
+    /// The box around the shape, its core's box placed by `frame`, which is `Frame(*this)`.
+    Bounds BoundsIn(const Mat4& frame) const;
 
     /// The point of the core nearest to `point`.
     Vec3 NearestOnCore(Vec3 point) const;

@@ -1,5 +1,8 @@
 #include "engine/physics/Physics.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <functional>
 #include <random>
 
@@ -144,6 +147,67 @@ TEST_F(PhysicsTest, AShapeFollowsItsNodeItsParentsAndItsSizes) {
     EXPECT_THAT(capsule->WorldBounds().center, IsNear(Vec3::Zero));
     capsule->SetCenter({0, 3, 0});
     EXPECT_THAT(capsule->WorldBounds().center, IsNear({0, 3, 0}));
+}
+
+// A collider whose node only moved keeps its rotation, sizes and box extents and works out its centres alone: every
+// bit must be what a collider placed afresh there gives, signed zeros and turned, scaled parents included.
+TEST_F(PhysicsTest, AMovedColliderIsPlacedToTheBitAsOnePlacedAfresh) {
+    const Ref<Node> holder = Node::Create("Holder");
+    holder->SetLocalPose({1.25F, 0, -3}, Quat::Euler(0, 37, 0), {1.5F, 0.75F, 1.5F});
+    const Ref<Collider> kinds[] = {Spawn<CapsuleCollider>(0.4F, 2.0F, Vec3::Up),
+                                   Spawn<BoxCollider>(Vec3{1, 2, 3}, Vec3{0.5F, 0, -0.25F}),
+                                   Spawn<SphereCollider>(0.75F)};
+    const auto bitsOf = [](const Collider::Placed& placed) {
+        const auto& [shape, bounds] = placed;
+        const float numbers[] = {
+            shape.center.x,   shape.center.y,   shape.center.z,   shape.rotation.x, shape.rotation.y, shape.rotation.z,
+            shape.rotation.w, shape.halfSize.x, shape.halfSize.y, shape.halfSize.z, shape.radius,     bounds.center.x,
+            bounds.center.y,  bounds.center.z,  bounds.extents.x, bounds.extents.y, bounds.extents.z};
+        std::array<std::uint32_t, std::size(numbers)> bits{};
+        std::ranges::transform(numbers, bits.begin(),
+                               [](float number) { return std::bit_cast<std::uint32_t>(number); });
+        return bits;
+    };
+    const auto freshLike = [&](const Collider& collider) -> Ref<Collider> {
+        const Ref<Node> node = Node::Create("Fresh");
+        node->SetParent(collider.node->Parent(), Keep::Local);
+        node->SetLocalPose(collider.node->LocalPosition(), collider.node->LocalRotation(), collider.node->LocalScale());
+        if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider))
+            return node->Add<CapsuleCollider>(capsule->Radius(), capsule->Height(), capsule->Center());
+        if (const auto* box = dynamic_cast<const BoxCollider*>(&collider))
+            return node->Add<BoxCollider>(box->Size(), box->Center());
+        const auto sphere = node->Add<SphereCollider>(dynamic_cast<const SphereCollider&>(collider).Radius());
+        sphere->SetCenter(collider.Center());
+        return sphere;
+    };
+    struct Step {
+        const char* what;
+        std::function<void(Node& node)> change;
+    };
+    const Step steps[] = {
+        {"it moves", [](Node& node) { node.Move({0.3F, 0, -0.7F}); }},
+        {"it moves onto zeros", [](Node& node) { node.SetLocalPosition({0, 0, -0.0F}); }},
+        {"it moves by a negative zero", [](Node& node) { node.SetLocalPosition({-0.0F, -0.0F, 0}); }},
+        {"it moves far", [](Node& node) { node.SetPosition({8600.5F, 2, -4321.25F}); }},
+        {"it turns", [](Node& node) { node.SetLocalRotation(Quat::Euler(0, 90, 0)); }},
+        {"it moves after turning", [](Node& node) { node.Move({-1, 0, 0.5F}); }},
+        {"it is scaled", [](Node& node) { node.SetLocalScale({2, 1, 0.5F}); }},
+        {"it moves after its scale", [](Node& node) { node.Move({0.125F, 0, 0}); }},
+        {"its parent moves", [&](Node&) { holder->Move({0, 0, 2}); }},
+        {"its parent turns", [&](Node&) { holder->SetLocalRotation(Quat::Euler(0, -12, 0)); }},
+        {"it moves back", [](Node& node) { node.SetLocalPosition(Vec3::Zero); }},
+    };
+    for (const Ref<Collider>& collider : kinds) {
+        collider->node->SetParent(holder, Keep::Local);
+        collider->WorldPlacement();
+        for (const auto& [what, change] : steps) {
+            SCOPED_TRACE(what);
+            change(*collider->node);
+            const Ref<Collider> fresh = freshLike(*collider);
+            EXPECT_EQ(bitsOf(collider->WorldPlacement()), bitsOf(fresh->WorldPlacement()));
+            fresh->node->Destroy();
+        }
+    }
 }
 
 // Casts keep each collider's last place from one to the next: each change in between must reach them.
