@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <thread>
 #include <tuple>
 
@@ -20,6 +22,7 @@
 #include "base/Log.h"
 #include "base/Strings.h"
 #include "engine/Resources.h"
+#include "game/foundation/tables/RowImage.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/tables/TextColumns.h"
 #include "game/foundation/util/Utility.h"
@@ -363,6 +366,190 @@ TEST_F(DataTableLoaderTest, StreamedRowsEqualConvertedOnes) {
         ASSERT_TRUE(DataTableLoader::FromJsonConvert(Json::Parse(text).value()));
     }
     EXPECT_TRUE(streamed == dump());
+}
+
+/// A table's rows, every field by its bits and each row's place under its key, and a way to empty it.
+struct ImagedTable {
+    std::string_view name;
+    std::string (*dump)();
+    void (*empty)();
+
+    template <class Row>
+    static ImagedTable Of(std::string_view name) {
+        return {name,
+                [] {
+                    Tables::RowImageWriter bits;
+                    for (const Row& row : Row::data()) {
+                        row.VisitJsonFields([&](const auto&... field) { (bits.Field(field), ...); });
+                        bits.Number(Row::data().IndexOf(row.key));
+                    }
+                    return bits.Finish({});
+                },
+                [] { Row::Install(); }};
+    }
+};
+
+const ImagedTable kImagedTables[] = {ImagedTable::Of<Tables::Ability>("Ability"),
+                                     ImagedTable::Of<Tables::ADBuffData>("ADBuffData"),
+                                     ImagedTable::Of<Tables::Advent>("Advent"),
+                                     ImagedTable::Of<Tables::Attendance>("Attendance"),
+                                     ImagedTable::Of<Tables::Awake>("Awake"),
+                                     ImagedTable::Of<Tables::BM>("BM"),
+                                     ImagedTable::Of<Tables::BuffData>("BuffData"),
+                                     ImagedTable::Of<Tables::Character>("Character"),
+                                     ImagedTable::Of<Tables::CharacterProfile>("CharacterProfile"),
+                                     ImagedTable::Of<Tables::Collection_Combination>("Collection_Combination"),
+                                     ImagedTable::Of<Tables::Collection_Enhance>("Collection_Enhance"),
+                                     ImagedTable::Of<Tables::Collection_knowledge>("Collection_knowledge"),
+                                     ImagedTable::Of<Tables::Collection_title>("Collection_title"),
+                                     ImagedTable::Of<Tables::Collector>("Collector"),
+                                     ImagedTable::Of<Tables::Condition>("Condition"),
+                                     ImagedTable::Of<Tables::CostumeItem>("CostumeItem"),
+                                     ImagedTable::Of<Tables::Crystal>("Crystal"),
+                                     ImagedTable::Of<Tables::Define>("Define"),
+                                     ImagedTable::Of<Tables::DispatchDungeon>("DispatchDungeon"),
+                                     ImagedTable::Of<Tables::Drops>("Drops"),
+                                     ImagedTable::Of<Tables::Dungeon>("Dungeon"),
+                                     ImagedTable::Of<Tables::EnchantCost>("EnchantCost"),
+                                     ImagedTable::Of<Tables::EnhancementData>("EnhancementData"),
+                                     ImagedTable::Of<Tables::Exp>("Exp"),
+                                     ImagedTable::Of<Tables::Gacha>("Gacha"),
+                                     ImagedTable::Of<Tables::Goods>("Goods"),
+                                     ImagedTable::Of<Tables::GuideQuest>("GuideQuest"),
+                                     ImagedTable::Of<Tables::Hallows>("Hallows"),
+                                     ImagedTable::Of<Tables::HudEntry>("HudEntry"),
+                                     ImagedTable::Of<Tables::InGamePrice>("InGamePrice"),
+                                     ImagedTable::Of<Tables::Item>("Item"),
+                                     ImagedTable::Of<Tables::Jewel>("Jewel"),
+                                     ImagedTable::Of<Tables::JewelCost>("JewelCost"),
+                                     ImagedTable::Of<Tables::Job>("Job"),
+                                     ImagedTable::Of<Tables::Manager>("Manager"),
+                                     ImagedTable::Of<Tables::Material>("Material"),
+                                     ImagedTable::Of<Tables::Monster>("Monster"),
+                                     ImagedTable::Of<Tables::MonsterIncrease>("MonsterIncrease"),
+                                     ImagedTable::Of<Tables::Party>("Party"),
+                                     ImagedTable::Of<Tables::Piece>("Piece"),
+                                     ImagedTable::Of<Tables::PopUpStore>("PopUpStore"),
+                                     ImagedTable::Of<Tables::ProductionItem>("ProductionItem"),
+                                     ImagedTable::Of<Tables::ProhibitedWords_Chat>("ProhibitedWords_Chat"),
+                                     ImagedTable::Of<Tables::ProhibitedWords_Nick>("ProhibitedWords_Nick"),
+                                     ImagedTable::Of<Tables::PropertyCounter>("PropertyCounter"),
+                                     ImagedTable::Of<Tables::Quest>("Quest"),
+                                     ImagedTable::Of<Tables::RankReward>("RankReward"),
+                                     ImagedTable::Of<Tables::Reward>("Reward"),
+                                     ImagedTable::Of<Tables::Skill>("Skill"),
+                                     ImagedTable::Of<Tables::Stage>("Stage"),
+                                     ImagedTable::Of<Tables::StageSpawn>("StageSpawn"),
+                                     ImagedTable::Of<Tables::StatReinforce>("StatReinforce"),
+                                     ImagedTable::Of<Tables::TextKey>("TextKey"),
+                                     ImagedTable::Of<Tables::Ticket>("Ticket"),
+                                     ImagedTable::Of<Tables::TipGuide>("TipGuide"),
+                                     ImagedTable::Of<Tables::TitleTextKey>("TitleTextKey"),
+                                     ImagedTable::Of<Tables::UseItem>("UseItem")};
+
+// The build's image of each shipped document must give the very rows that the document's load gives, to the bit.
+TEST_F(DataTableLoaderTest, EveryShippedDocumentsRowImageHoldsItsRows) {
+    int compared = 0;
+    for (const std::string& path : Resources::List("ScriptTables/DataTables")) {
+        SCOPED_TRACE(path);
+        const std::string text = Resources::Read(Concat(path, ".json")).value();
+        const std::optional<std::string> image = Resources::Read(Tables::RowImagePathOf(path));
+        ASSERT_TRUE(image.has_value()) << "every shipped document streams into rows, and has an image";
+        const auto* table = std::ranges::find(kImagedTables, Resources::NameOf(path), &ImagedTable::name);
+        ASSERT_NE(table, std::end(kImagedTables));
+
+        ASSERT_TRUE(DataTableLoader::FromTextConvert(text));
+        const std::string fromDocument = table->dump();
+        table->empty();
+        ASSERT_TRUE(DataTableLoader::FromRowImageConvert(*image, text));
+        EXPECT_TRUE(table->dump() == fromDocument);
+        EXPECT_TRUE(DataTableLoader::FromRowImageCheck(*image, text));
+        ++compared;
+    }
+    EXPECT_EQ(compared, std::ssize(kImagedTables) + 1) << "the title's texts too, and its copy of the nicknames' words";
+}
+
+// An image is taken only for the text it was made of, whole: otherwise the document is read, and its rows are the
+// document's.
+TEST_F(DataTableLoaderTest, ARowImageStandsInOnlyForTheVeryTextItWasMadeOf) {
+    const std::string made = R"({"name": "StageSpawn", "value": {
+        "1": {"MonsterIndex": [1, 2], "MonsterCount": 3, "MonsterSpawnRate": [50, 100]},
+        "2": {"MonsterCount": 4}, "1": {"MonsterCount": 7}}})";
+    const std::string changed = R"({"name": "StageSpawn", "value": {
+        "1": {"MonsterIndex": [1, 2], "MonsterCount": 3, "MonsterSpawnRate": [50, 100]},
+        "2": {"MonsterCount": 5}, "1": {"MonsterCount": 7}}})";
+    const std::string image = DataTableLoader::RowImageOf(made).value();
+    const auto counts = [] {
+        std::vector<int> counts;
+        for (const Tables::StageSpawn& row : Tables::StageSpawn::data()) counts.push_back(row.MonsterCount);
+        return counts;
+    };
+
+    ASSERT_TRUE(DataTableLoader::FromRowImageConvert(image, made));
+    EXPECT_THAT(counts(), ElementsAre(7, 4)) << "a key given again keeps its place, and its last row";
+    EXPECT_TRUE(Tables::StageSpawn::Get(1)->MonsterIndex.empty());
+
+    std::string damaged = image;
+    damaged[damaged.size() - 3] ^= 1;
+    const std::string cases[][2] = {{image, changed},
+                                    {image, made + " "},
+                                    {damaged, made},
+                                    {image.substr(0, image.size() - 1), made},
+                                    {image + '\0', made},
+                                    {"", made},
+                                    {DataTableLoader::RowImageOf(R"({"name": "Goods", "value": {}})").value(), made}};
+    for (const auto& [which, text] : cases) {
+        Tables::StageSpawn::Install();
+        EXPECT_FALSE(DataTableLoader::FromRowImageConvert(which, text));
+        EXPECT_FALSE(DataTableLoader::FromRowImageCheck(which, text));
+        EXPECT_TRUE(Tables::StageSpawn::data().empty()) << "no table changed";
+    }
+    EXPECT_FALSE(DataTableLoader::RowImageOf(R"({"value": {"1": {"MonsterCount": 4}}, "name": "StageSpawn"})"))
+        << "a document that does not stream into rows has none";
+
+    // Through the loader: an image of another text beside the document leaves the document's rows.
+    Ship("StageSpawn", changed);
+    const auto imagePath = Resources::Folder() / Tables::RowImagePathOf("ScriptTables/DataTables/StageSpawn");
+    std::filesystem::create_directories(imagePath.parent_path());
+    std::ofstream(imagePath, std::ios::binary) << image;
+    DataTableLoader::LoadTableByName("StageSpawn");
+    EXPECT_THAT(counts(), ElementsAre(7, 5));
+    EXPECT_THAT(logged, ElementsAre(HasSubstr("image")));
+    std::ofstream(imagePath, std::ios::binary | std::ios::trunc) << DataTableLoader::RowImageOf(changed).value();
+    Tables::StageSpawn::Install();
+    DataTableLoader::LoadTableByName("StageSpawn");
+    EXPECT_THAT(counts(), ElementsAre(7, 5));
+    EXPECT_EQ(logged.size(), 1U);
+}
+
+// A load of the game's texts from their image keeps the columns that a load of the document keeps.
+TEST_F(DataTableLoaderTest, TheTextsImageKeepsTheLanguagesThatTheDocumentsLoadKeeps) {
+    Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(SystemLanguage::German));
+    const std::string text = R"({"name": "TextKey", "value": {
+        "Hi": {"key": "Hi", "Description": "안녕", "Eng": "Hello", "Jp": "こんにちは", "TitleTextDe": "Hallo"}}})";
+    Ship("TextKey", text);
+    const auto imagePath = Resources::Folder() / Tables::RowImagePathOf("ScriptTables/DataTables/TextKey");
+    std::filesystem::create_directories(imagePath.parent_path());
+    const std::string image = DataTableLoader::RowImageOf(text).value();
+    std::ofstream(imagePath, std::ios::binary) << image;
+    DataTableLoader::LoadTableByName("TextKey");
+    const Tables::TextKey& hi = *Tables::TextKey::Get("Hi");
+    EXPECT_EQ(hi.Eng, "Hello");
+    EXPECT_EQ(hi.TitleTextDe, "Hallo");
+    EXPECT_TRUE(hi.Jp.empty());
+    EXPECT_FALSE(Tables::TextColumns::Holds(&Tables::TextKey::Jp));
+    Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(SystemLanguage::Japanese));
+    EXPECT_EQ(Utility::GetText("Hi"), "こんにちは");
+    EXPECT_THAT(logged, testing::IsEmpty());
+
+    // A switch reads its column from the image too, but only from one made of the document as it stands.
+    constexpr int kFrench = 7;
+    EXPECT_FALSE(DataTableLoader::FromRowImageColumn(image, Concat(text, " "), kFrench));
+    EXPECT_FALSE(DataTableLoader::FromRowImageColumn(image.substr(0, image.size() - 1), text, kFrench));
+    const std::string french = R"({"name": "TextKey", "value": {"Hi": {"key": "Hi", "TitleTextFr": "Salut"}}})";
+    ASSERT_TRUE(DataTableLoader::FromRowImageColumn(DataTableLoader::RowImageOf(french).value(), french, kFrench));
+    EXPECT_EQ(hi.TitleTextFr, "Salut");
+    EXPECT_EQ(hi.Eng, "Hello") << "the other columns stay";
 }
 
 TEST_F(DataTableLoaderTest, RowsMayOrderAndRepeatTheirFieldsAsTheyLike) {

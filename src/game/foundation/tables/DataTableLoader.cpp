@@ -11,6 +11,7 @@
 #include "base/Strings.h"
 #include "engine/Resources.h"
 #include "game/foundation/tables/PriceTables.h"
+#include "game/foundation/tables/RowImage.h"
 #include "game/foundation/tables/TextColumns.h"
 #include "game/foundation/util/Debug.h"
 
@@ -77,10 +78,28 @@ void ReportMissing(std::string_view name) {
         Debug::LogError("[DataTable] {0} was not loaded: there is no such document", name);
 }
 
+/// How a document is taken: from its text, or from its rows' image where that was made of the same text.
+struct Taking {
+    bool (*text)(std::string_view text, std::string* error);
+    bool (*image)(std::string_view image, std::string_view text);
+};
+
+/// Whether the rows' image that the build made of the document was taken in its place.
+bool TakeImage(const std::string& path, std::string_view text, const Taking& take) {
+    const std::string imagePath = Tables::RowImagePathOf(path);
+    if (imagePath.empty()) return false;
+    const std::optional<std::string> image = Resources::Read(imagePath);
+    if (!image) return false;
+    if (take.image(*image, text)) return true;
+    Debug::Log("[DataTable] {0}: its rows' image was not made of this document, which is read instead",
+               Resources::NameOf(path));
+    return false;
+}
+
 /// Whether the document did not break: a missing one is reported and passes. A broken one, which also is one that is
 /// there but cannot be read, is logged and noted, and its table keeps what it had. `take` converts a document that was
 /// read: it loads its rows, or only checks them. `missing` tells a missing document from a good one.
-bool TakeDocument(const std::string& path, bool (*take)(std::string_view, std::string*), bool* missing = nullptr) {
+bool TakeDocument(const std::string& path, const Taking& take, bool* missing = nullptr) {
     const std::string_view name = Resources::NameOf(path);
     const std::optional<std::string> text = ReadDocument(path);
     std::string error;
@@ -89,7 +108,7 @@ bool TakeDocument(const std::string& path, bool (*take)(std::string_view, std::s
         if (missing) *missing = true;
         return true;
     }
-    const bool good = text ? take(*text, &error) : false;
+    const bool good = text ? TakeImage(path, *text, take) || take.text(*text, &error) : false;
     if (!text) error = "the document cannot be read";
     NoteBroken(name, !good);
     if (!good) Debug::LogError("[DataTable] {0} was not loaded: {1}", name, error);
@@ -100,14 +119,15 @@ bool LoadDocument(const std::string& path) {
     // The game's texts keep the languages that a player reads; the others are read when first asked for.
     std::optional<Tables::TextColumns::KeepOnly> keep;
     if (Resources::NameOf(path) == kTexts) keep.emplace(Tables::TextColumns::KeptOnLoad());
-    return TakeDocument(path, &DataTableLoader::FromTextConvert);
+    return TakeDocument(path, {&DataTableLoader::FromTextConvert, &DataTableLoader::FromRowImageConvert});
 }
 
 /// Whether the document converts, reporting it as LoadDocument does, with no table changed: a good one is loaded again
 /// when its table is first read.
 bool CheckDocument(const std::string& path) {
     bool missing = false;
-    if (!TakeDocument(path, &DataTableLoader::FromTextCheck, &missing)) return false;
+    if (!TakeDocument(path, {&DataTableLoader::FromTextCheck, &DataTableLoader::FromRowImageCheck}, &missing))
+        return false;
     if (!missing) DataTableLoader::LeaveForFirstRead(Resources::NameOf(path));
     return true;
 }
@@ -174,7 +194,10 @@ void DataTableLoader::LoadOnFirstRead(std::string_view name) {
 }
 
 void DataTableLoader::LoadTextColumn(int column) {
-    const std::optional<std::string> text = ReadDocument(PathOf(kTexts));
+    const std::string path = PathOf(kTexts);
+    const std::optional<std::string> text = ReadDocument(path);
+    const std::optional<std::string> image = text ? Resources::Read(Tables::RowImagePathOf(path)) : std::nullopt;
+    if (image && FromRowImageColumn(*image, *text, column)) return;
     if (!text || !FromTextColumn(*text, column))
         Debug::LogError("[DataTable] the texts of column {0} were not read", column);
 }

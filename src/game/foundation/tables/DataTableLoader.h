@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,17 @@ public:
     static void LoadTextColumn(int column);
     /// Whether the document's rows convert, as FromTextConvert would take them, with no table changed.
     static bool FromTextCheck(std::string_view text, std::string* error = nullptr);
+    /// The image of the rows that FromTextConvert makes of the document's text (`Tables::RowImage`), or none for a
+    /// document that does not stream into rows.
+    static std::optional<std::string> RowImageOf(std::string_view text);
+    /// Loads the rows from an image, as FromTextConvert would from `text`; false, with no table changed, for an image
+    /// that was not made of this very text by rows of this build's fields, or is damaged.
+    static bool FromRowImageConvert(std::string_view image, std::string_view text);
+    /// Reads one column of the texts from the image of the texts document `text`, as FromTextColumn would; false, with
+    /// no row changed, where the image was not made of that text or is damaged.
+    static bool FromRowImageColumn(std::string_view image, std::string_view text, int column);
+    /// Whether the image was made of this text by rows of this build's fields: the text then converts.
+    static bool FromRowImageCheck(std::string_view image, std::string_view text);
     /// Empties the named table until it is next read, when its document is loaded again.
     static void LeaveForFirstRead(std::string_view name);
     /// Loads a table that was left for its first read, which is now. Safe on any thread.
