@@ -19,6 +19,14 @@ std::string Component::ClassName() const {
     return scope == std::string::npos ? name : name.substr(scope + 2);
 }
 
+void Component::RestFramesUntil(double time) {
+    World::Get().RestFramesUntil(*this, time);
+}
+
+void Component::WakeFrames() {
+    World::Get().WakeFrames(*this);
+}
+
 void Component::RemoveFromNode() {
     World::Get().Destroy(*this);
 }

@@ -90,6 +90,14 @@ public:
     /// Destroys this component alone, in the way of Node::Destroy.
     void RemoveFromNode();
 
+    /// Leaves OnFrame uncalled until Time::Unscaled reaches `time`, or the component is enabled again: for a poll whose
+    /// frame does nothing before then. It wakes in its place, before the walk of the first frame at or past the time,
+    /// so it runs in the frame and the order it would have run in had it been called every frame. Whatever else makes
+    /// it due earlier must call `WakeFrames`.
+    void RestFramesUntil(double time);
+    /// Ends such a rest at once: the frame's walk calls it again where it has not yet passed its place.
+    void WakeFrames();
+
     // ---- Routines and delayed calls ----
 
     /// Runs a routine up to its first wait. It ends when the node is deactivated or this component is

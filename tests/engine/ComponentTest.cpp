@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/app/App.h"
+#include "engine/internal/World.h"
 #include "support/EngineTest.h"
 
 namespace vorlane {
@@ -68,9 +69,41 @@ public:
     using Probe::Probe;
 };
 
+/// Acts once its time comes, as the HUD's polls do. One that rests leaves its frames uncalled until then; its twin that
+/// does not is called every frame, as every poll once was.
+class Poll : public Component {
+public:
+    Poll(std::string pollName, bool pollRests, double pollPeriod)
+        : name(std::move(pollName)), rests(pollRests), period(pollPeriod) {}
+
+    void PollSoon() {
+        next = 0;
+        if (rests) WakeFrames();
+    }
+    std::function<void()> onPoll;
+
+private:
+    void OnFrame() override {
+        if (Time::Unscaled() < next) {
+            if (rests) RestFramesUntil(next);
+            return;
+        }
+        next = Time::Unscaled() + period;
+        if (rests) RestFramesUntil(next);
+        calls.push_back(name + " poll");
+        if (onPoll) onPoll();
+    }
+
+    std::string name;
+    bool rests;
+    double period;
+    double next = 0;
+};
+
 class ComponentTest : public EngineTest {
 protected:
     ComponentTest() { calls.clear(); }
+    static void KeepPrioritiesAsMembersComeAndGo();
 };
 
 TEST_F(ComponentTest, HooksComeInOrderAndLateOnesByPriority) {
@@ -90,7 +123,25 @@ TEST_F(ComponentTest, HooksComeInOrderAndLateOnesByPriority) {
 
 // A walk's list keeps each member's place as members leave and newcomers are sorted in between those that stay: a
 // member told a stale place would take another's entry with it when it leaves.
+// Where no picture is made the walk follows the chain of the members that do not work for the eye, which the same
+// comings and goings must keep in order, with an eye's member and a resting one between them.
 TEST_F(ComponentTest, LateHooksKeepTheirPrioritiesAsMembersComeAndGo) {
+    for (const bool picturesMade : {true, false}) {
+        SCOPED_TRACE(picturesMade ? "pictures made" : "no pictures");
+        FrameLoop::SetPicturesMade(picturesMade);
+        const ScopeGuard restore([] { FrameLoop::SetPicturesMade(true); });
+        const Ref<Node> eye = Spawn<EyeProbe>("eye", Probe::Reactions{}, 15)->node;
+        const Ref<Probe> resting = Spawn<Probe>("resting", Probe::Reactions{}, 12);
+        World::Get().RestLateFrames(*resting, true);
+        KeepPrioritiesAsMembersComeAndGo();
+        eye->Destroy();
+        resting->node->Destroy();
+        RunFrames();
+        calls.clear();
+    }
+}
+
+void ComponentTest::KeepPrioritiesAsMembersComeAndGo() {
     std::map<std::string, Ref<Probe>> probes;
     for (const auto& [name, priority] : {std::pair{"a", 0}, {"b", 10}, {"c", 20}, {"d", 30}}) {
         probes[name] = Spawn<Probe>(name, Probe::Reactions{}, priority);
@@ -98,7 +149,8 @@ TEST_F(ComponentTest, LateHooksKeepTheirPrioritiesAsMembersComeAndGo) {
     const auto lateCalls = [] {
         std::vector<std::string> lates;
         for (const std::string& call : TakeCalls()) {
-            if (call.ends_with(" late")) lates.push_back(call.substr(0, call.size() - 5));
+            // The probes of one letter alone.
+            if (call.ends_with(" late") && call.size() == 6) lates.push_back(call.substr(0, 1));
         }
         return lates;
     };
@@ -121,6 +173,9 @@ TEST_F(ComponentTest, LateHooksKeepTheirPrioritiesAsMembersComeAndGo) {
     probes["d"]->node->Destroy();
     RunFrames();
     EXPECT_THAT(lateCalls(), ElementsAre("a", "e", "f"));
+    for (const auto& [name, probe] : probes) {
+        if (probe) probe->node->Destroy();
+    }
 }
 
 TEST_F(ComponentTest, NothingRunsUnderAnInactiveAncestor) {
@@ -244,6 +299,64 @@ TEST_F(ComponentTest, AWalkPassesByWhatStoppedBeforeItsTurnAndWhatWaitsForTheEye
     FrameLoop::SetPicturesMade(true);
     RunFrames();
     EXPECT_THAT(TakeCalls(), ElementsAre("a frame", "eye frame", "later frame", "a late", "eye late", "later late"));
+}
+
+// A resting poll is called in the same frames and places as its twin that is called every frame: as its time comes, as
+// something makes it due within the walk before its place, and once it is enabled again. One made due by the member
+// before it, which has just put itself to rest, is called in that walk.
+TEST_F(ComponentTest, AMemberRestingUntilItsTimeRunsInTheFramesAndPlacesItWouldHaveRunIn) {
+    FrameLoop::SetPicturesMade(false);
+    const ScopeGuard restore([] { FrameLoop::SetPicturesMade(true); });
+    int frame = 0;
+    Ref<Poll> twin;
+    Ref<Poll> resting;
+    Ref<Poll> next;
+    Spawn<Probe>("a", Probe::Reactions{{"frame", [&](Probe&) {
+                                            if (frame % 10 != 4) return;
+                                            twin->PollSoon();
+                                            resting->PollSoon();
+                                        }}});
+    const auto trigger = Spawn<Poll>("s", true, 0.2);
+    next = Spawn<Poll>("n", true, 10);
+    Spawn<EyeProbe>("eye");
+    twin = Spawn<Poll>("t", false, 0.07);
+    resting = Spawn<Poll>("r", true, 0.07);
+    Spawn<Probe>("b");
+    bool nextDue = false;
+    trigger->onPoll = [&] {
+        nextDue = true;
+        next->PollSoon();
+    };
+
+    int polls = 0;
+    int triggered = 0;
+    for (frame = 0; frame < 150; ++frame) {
+        if (frame == 60 || frame == 61) {
+            twin->SetEnabled(frame == 61);
+            resting->SetEnabled(frame == 61);
+        }
+        nextDue = false;
+        RunFrames();
+        std::vector<std::string> seen;
+        for (const std::string& call : TakeCalls()) {
+            if (call.ends_with(" poll") || call.ends_with(" frame")) seen.push_back(call);
+        }
+        const auto at = [&](const std::string& call) { return std::ranges::find(seen, call) - seen.begin(); };
+        const bool twinPolled = std::ranges::count(seen, "t poll") == 1;
+        ASSERT_EQ(std::ranges::count(seen, "r poll"), twinPolled ? 1 : 0) << "frame " << frame;
+        if (twinPolled) {
+            ++polls;
+            EXPECT_EQ(at("r poll"), at("t poll") + 1) << "frame " << frame;
+        }
+        if (nextDue) {
+            ++triggered;
+            EXPECT_EQ(at("n poll"), at("s poll") + 1) << "frame " << frame;
+        }
+        EXPECT_EQ(seen.front(), "a frame");
+        EXPECT_EQ(seen.back(), "b frame");
+    }
+    EXPECT_GT(polls, 20);
+    EXPECT_GT(triggered, 2);
 }
 
 TEST_F(ComponentTest, DyingHooksMayDestroyTheParentOrRescueAChild) {

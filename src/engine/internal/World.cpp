@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Time.h"
 #include "engine/internal/ComponentChanges.h"
 #include "engine/internal/Lasting.h"
 #include "engine/internal/Scheduler.h"
@@ -127,19 +128,27 @@ HookList::Members World::MembersOf(EyeWork eyeWork) {
 
 void World::RunFrames(EyeWork eyeWork) {
     RunStarts();
+    frames.WakeDue(Time::Unscaled());
     frames.ForEach([](Component& component) { CallHook<&Component::OnFrame>(component, "OnFrame"); },
                    MembersOf(eyeWork));
 }
 
 void World::RunLateFrames(EyeWork eyeWork) {
     RunStarts();
-    lateFrames.ForEach([](Component& component) { CallHook<&Component::OnLateFrame>(component, "OnLateFrame"); },
-                       MembersOf(eyeWork));
+    constexpr auto visit = [](Component& component) __attribute__((always_inline)) {
+        CallHook<&Component::OnLateFrame>(component, "OnLateFrame");
+    };
+    if (eyeWork == EyeWork::With) {
+        lateFrames.ForEach(visit);
+    } else {
+        lateFrames.ForEachNotForTheEye(visit);
+    }
 }
 
 void World::RunEyeWork() {
     // Starts wait for the frame: this may run within any walk, that of the starts included, and only walks that
     // keep every entry in its place are safe there.
+    frames.WakeDue(Time::Unscaled());
     frames.ForEachInPlace([](Component& component) { CallHook<&Component::OnFrame>(component, "OnFrame"); },
                           HookList::Members::ForTheEye);
     lateFrames.ForEachInPlace([](Component& component) { CallHook<&Component::OnLateFrame>(component, "OnLateFrame"); },

@@ -49,6 +49,9 @@ public:
     /// Passes a running component by in the walks of OnLateFrame, keeping its place, until it wakes or is enabled
     /// again: for one whose late frames would change nothing until something calls it.
     void RestLateFrames(Component& component, bool resting) { lateFrames.SetResting(component, resting); }
+    /// The same for OnFrame, until Time::Unscaled reaches `time` (Component::RestFramesUntil).
+    void RestFramesUntil(Component& component, double time) { frames.RestUntil(component, time); }
+    void WakeFrames(Component& component) { frames.SetResting(component, false); }
 
     /// Calls `hook` on each created component of the subtree's active nodes.
     template <class Hook>
@@ -122,7 +125,8 @@ private:
     HookList starts{0, false};
     HookList fixedSteps{1};
     HookList frames{2};
-    HookList lateFrames{3};
+    // Most late members wait for the eye: where no picture is made, the walk follows the chain of the others.
+    HookList lateFrames{3, true, HookList::Chain::NotForTheEye};
     bool startsPending = false;
 
     std::vector<Component*> gathered;
