@@ -10,8 +10,9 @@
 namespace vorlane {
 
 void PolledBuffIcon::OnFrame() {
-    if (Time::Unscaled() < _next) return;
+    if (Time::Unscaled() < _next) return RestFramesUntil(_next);
     _next = Time::Unscaled() + pollSeconds;
+    RestFramesUntil(_next);
 
     ScopeGuard giveUpOnFailure([this] { SetEnabled(false); });
     Poll();

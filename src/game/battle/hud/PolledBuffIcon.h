@@ -17,7 +17,10 @@ protected:
     /// Lays the hero's buff bar out again.
     static void RepositionBar();
     /// Asks for the state on the next frame, for a change that is known to have come.
-    void PollSoon() { _next = 0; }
+    void PollSoon() {
+        _next = 0;
+        WakeFrames();
+    }
 
 private:
     void OnFrame() override;

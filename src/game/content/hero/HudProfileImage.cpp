@@ -17,8 +17,9 @@ void HudProfileImage::Ensure() {
 }
 
 void HudProfileImage::OnFrame() {
-    if (Time::Unscaled() < _next) return;
+    if (Time::Unscaled() < _next) return RestFramesUntil(_next);
     _next = Time::Unscaled() + POLL_SEC;
+    RestFramesUntil(_next);
     Tick();
 }
 

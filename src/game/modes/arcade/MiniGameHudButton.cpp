@@ -22,8 +22,9 @@ void MiniGameHudButton::OnDisable() {
 }
 
 void MiniGameHudButton::OnFrame() {
-    if (Time::Unscaled() < next) return;
+    if (Time::Unscaled() < next) return RestFramesUntil(next);
     next = static_cast<float>(Time::Unscaled()) + 1;
+    RestFramesUntil(next);
     Refresh();
 }
 

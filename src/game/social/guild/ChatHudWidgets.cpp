@@ -67,8 +67,9 @@ void ChatChannelTab::OnDisable() {
 }
 
 void ChatChannelTab::OnFrame() {
-    if (Time::Unscaled() < _next) return;
+    if (Time::Unscaled() < _next) return RestFramesUntil(_next);
     _next = Time::Unscaled() + kRedrawSeconds;
+    RestFramesUntil(_next);
     Redraw();
 }
 
@@ -137,8 +138,9 @@ void ChatCollapsedChannelBtn::OnDisable() {
 }
 
 void ChatCollapsedChannelBtn::OnFrame() {
-    if (Time::Unscaled() < _next) return;
+    if (Time::Unscaled() < _next) return RestFramesUntil(_next);
     _next = Time::Unscaled() + kRedrawSeconds;
+    RestFramesUntil(_next);
     Redraw();
 }
 
@@ -197,8 +199,9 @@ void ChatCollapsedMenuBtn::OnEnable() {
 }
 
 void ChatCollapsedMenuBtn::OnFrame() {
-    if (Time::Unscaled() < _next) return;
+    if (Time::Unscaled() < _next) return RestFramesUntil(_next);
     _next = Time::Unscaled() + kMenuPollSeconds;
+    RestFramesUntil(_next);
     if (mode == Mode::Translate) MirrorTranslateLabel();
     if (mode == Mode::Reopen) {
         const Ref<ChatManager> chat = ChatManager::Instance;

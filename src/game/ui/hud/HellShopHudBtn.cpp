@@ -26,8 +26,9 @@ void HellShopHudBtn::OnDisable() {
 }
 
 void HellShopHudBtn::OnFrame() {
-    if (Time::Unscaled() < _next) return;
+    if (Time::Unscaled() < _next) return RestFramesUntil(_next);
     _next = Time::Unscaled() + 1;
+    RestFramesUntil(_next);
     Tick();
 }
 

@@ -144,8 +144,9 @@ void GrowthBoostHud::ShowTip(const std::string& text) {
 }
 
 void GrowthBoostHud::OnFrame() {
-    if (Time::Unscaled() < _next) return;
+    if (Time::Unscaled() < _next) return RestFramesUntil(_next);
     _next = Time::Unscaled() + UPDATE_SEC;
+    RestFramesUntil(_next);
     Step();
 }
 
@@ -216,8 +217,9 @@ void CoinBoostHud::Boot() {
 }
 
 void CoinBoostHud::OnFrame() {
-    if (Time::Unscaled() < _next) return;
+    if (Time::Unscaled() < _next) return RestFramesUntil(_next);
     _next = Time::Unscaled() + GrowthBoostHud::UPDATE_SEC;
+    RestFramesUntil(_next);
     Step();
 }
 

@@ -19,8 +19,9 @@ void FirstDaysHud::OnStart() {
 }
 
 void FirstDaysHud::OnFrame() {
-    if (Time::Unscaled() < _next) return;
+    if (Time::Unscaled() < _next) return RestFramesUntil(_next);
     _next = Time::Unscaled() + 1;
+    RestFramesUntil(_next);
     Step();
 }
 

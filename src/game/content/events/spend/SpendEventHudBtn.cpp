@@ -30,8 +30,9 @@ void SpendEventHudBtn::OnDisable() {
 }
 
 void SpendEventHudBtn::OnFrame() {
-    if (Time::Unscaled() < _next) return;
+    if (Time::Unscaled() < _next) return RestFramesUntil(_next);
     _next = Time::Unscaled() + 1;
+    RestFramesUntil(_next);
     Tick();
 }
 

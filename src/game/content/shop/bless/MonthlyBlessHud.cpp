@@ -134,8 +134,9 @@ void MonthlyBlessHud::ShowGoblinDesc() {
 }
 
 void MonthlyBlessHud::OnFrame() {
-    if (Time::Unscaled() < _next) return;
+    if (Time::Unscaled() < _next) return RestFramesUntil(_next);
     _next = Time::Unscaled() + UPDATE_SEC;
+    RestFramesUntil(_next);
     Step();
 }
 

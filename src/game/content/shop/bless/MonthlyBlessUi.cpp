@@ -202,8 +202,9 @@ std::string AdBlessTimeUi::Remain(double seconds, bool permanent) {
 }
 
 void AdBlessTimeUi::OnFrame() {
-    if (Time::Unscaled() < _next) return;
+    if (Time::Unscaled() < _next) return RestFramesUntil(_next);
     _next = Time::Unscaled() + UPDATE_SEC;
+    RestFramesUntil(_next);
     Step();
 }
 

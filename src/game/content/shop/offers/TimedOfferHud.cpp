@@ -146,8 +146,9 @@ void TimedOfferHud::OnDisable() {
 
 void TimedOfferHud::OnFrame() {
     const double now = Time::Unscaled();
-    if (now < _next) return;
+    if (now < _next) return RestFramesUntil(_next);
     _next = now + kTickSeconds;
+    RestFramesUntil(_next);
     Errors::Guard("timed offers", [] { TimedOffers::Evaluate(); });
     Refresh();
     // A growth pack's report that did not reach the server goes again, once a minute.
