@@ -95,7 +95,7 @@ public:
 
     /// The boxes that may come within `reachX` of x and `reachZ` of z, as bits; all where the place or a reach is not a
     /// number.
-    std::uint64_t Near(float x, float z, float reachX, float reachZ) const {
+    [[gnu::always_inline]] std::uint64_t Near(float x, float z, float reachX, float reachZ) const {
         // The place's own rounding, as the boxes'.
         const float rounding =
             kMargin * (1 + std::fabs(x) + std::fabs(z) + std::max(std::fabs(reachX), std::fabs(reachZ)));

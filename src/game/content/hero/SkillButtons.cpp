@@ -92,21 +92,22 @@ void UiManager::ShowCooldown(std::size_t slot) {
 }
 
 void UiManager::ShowQueuePlace(std::size_t slot) {
-    const Ref<PlayerControl> hero = PlayerControl::Instance;
+    // Asked of every idle slot at every frame: the hero and the label are looked up only where they are read.
+    const PlayerControl* hero = PlayerControl::Instance.Get();
     const int place = hero ? hero->QueuePositionOf(static_cast<int>(slot)) : kNotQueued;
     Sprite& cover = *m_SkillTimer[slot];
-    Label& label = *m_SkillTimerText[slot];
 
     if (place != kNotQueued) {
         cover.node->SetActive(true);
         cover.SetFillAmount(0);
-        label.node->SetActive(true);
+        m_SkillTimerText[slot]->node->SetActive(true);
     } else if (cover.node->ActiveSelf()) {
         cover.node->SetActive(false);
-        label.SetText("");
+        m_SkillTimerText[slot]->SetText("");
         _skillTimerDisp[slot] = -1;
     }
     if (std::exchange(_skillQueueDisp[slot], place) == place) return;
+    Label& label = *m_SkillTimerText[slot];
     const std::string idle = SkillIn(slot) || SkillSlotShut(*this, slot) ? "" : GetText("UI_SKILL_LOCK");
     if (place == kNotQueued) {
         HudLayout::PlaceSkillLabel(label, SkillIn(slot) != nullptr);
