@@ -21,6 +21,7 @@
 #include "support/UiTest.h"
 #include "widgets/Label.h"
 #include "widgets/RecyclingGrid.h"
+#include "widgets/UiElement.h"
 #include "widgets/UiPlayer.h"
 
 namespace vorlane {
@@ -309,6 +310,53 @@ TEST_F(RankingScreensTest, TheTopRankersShowEachBoardsFirstThreeAndLeadToTheWhol
     Open(UITopRanking::Instance);
     ASSERT_TRUE(RunUntil([&top] { return top.shown.size() == UITopRanking::kPlaces; }));
     Shot("top_rankings_upright_ko");
+}
+
+// On a screen as squat as 3:4 the list stands as a strip of two rows under the places, so that its rows and the
+// places' texts are on the screen at the theme's least size.
+TEST_F(RankingScreensTest, OnAScreenAsSquatAs3To4TheListStandsAsAStripUnderThePlaces) {
+    const auto listHeight = [] { return UiElement::Of(Rankings().node->Find("ListPane"))->Size().y; };
+    // A board of ten, as the server's answer fills it.
+    const auto fill = [] {
+        Rankings().RankReuseGrid->Clear();
+        for (int place = 1; place <= 10; ++place) {
+            auto cell = std::make_shared<RankingCellData>();
+            cell->info = Ranker("p" + std::to_string(place), 100 - place, false);
+            cell->Rank = place;
+            Rankings().RankReuseGrid->Add(cell);
+        }
+        Rankings().RankReuseGrid->Refresh();
+        RunFrames(5);
+    };
+    Resize(720, 1280);
+    Open(UIRanking::Instance);
+    fill();
+    const float tall = listHeight();
+    for (const bool korean : {false, true}) {
+        if (korean) SpeakKorean();
+        Ui().CloseAllPopup();
+        Resize(768, 1024);
+        Open(UIRanking::Instance);
+        fill();
+        EXPECT_LT(listHeight(), tall);
+        const std::string where = korean ? " in Korean" : "";
+        bool row = false;
+        for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+            const std::string path = sight.node->Path();
+            if (path.find("UIRanking/") == std::string::npos) continue;
+            EXPECT_FALSE(sight.outOfReach) << path << where;
+            EXPECT_FALSE(sight.cut) << path << where;
+            if (sight.font && !sight.text.empty()) EXPECT_GE(*sight.font, 16 - 0.01f) << path << where;
+            row |= sight.isButton && path.ends_with("RankingSlot");
+        }
+        EXPECT_TRUE(row) << "the list's first rows show" << where;
+        Shot(korean ? "rankings_3to4_ko" : "rankings_3to4");
+    }
+    Ui().CloseAllPopup();
+    Resize(720, 1280);
+    Open(UIRanking::Instance);
+    RunFrames(5);
+    EXPECT_EQ(listHeight(), tall);
 }
 
 TEST_F(RankingScreensTest, LooksRightInBothTurnsAndInKorean) {

@@ -6,6 +6,7 @@
 
 #include "base/RunState.h"
 #include "game/ui/UIPopup.h"
+#include "widgets/AsBuilt.h"
 #include "widgets/RecyclingCell.h"
 
 namespace vorlane {
@@ -113,13 +114,8 @@ private:
     /// and the pane would still reach past the screen's foot, with its effects' boxes shorter and its parts closer,
     /// so that the enhance button stays on the screen.
     void ArrangeInfo();  // UIRelicEnhancementLayout.cpp
-    /// Where the parts of the relic's pane were built, and at what size, to put them back.
-    struct InfoPose {
-        Ref<Node> node;
-        Vec3 position;
-        Vec2 size;
-    };
-    std::vector<InfoPose> infoDesign;
+    /// The relic's pane and its parts as built, to put back.
+    AsBuilt infoDesign;
     bool infoClosedUp = false;
     void OnStart() override;
     void SetRelicItemInfoTxt(const Tables::Hallows* relic);

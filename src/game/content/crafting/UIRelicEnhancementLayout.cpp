@@ -54,18 +54,8 @@ void UIRelicEnhancement::ArrangeInfo() {
     const bool restack = stack && stack->Enabled() && IsOpen();
     // The stack measures the panes as they stand: it takes them back to the design first.
     if (restack) stack->PutBack();
-    if (infoDesign.empty()) {
-        infoDesign.push_back({iteminfoSlotObj, iteminfoSlotObj->LocalPosition(), kPaneSize});
-        for (const Ref<Node>& part : iteminfoSlotObj->Children()) {
-            const Ref<UiElement> element = UiElement::Of(part);
-            infoDesign.push_back({part, part->LocalPosition(), element ? element->Size() : Vec2::Zero});
-        }
-    }
-    for (const InfoPose& pose : infoDesign) {
-        if (!pose.node) continue;
-        pose.node->SetLocalPosition(pose.position);
-        if (pose.size != Vec2::Zero) UiElement::Of(pose.node)->SetSize(pose.size);
-    }
+    if (infoDesign.Empty()) infoDesign.KeepWithChildren(iteminfoSlotObj);
+    infoDesign.PutBack();
     if (closeUp) {
         UiElement::Of(iteminfoSlotObj)->SetSize({kPaneSize.x, kClosedUpHeight});
         for (const Ref<Node>& part : iteminfoSlotObj->Children()) {

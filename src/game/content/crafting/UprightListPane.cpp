@@ -72,8 +72,19 @@ void UprightListPane::Fit() {
     // back, which keep their middles, lose it all at their bottoms.
     UiElement::Of(node)->SetHeight(fullHeight - give);
     const Ref<Node> area = list->View()->node->Parent();
+    // What lies over the list itself, as the note of an empty one, stays within what the list keeps of its height.
+    const float listTop = fullList.center.y + fullList.size.y / 2;
+    const float listFoot = fullList.center.y - fullList.size.y / 2;
     for (const auto& [part, at] : design) {
-        if (part && part != back && part != area) part->SetLocalPosition(at - Vec3(0, give / 2, 0));
+        if (!part || part == back || part == area) continue;
+        Vec3 to = at - Vec3(0, give / 2, 0);
+        if (at.y <= listTop && at.y >= listFoot && std::abs(at.x - fullList.center.x) <= fullList.size.x / 2) {
+            const Ref<UiElement> element = UiElement::Of(part);
+            const float half = element ? element->Size().y / 2 : 0;
+            const float lowest = listFoot + give / 2 + half;
+            to.y = std::clamp(to.y, lowest, std::max(lowest, listTop - give / 2 - half));
+        }
+        part->SetLocalPosition(to);
     }
     UiElement::Of(back)->SetSize(fullBackSize - Vec2(0, give));
     Theme::FitList(list, {fullList.center, fullList.size - Vec2(0, give)});

@@ -87,7 +87,11 @@ Ref<CrystalBossSlot> CrystalBossSlot::Make(Ref<Node> list, int index) {
 void CrystalBossSlot::EnsureHpWidgets() {
     if (_hpTxt) return;
     const Ref<Node> parent = GoalTxt->node->Parent();
-    _hpTxt = Theme::Body(parent, HP_LABEL, "", {-70, -46, 300, 24}).Left().Font(16).Lines(1);
+    // The line lies under the rewards' cells, and takes the card's width to its right edge: the notes that stand in
+    // for the health while it is read ("The boss appears once the first raider enters") read whole at 16 units.
+    constexpr float kHpLeft = -70 - 150;
+    constexpr float kHpWidth = kRowWidth / 2 - 16 - kHpLeft;
+    _hpTxt = Theme::Body(parent, HP_LABEL, "", {kHpLeft + kHpWidth / 2, -46, kHpWidth, 24}).Left().Font(16).Lines(1);
     _hpBg =
         Theme::Solid(parent, HP_BAR_BG, Color(0.12f, 0.10f, 0.09f, 0.85f), {-70 - 150 + BAR_W / 2, -62, BAR_W, BAR_H});
     _hpFill =

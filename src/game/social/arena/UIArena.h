@@ -9,6 +9,7 @@
 #include "base/RunState.h"
 #include "game/social/arena/ArenaDailyReward.h"
 #include "game/ui/UIPopup.h"
+#include "widgets/AsBuilt.h"
 
 namespace vorlane {
 
@@ -233,13 +234,8 @@ private:
     /// Lays the player's pane out for the screen: as designed, or, where `MineInColumns`, in two columns as wide as
     /// the board and less than half as tall, so that the board's rows stay on the screen.
     void ArrangeMine();  // UIArenaLayout.cpp
-    /// Where the parts of the player's pane were built, and at what size, to put them back.
-    struct MinePose {
-        Ref<Node> node;
-        Vec3 position;
-        Vec2 size;
-    };
-    std::vector<MinePose> mineDesign;
+    /// The parts of the player's pane that the columns move, as built, to put back.
+    AsBuilt mineDesign;
     Ref<Node> minePane;
     bool mineInColumns = false;
     void BuildSystemLayer();

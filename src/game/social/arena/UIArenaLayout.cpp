@@ -84,28 +84,19 @@ void UIArena::ArrangeMine() {
     const bool restack = stack && stack->Enabled() && IsOpen();
     // The stack measures the panes as they stand: it takes them back to the design first.
     if (restack) stack->PutBack();
-    for (const MinePose& pose : mineDesign) {
-        if (!pose.node) continue;
-        pose.node->SetLocalPosition(pose.position);
-        pose.node->SetLocalScale({1, 1, 1});
-        if (pose.size != Vec2::Zero) UiElement::Of(pose.node)->SetSize(pose.size);
-    }
+    mineDesign.PutBack();
     if (columns) {
         const auto place = [&](std::string_view path, Vec2 at, Vec2 size = Vec2::Zero) {
             const Ref<Node> part = minePane->Find(path);
             if (!part) return Ref<Node>();
-            const Ref<UiElement> element = UiElement::Of(part);
-            if (std::ranges::none_of(mineDesign, [&](const MinePose& pose) { return pose.node == part; })) {
-                mineDesign.push_back(
-                    {part, part->LocalPosition(), size != Vec2::Zero && element ? element->Size() : Vec2::Zero});
-            }
+            mineDesign.Keep(part);
             part->SetLocalPosition(at);
-            if (size != Vec2::Zero && element) element->SetSize(size);
+            if (const Ref<UiElement> element = UiElement::Of(part); size != Vec2::Zero && element) {
+                element->SetSize(size);
+            }
             return part;
         };
-        if (std::ranges::none_of(mineDesign, [&](const MinePose& pose) { return pose.node == minePane; })) {
-            mineDesign.push_back({minePane, minePane->LocalPosition(), kLeftSize});
-        }
+        mineDesign.Keep(minePane);
         UiElement::Of(minePane)->SetSize(kMineInColumns);
         place("Season", {kMineLeftX, kMineSeasonY});
         place("SeasonEnd", {kMineLeftX, kMineSeasonEndY});

@@ -27,6 +27,9 @@ constexpr float kListTop = kRightSize.y / 2 - 64;
 constexpr float kListBottom = 12 - kRightSize.y / 2;
 constexpr float kListY = (kListTop + kListBottom) / 2;
 constexpr float kListHeight = kListTop - kListBottom;
+/// Upright on a screen as squat as 3:4 the list's pane stands under the places' as a strip of two rows.
+constexpr float kListStrip =
+    kRightSize.y / 2 - kListTop + 2 * (RankingSlot::kSize.y + 8) + (kListBottom + kRightSize.y / 2);
 constexpr Vec2 kTopCard{168, 196};
 constexpr int kRewardRows = 10;
 // Six tabs share the pane's width; the seventh, which stays hidden, lies beyond its edge.
@@ -111,7 +114,7 @@ void UIRanking::BuildLayout() {
                                          {kRightSize.x - 32, RankingSlot::kSize.y + 8});
     // Upright the list's pane stands under the places' and gives up height at its foot, so that its last rows are
     // on the screen rather than beyond its bottom edge.
-    UprightListPane::Make(right, listBack, RankReuseGrid, kLeftSize.y);
+    UprightListPane::Make(right, listBack, RankReuseGrid, kLeftSize.y, kListStrip);
     RankReuseGrid->SetCellFactory(RankingSlot::Make);
     RankReuseScrollView = RankReuseGrid->node->GetInParents<ScrollView>();
     listEmptyTxt = UiParts::EmptyNote(right, "ListEmpty", "UI_Ranking_NoRankers"_key, {0, 0, 560, 64});

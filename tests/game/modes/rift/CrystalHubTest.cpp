@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "base/Format.h"
 #include "base/Json.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -8,6 +9,8 @@
 #include "game/content/events/UIEvent.h"
 #include "game/content/missions/ContentUnlocks.h"
 #include "game/foundation/records/ProgressRecords.h"
+#include "game/foundation/util/UiText.h"
+#include "game/foundation/util/Utility.h"
 #include "game/modes/rift/CrystalBattleHud.h"
 #include "game/modes/rift/CrystalBossPhaseControl.h"
 #include "game/modes/rift/CrystalBossRotation.h"
@@ -23,6 +26,7 @@
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "support/BattleTest.h"
+#include "support/Languages.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
@@ -56,6 +60,29 @@ protected:
         ASSERT_TRUE(Hub().IsOpen());
     }
 };
+
+// The notes that stand in for a boss's health while it is read take the card's width under its rewards, and read
+// whole at the theme's least size in every language.
+TEST_F(CrystalHubTest, TheNotesThatStandInForABosssHealthReadWholeInEveryLanguage) {
+    OpenHub();
+    RunFrames(2);
+    const std::vector<Ref<CrystalBossSlot>> slots = Hub().node->GetAllInChildren<CrystalBossSlot>();
+    ASSERT_FALSE(slots.empty());
+    const Ref<CrystalBossSlot> slot = slots.front();
+    for (const SystemLanguage language : kGameLanguages) {
+        Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+        for (const char* key : {"UiMsg_Crystal_130", "UiMsg_Crystal_HpWaiting", "UiMsg_Crystal_HpOffline"}) {
+            slot->SetRaidHp(0, 0, true, UiText::Get(key, "", ""));
+            RunFrames(1);
+            const Ref<Label> line = slot->node->Find<Label>(CrystalBossSlot::HP_LABEL);
+            ASSERT_TRUE(line);
+            const std::string where = Format("{0} {1} \"{2}\"", static_cast<int>(language), key, line->Text());
+            EXPECT_GE(line->FinalFontSize(), 16) << where;
+            EXPECT_FALSE(line->IsCut()) << where;
+        }
+    }
+    Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(SystemLanguage::English));
+}
 
 TEST_F(CrystalHubTest, OpensOnTodaysTabAndExplainsWhyAnotherDaysRaidIsShut) {
     ASSERT_EQ(Rift().CurrentPhase, Phase::Boss);
