@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,6 +21,12 @@
 namespace vorlane {
 
 namespace {
+
+/// Whether the mask keeps the field at this place: a mask names the texts' columns alone, and a row of more fields
+/// than it has bits keeps those beyond them.
+constexpr bool Keeps(Tables::TextColumns::Mask kept, std::size_t position) {
+    return position >= std::numeric_limits<Tables::TextColumns::Mask>::digits || (kept >> position & 1) != 0;
+}
 
 template <class Key>
 std::optional<Key> ParseKey(std::string_view text) {
@@ -88,7 +96,7 @@ private:
     /// The texts' languages that this load leaves out read into nothing.
     void SkipUnkept() {
         for (std::size_t position = 0; position < fields.size(); ++position) {
-            if ((kept >> position & 1) == 0) fields[position] = &skipped;
+            if (!Keeps(kept, position)) fields[position] = &skipped;
         }
     }
 
@@ -170,7 +178,7 @@ bool ReadImage(const Tables::RowImageParts& image) {
         int position = 0;
         bool read = true;
         target.VisitJsonFields([&](auto&... field) {
-            ((read = read && reader.Field(field, (kept >> position & 1) != 0), ++position), ...);
+            ((read = read && reader.Field(field, Keeps(kept, static_cast<std::size_t>(position))), ++position), ...);
         });
         if (!read) return false;
     }
