@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Numbers.h"
@@ -248,15 +251,50 @@ std::optional<std::string> RenderStandard(DecimalDigits number, StandardPattern 
     return std::nullopt;
 }
 
-std::string RenderPicture(const DecimalDigits& number, std::string_view picture) {
-    // The sections are for positive, negative and zero values; an empty one falls back on the first.
-    std::vector<std::string_view> sections = SplitViews(picture, ';');
-    sections.resize(3);
-    const bool ownNegativeSection = number.negative && !sections[1].empty();
+namespace {
 
-    const Picture chosen(sections[ownNegativeSection ? 1 : 0]);
+/// A picture's sections taken apart, for one positive, negative and zero value each; an empty one falls back on the
+/// first.
+struct Sections {
+    explicit Sections(std::string_view picture) : text(picture), positive(Section(picture, 0)) {
+        if (const std::string_view part = Section(picture, 1); !part.empty()) negative.emplace(part);
+        if (const std::string_view part = Section(picture, 2); !part.empty()) zero.emplace(part);
+    }
+
+    static std::string_view Section(std::string_view picture, std::size_t index) {
+        std::vector<std::string_view> sections = SplitViews(picture, ';');
+        return index < sections.size() ? sections[index] : std::string_view();
+    }
+
+    std::string text;
+    Picture positive;
+    std::optional<Picture> negative;
+    std::optional<Picture> zero;
+};
+
+/// The texts ask for a few pictures over and over, a number at a time: the latest are kept taken apart.
+const Sections& SectionsOf(std::string_view picture) {
+    constexpr std::size_t kKept = 8;
+    thread_local std::vector<Sections> kept;
+    thread_local std::size_t next = 0;
+    for (const Sections& sections : kept) {
+        if (sections.text == picture) return sections;
+    }
+    if (kept.size() < kKept) return kept.emplace_back(picture);
+    Sections& replaced = kept[next];
+    next = (next + 1) % kKept;
+    return replaced = Sections(picture);
+}
+
+}  // namespace
+
+std::string RenderPicture(const DecimalDigits& number, std::string_view picture) {
+    const Sections& sections = SectionsOf(picture);
+    const bool ownNegativeSection = number.negative && sections.negative;
+
+    const Picture& chosen = ownNegativeSection ? *sections.negative : sections.positive;
     const DecimalDigits rounded = chosen.Rounded(number);
-    if (rounded.IsZero()) return Picture(sections[sections[2].empty() ? 0 : 2]).Render(rounded);
+    if (rounded.IsZero()) return (sections.zero ? *sections.zero : sections.positive).Render(rounded);
     return (rounded.negative && !ownNegativeSection ? "-" : "") + chosen.Render(rounded);
 }
 

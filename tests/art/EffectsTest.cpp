@@ -1,10 +1,14 @@
 #include "art/effects/Effects.h"
 
+#include <optional>
 #include <set>
+#include <string_view>
 
 #include "art/Art.h"
+#include "art/effects/EffectAtlas.h"
 #include "art/maps/MapTheme.h"
 #include "base/Json.h"
+#include "engine/FrameLoop.h"
 #include "engine/Resources.h"
 #include "engine/render/ParticleSystem.h"
 #include "support/EngineTest.h"
@@ -26,6 +30,26 @@ protected:
         return rows;
     }
 };
+
+// Where no picture is made, the effects' shapes are painted only once something reads them, each in its own place.
+TEST_F(EffectsTest, WhereNoPictureIsMadeTheShapesArePaintedWhenFirstRead) {
+    FrameLoop::SetPicturesMade(false);
+    const TexturePtr& atlas = EffectAtlas::Picture();
+    FrameLoop::SetPicturesMade(true);
+    EXPECT_FALSE(atlas->HoldsBytes());
+
+    // Each shape covers the middle of its own cell.
+    for (const std::string_view name : {"solid", "glow", "dot", "star", "spark"}) {
+        const std::optional<Rect> place = EffectAtlas::Find(name);
+        ASSERT_TRUE(place) << name;
+        const Vec2 middle(place->x + place->width / 2, place->y + place->height / 2);
+        const Color32 pixel = atlas->GetPixel(static_cast<int>(middle.x * static_cast<float>(atlas->Width())),
+                                              static_cast<int>(middle.y * static_cast<float>(atlas->Height())));
+        EXPECT_GT(pixel.a, 0) << name;
+    }
+    EXPECT_TRUE(atlas->HoldsBytes());
+    EXPECT_EQ(EffectAtlas::Picture(), atlas);
+}
 
 TEST_F(EffectsTest, EveryEffectShowsSomethingAndEndsWhenItsRootSays) {
     for (const std::string& path : Effects::AllPaths()) {

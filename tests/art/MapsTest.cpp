@@ -4,13 +4,16 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 
 #include "art/Art.h"
 #include "art/BattleView.h"
+#include "art/maps/Ground.h"
 #include "art/maps/MapTheme.h"
 #include "base/Json.h"
+#include "engine/FrameLoop.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/physics/Physics.h"
@@ -23,6 +26,8 @@
 
 namespace vorlane::art {
 namespace {
+
+using namespace std::string_literals;
 
 using Cell = std::pair<int, int>;
 
@@ -443,6 +448,47 @@ TEST_F(MapsTest, PiecesCarryTheNamesThatTheBattleLooksFor) {
     EXPECT_FALSE(Resources::Template("Prefabs/Map/RH_BG_007_9"));
     EXPECT_FALSE(Maps::Layout("RH_BG_014", kGroups));
     EXPECT_FALSE(Maps::Layout("Nowhere", kGroups));
+}
+
+// A theme is found by its name, or its name and its variant's, as the first of every theme and variant that has it.
+TEST_F(MapsTest, EachThemeIsFoundByItsNameAsTheFirstOfAllThatHaveIt) {
+    const std::vector<MapTheme> all = MapTheme::All();
+    ASSERT_GT(all.size(), 1u);
+    for (const MapTheme& theme : all) {
+        const auto first = std::ranges::find(all, theme.name, &MapTheme::name);
+        const std::optional<MapTheme> found = MapTheme::Named(theme.name);
+        ASSERT_TRUE(found) << theme.name;
+        EXPECT_EQ(found->recipe, first->recipe) << theme.name;
+        EXPECT_EQ(found->variant, first->variant) << theme.name;
+        EXPECT_EQ(found->palette.size(), first->palette.size()) << theme.name;
+        EXPECT_EQ(found->field, first->field) << theme.name;
+        EXPECT_EQ(found->corridor, first->corridor) << theme.name;
+    }
+    const std::string variantless = all.front().recipe->Name();
+    for (const std::string& name : {std::string(), variantless + "_nowhere", variantless.substr(1), "Nowhere"s}) {
+        EXPECT_FALSE(MapTheme::Named(name)) << name;
+    }
+}
+
+// Where no picture is made, a ground's texture is painted only once its pixels are read, and then as where one is.
+TEST_F(MapsTest, WhereNoPictureIsMadeTheGroundIsPaintedWhenReadAndTheSame) {
+    for (const MapTheme& theme : MapTheme::All()) {
+        const Ground ground(theme);
+        const TexturePtr painted = ground.MakeMaterial()->baseMap;
+        FrameLoop::SetPicturesMade(false);
+        const MaterialPtr unpainted = ground.MakeMaterial();
+        FrameLoop::SetPicturesMade(true);
+        const TexturePtr& waiting = unpainted->baseMap;
+
+        ASSERT_TRUE(painted->HoldsBytes());
+        EXPECT_FALSE(waiting->HoldsBytes()) << theme.name;
+        EXPECT_EQ(waiting->name, painted->name);
+        EXPECT_EQ(waiting->filter, painted->filter);
+        EXPECT_EQ(waiting->wrap, painted->wrap);
+        EXPECT_EQ(unpainted->renderQueue, ground.MakeMaterial()->renderQueue);
+        EXPECT_EQ(waiting->GetPixel(0, 0), painted->GetPixel(0, 0)) << theme.name;
+        EXPECT_TRUE(std::ranges::equal(waiting->Bytes(), painted->Bytes())) << theme.name;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "base/DateTime.h"
 
@@ -70,6 +71,31 @@ TEST(Format, Pictures) {
            {3, "+0;-0;even", "+3"},
            {-3, "+0;(0);even", "(3)"},
            {-0.2, "+0;-0;even", "even"}});
+}
+
+// Pictures asked for over and over, more of them than are kept taken apart, and the sections of one apart from those of
+// another that begins alike, each give what they gave the first time.
+TEST(Format, PicturesAskedAgainAndAmongOthersGiveTheSame) {
+    const std::vector<Case> cases{{1234567, "#,0", "1,234,567"},
+                                  {-3, "+0;(0);even", "(3)"},
+                                  {-3, "+0", "-+3"},
+                                  {0, "+0;(0);even", "even"},
+                                  {0, "+0;(0)", "+0"},
+                                  {-3, "+0;;even", "-+3"},
+                                  {0.256, "0.#%", "25.6%"},
+                                  {1500000, "0,,.0M", "1.5M"},
+                                  {1234, "00-00 'pts.'", "12-34 pts."},
+                                  {5, "000", "005"},
+                                  {-1234.5, "#,0", "-1,235"},
+                                  {1.15f, "0.#", "1.2"},
+                                  {0.5, "#.0", ".5"},
+                                  {-0.2, "+0;-0;even", "even"}};
+    for (int round = 0; round < 3; ++round) {
+        for (const Case& each : cases) EXPECT_EQ(each.value.Render(each.pattern), each.expected) << each.pattern;
+        for (auto each = cases.rbegin(); each != cases.rend(); ++each) {
+            EXPECT_EQ(each->value.Render(each->pattern), each->expected) << each->pattern;
+        }
+    }
 }
 
 TEST(Format, HolesTakeAWidthAPatternAndEscapedBraces) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <span>
 
 namespace vorlane::art {
 namespace {
@@ -129,15 +131,19 @@ constexpr Sprite kSprites[] = {
 };
 static_assert(std::size(kSprites) <= kColumns * kRows);
 
-void PaintCell(Texture& texture, int index) {
+/// Writes one sprite's cell into the atlas's bytes, one byte a pixel, bottom row first.
+void PaintCell(std::span<std::uint8_t> bytes, int index) {
     constexpr float kHalf = kCellPixels / 2.0f;
+    constexpr int kRowPixels = kColumns * kCellPixels;
     for (int y = 0; y < kCellPixels; ++y) {
         for (int x = 0; x < kCellPixels; ++x) {
             const auto unit = [](int pixel) {
                 return Math::Clamp((static_cast<float>(pixel) + 0.5f - kHalf) / (kHalf - kMargin), -1, 1);
             };
-            const Color color = Color::White.WithAlpha(kSprites[index].coverage({unit(x), unit(y)}));
-            texture.SetPixel(index % kColumns * kCellPixels + x, index / kColumns * kCellPixels + y, color);
+            const Color32 color = Color::White.WithAlpha(kSprites[index].coverage({unit(x), unit(y)}));
+            const int column = index % kColumns * kCellPixels + x;
+            const int row = index / kColumns * kCellPixels + y;
+            bytes[static_cast<std::size_t>(row) * kRowPixels + column] = color.a;
         }
     }
 }
@@ -146,9 +152,14 @@ void PaintCell(Texture& texture, int index) {
 
 const TexturePtr& EffectAtlas::Picture() {
     static const TexturePtr texture = [] {
-        auto made = std::make_shared<Texture>(kColumns * kCellPixels, kRows * kCellPixels, Texture::Format::Alpha);
+        // With nothing drawn, only what reads the pixels paints them.
+        auto made = Texture::Painted(kColumns * kCellPixels, kRows * kCellPixels, Texture::Format::Alpha,
+                                     [](std::span<std::uint8_t> bytes) {
+                                         for (int index = 0; index < std::ssize(kSprites); ++index) {
+                                             PaintCell(bytes, index);
+                                         }
+                                     });
         made->name = "EffectAtlas";
-        for (int index = 0; index < std::ssize(kSprites); ++index) PaintCell(*made, index);
         return made;
     }();
     return texture;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <span>
 
@@ -154,19 +156,22 @@ MaterialPtr Ground::MakeMaterial() const {
     const Color ground = Named(theme, "ground"), other = Named(theme, "ground2"), line = Named(theme, "line");
 
     const int pixels = recipe.Integer("pixels", 256);
-    const auto texture = std::make_shared<Texture>(pixels, pixels);
+    const float cellsPerPixel = lattice.Cells() / static_cast<float>(pixels);
+    // With nothing drawn, only what reads the pixels paints them.
+    const auto texture = Texture::Painted(pixels, pixels, Texture::Format::Rgba, [=](std::span<std::uint8_t> bytes) {
+        for (int y = 0; y < pixels; ++y) {
+            for (int x = 0; x < pixels; ++x) {
+                const Sample sample =
+                    pattern(lattice, Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) * cellsPerPixel);
+                const Color color = Color::Lerp(ground, other, sample.tone).Shaded(1 + sample.bevel * kBevelLight);
+                const Color32 pixel = Color::Lerp(color, line, sample.line);
+                std::memcpy(&bytes[(static_cast<std::size_t>(y) * pixels + x) * sizeof pixel], &pixel, sizeof pixel);
+            }
+        }
+    });
     texture->name = theme.name + "_ground";
     texture->filter = Texture::Filter::Mipmapped;
     texture->wrap = Texture::Wrap::Repeat;
-    const float cellsPerPixel = lattice.Cells() / static_cast<float>(pixels);
-    for (int y = 0; y < pixels; ++y) {
-        for (int x = 0; x < pixels; ++x) {
-            const Sample sample =
-                pattern(lattice, Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) * cellsPerPixel);
-            const Color color = Color::Lerp(ground, other, sample.tone).Shaded(1 + sample.bevel * kBevelLight);
-            texture->SetPixel(x, y, Color::Lerp(color, line, sample.line));
-        }
-    }
 
     auto material = std::make_shared<Material>(Shader::Lit(), texture->name);
     material->baseMap = texture;

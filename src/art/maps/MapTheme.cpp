@@ -41,8 +41,15 @@ std::optional<MapTheme> MapTheme::ForMap(std::string_view mapName) {
 }
 
 std::optional<MapTheme> MapTheme::Named(std::string_view fullName) {
-    for (MapTheme& theme : All()) {
-        if (theme.name == fullName) return std::move(theme);
+    // In the order of All(), each theme read only once its name is the one asked for.
+    for (const Recipe* recipe : RecipeBook::Open("maps").All("theme")) {
+        const std::string& themeName = recipe->Name();
+        if (!fullName.starts_with(themeName)) continue;
+        const std::string_view rest = fullName.substr(themeName.size());
+        if (rest.empty()) return ThemeOf(*recipe, nullptr);
+        for (const Recipe& line : recipe->children) {
+            if (line.kind == "variant" && line.Name() == rest) return ThemeOf(*recipe, &line);
+        }
     }
     return std::nullopt;
 }

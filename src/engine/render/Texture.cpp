@@ -133,6 +133,13 @@ std::shared_ptr<Texture> Texture::FromSource(int width, int height, Format forma
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::Painted(int width, int height, Format format, Source paint) {
+    if (!FrameLoop::PicturesMade()) return FromSource(width, height, format, std::move(paint));
+    auto texture = std::make_shared<Texture>(width, height, format);
+    paint(texture->EditBytes());
+    return texture;
+}
+
 void Texture::SourceChanged(int x, int y, int regionWidth, int regionHeight, std::span<const std::uint8_t> rows) {
     if (regionWidth < 1 || regionHeight < 1) return;
     const std::size_t rowBytes = static_cast<std::size_t>(regionWidth) * BytesPerPixel();

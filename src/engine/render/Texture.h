@@ -51,6 +51,9 @@ public:
     /// A picture whose pixels `source` gives, and gives again: like one read from a file, it lets them go once the
     /// device holds them, and asks for them whenever they are wanted again or the device is lost.
     static std::shared_ptr<Texture> FromSource(int width, int height, Format format, Source source);
+    /// A picture that `paint` fills, as one made here. Where pictures are made it is painted at once and its pixels are
+    /// its own; where none are, only what reads its pixels paints them, when it first does, as a source gives them.
+    static std::shared_ptr<Texture> Painted(int width, int height, Format format, Source paint);
     [[nodiscard]] bool SavePng(const std::filesystem::path& file) const;
 
     /// One opaque white pixel.
