@@ -1,6 +1,11 @@
 #include "game/cloudsave/SnapshotGuards.h"
 
 #include <algorithm>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "base/JsonMapping.h"
 #include "base/Numbers.h"
@@ -31,6 +36,21 @@ bool HoldsRecords(const CloudSnapshot& snapshot, const char* file) {
     return text && Contains(*text, "{");
 }
 
+/// The tickets that a ticket file's text holds, or -1 where it holds none that can be read.
+int SumOfTickets(std::string_view text) {
+    using TicketMap = OrderedMap<int, std::vector<std::optional<TicketData>>>;
+    const std::optional<TicketMap> tickets = FromJsonText<std::optional<TicketMap>>(text).value_or(std::nullopt);
+    if (!tickets) return -1;
+
+    int sum = 0;
+    for (const auto& [kind, list] : *tickets) {
+        for (const std::optional<TicketData>& ticket : list) {
+            if (ticket) sum = SaturatingAdd(sum, std::max(ticket->TicketCount, 0));
+        }
+    }
+    return sum;
+}
+
 }  // namespace
 
 bool SnapshotGuards::IsSnapshotMeaningless(const CloudSnapshot& snapshot) {
@@ -54,17 +74,22 @@ bool SnapshotGuards::IsTicketCollapseSuspicious(const CloudSnapshot& snapshot) {
 }
 
 int SnapshotGuards::TicketSumOf(const CloudSnapshot& snapshot) {
-    using TicketMap = OrderedMap<int, std::vector<std::optional<TicketData>>>;
-    const std::optional<TicketMap> tickets =
-        FromJsonText<std::optional<TicketMap>>(snapshot.files.ValueOr(kTicketsFile)).value_or(std::nullopt);
-    if (!tickets) return -1;
-
-    int sum = 0;
-    for (const auto& [kind, list] : *tickets) {
-        for (const std::optional<TicketData>& ticket : list) {
-            if (ticket) sum = SaturatingAdd(sum, std::max(ticket->TicketCount, 0));
-        }
+    // An upload asks before it goes and again once it has landed, and the tickets seldom change from one upload to
+    // the next: the sum of the last text read stands while the text does.
+    struct LastSum {
+        std::mutex mutex;
+        std::optional<std::pair<std::string, int>> of;
+    };
+    static auto* last = new LastSum();  // never destroyed: an upload can run during exit
+    const std::string* text = snapshot.files.Find(kTicketsFile);
+    const std::string_view read = text ? std::string_view(*text) : std::string_view();
+    {
+        const std::scoped_lock lock(last->mutex);
+        if (last->of && last->of->first == read) return last->of->second;
     }
+    const int sum = SumOfTickets(read);
+    const std::scoped_lock lock(last->mutex);
+    last->of.emplace(std::string(read), sum);
     return sum;
 }
 

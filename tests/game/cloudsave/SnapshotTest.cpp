@@ -79,7 +79,10 @@ TEST(SnapshotGuardsTest, RefuseEmptyHalfLoadedAndTicketDamagedSaves) {
         {R"({"1":[{"TicketCount":3},null,{"TicketCount":-2}],"2":null,"3":[{"TicketCount":5}]})", 8, false},
         {"", -1, false},
         {"null", -1, true},
-        {"{\"1\":[{", -1, true}};
+        {"{\"1\":[{", -1, true},
+        // Back to a text read before, and on to one a count apart: each sum is its own text's.
+        {R"({"1":[{"TicketCount":3},null,{"TicketCount":-2}],"2":null,"3":[{"TicketCount":5}]})", 8, false},
+        {R"({"1":[{"TicketCount":3},null,{"TicketCount":-2}],"2":null,"3":[{"TicketCount":6}]})", 9, false}};
     for (const auto& [text, sum, damaged] : tickets) {
         const CloudSnapshot snapshot = {.files = {{"ticketdic.json", text}}};
         EXPECT_EQ(Guards::TicketSumOf(snapshot), sum) << text;
