@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 #include "platform/FolderSyncs.h"
 
+#include <dirent.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
@@ -170,6 +172,16 @@ FileStatus Failure(const std::string& path, int systemError = errno) {
     return {Classify(systemError), path + ": " + std::generic_category().message(systemError)};
 }
 
+/// Whether a folder's entry is a regular file, or a link to one.
+bool IsRegularFile(const std::string& folder, const dirent& entry) {
+    if (entry.d_type == DT_REG) return true;
+    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return false;
+    struct stat status{};
+    const std::string path =
+        folder.empty() || folder.ends_with('/') ? folder + entry.d_name : folder + '/' + entry.d_name;
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 std::optional<struct stat> StatOf(const std::string& path) {
     struct stat info{};
     if (::stat(Files::Resolve(path).c_str(), &info) != 0) return std::nullopt;
@@ -299,18 +311,25 @@ std::vector<std::string> Files::List(const std::string& folder, const std::strin
     std::vector<std::string> names;
     const std::string path = Resolve(folder);
     FileStatus result = InjectedFault(FileOperation::List, path);
-    std::error_code error;
-    if (result) {
-        for (std::filesystem::directory_iterator entry(path, error), end; !error && entry != end;
-             entry.increment(error)) {
-            std::string name = entry->path().filename();
-            // The kind that the folder gives with the name, where it gives one, spares asking the file's status.
-            std::error_code unknown;
-            if (::fnmatch(pattern.c_str(), name.c_str(), 0) == 0 && entry->is_regular_file(unknown)) {
-                names.push_back(std::move(name));
+    // Read with the system's own calls: a folder iterator makes a whole path of each entry, with its parts, which
+    // cost ten times the rest of the listing.
+    DIR* const dir = result ? ::opendir(path.c_str()) : nullptr;
+    if (result && !dir) result = Failure(path);
+    if (dir) {
+        for (;;) {
+            errno = 0;
+            const dirent* entry = ::readdir(dir);
+            if (!entry) {
+                if (errno != 0) result = Failure(path);
+                break;
             }
+            const std::string_view name = entry->d_name;
+            if (name == "." || name == ".." || ::fnmatch(pattern.c_str(), entry->d_name, 0) != 0) continue;
+            // The kind that the folder gives with the name, where it gives one, spares asking the file's status; a
+            // link counts as what it leads to.
+            if (IsRegularFile(path, *entry)) names.emplace_back(name);
         }
-        if (error) result = Failure(path, error.value());
+        ::closedir(dir);
     }
     if (status) *status = std::move(result);
     std::ranges::sort(names);

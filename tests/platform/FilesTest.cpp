@@ -49,6 +49,25 @@ TEST_F(FilesTest, WritesPrivateFilesAndListsOnlyTheTopLevel) {
     EXPECT_EQ(std::filesystem::status(Files::Resolve("a.json")).permissions(), std::filesystem::perms(0600));
 }
 
+TEST_F(FilesTest, AListingTakesFilesAndLinksToFilesAndNothingElse) {
+    ASSERT_TRUE(Files::CreateDirectory("place/folder.json"));
+    for (const char* name : {"place/b.json", "place/.hidden.json", "place/c.txt", "place/folder.json/inner.json"}) {
+        ASSERT_TRUE(Files::Write(name, "x"));
+    }
+    const auto link = [](const char* to, const char* name) {
+        std::filesystem::create_symlink(Files::Resolve(to), Files::Resolve(name));
+    };
+    link("place/b.json", "place/to-file.json");
+    link("place/folder.json", "place/to-folder.json");
+    link("place/gone", "place/to-nothing.json");
+
+    EXPECT_EQ(Files::List("place", "*.json"), (Names{".hidden.json", "b.json", "to-file.json"}));
+    EXPECT_EQ(Files::List("place", "*"), (Names{".hidden.json", "b.json", "c.txt", "to-file.json"}));
+    EXPECT_EQ(Files::List("place", "?.*"), (Names{"b.json", "c.txt"}));
+    EXPECT_EQ(Files::List("place/folder.json", "*"), (Names{"inner.json"}));
+    EXPECT_EQ(Files::List(Files::Resolve("place/to-folder.json") + "/", "*"), (Names{"inner.json"}));
+}
+
 TEST_F(FilesTest, FailuresCarryTheirKind) {
     FileStatus status;
     EXPECT_FALSE(Files::Read("absent", &status));
