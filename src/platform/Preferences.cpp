@@ -1,4 +1,5 @@
 #include "platform/Preferences.h"
+#include "platform/PreferencesText.h"
 
 #include <atomic>
 #include <cmath>
@@ -30,6 +31,8 @@ struct Entry {
     Json value;
     /// Empty until printed.
     std::string printed;
+    /// Its member of the text of `Preferences::Values()`, the value as its getter gives it. Empty until printed.
+    std::string printedAsGot;
 };
 
 /// The values in memory and their file. Its user holds the lock.
@@ -163,6 +166,7 @@ void Set(std::string_view key, Json value) {
     if (const auto found = store->values.find(key); found != store->values.end()) {
         found->second.value = std::move(value);
         found->second.printed.clear();
+        found->second.printedAsGot.clear();
     } else {
         store->values.emplace(std::string(key), Entry{.value = std::move(value)});
     }
@@ -229,6 +233,40 @@ Json Preferences::Values() {
         }
     }
     return values;
+}
+
+std::string PrintedPreferencesWith(std::string_view key, int value) {
+    const std::string set = Json(key).Dump().append(":").append(Json(value).Dump());
+    const LockedStore store;
+    std::string text = "{";
+    bool kept = false;
+    for (auto& [name, entry] : store->values) {
+        std::string_view member;
+        if (name == key) {
+            member = set;
+            kept = true;
+        } else {
+            if (entry.printedAsGot.empty()) {
+                Json got;
+                switch (TypeOfValue(entry.value)) {
+                    case Preferences::Type::Int: got = entry.value.AsInt(); break;
+                    case Preferences::Type::Float: got = entry.value.AsFloat(); break;
+                    case Preferences::Type::String: got = entry.value.AsText(); break;
+                    case Preferences::Type::None: continue;
+                }
+                entry.printedAsGot = Json(name).Dump().append(":").append(got.Dump());
+            }
+            member = entry.printedAsGot;
+        }
+        if (text.size() > 1) text += ',';
+        text += member;
+    }
+    if (!kept) {
+        if (text.size() > 1) text += ',';
+        text += set;
+    }
+    text += '}';
+    return text;
 }
 
 void Preferences::DeleteKey(std::string_view key) {

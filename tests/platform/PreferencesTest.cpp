@@ -14,6 +14,7 @@
 #include "base/Strings.h"
 #include "platform/Files.h"
 #include "platform/FolderSyncs.h"
+#include "platform/PreferencesText.h"
 
 namespace vorlane {
 namespace {
@@ -181,6 +182,31 @@ TEST_F(PreferencesTest, ValuesGiveEachValueAsItsGetterDoesInTheKeysOrder) {
     EXPECT_EQ(values["b"], Json(3));
     EXPECT_EQ(values["a"], Json("text"));
     EXPECT_EQ(values["d"], Json(4));
+}
+
+TEST_F(PreferencesTest, ThePrintedValuesAreTheValuesWithOneNumberSetAsTheyPrint) {
+    // Fractions finer than a float, a whole number past an int, and texts that need escapes, read from the file.
+    ASSERT_TRUE(Files::Write(Preferences::kFileName, R"({"speed":0.1,"fine":0.30000000000000004,"big":9000000000,)"
+                                                     R"("a\"q":"line\nnext \u00e9 \u0001","m":-2.5,"z":7})"));
+    Preferences::Reload();
+    const auto expected = [](std::string_view key, int value) {
+        Json values = Preferences::Values();
+        values.Set(key, value);
+        return values.Dump();
+    };
+    // A key that is kept, first, in the middle and last, and one that is not.
+    for (const char* key : {"a\"q", "m", "z", "absent"}) {
+        EXPECT_EQ(PrintedPreferencesWith(key, 12), expected(key, 12)) << key;
+    }
+    // Each member's text follows its value's changes, and a new member joins in its place.
+    Preferences::SetFloat("speed", 0.25f);
+    Preferences::SetString("m", "now text");
+    Preferences::SetInt("n", -3);
+    EXPECT_EQ(PrintedPreferencesWith("z", -1), expected("z", -1));
+    Preferences::DeleteKey("a\"q");
+    EXPECT_EQ(PrintedPreferencesWith("id", 5), expected("id", 5));
+    Preferences::DeleteAll();
+    EXPECT_EQ(PrintedPreferencesWith("id", 1), R"({"id":1})");
 }
 
 TEST_F(PreferencesTest, WhatAFlushLetsGoWaitsForTheSyncOfItsFolder) {

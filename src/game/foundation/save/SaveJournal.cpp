@@ -33,6 +33,7 @@
 #include "platform/Files.h"
 #include "platform/FolderSyncs.h"
 #include "platform/Preferences.h"
+#include "platform/PreferencesText.h"
 
 namespace vorlane {
 
@@ -126,10 +127,10 @@ std::string EncodeJournal(int id, const OrderedMap<std::string, std::string>& fi
         names.Push(Json::Array({path.substr(prefix), static_cast<std::int64_t>(content.size())}));
         bytes += content.size();
     }
-    Json preferences = CopyOfPreferences();
-    preferences.Set(kJournalIdKey, id);
-    const std::string header = Json::Object({{"id", id}, {"files", names}, {"prefs", preferences}}).Dump();
-
+    // The object {"id", "files", "prefs"} as it prints, the preferences from the text that each of them keeps.
+    std::string header = "{\"id\":";
+    header.append(Json(id).Dump()).append(",\"files\":").append(names.Dump()).append(",\"prefs\":");
+    header.append(PrintedPreferencesWith(kJournalIdKey, id)).append("}");
     std::string text;
     text.reserve(kMagic.size() + header.size() + 1 + bytes + kEnd.size());
     text.append(kMagic).append(header).append("\n");
