@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+
 #include "art/Art.h"
 #include "art/BattleView.h"
 #include "art/kit/Materials.h"
@@ -11,9 +13,12 @@
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList2D.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/LayerTiles.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/render/Texture.h"
 
 namespace vorlane {
 namespace {
@@ -103,6 +108,35 @@ void CollectBattle(benchmark::State& state) {
     for (auto _ : state) queue.Collect(*camera);
 }
 BENCHMARK(CollectBattle)->Unit(benchmark::kMicrosecond);
+
+/// The HUD's layer from frame to frame under a dimmer over the whole screen, as under the guide's talk: 600 pictures
+/// that stay, and 40 plain blocks across the screen that move a cell's width a frame, as a flash's pieces do, so that
+/// the layer finds, clears and cuts again the cells around each. The main thread's part alone, the lists made once.
+void LayerUnderADim(benchmark::State& state) {
+    const Texture picture(8, 8);
+    const auto paint = [&](DrawList2D& list, float moved) {
+        for (int row = 0; row < 20; ++row) {
+            for (int column = 0; column < 30; ++column) {
+                const Vec2 at(static_cast<float>(column) * 42 + 4, static_cast<float>(row) * 36 + 2);
+                list.AddRect({&picture}, {at, at + Vec2(36, 30)}, {{0, 0}, {1, 1}}, Color::White);
+            }
+        }
+        for (int block = 0; block < 40; ++block) {
+            const Vec2 at(static_cast<float>(block) * 30 + 20 + moved, static_cast<float>(block % 20) * 34 + 12);
+            list.AddRect({}, {at, at + Vec2(20, 20)}, {}, Color::Red);
+        }
+        list.AddRect({}, {{-64, -64}, {1344, 784}}, {}, Color(0.02f, 0.03f, 0.05f, 0.72f));
+    };
+    std::array<DrawList2D, 2> lists;
+    paint(lists[0], 0);
+    paint(lists[1], 8);
+    LayerTiles tiles;
+    std::size_t frame = 0;
+    for (auto _ : state) tiles.Update(lists[frame++ % 2], 1280, 720, SIZE_MAX, 0, true);
+    // What the device is handed to paint again.
+    state.counters["triangles"] = static_cast<double>(tiles.Indices().size() / 3);
+}
+BENCHMARK(LayerUnderADim)->Unit(benchmark::kMicrosecond);
 
 void BuildMap(benchmark::State& state, const char* theme) {
     for (auto _ : state) {

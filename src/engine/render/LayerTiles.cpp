@@ -107,6 +107,47 @@ Box2D BoundsOf(const Vertex* corners) {
     return box;
 }
 
+/// The bounds of the triangle whose corners `indices` names from `first` on, as `BoundsOf` finds them.
+Box2D PositionBounds(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, std::uint32_t first) {
+    const Vec2 a = vertices[indices[first]].corner.position;
+    const Vec2 b = vertices[indices[first + 1]].corner.position;
+    const Vec2 c = vertices[indices[first + 2]].corner.position;
+    Box2D box{a, a};
+    for (const Vec2 at : {b, c}) {
+        box.min = {std::min(box.min.x, at.x), std::min(box.min.y, at.y)};
+        box.max = {std::max(box.max.x, at.x), std::max(box.max.y, at.y)};
+    }
+    return box;
+}
+
+/// Whether the two triangles from `first` on are the halves of an upright rectangle, as a fan of its four corners, each
+/// corner of the same colour and style: a plain shape, whose pixels all take that colour.
+bool PlainUprightQuad(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, std::uint32_t first) {
+    if (indices[first + 3] != indices[first] || indices[first + 4] != indices[first + 2]) return false;
+    const std::array<const Vertex*, 4> corners{&vertices[indices[first]], &vertices[indices[first + 1]],
+                                               &vertices[indices[first + 2]], &vertices[indices[first + 5]]};
+    const Vertex& one = *corners[0];
+    if (one.style[0] != -1) return false;
+    for (const Vertex* corner : corners) {
+        if (corner->corner.color != one.corner.color || corner->outlineColor != one.outlineColor ||
+            corner->style != one.style) {
+            return false;
+        }
+    }
+    const Vec2 a = corners[0]->corner.position;
+    const Vec2 b = corners[1]->corner.position;
+    const Vec2 c = corners[2]->corner.position;
+    const Vec2 d = corners[3]->corner.position;
+    if (a.x == c.x || a.y == c.y) return false;
+    return (a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y) ||
+           (a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x);
+}
+
+bool OnWholePixels(const Box2D& box) {
+    return box.min.x == std::floor(box.min.x) && box.min.y == std::floor(box.min.y) &&
+           box.max.x == std::floor(box.max.x) && box.max.y == std::floor(box.max.y);
+}
+
 bool Inside(const Box2D& inner, const Box2D& outer) {
     return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
            inner.max.y <= outer.max.y;
@@ -456,9 +497,76 @@ void LayerTiles::CutToChanged(const DrawList2D& list, std::span<const DrawList2D
         for (int row = rowOf(changed[index].min.y); row <= top; ++row) rowRectangles[row].push_back(index);
     }
     lastCut.assign(changed.size(), UINT32_MAX);
+    // The tiles that a changed rectangle reaches: a triangle whose bounds reach none of them meets no rectangle, and
+    // most of the list's triangles lie where nothing changed.
+    const int tileColumns = (std::max(width, 1) + kTile - 1) / kTile;
+    changedTiles.assign(static_cast<std::size_t>(tileColumns) * tileRows, 0);
+    for (const Box2D& box : changed) {
+        // Whole cells within the screen: the last pixel that a rectangle holds lies one before its edge.
+        const int left = static_cast<int>(box.min.x) / kTile;
+        const int right = (static_cast<int>(box.max.x) - 1) / kTile;
+        const int bottom = static_cast<int>(box.min.y) / kTile;
+        const int top = (static_cast<int>(box.max.y) - 1) / kTile;
+        for (int row = bottom; row <= top; ++row) {
+            std::fill_n(changedTiles.begin() + static_cast<std::ptrdiff_t>(row) * tileColumns + left, right - left + 1,
+                        std::uint8_t{1});
+        }
+    }
+    const auto columnOf = [&](float x) {
+        return std::clamp(static_cast<int>(std::floor(x / kTile)), 0, tileColumns - 1);
+    };
+    const auto reachesChanged = [&](const Box2D& bounds) {
+        const int bottom = rowOf(bounds.min.y);
+        const int top = rowOf(bounds.max.y);
+        if (std::all_of(rowRectangles.begin() + bottom, rowRectangles.begin() + top + 1,
+                        [](const std::vector<std::uint32_t>& row) { return row.empty(); })) {
+            return false;
+        }
+        const int left = columnOf(bounds.min.x);
+        const int right = columnOf(bounds.max.x);
+        for (int row = bottom; row <= top; ++row) {
+            const auto first = changedTiles.begin() + static_cast<std::ptrdiff_t>(row) * tileColumns;
+            if (std::any_of(first + left, first + right + 1, [](std::uint8_t tile) { return tile != 0; })) return true;
+        }
+        return false;
+    };
 
     const auto from = list.Vertices();
     const auto fromIndices = list.Indices();
+    // The parts of the plain upright quad whose halves' corners `fromIndices` names from `first` on within each
+    // rectangle that it meets. Where a part's corners fall on whole pixels, no pixel's centre lies on its edges, and a
+    // quad of the first corner's colour and style over it paints the very pixels that the halves' pieces paint, each
+    // once, in one colour; elsewhere the halves are cut as any triangle is.
+    const auto addQuadCuts = [&](std::uint32_t first, const Box2D& quad, std::uint32_t serial) {
+        for (int row = rowOf(quad.min.y), top = rowOf(quad.max.y); row <= top; ++row) {
+            for (const std::uint32_t index : rowRectangles[row]) {
+                if (std::exchange(lastCut[index], serial) == serial) continue;
+                const Box2D& box = changed[index];
+                if (!Overlap(quad, box)) continue;
+                const Box2D piece{{std::max(quad.min.x, box.min.x), std::max(quad.min.y, box.min.y)},
+                                  {std::min(quad.max.x, box.max.x), std::min(quad.max.y, box.max.y)}};
+                if (!OnWholePixels(piece)) {
+                    for (const std::uint32_t half : {first, first + 3}) {
+                        const std::array<Vertex, 3> corners{from[fromIndices[half]], from[fromIndices[half + 1]],
+                                                            from[fromIndices[half + 2]]};
+                        AddCut(corners.data(), box);
+                    }
+                    continue;
+                }
+                const auto at = static_cast<std::uint32_t>(vertices.size());
+                for (const Vec2 place :
+                     {piece.min, Vec2(piece.max.x, piece.min.y), piece.max, Vec2(piece.min.x, piece.max.y)}) {
+                    Vertex corner = from[fromIndices[first]];
+                    corner.corner.position = place;
+                    vertices.push_back(corner);
+                }
+                indices.insert(indices.end(), {at, at + 1, at + 2, at, at + 2, at + 3});
+                // Inside one rectangle, it meets no other.
+                if (Inside(quad, box)) return;
+            }
+        }
+    };
+
     std::uint32_t serial = 0;
     for (std::size_t source = 0; source < kept.size(); ++source) {
         const DrawList2D::Batch& batch = kept[source];
@@ -468,10 +576,25 @@ void LayerTiles::CutToChanged(const DrawList2D& list, std::span<const DrawList2D
         cut.overCount = 0;
         const std::uint32_t end = batch.firstIndex + batch.indexCount - batch.overCount;
         for (std::uint32_t i = batch.firstIndex; i + 2 < end; i += 3, ++serial) {
+            const Box2D bounds = PositionBounds(from, fromIndices, i);
+            if (i + 5 < end && PlainUprightQuad(from, fromIndices, i)) {
+                // Both halves at once: the part of the quad within each rectangle is a quad of its own, which a
+                // software device draws as one rectangle, where the halves' pieces across its diagonal are triangles.
+                const Box2D quad = PositionBounds(from, fromIndices, i + 3);
+                const Box2D whole{{std::min(bounds.min.x, quad.min.x), std::min(bounds.min.y, quad.min.y)},
+                                  {std::max(bounds.max.x, quad.max.x), std::max(bounds.max.y, quad.max.y)}};
+                if (Overlap(whole, Box2D{{0, 0}, {static_cast<float>(width), static_cast<float>(height)}}) &&
+                    reachesChanged(whole)) {
+                    addQuadCuts(i, whole, serial);
+                }
+                i += 3;
+                ++serial;
+                continue;
+            }
+            if (bounds.max.y < 0 || bounds.min.y > static_cast<float>(height)) continue;
+            if (bounds.max.x < 0 || bounds.min.x > static_cast<float>(width) || !reachesChanged(bounds)) continue;
             const std::array<Vertex, 3> corners{from[fromIndices[i]], from[fromIndices[i + 1]],
                                                 from[fromIndices[i + 2]]};
-            const Box2D bounds = BoundsOf(corners.data());
-            if (bounds.max.y < 0 || bounds.min.y > static_cast<float>(height)) continue;
             bool inside = false;
             for (int row = rowOf(bounds.min.y), top = rowOf(bounds.max.y); row <= top && !inside; ++row) {
                 for (const std::uint32_t index : rowRectangles[row]) {

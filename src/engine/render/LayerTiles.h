@@ -108,6 +108,8 @@ private:
     /// For each row of tiles, the changed rectangles that reach it; and for each rectangle the last triangle cut to it.
     std::vector<std::vector<std::uint32_t>> rowRectangles;
     std::vector<std::uint32_t> lastCut;
+    /// Tiles, row by row from the bottom, that a changed rectangle reaches.
+    std::vector<std::uint8_t> changedTiles;
     std::vector<Box2D> changed;
     /// This frame's tiles, row by row from the bottom: 0 where no triangle's bounds reach, 1 where some do, 2 where
     /// they are plain.

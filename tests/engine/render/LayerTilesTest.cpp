@@ -123,6 +123,88 @@ TEST(LayerTiles, ClearsTheChangedRectanglesThenDrawsWhatLiesInThemInOrder) {
     EXPECT_EQ(vertices[indices.back()].corner.color, Color32(Color::Green));
 }
 
+/// Where a pixel is sampled from its lower left corner: near its centre, off the diagonals through the centres.
+constexpr Vec2 kSample(0.515625f, 0.4921875f);
+
+// How many of the cut triangles of `color` hold the sample of the pixel whose lower left corner is `pixel`.
+int TrianglesOver(const LayerTiles& tiles, Color32 color, Vec2 pixel) {
+    const auto vertices = tiles.Vertices();
+    const auto indices = tiles.Indices();
+    const Vec2 p = pixel + kSample;
+    int count = 0;
+    for (std::size_t i = tiles.Batches().front().indexCount; i + 2 < indices.size(); i += 3) {
+        if (vertices[indices[i]].corner.color != color) continue;
+        const Vec2 a = vertices[indices[i]].corner.position;
+        const Vec2 b = vertices[indices[i + 1]].corner.position;
+        const Vec2 c = vertices[indices[i + 2]].corner.position;
+        const auto side = [&](Vec2 from, Vec2 to) {
+            return (to.x - from.x) * (p.y - from.y) - (to.y - from.y) * (p.x - from.x);
+        };
+        const float ab = side(a, b);
+        const float bc = side(b, c);
+        const float ca = side(c, a);
+        if ((ab > 0 && bc > 0 && ca > 0) || (ab < 0 && bc < 0 && ca < 0)) ++count;
+    }
+    return count;
+}
+
+// A plain quad over the screen, such as a dimmer, cut to the changed rectangles comes as one quad within each, whose
+// halves a software device draws as one rectangle, where its halves' pieces across its diagonal were triangles; where
+// its edge within a rectangle falls between pixels, its halves are cut as before. Either way the cut covers each pixel
+// of the changed rectangles under the quad once, and none beyond them.
+TEST(LayerTiles, APlainQuadCutToTheChangedRectanglesIsAQuadWithinEach) {
+    const Color32 dim(0, 0, 0, 120);
+    const auto paint = [&](Vec2 first, Vec2 second, Box2D over) {
+        return [=](DrawList2D& list) {
+            list.AddRect({}, {first, first + Vec2(10, 10)}, {}, Color::Red);
+            list.AddRect({}, {second, second + Vec2(10, 10)}, {}, Color::Green);
+            list.AddRect({}, over, {}, dim.ToColor());
+        };
+    };
+    const struct {
+        const char* what;
+        Box2D over;
+        bool quads;
+    } cases[] = {
+        {"over the screen", {{0, 0}, {kWidth, kHeight}}, true},
+        {"over a part, on whole pixels", {{4, 4}, {203, 150}}, true},
+        {"beyond the screen", {{-0.5f, -0.5f}, {kWidth + 0.5f, kHeight + 0.5f}}, true},
+        {"its edge within a rectangle between pixels", {{0, 0}, {150.5f, kHeight}}, false},
+    };
+    for (const auto& [what, over, quads] : cases) {
+        LayerTiles tiles;
+        ChangedAfter(tiles, paint({20, 20}, {150, 100}, over));
+        // Both small ones move, in tiles apart: two changed rectangles, each of which the plain quad reaches.
+        const std::vector<Box2D> changed = ChangedAfter(tiles, paint({28, 20}, {150, 108}, over));
+        ASSERT_EQ(changed.size(), 2U) << what;
+        const auto vertices = tiles.Vertices();
+        const auto indices = tiles.Indices();
+        std::size_t dimmed = 0;
+        for (std::size_t i = tiles.Batches().front().indexCount; i < indices.size(); ++i) {
+            if (vertices[indices[i]].corner.color == dim) ++dimmed;
+        }
+        if (quads) {
+            EXPECT_EQ(dimmed, 12U) << what << ": a quad of two halves in each";
+            for (std::size_t i = tiles.Batches().front().indexCount; i + 5 < indices.size(); i += 3) {
+                if (vertices[indices[i]].corner.color != dim) continue;
+                EXPECT_EQ(indices[i + 3], indices[i]) << what;
+                EXPECT_EQ(indices[i + 4], indices[i + 2]) << what;
+                i += 3;
+            }
+        }
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const Vec2 pixel(static_cast<float>(x), static_cast<float>(y));
+                const Vec2 at = pixel + kSample;
+                const bool under = at.x > over.min.x && at.x < over.max.x && at.y > over.min.y && at.y < over.max.y;
+                if (TrianglesOver(tiles, dim, pixel) != (under && Covers(changed, pixel) ? 1 : 0)) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << what;
+    }
+}
+
 // Triangles are paired with identical ones of the frame before in painting order: what changed its place in the order,
 // what came or went and what has a twin is painted again where it lies, and the rest of its tiles stay.
 TEST(LayerTiles, PaintsAgainWhereTrianglesWithoutAnIdenticalOneInTheSameOrderLie) {

@@ -1,6 +1,7 @@
 #include "game/content/missions/NpcBreathTexture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/Time.h"
@@ -78,22 +79,30 @@ void NpcBreathTexture::Draw(UiPainter& painter) {
     const int rows = std::clamp(GridY, 1, 60);
     const Paint2D paint{.texture = page, .additive = additive, .grayscale = grayscale};
     const Color color = PaintColor();
-    const auto corner = [&](float u, float v, Vec2& at, Vec2& texel) {
-        const Vec2 offset = OffsetAt(u, v);
-        at = {box.x + box.width * u + offset.x, box.y + box.height * v + offset.y};
-        texel = {uv.x + uv.width * u, uv.y + uv.height * v};
-    };
+    // Each point of the grid once, where it is a corner of up to four quads.
+    const auto stride = static_cast<std::size_t>(columns) + 1;
+    _points.resize(stride * (static_cast<std::size_t>(rows) + 1));
+    for (int r = 0; r <= rows; ++r) {
+        const float v = static_cast<float>(r) / rows;
+        for (int c = 0; c <= columns; ++c) {
+            const float u = static_cast<float>(c) / columns;
+            const Vec2 offset = OffsetAt(u, v);
+            _points[static_cast<std::size_t>(r) * stride + static_cast<std::size_t>(c)] = {
+                {box.x + box.width * u + offset.x, box.y + box.height * v + offset.y},
+                {uv.x + uv.width * u, uv.y + uv.height * v}};
+        }
+    }
     for (int r = 0; r < rows; ++r) {
-        const float bottom = static_cast<float>(r) / rows;
-        const float top = static_cast<float>(r + 1) / rows;
         for (int c = 0; c < columns; ++c) {
-            const float left = static_cast<float>(c) / columns;
-            const float right = static_cast<float>(c + 1) / columns;
+            // From the bottom left around by the top.
+            const std::size_t below = static_cast<std::size_t>(r) * stride + static_cast<std::size_t>(c);
+            const std::array<const GridPoint*, 4> at{&_points[below], &_points[below + stride],
+                                                     &_points[below + stride + 1], &_points[below + 1]};
             std::array<Vec2, 4> corners, texels;
-            corner(left, bottom, corners[0], texels[0]);
-            corner(left, top, corners[1], texels[1]);
-            corner(right, top, corners[2], texels[2]);
-            corner(right, bottom, corners[3], texels[3]);
+            for (std::size_t i = 0; i < at.size(); ++i) {
+                corners[i] = at[i]->place;
+                texels[i] = at[i]->texel;
+            }
             painter.DrawQuad(paint, corners, texels, color);
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "widgets/Sprite.h"
 
 namespace vorlane {
@@ -37,6 +39,14 @@ private:
 
     double _phase = 0;       ///< In breaths.
     double _sinceShown = 0;  ///< Real seconds since `Breath` last moved on.
+
+    /// A point of the grid as drawn: its place, moved by the breath, and where it reads the picture.
+    struct GridPoint {
+        Vec2 place;
+        Vec2 texel;
+    };
+    /// Row by row from the bottom, kept from frame to frame.
+    std::vector<GridPoint> _points;
 };
 
 /// The mouth over the portrait: it opens and closes in a short beat while characters appear, and rides on the breath.
