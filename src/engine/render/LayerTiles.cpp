@@ -168,6 +168,9 @@ void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight, std
     height = newHeight;
     next.assign(static_cast<std::size_t>(columns) * rows, 0);
     reached.assign(next.size(), 0);
+    const int heldColumns = (std::max(newWidth, 1) + kHeldCell - 1) / kHeldCell;
+    const int heldRows = (std::max(newHeight, 1) + kHeldCell - 1) / kHeldCell;
+    reachedCells.assign(static_cast<std::size_t>(heldColumns) * heldRows, 0);
     reachCount.assign(next.size(), 0);
     reachedBy.resize(kMostPlainTriangles * next.size());
     plainAllowed = plainTiles;
@@ -184,16 +187,23 @@ void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight, std
                                                 vertices[indices[i + 2]]};
             const std::uint64_t hash = HashBytes(ofBatch, corners.data(), sizeof corners);
             const Box2D box = BoundsOf(corners.data());
-            // Every tile that the bounds reach, which holds all that the triangle may paint.
-            const int left = std::clamp(static_cast<int>(std::floor(box.min.x / kTile)), 0, columns - 1);
-            const int right = std::clamp(static_cast<int>(std::floor(box.max.x / kTile)), 0, columns - 1);
-            const int bottom = std::clamp(static_cast<int>(std::floor(box.min.y / kTile)), 0, rows - 1);
-            const int top = std::clamp(static_cast<int>(std::floor(box.max.y / kTile)), 0, rows - 1);
             if (box.max.x < 0 || box.max.y < 0 || box.min.x > static_cast<float>(width) ||
                 box.min.y > static_cast<float>(height)) {
                 continue;
             }
             prints.push_back({hash, box});
+            // Every cell that the bounds reach, which holds all that the triangle may paint, and the tiles of those.
+            const int first = std::clamp(static_cast<int>(std::floor(box.min.x / kHeldCell)), 0, heldColumns - 1);
+            const int last = std::clamp(static_cast<int>(std::floor(box.max.x / kHeldCell)), 0, heldColumns - 1);
+            const int low = std::clamp(static_cast<int>(std::floor(box.min.y / kHeldCell)), 0, heldRows - 1);
+            const int high = std::clamp(static_cast<int>(std::floor(box.max.y / kHeldCell)), 0, heldRows - 1);
+            for (int row = low; row <= high; ++row) {
+                std::fill_n(reachedCells.begin() + static_cast<std::ptrdiff_t>(row) * heldColumns + first,
+                            last - first + 1, 1);
+            }
+            constexpr int kCellsATile = kTile / kHeldCell;
+            const int left = first / kCellsATile, right = last / kCellsATile;
+            const int bottom = low / kCellsATile, top = high / kCellsATile;
             for (int row = bottom; row <= top; ++row) {
                 for (int column = left; column <= right; ++column) {
                     const std::size_t at = static_cast<std::size_t>(row) * columns + column;
@@ -209,7 +219,7 @@ void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight, std
     FindPlain(list, columns, rows);
     FindChanged(columns);
     forgotten.clear();
-    FindHeld(columns, rows);
+    FindHeld(columns);
     fingerprints.swap(next);
     lastPrints.swap(prints);
     CutToChanged(list, kept, splitAt);
@@ -456,12 +466,22 @@ void JoinCellRuns(std::span<const std::uint8_t> kinds, int columns, int cell, in
     }
 }
 
-void LayerTiles::FindHeld(int columns, int rows) {
+void LayerTiles::FindHeld(int columns) {
     held.clear();
     bare.clear();
     plain.clear();
+    // A plain tile is laid whole, whatever its cells.
+    constexpr int kCellsATile = kTile / kHeldCell;
+    const int heldColumns = (std::max(width, 1) + kHeldCell - 1) / kHeldCell;
+    const auto heldRows = static_cast<int>(reachedCells.size()) / std::max(heldColumns, 1);
+    for (int row = 0; row < heldRows; ++row) {
+        for (int column = 0; column < heldColumns; ++column) {
+            const std::size_t tile = static_cast<std::size_t>(row / kCellsATile) * columns + column / kCellsATile;
+            if (reached[tile] == 2) reachedCells[static_cast<std::size_t>(row) * heldColumns + column] = 2;
+        }
+    }
     const std::array<std::vector<Box2D>*, 3> lists{&bare, &held, &plain};
-    JoinCellRuns(reached, columns, kTile, width, height, lists);
+    JoinCellRuns(reachedCells, heldColumns, kHeldCell, width, height, lists);
 }
 
 void LayerTiles::CutToChanged(const DrawList2D& list, std::span<const DrawList2D::Batch> kept, std::size_t splitAt) {

@@ -30,6 +30,10 @@ public:
     /// In pixels each way, a part of a tile and a multiple of a software rasteriser's blocks: what is drawn again is
     /// made of these.
     static constexpr int kCell = 8;
+    /// In pixels each way, a part of a tile and a multiple of the changed cells: `Held` is made of these, so that the
+    /// copy reads the layer only near what it holds.
+    static constexpr int kHeldCell = 16;
+    static_assert(kTile % kHeldCell == 0 && kHeldCell % kCell == 0);
 
     /// Takes this frame's list, or its first `batchCount` batches, less what they paint over the layer's copy. After a
     /// change of size, or `Forget`, every tile counts as changed. `split` is a batch of the list: `Split` tells where
@@ -44,8 +48,9 @@ public:
 
     /// Whole pixels from the bottom left, on the cells' grid and within the screen, that cover every changed cell once.
     const std::vector<Box2D>& Changed() const { return changed; }
-    /// Whole pixels from the bottom left, on the tiles' grid and within the screen: the tiles that a triangle of the
-    /// list reaches, where the layer may hold something, and the others, where it is clear. Each covers its tiles once.
+    /// Whole pixels from the bottom left, on the grid of `kHeldCell` and within the screen: the cells that a triangle
+    /// of the list reaches, where the layer may hold something, and the others, where it is clear, but for `Plain`.
+    /// Each covers its cells once.
     const std::vector<Box2D>& Held() const { return held; }
     const std::vector<Box2D>& Bare() const { return bare; }
     /// Whole pixels from the bottom left, on the tiles' grid and left out of `Held`, where `Update` was asked for them:
@@ -83,8 +88,9 @@ private:
     /// Marks plain the tiles that only plain upright rectangles over all of them reach, each as its two halves, where
     /// they leave the same levels as in every other plain tile.
     void FindPlain(const DrawList2D& list, int columns, int rows);
-    /// Joins the tiles that `reached` marks held, those it marks plain, and the others, into rectangles.
-    void FindHeld(int columns, int rows);
+    /// Joins the cells that `reachedCells` marks held, the tiles that `reached` marks plain, and the others, into
+    /// rectangles.
+    void FindHeld(int columns);
     void CutToChanged(const DrawList2D& list, std::span<const DrawList2D::Batch> kept, std::size_t splitAt);
     /// Adds the part of a triangle that lies in `box`.
     void AddCut(const DrawList2D::PackedVertex* corners, const Box2D& box);
@@ -114,6 +120,9 @@ private:
     /// This frame's tiles, row by row from the bottom: 0 where no triangle's bounds reach, 1 where some do, 2 where
     /// they are plain.
     std::vector<std::uint8_t> reached;
+    /// The same by the cells of `kHeldCell`: 1 where a triangle's bounds reach, else 0; and then, for `FindHeld`, 2
+    /// where their tile is plain.
+    std::vector<std::uint8_t> reachedCells;
     /// For each tile, how many triangles reach it (past `kMostPlainTriangles`, one more), and the first index of each
     /// of the first ones.
     static constexpr int kMostPlainTriangles = 6;

@@ -339,26 +339,26 @@ TEST(LayerTiles, PlainRectanglesAloneOverATileMakeItPlain) {
     }
 }
 
-TEST(LayerTiles, HoldsTheTilesThatTheKeptTrianglesReachAndLeavesTheRestBare) {
-    // Tiles of 64 on a screen of 300 by 200: five columns and four rows, the last ones cut short by the screen.
-    const auto tileOf = [](Vec2 point) {
-        return std::pair(static_cast<int>(point.x) / 64, static_cast<int>(point.y) / 64);
-    };
+TEST(LayerTiles, HoldsTheCellsThatTheKeptTrianglesReachAndLeavesTheRestBare) {
+    // Cells of 16 on a screen of 300 by 200: nineteen columns and thirteen rows, the last ones cut short by the screen.
+    // A triangle's bounds reach the cells that they touch, an edge on a cell's line the cell beyond it too.
     const Box2D corner{{10, 10}, {30, 30}};
     const struct {
         const char* what;
         std::vector<Box2D> shapes;
-        std::vector<std::pair<int, int>> held;
+        std::vector<Box2D> held;
         /// Then another picture, in a batch of its own, which the layer does not keep.
         std::optional<Box2D> left = std::nullopt;
     } cases[] = {
         {"nothing", {}, {}},
-        {"inside one tile", {corner}, {{0, 0}}},
-        {"across a corner", {{{60, 60}, {70, 70}}}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
-        {"in the cut tiles", {{{290, 195}, {300, 200}}}, {{4, 3}}},
-        {"partly off the screen", {{{-20, 150}, {5, 260}}, {{400, 10}, {420, 20}}}, {{0, 2}, {0, 3}}},
-        {"a row", {{{0, 130}, {300, 140}}}, {{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}}},
-        {"a batch left out", {corner}, {{0, 0}}, Box2D{{200, 100}, {210, 110}}},
+        {"inside one tile", {corner}, {{{0, 0}, {32, 32}}}},
+        {"across the tiles' corner", {{{60, 60}, {70, 70}}}, {{{48, 48}, {80, 80}}}},
+        {"on a cell's lines", {{{16, 32}, {32, 48}}}, {{{16, 32}, {48, 64}}}},
+        {"in the cut cells", {{{290, 195}, {300, 200}}}, {{{288, 192}, {300, 200}}}},
+        {"partly off the screen", {{{-20, 150}, {5, 260}}, {{400, 10}, {420, 20}}}, {{{0, 144}, {16, 200}}}},
+        {"a row", {{{0, 130}, {300, 140}}}, {{{0, 128}, {300, 144}}}},
+        {"two apart in one tile", {{{2, 2}, {6, 6}}, {{50, 50}, {60, 60}}}, {{{0, 0}, {16, 16}}, {{48, 48}, {64, 64}}}},
+        {"a batch left out", {corner}, {{{0, 0}, {32, 32}}}, Box2D{{200, 100}, {210, 110}}},
     };
     const Texture picture(8, 8);
     const Texture other(8, 8);
@@ -379,7 +379,7 @@ TEST(LayerTiles, HoldsTheTilesThatTheKeptTrianglesReachAndLeavesTheRestBare) {
         for (int y = 0; y < kHeight; y += 7) {
             for (int x = 0; x < kWidth; x += 7) {
                 const Vec2 point(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-                const bool inHeld = std::ranges::find(held, tileOf(point)) != held.end();
+                const bool inHeld = Covers(held, point);
                 ASSERT_EQ(Covers(tiles.Held(), point), inHeld) << what << " at " << x << ", " << y;
                 ASSERT_NE(Covers(tiles.Bare(), point), inHeld) << what << " at " << x << ", " << y;
             }

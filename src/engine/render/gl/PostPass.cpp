@@ -98,8 +98,14 @@ void main() {
 #else
     vec3 color = texture(uTexture0, vUv).rgb;
 #endif
+    // A texel's levels are never beyond white, so what is laid over the picture alone takes them as they are, where the
+    // device could not know it and would take each to white again. The halo's sum may be beyond white, and so may the
+    // layer's, whose levels are rounded apart from its alpha.
+#define WITHIN_WHITE(levels) levels
 #if ADD_BLOOM
     color += texture(uTexture1, vUv).rgb * (1.0 - color * 0.7);
+#undef WITHIN_WHITE
+#define WITHIN_WHITE(levels) min(levels, 1.0)
 #endif
 #if LAYER
     // The screen's own pixel of a layer of its size, whose colour is multiplied by its alpha. The layer is sampled
@@ -108,11 +114,13 @@ void main() {
     // beyond white, as painting the list over the screen would be: a translucent shape over the bloom would otherwise
     // show brighter in the layer than painted over the copy.
     vec4 layer = texture(uTexture2, vUv);
-    color = layer.rgb + min(color, 1.0) * (1.0 - layer.a);
+    color = layer.rgb + WITHIN_WHITE(color) * (1.0 - layer.a);
+#undef WITHIN_WHITE
+#define WITHIN_WHITE(levels) min(levels, 1.0)
 #endif
 #if PLAIN
     // Where the layer holds these levels in every pixel, laid as its texel would be.
-    color = uPlain.rgb + min(color, 1.0) * (1.0 - uPlain.a);
+    color = uPlain.rgb + WITHIN_WHITE(color) * (1.0 - uPlain.a);
 #endif
 #if VEIL
     // Over all of it, a colour multiplied by its alpha, as blending would lay it over what the screen held.
