@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <string_view>
 
 #include "engine/Errors.h"
 #include "engine/Resources.h"
@@ -22,8 +23,11 @@
 namespace vorlane {
 namespace {
 
-constexpr std::array kPhaseNames = {"Polling",          "Input handling", "Late work",
-                                    "Work for the eye", "Drawing",        "End-of-frame work"};
+using namespace std::string_view_literals;
+
+/// Views, so that naming a phase's guard measures no text.
+constexpr std::array kPhaseNames = {"Polling"sv,          "Input handling"sv, "Late work"sv,
+                                    "Work for the eye"sv, "Drawing"sv,        "End-of-frame work"sv};
 
 struct Loop {
     /// Deques, since work may add more work while it runs.
@@ -37,7 +41,8 @@ struct Loop {
 void RunPhase(FramePhase phase) {
     const auto number = static_cast<std::size_t>(phase);
     const auto& work = Lasting<Loop>().work[number];
-    for (std::size_t i = 0; i < work.size(); ++i) Errors::Guard(kPhaseNames[number], work[i]);
+    const std::string_view name = kPhaseNames[number];
+    for (std::size_t i = 0; i < work.size(); ++i) Errors::Guard(name, work[i]);
 }
 
 void Draw() {

@@ -178,6 +178,49 @@ void ComponentTest::KeepPrioritiesAsMembersComeAndGo() {
     }
 }
 
+// A member that stops keeps its place only until the next walk's tidying, wherever it stands in the list and whatever
+// changed after it: the tidying that a newcomer at the end calls for drops it, and it joins again at the end.
+TEST_F(ComponentTest, AMemberThatStoppedLeavesItsPlaceAtTheTidyingThatAnotherChangeCallsFor) {
+    std::map<std::string, Ref<Probe>> probes;
+    for (const char* name : {"a", "b", "c"}) probes[name] = Spawn<Probe>(name);
+    const auto lateCalls = [] {
+        std::vector<std::string> lates;
+        for (const std::string& call : TakeCalls()) {
+            if (call.ends_with(" late")) lates.push_back(call.substr(0, call.size() - 5));
+        }
+        return lates;
+    };
+    RunFrames();
+    EXPECT_THAT(lateCalls(), ElementsAre("a", "b", "c"));
+
+    // Stopped and back before a walk: in its place.
+    probes["a"]->SetEnabled(false);
+    probes["a"]->SetEnabled(true);
+    RunFrames();
+    EXPECT_THAT(lateCalls(), ElementsAre("a", "b", "c"));
+
+    // Stopped, then a newcomer and a member after it change: the walk drops it, and it comes back last.
+    probes["a"]->SetEnabled(false);
+    probes["c"]->SetEnabled(false);
+    probes["c"]->SetEnabled(true);
+    probes["d"] = Spawn<Probe>("d");
+    RunFrames();
+    EXPECT_THAT(lateCalls(), ElementsAre("b", "c", "d"));
+    probes["a"]->SetEnabled(true);
+    RunFrames();
+    EXPECT_THAT(lateCalls(), ElementsAre("b", "c", "d", "a"));
+
+    // The same for one that leaves for good amid the list, with no walk between.
+    probes["c"]->node->Destroy();
+    probes["b"]->SetEnabled(false);
+    probes["b"]->SetEnabled(true);
+    RunFrames();
+    EXPECT_THAT(lateCalls(), ElementsAre("b", "d", "a"));
+    for (const auto& [name, probe] : probes) {
+        if (probe) probe->node->Destroy();
+    }
+}
+
 TEST_F(ComponentTest, NothingRunsUnderAnInactiveAncestor) {
     const auto popup = Node::Create("popup");
     popup->SetActive(false);

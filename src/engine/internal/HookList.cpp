@@ -12,6 +12,7 @@ void HookList::Add(Component& component, int priority) {
         // A newcomer stands as stopped until its marks are set below.
         const bool forTheEye = component.life.type->worksForTheEye;
         entries.push_back({&component, priority, {false, false, forTheEye, false}, kEnd, false});
+        NoteChangeAt(static_cast<std::size_t>(index));
         if (forTheEye) {
             ++eyeStopped;
         } else if (chained) {
@@ -21,6 +22,7 @@ void HookList::Add(Component& component, int priority) {
         }
     }
     Entry& entry = entries[static_cast<std::size_t>(index)];
+    NoteChangeAt(static_cast<std::size_t>(index));
     entry.priority = priority;
     SetRunningMark(entry, component.life.running);
     entry.marks.started = !startedOnly || component.life.started;
@@ -30,7 +32,9 @@ void HookList::Add(Component& component, int priority) {
 
 void HookList::SetRunning(Component& component, bool running) {
     const int index = component.life.listIndex[number];
-    if (index >= 0) SetRunningMark(entries[static_cast<std::size_t>(index)], running);
+    if (index < 0) return;
+    NoteChangeAt(static_cast<std::size_t>(index));
+    SetRunningMark(entries[static_cast<std::size_t>(index)], running);
 }
 
 void HookList::SetRunningMark(Entry& entry, bool running) {
@@ -94,6 +98,7 @@ void HookList::Remove(Component& component) {
     if (index < 0) return;
     Entry& entry = entries[static_cast<std::size_t>(index)];
     if (entry.waits) DropWake(component);
+    NoteChangeAt(static_cast<std::size_t>(index));
     entry.component = nullptr;
     index = -1;
     untidy = true;
@@ -134,8 +139,9 @@ void HookList::Tidy() {
     untidy = false;
 
     // The entries before the first that leaves or stands out of order keep their places, and their members need not
-    // be told: those are most, as newcomers join at the end.
-    std::size_t first = 0;
+    // be told: those are most, as newcomers join at the end. A tidying leaves every entry in its place, so those
+    // before the first that changed since are known to, and are passed by unread.
+    std::size_t first = std::min(std::exchange(changedFrom, kUnchanged), entries.size());
     while (first < entries.size() && KeepsPlace(first)) ++first;
 
     // An insertion sort: stable, free of allocation, and linear on a list that is nearly in order.

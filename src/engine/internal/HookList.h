@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -125,6 +126,8 @@ private:
     }
     /// Marks the list untidy where an entry of [from, to) has left or stopped running, as a walk reading it would.
     void NoteStoppedBetween(std::size_t from, std::size_t to);
+    /// Notes that the entry at `index` joined, left, or had its running mark or priority set.
+    void NoteChangeAt(std::size_t index) { changedFrom = std::min(changedFrom, index); }
     /// Sets the running mark, and counts the entries working for the eye that stopped since the last tidying.
     void SetRunningMark(Entry& entry, bool running);
     /// Links the entries not working for the eye from `from` on, after a tidying moved or dropped some.
@@ -142,6 +145,10 @@ private:
     bool chained;
     std::vector<Entry> entries;
     bool untidy = false;
+    /// The lowest place whose entry changed since the last tidying, or kUnchanged: every entry before it keeps its
+    /// place at the next.
+    static constexpr std::size_t kUnchanged = std::numeric_limits<std::size_t>::max();
+    std::size_t changedFrom = kUnchanged;
     /// The chain's first and last entries, or kEnd where it is empty.
     std::uint32_t firstLinked = kEnd;
     std::uint32_t lastLinked = kEnd;

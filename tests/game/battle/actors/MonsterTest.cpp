@@ -173,6 +173,12 @@ TEST_F(MonsterTest, AKillPaysOnceAndTheBodyComesBackClean) {
     // A prop on a part that is hidden is hidden by the death as well, and shown again with the body.
     const Ref<Node> stowed = monster->node->AddChild("Stowed");
     const Ref<MeshRenderer> prop = stowed->Add<MeshRenderer>();
+    // The outlines go with the glow, the one under the hidden part too, and come back with the body; one that was off
+    // stays off.
+    const Ref<Outline> traced = body->node->Add<Outline>();
+    const Ref<Outline> stowedTrace = stowed->Add<Outline>();
+    const Ref<Outline> unlit = monster->node->AddChild("Unlit")->Add<Outline>();
+    unlit->SetEnabled(false);
     stowed->SetActive(false);
     Kill(monster);
     Kill(monster);
@@ -188,6 +194,8 @@ TEST_F(MonsterTest, AKillPaysOnceAndTheBodyComesBackClean) {
     EXPECT_FALSE(monster->node->GetInChildren<BlobShadow>()->Enabled());
     EXPECT_FALSE(prop->Enabled());
     EXPECT_TRUE(body->Enabled());
+    EXPECT_FALSE(traced->Enabled());
+    EXPECT_FALSE(stowedTrace->Enabled());
     ASSERT_TRUE(RunUntil([&] { return monster->isAlreadyDestroy; }));
     EXPECT_EQ(body->SharedMaterial(), skin);
 
@@ -199,6 +207,9 @@ TEST_F(MonsterTest, AKillPaysOnceAndTheBodyComesBackClean) {
     EXPECT_FALSE(monster->node->Get<MonsterDissolveEffect>());
     EXPECT_TRUE(monster->node->GetInChildren<BlobShadow>()->Enabled());
     EXPECT_TRUE(prop->Enabled());
+    EXPECT_TRUE(traced->Enabled());
+    EXPECT_TRUE(stowedTrace->Enabled());
+    EXPECT_FALSE(unlit->Enabled());
 }
 
 TEST_F(MonsterTest, AShellReusedDuringItsDeathDelayIsNotTakenBackAgain) {
