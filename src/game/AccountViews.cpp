@@ -28,6 +28,7 @@
 #include "game/foundation/tables/Define.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/Windows.h"
 #include "game/ui/popups/UIFullPopup.h"
 #include "game/ui/sound/SoundManager.h"
 #include "platform/Device.h"
@@ -92,6 +93,11 @@ void AccountViews::GoodsChanged(GOODS_TYPE goods, std::int64_t change, std::uint
         for (const auto& slot : UIAllGoodsInfo::Instance->AllGoodsInfoSlotList) slot->UpdateGoodsCount(goods, balance);
     }
     if (IsOpen(UISkill::Instance) && UISkill::Instance->IsVisible()) UISkill::Instance->UpdateInfo();
+    HoldingsChanged();
+}
+
+void AccountViews::HoldingsChanged() {
+    Windows::Call(WindowCall::HoldingsChanged);
 }
 
 void AccountViews::GoodsSaved() {

@@ -123,8 +123,15 @@ void RegisterCrafting() {
         .sharesFrame = true,
         .guide = {Guide::FACTORY},
         .toastLanes = ToastLanes{Lane::ToastLowMiddle, Lane::ToastLow},
+        .answers = Answers<UIManufacturingJewel>([](UIManufacturingJewel& crafting, Call call) {
+            if (call == Call::HoldingsChanged && crafting.IsOpen()) crafting.SetMaterialCountTxt();
+        }),
     });
-    Windows::Register<UIPartyManufacturing>();
+    Windows::Register<UIPartyManufacturing>({
+        .answers = Answers<UIPartyManufacturing>([](UIPartyManufacturing& crafting, Call call) {
+            if (call == Call::HoldingsChanged && crafting.IsOpen()) crafting.SetMaterialCountTxt();
+        }),
+    });
     Windows::Register<UIRelicEnhancement>({
         .type = Relic,
         .frame = Frame::RELIC_ENHANCEMENT,
@@ -335,11 +342,17 @@ void RegisterScreens() {
     Windows::Register<UIChapterGoal>();
     Windows::Register<UIDeathPanel>();
     RegisterSockets();
-    Windows::Register<UIRelicManufacturing>({.type = Manufacturing,
-                                             .frame = Frame::RELIC_MANUFACTURING,
-                                             .sharesFrame = true,
-                                             .lock = "OpenHallows",
-                                             .toastLanes = ToastLanes{Lane::ToastOverWindow, Lane::ToastHigh}});
+    Windows::Register<UIRelicManufacturing>(
+        {.type = Manufacturing,
+         .frame = Frame::RELIC_MANUFACTURING,
+         .sharesFrame = true,
+         .lock = "OpenHallows",
+         .toastLanes = ToastLanes{Lane::ToastOverWindow, Lane::ToastHigh},
+         .answers = Answers<UIRelicManufacturing>([](UIRelicManufacturing& crafting, Call call) {
+             if (call == Call::HoldingsChanged && crafting.IsOpen()) {
+                 crafting.SetMaterialCountTxt();
+             }
+         })});
     Windows::Register<UIPayShop>({
         .type = Shop,
         .frame = Frame::PAY_SHOP,

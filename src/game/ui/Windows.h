@@ -50,6 +50,8 @@ enum class WindowCall {
     TeamPowerChanged,
     FeverEnded,  ///< The fever's buffs are gone from the hero's numbers.
     ItemsFedIn,  ///< The item feed has shown what arrived: what can be upgraded now may have changed.
+    /// The goods or the materials held changed: a price or a count shown against them may now be met, or no longer.
+    HoldingsChanged,
 };
 
 /// What the rest of the game asks of a window, given once where the window is registered.

@@ -66,6 +66,24 @@ void TabStrip::FitToCaptions(float gap) {
     }
 }
 
+void TabPadlock::Arrange(bool shown) {
+    constexpr float kGap = 2;
+    const Ref<UiElement> face = tab ? UiElement::Of(tab) : nullptr;
+    const Ref<UiElement> padlock = UiElement::Of(node);
+    if (!face || !label || !padlock) return;
+    const float whole = face->Width() - inset;
+    float cut = 0;
+    if (shown) {
+        // The padlock's left edge in the tab's space, against the right end of the word's box as the tab lays it.
+        const float padlockLeft = padlock->BoxIn(tab).Min().x;
+        cut = std::clamp(labelAt.x + whole / 2 - (padlockLeft - kGap), 0.0f, whole / 2);
+    }
+    const Vec3 at{labelAt.x - cut / 2, labelAt.y, labelAt.z};
+    if (label->Width() == whole - cut && label->node->LocalPosition() == at) return;
+    label->SetWidth(whole - cut);
+    label->node->SetLocalPosition(at);
+}
+
 void IconAmount::Set(std::string_view spriteName, std::string_view amount) {
     icon->SetSprite(spriteName);
     label->SetText(amount);

@@ -39,6 +39,25 @@ public:
     Ref<Node> Dot(int index) const { return node->Child(index)->Find("RedDot"); }
 };
 
+/// Keeps a tab's word short of the small padlock on its corner while that shows (`Theme::CornerPadlock`), and gives
+/// the word its whole width again once the padlock goes. A strip that fits its tabs to their captions then makes room
+/// for the padlock beside the word.
+class TabPadlock : public Component {
+public:
+    /// The word's box as the tab lays it, or short of the padlock's left edge.
+    void Arrange(bool shown);
+
+    Ref<Node> tab;
+    Ref<Label> label;
+    float inset = 0;  ///< The tab's width less its word's, as the tab lays them.
+    Vec3 labelAt;
+
+private:
+    void OnEnable() override { Arrange(true); }
+    void OnLateFrame() override { Arrange(true); }
+    void OnDisable() override { Arrange(false); }
+};
+
 /// An icon with a number beside it, which stay together as the number's length changes.
 class IconAmount : public Component {
 public:

@@ -12,6 +12,8 @@ constexpr float kDimOverreach = 64;
 /// Above any depth that a popup gives its own widgets.
 constexpr int kOverlayDepth = 10000;
 constexpr float kRedDotSize = 20;
+/// How far a mark on a corner, the red dot or a small padlock, reaches past its parent's edges.
+constexpr float kCornerOverhang = 4;
 
 template <class T>
 Piece<T> AddWidget(Under parent, std::string name, Place place) {
@@ -171,11 +173,10 @@ Piece<TextureWidget> Theme::Picture(Under parent, std::string name, Place place)
 }
 
 Piece<Sprite> Theme::RedDot(Under parent, std::string name) {
-    constexpr float kOverhang = 4;
     const Piece<Sprite> dot = Icon(parent, std::move(name), "ui_dot", {}, kRedDotSize).Hidden();
     dot->anchorUpdate = AnchorUpdate::OnEnable;
-    dot->SetAnchor(Side::Right, {parent.node, 1, kOverhang});
-    dot->SetAnchor(Side::Top, {parent.node, 1, kOverhang});
+    dot->SetAnchor(Side::Right, {parent.node, 1, kCornerOverhang});
+    dot->SetAnchor(Side::Top, {parent.node, 1, kCornerOverhang});
     return dot;
 }
 
@@ -186,6 +187,24 @@ Piece<Sprite> Theme::LockCover(Under parent, std::string name) {
     cover->AnchorTo(parent.node);
     Icon(cover, "Icon", "ui_lock", {}, std::min({kLargestPadlock, cover->Width() * 0.6f, cover->Height() * 0.6f}));
     return cover;
+}
+
+void Theme::CornerPadlock(Ref<Node> tab, Ref<Node> padlock, Ref<Label> word) {
+    const Ref<Sprite> icon = padlock ? padlock->Get<Sprite>() : nullptr;
+    if (!tab || !icon) return;
+    padlock->SetLocalScale(1);
+    icon->SetSize(kRedDotSize, kRedDotSize);
+    icon->SetAnchor(Side::Right, {tab, 1, kCornerOverhang});
+    icon->SetAnchor(Side::Top, {tab, 1, kCornerOverhang});
+    const Ref<TabPadlock> keeper = padlock->Get<TabPadlock>() ? padlock->Get<TabPadlock>() : padlock->Add<TabPadlock>();
+    keeper->tab = tab;
+    if (const Ref<Button> button = tab->Get<Button>(); !word && button) word = button->label;
+    if (word && !keeper->label) {
+        keeper->label = word;
+        keeper->inset = UiElement::Of(tab)->Width() - word->Width();
+        keeper->labelAt = word->node->LocalPosition();
+    }
+    keeper->Arrange(padlock->ActiveInHierarchy());
 }
 
 Piece<UiEffect> Theme::Effect(Under parent, std::string name, std::string_view recipe, Place place) {

@@ -95,6 +95,10 @@ Piece<TextureWidget> Picture(Under parent, std::string name, Place place);
 Piece<Sprite> RedDot(Under parent, std::string name = "RedDot");
 /// A cover over the parent's box that shows a padlock and swallows touches.
 Piece<Sprite> LockCover(Under parent, std::string name = "Lock");
+/// Makes `padlock` a small one that hangs over the top right corner of `tab`, as the red dot does, so that the tab
+/// still says what it locks: while the padlock shows, the tab's word (`word`, else its button's caption) ends short
+/// of it.
+void CornerPadlock(Ref<Node> tab, Ref<Node> padlock, Ref<Label> word = nullptr);
 /// An effect that waits for Play.
 Piece<UiEffect> Effect(Under parent, std::string name, std::string_view recipe, Place place);
 /// An effect that loops whenever it is shown.

@@ -5,6 +5,7 @@
 #include "game/content/missions/LockContentManager.h"
 #include "game/content/missions/UIMission.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/account/AccountViews.h"
 #include "game/foundation/account/HoldingKeys.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/save/LocalDataManager.h"
@@ -200,6 +201,7 @@ void GameManager::GetRewardNoSendServer(const std::vector<int>& keyList, const s
 void GameManager::FlushRewardSideEffects() {
     if (std::exchange(_pendingRenewalGoods, false)) NetworkManager::Instance()->RenewalGoods();
     if (std::exchange(_pendingInitInven, false)) NetworkManager::Instance()->InitInventory();
+    if (_pendingUpload) AccountViews::HoldingsChanged();
     if (std::exchange(_pendingUpload, false)) SaveSync::UploadCritical("reward-grant");
 }
 

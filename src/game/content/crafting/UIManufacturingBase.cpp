@@ -93,13 +93,7 @@ void UIManufacturingBase::LockRelicTab() {
     const Ref<Node> tab = craftTabs->node->Child(kRelicTab);
     const Ref<LockBtn> lock = LockBtn::Make(tab, key);
     // A small padlock in the tab's corner, so that the tab still says what it locks, as the smithy's tabs do.
-    const Ref<UiElement> box = UiElement::Of(tab);
-    const Ref<Node> padlock = lock ? lock->node->Find("Icon") : nullptr;
-    if (!padlock || !box) return;
-    constexpr float kPadlockScale = 0.7f;
-    constexpr float kPadlockInset = 12;
-    padlock->SetLocalScale(kPadlockScale);
-    padlock->SetLocalPosition(Vec2(box->Width() / 2 - kPadlockInset, box->Height() / 2 - kPadlockInset));
+    if (lock) Theme::CornerPadlock(tab, lock->node->Find("Icon"));
 }
 
 void UIManufacturingBase::OnClickColleagueTab() {

@@ -22,7 +22,8 @@ void UIPartyManufacturing::BuildLayout() {
     BuildCraftTabs(recipes, {0, 264, 576, 48}, kColleagueTab);
     NotiImage = Theme::Group(recipes, "Noti").Hidden();
     SkillTabNoti = craftTabs->Dot(kSkillTab);
-    SkillLockIcon = Theme::Icon(craftTabs->Tab(kSkillTab)->node, "SkillLockIcon", "ui_lock", {40, 12}, 20).Hidden();
+    SkillLockIcon = Theme::Icon(craftTabs->Tab(kSkillTab)->node, "SkillLockIcon", "ui_lock", {}, 20).Hidden();
+    Theme::CornerPadlock(craftTabs->Tab(kSkillTab)->node, SkillLockIcon);
     const float listHeight = kPaneSize.y - 104;
     recipeGrid = BuildRecipeList(recipes, kPaneSize.x, -28, listHeight);
 

@@ -22,9 +22,6 @@ constexpr float kTabsY = 268;
 constexpr float kTabsWidth = 656;
 constexpr float kTabsHeight = 48;
 constexpr float kTabGap = 8;
-constexpr float kPadlockScale = 0.7f;
-/// The padlock hangs over the tab's top right corner, as a badge does.
-constexpr float kPadlockInset = 6;
 /// The names by which the pages find their tabs; the awaken tab keeps its old name.
 constexpr std::array kTabNames = {
     "EnhancementTab", "EnhancementMaxTab", "ImmortalCraftTab", "EnchantTab", "JewelTab", "GemTab", "RuneTab"};
@@ -72,7 +69,7 @@ void UISmithy::BuildSmithyTabs(Ref<Node> window, int selected, float y) {
         const auto cover = Theme::LockCover(tabs->node->Child(locked), "LockBtn").Hidden();
         Theme::Clickable(cover, CLICK(OnClickSmithyTab, locked));
         // A smaller padlock in the corner, so that the tab still says what it locks.
-        if (const Ref<Node> padlock = cover->node->Find("Icon")) padlock->SetLocalScale(kPadlockScale);
+        Theme::CornerPadlock(tabs->node->Child(locked), cover->node->Find("Icon"));
     }
     FitSmithyTabs();
 }
@@ -80,23 +77,14 @@ void UISmithy::BuildSmithyTabs(Ref<Node> window, int selected, float y) {
 void UISmithy::FitSmithyTabs() {
     if (!smithyTabs) return;
     // A long name, as Russian's for awakening, takes the room that a short one leaves, and the room of a hidden tab.
+    // The padlocks on the tabs' corners follow them.
     smithyTabs->FitToCaptions(kTabGap);
-    // The awakening's and the immortal craft's own locks, and the content locks of the pages' tabs.
-    for (int index = 0; index < smithyTabs->Count(); ++index) {
-        const Ref<Node> tab = smithyTabs->node->Child(index);
-        for (const char* path : {"LockBtn/Icon", "Lock/Icon"}) {
-            const Ref<Node> padlock = tab->Find(path);
-            if (!padlock) continue;
-            const float width = UiElement::Of(tab)->Size().x;
-            padlock->SetLocalPosition(Vec2(width / 2 - kPadlockInset, kTabsHeight / 2 - kPadlockInset));
-        }
-    }
 }
 
 void UISmithy::LockTab(Ref<Node> tab, std::string key) {
-    const Ref<LockBtn> lock = LockBtn::Make(std::move(tab), std::move(key));
+    const Ref<LockBtn> lock = LockBtn::Make(tab, std::move(key));
     // A smaller padlock in the corner, as on the awakening's tab, so that the tab still says what it locks.
-    if (const Ref<Node> padlock = lock ? lock->node->Find("Icon") : nullptr) padlock->SetLocalScale(kPadlockScale);
+    if (lock) Theme::CornerPadlock(tab, lock->node->Find("Icon"));
     FitSmithyTabs();
 }
 

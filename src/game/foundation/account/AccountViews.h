@@ -16,6 +16,8 @@ public:
     /// Redraws a balance wherever it is shown. Gold, diamonds and stones also float `change` over the HUD.
     static void GoodsChanged(GOODS_TYPE goods, std::int64_t change, std::uint64_t balance);
     static void GoodsSaved();
+    /// Materials, jewels or other things held were granted: the windows that weigh a price against them look again.
+    static void HoldingsChanged();
     static void TicketChanged(const TicketData& ticket);
     static void ExpChanged();
     static void NicknameChanged();

@@ -319,12 +319,13 @@ void UIRoultteGame::Spin(int count) {
         }
         pendingWins.push_back(std::move(win));
     }
-    // Granted and saved with the payment: a spin that the app does not live to finish still pays what it drew.
+    // Granted and saved with the payment: a spin that the app does not live to finish still pays what it drew. The
+    // wheel is turning by then, so the box's count waits for it to stop rather than telling the draw at once.
     shownWins = pendingWins;
+    isSpinning = true;
     GrantPendingRewards();
 
     const float angle = TargetAngle(selectedIndex, pieceAngle, halfPieceAngle, spinDuration, Random::Range(0.0f, 1.0f));
-    isSpinning = true;
     UIShop::SetHellBusy(TAB, true);
     Start(SpinAnimation(angle));
 }

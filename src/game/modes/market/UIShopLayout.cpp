@@ -130,8 +130,8 @@ void UIShop::BuildLayout() {
     for (int i = 0; i < TAB_COUNT; ++i) {
         const auto tab = Theme::PlainButton(tabs, kTabNames[i], "", {0, 0, 124, 52});
         const auto on = Theme::Image(tab, "On", "ui_round_edge", {0, 0, 124, 52}).Tint(Theme::kGold).Hidden();
-        Theme::Caption(tab, "TabTxt", Wording::Key(TAB_TEXT_KEYS[i]), {0, 0, 112, 40}).Font(18);
-        Theme::Icon(tab, "Lock", "ui_lock", {48, 14}, 24).Hidden();
+        const auto caption = Theme::Caption(tab, "TabTxt", Wording::Key(TAB_TEXT_KEYS[i]), {0, 0, 112, 40}).Font(18);
+        Theme::CornerPadlock(tab->node, Theme::Icon(tab, "Lock", "ui_lock", {}, 24).Hidden(), caption);
         tab->onClick.Set(CLICK(OnclickSideTab, Ref<Node>(on)));
         SideTabList.push_back(on);
     }

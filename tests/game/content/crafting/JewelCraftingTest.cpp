@@ -3,6 +3,7 @@
 #include "base/Json.h"
 #include "engine/Time.h"
 #include "game/actions/NetworkManager.h"
+#include "game/battle/session/GameManager.h"
 #include "game/content/crafting/CraftBusyGate.h"
 #include "game/content/crafting/ManufactureTabMemory.h"
 #include "game/content/crafting/ManufacturingSlot.h"
@@ -15,6 +16,7 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/records/ItemRecords.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/UiText.h"
@@ -330,6 +332,24 @@ TEST_F(JewelCraftingTest, ManaStonesAreCraftedFromMaterials) {
     Panel().OnClickManufaturing();
     EXPECT_EQ(Materials(kCommonStone), 0);
     EXPECT_EQ(Materials(kCommonStone + 1), 2);
+}
+
+TEST_F(JewelCraftingTest, ThePriceAndTheCountTurnFromRedAsTheGoldAndTheRubiesArriveWithTheScreenOpen) {
+    const std::int64_t cost = Recipe(kRubyRecipe).ProductionGoodsCost;
+    Account().Gold = 0;
+    OpenOn(kJewelTab, kRubyRecipe);
+    EXPECT_THAT(Panel().costTxt->Text(), testing::HasSubstr("[FF0000]"));
+    EXPECT_THAT(Panel().materialCountTxt->Text(), testing::HasSubstr("[FF8251]"));
+
+    // Gold as the battle brings it, rubies as a reward grants them, neither by a tap on the screen.
+    const auto whole = SaveTransaction::Scope();
+    Account().AddGoods(GOODS_TYPE::GOLD, cost);
+    EXPECT_THAT(Panel().costTxt->Text(), testing::Not(testing::HasSubstr("[FF0000]")));
+    GameManager::GetRewardNoSendServer({kRuby}, {5}, true);
+    EXPECT_THAT(Panel().materialCountTxt->Text(), testing::StartsWith("[35c03b]5[-]"));
+
+    Account().AddGoods(GOODS_TYPE::GOLD, -static_cast<std::int64_t>(Account().Gold));
+    EXPECT_THAT(Panel().costTxt->Text(), testing::HasSubstr("[FF0000]")) << "and red again once it is spent elsewhere";
 }
 
 TEST_F(JewelCraftingTest, TheDotsFollowTheHoldingsWhileTheScreenIsClosed) {

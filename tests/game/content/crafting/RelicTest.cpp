@@ -5,18 +5,24 @@
 #include "game/content/crafting/UIManufacturingJewel.h"
 #include "game/content/crafting/UIRelicEnhancement.h"
 #include "game/content/crafting/UIRelicManufacturing.h"
+#include "game/content/missions/LockBtn.h"
+#include "game/content/missions/LockContentManager.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/records/ItemRecords.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/PriceTables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/popups/UIChoicePopup.h"
 #include "game/ui/popups/UISystem.h"
+#include "platform/Device.h"
+#include "platform/Preferences.h"
 #include "support/BattleTest.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/RecyclingGrid.h"
 #include "widgets/UiElement.h"
 #include "widgets/UiPlayer.h"
+#include "widgets/theme/Compounds.h"
 
 namespace vorlane {
 namespace {
@@ -171,6 +177,39 @@ TEST_F(RelicTest, OnAScreenAsSquatAs3To4TheCraftingScreensStripTheirRecipesAndJo
     }
     SpeakKorean();
     for (const Screen& screen : screens) squat(screen, true);
+}
+
+TEST_F(RelicTest, TheShutRelicTabsWordEndsShortOfItsPadlockInEveryShapeAndTakesItsWidthBackOnceItOpens) {
+    ASSERT_FALSE(LockContentManager::IsContentOpen("OpenHallows"));
+    const auto word = [] { return UIManufacturingJewel::Instance->craftTabs->Tab(1)->label; };
+    const auto padlock = [] {
+        return UiElement::Of(UIManufacturingJewel::Instance->craftTabs->Tab(1)->node->Find("Lock/Icon"));
+    };
+    // The longest words of the tab, which once ran under the padlock.
+    for (const SystemLanguage language : {SystemLanguage::German, SystemLanguage::Thai, SystemLanguage::English}) {
+        Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+        for (const Vec2 size : {Vec2(1280, 720), Vec2(768, 1024), Vec2(720, 1280)}) {
+            Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+            Ui().CloseAllPopup();
+            Open(UIManufacturingJewel::Instance);
+            RunFrames(5);
+            const std::string where = Format("{0} at {1}x{2}", word()->PlainText(), size.x, size.y);
+            ASSERT_TRUE(padlock()->node->ActiveInHierarchy()) << where;
+            EXPECT_FALSE(word()->WorldBox().Overlaps(padlock()->WorldBox())) << where;
+            EXPECT_TRUE(padlock()->WorldBox().Overlaps(UiElement::Of(word()->node->Parent())->WorldBox()))
+                << where << ": the padlock stays on its tab";
+            for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+                if (sight.node == word()->node) EXPECT_GE(sight.font.value_or(0), 16 - 0.01f) << where;
+            }
+        }
+    }
+    Resize(1280, 720);
+    const float face = UiElement::Of(word()->node->Parent())->Width();
+    LockContentManager::Instance->AddOpenContentKeyList("OpenHallows");
+    word()->node->Parent()->Find("Lock")->Get<LockBtn>()->Open("OpenHallows");
+    RunFrames(2);
+    EXPECT_FALSE(padlock()->node->ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(word()->Width(), face - 8) << "the opened tab's word has its whole width";
 }
 
 TEST_F(RelicTest, ABatchOfRelicsPaysForEveryAttemptAndIsFiledInTheCollection) {

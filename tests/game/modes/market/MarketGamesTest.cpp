@@ -259,6 +259,25 @@ TEST_F(MarketTest, ASpinPaysAtOnceAndLeavingMidSpinPaysNothingTwice) {
     EXPECT_EQ(Account().rouletteTotalWins, 5);
 }
 
+TEST_F(MarketTest, TheBoxsCountTellsTheDrawOnlyOnceTheWheelStops) {
+    // Every draw lands on the costume box.
+    Deliver(R"({"roulette": {"round": 1}})",
+            R"({"roulette": {"slots": {"1": {"rate": 1}, "2": {"rate": 0}, "3": {"rate": 0}, "4": {"rate": 0},
+                "5": {"rate": 0}, "6": {"rate": 0}, "7": {"rate": 0}, "8": {"rate": 0}, "9": {"rate": 0},
+                "10": {"rate": 0}, "11": {"rate": 0}, "12": {"rate": 0}}}})");
+    OpenTab(0);
+    Roulette().OnClickFive();
+    player.Run(0.5f);
+    ASSERT_TRUE(Roulette().isSpinning);
+    EXPECT_EQ(Account().SpinRouletteCount, 5);
+    EXPECT_EQ(Roulette().NeedGetCoustumeBoxCountTxt->Text(), "Progress: 0/5") << "the wheel still turns";
+    EXPECT_EQ(Roulette().costumeBoxBtnLabel->Text(), "View Costume");
+    player.Run(6);
+    ASSERT_FALSE(Roulette().isSpinning);
+    EXPECT_EQ(Roulette().NeedGetCoustumeBoxCountTxt->Text(), "Progress: 5/5");
+    EXPECT_EQ(Roulette().costumeBoxBtnLabel->Text(), "Claim Costume");
+}
+
 TEST_F(MarketTest, HidingTheWheelMidSpinAndComingBackDoesNotPayAgain) {
     OpenTab(0);
     Roulette().OnClickOne();

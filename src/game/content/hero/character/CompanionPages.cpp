@@ -9,9 +9,11 @@
 #include "game/content/missions/LockContentManager.h"
 #include "game/content/smithy/ImmortalIcons.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/tables/ProgressTables.h"
 #include "game/foundation/util/Utility.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
+#include "widgets/Label.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -21,10 +23,18 @@ using Cells = std::vector<Ref<ColleagueSlot>>;
 
 void ShowVacancy(const UICharInfo::CompanionPage& page, const Companion& joined) {
     const Ref<LockContentManager> locks = LockContentManager::Instance;
-    const bool isUnlocked = !locks || locks->isOpen(joined.IsPet() ? "OpenParty_Pet" : "OpenParty_Mercenary");
+    const char* lockKey = joined.IsPet() ? "OpenParty_Pet" : "OpenParty_Mercenary";
+    const bool isUnlocked = !locks || locks->isOpen(lockKey);
     const bool isVacant = !joined.Row();
     SetShown(page.EmptyTxtObj, isVacant && isUnlocked);
     SetShown(page.OpenTxtObj, isVacant && !isUnlocked);
+    // A shut page names the quest that opens it, in the words of the lock's own toast.
+    const Ref<Node> note = page.OpenTxtObj ? page.OpenTxtObj->Find("Text") : nullptr;
+    const Ref<Label> label = note ? note->Get<Label>() : nullptr;
+    if (label && isVacant && !isUnlocked) {
+        const Tables::Manager* row = Tables::Manager::Get(lockKey);
+        label->SetTextKey(row && !row->LockText.empty() ? std::string_view(row->LockText) : "UI_CHARINFO_LOCKED");
+    }
     SetShown(page.InvenObj, !isVacant);
 }
 
