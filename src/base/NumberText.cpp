@@ -1,6 +1,7 @@
 #include "base/NumberText.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/DigitGroups.h"
 #include "base/Numbers.h"
 #include "base/Strings.h"
 
@@ -20,6 +22,23 @@ constexpr int kDefaultScientificDecimals = 6;
 /// The general form takes an exponent outside 0.0001 up to but not including 1E+15.
 constexpr int kLowestPlainExponent = -4;
 constexpr int kPlainDigits = 15;
+
+std::atomic<const DigitGroups& (*)()> installedGroups{nullptr};
+
+/// The digits of a whole part with the comma marks of `WholePart`, in the shown language's marks.
+std::string ShownMarks(std::string_view digits) {
+    const std::string_view separator = DigitGroups::Shown().separator;
+    if (separator == ",") return std::string(digits);
+    std::string text;
+    for (const char c : digits) {
+        if (c == ',') {
+            text += separator;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
 
 void DropTrailingZeros(DecimalDigits& number) {
     number.digits.erase(number.digits.find_last_not_of('0') + 1);
@@ -41,7 +60,9 @@ DecimalDigits FromScientific(ToCharsArgs... args) {
 
 std::string Plain(const DecimalDigits& number, int minDecimals, bool grouped) {
     const std::string fraction = number.FractionPart(minDecimals);
-    return (number.negative ? "-" : "") + number.WholePart(1, grouped) + (fraction.empty() ? "" : "." + fraction);
+    const std::string whole = grouped ? ShownMarks(number.WholePart(1, true)) : number.WholePart(1, false);
+    const std::string_view point = grouped ? DigitGroups::Shown().point : ".";
+    return (number.negative ? "-" : "") + whole + (fraction.empty() ? "" : std::string(point) + fraction);
 }
 
 std::string Fixed(DecimalDigits number, int decimals, bool grouped) {
@@ -81,7 +102,7 @@ public:
     std::string Render(const DecimalDigits& rounded) const {
         std::string text = RenderWhole(rounded.WholePart(minWholeDigits, grouped)) + beforePoint;
         const std::string fraction = rounded.FractionPart(minDecimals);
-        if (!fraction.empty()) text += '.';
+        if (!fraction.empty()) text += grouped ? DigitGroups::Shown().point : ".";
         text += afterPoint;
         for (std::size_t place = 0; place < afterFractionPlace.size(); ++place) {
             if (place < fraction.size()) text += fraction[place];
@@ -147,7 +168,7 @@ private:
         for (std::size_t place = beforeWholePlace.size(); place-- > 0;) {
             const std::size_t wanted = place == 0 ? digits.size() : (digits.ends_with(',') ? 2 : 1);
             const std::size_t kept = digits.size() - std::min(wanted, digits.size());
-            text.insert(0, digits.substr(kept)).insert(0, beforeWholePlace[place]);
+            text.insert(0, ShownMarks(digits.substr(kept))).insert(0, beforeWholePlace[place]);
             digits = digits.substr(0, kept);
         }
         return text;
@@ -210,9 +231,28 @@ void DecimalDigits::RoundToSignificant(int count) {
 std::string DecimalDigits::WholePart(int minDigits, bool grouped) const {
     const auto length = static_cast<std::size_t>(std::max(point, 0));
     std::string text = PadLeft(PadRight(digits.substr(0, length), length, '0'), minDigits, '0');
-    if (!grouped) return text;
-    for (int gap = static_cast<int>(text.size()) - kGroupSize; gap > 0; gap -= kGroupSize) text.insert(gap, 1, ',');
+    const DigitGroups& groups = DigitGroups::Shown();
+    if (!grouped || static_cast<int>(text.size()) < groups.leastDigits) return text;
+    int size = kGroupSize;
+    for (int gap = static_cast<int>(text.size()) - size; gap > 0; gap -= size) {
+        text.insert(gap, 1, ',');
+        if (groups.twoAboveThree) size = 2;
+    }
     return text;
+}
+
+const DigitGroups& DigitGroups::Plain() {
+    static constexpr DigitGroups kPlain;
+    return kPlain;
+}
+
+const DigitGroups& DigitGroups::Shown() {
+    const auto current = installedGroups.load(std::memory_order_relaxed);
+    return current ? current() : Plain();
+}
+
+void DigitGroups::Install(const DigitGroups& (*current)()) {
+    installedGroups.store(current, std::memory_order_relaxed);
 }
 
 std::string DecimalDigits::FractionPart(int minDigits) const {

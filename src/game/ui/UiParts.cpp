@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/DigitGroups.h"
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "game/foundation/util/Utility.h"
@@ -218,14 +219,21 @@ bool FitsAtLeast(const Label& label, int leastFont) {
     return label.LineCount() == 1 && !label.IsCut() && label.FinalFontSize() >= std::min(label.FontSize(), leastFont);
 }
 
+/// Without the marks between the groups of its digits, whichever the language writes.
+std::string WithoutGroupMarks(std::string text) {
+    const std::string_view mark = DigitGroups::Shown().separator;
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
+        text.erase(at, mark.size());
+    return text;
+}
+
 /// The texts that `FitCount` tries for a count, from its whole to its barest.
 std::vector<std::string> CountForms(const std::string& whole, std::string shortForm, std::string_view prefix) {
-    if (Utility::GroupsByTenThousand()) std::erase(shortForm, ',');
+    if (Utility::GroupsByTenThousand()) shortForm = WithoutGroupMarks(std::move(shortForm));
     const std::string highest = shortForm.substr(0, shortForm.find(' '));
     // Four digits and a unit word can still be too wide for a small cell: the number stands alone then, and at last
     // without its separators, for the millions of the highest unit that English has.
-    std::string bare = highest;
-    std::erase(bare, ',');
+    const std::string bare = WithoutGroupMarks(highest);
     std::vector<std::string> forms{whole, Concat(prefix, shortForm), Concat(prefix, highest), highest, bare};
     forms.erase(std::unique(forms.begin(), forms.end()), forms.end());
     return forms;

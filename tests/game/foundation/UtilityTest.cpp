@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "base/Format.h"
 #include "engine/FrameLoop.h"
 #include "game/actions/NetworkManager.h"
 #include "game/foundation/tables/DataTableLoader.h"
@@ -101,6 +102,49 @@ TEST(UtilityTest, EachServiceNamesTheLanguageByItsOwnCodes) {
         EXPECT_EQ(Utility::LanguageChatCode(), c.chat) << ToInt(c.language);
         EXPECT_EQ(Utility::LanguageNewbieTag(), c.newbie) << ToInt(c.language);
     }
+}
+
+TEST(UtilityTest, NumbersInGroupsReadAsEachLanguageWritesThemAndTheRestStayPlain) {
+    using enum SystemLanguage;
+    struct Case {
+        SystemLanguage language;
+        const char* thousands;  ///< 1234
+        const char* millions;   ///< 1234567
+        const char* decimals;   ///< 1234.5 with grouping
+    };
+    for (const Case& c : {
+             Case{English, "1,234", "1,234,567", "1,234.50"},
+             Case{Korean, "1,234", "1,234,567", "1,234.50"},
+             Case{Japanese, "1,234", "1,234,567", "1,234.50"},
+             Case{ChineseSimplified, "1,234", "1,234,567", "1,234.50"},
+             Case{ChineseTraditional, "1,234", "1,234,567", "1,234.50"},
+             Case{Thai, "1,234", "1,234,567", "1,234.50"},
+             Case{German, "1.234", "1.234.567", "1.234,50"},
+             Case{Italian, "1.234", "1.234.567", "1.234,50"},
+             Case{Portuguese, "1.234", "1.234.567", "1.234,50"},
+             Case{Turkish, "1.234", "1.234.567", "1.234,50"},
+             Case{Indonesian, "1.234", "1.234.567", "1.234,50"},
+             Case{Vietnamese, "1.234", "1.234.567", "1.234,50"},
+             Case{Spanish, "1234", "1.234.567", "1234,50"},
+             Case{French, "1\u00A0234", "1\u00A0234\u00A0567", "1\u00A0234,50"},
+             Case{Russian, "1\u00A0234", "1\u00A0234\u00A0567", "1\u00A0234,50"},
+             Case{Hindi, "1,234", "12,34,567", "1,234.50"},
+         }) {
+        Speak(c.language);
+        const int language = ToInt(c.language);
+        EXPECT_EQ(Format("{0:#,0}", 1234), c.thousands) << language;
+        EXPECT_EQ(Format("{0:N0}", 1234567), c.millions) << language;
+        EXPECT_EQ(Format("{0:N2}", 1234.5), c.decimals) << language;
+        EXPECT_EQ(Format("x {0:#,0}", -1234567), std::string("x -") + c.millions) << language;
+        // Plain numbers, as the rates and the texts that are read back, keep the point and no marks.
+        EXPECT_EQ(Format("{0:0.#}", 1234.5), "1234.5") << language;
+        EXPECT_EQ(Format("{0}|{1:F2}", 1234567, 0.5), "1234567|0.50") << language;
+    }
+    Speak(Hindi);
+    EXPECT_EQ(Format("{0:#,0}", 1234567890), "1,23,45,67,890");
+    Speak(Spanish);
+    EXPECT_EQ(Format("{0:#,0}", 12345), "12.345");
+    Speak(English);
 }
 
 TEST(UtilityTest, ATitleLabelWaitsForItsText) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/DigitGroups.h"
 #include "engine/Missing.h"
 #include "game/foundation/tables/TextColumns.h"
 #include "game/foundation/tables/TextTables.h"
@@ -24,7 +25,16 @@ struct LanguageColumns {
     const char* pushTopic;
     const char* chatCode;
     const char* newbieTag;  ///< Beside a chatter without a rank.
+    /// How its numbers in groups read: "1,234,567.5", "1.234.567,5", "1 234 567,5" or "12,34,567.5".
+    DigitGroups numbers = DigitGroups{};
 };
+
+constexpr DigitGroups kDotGroups{.separator = ".", .point = ","};
+/// Spanish leaves a number of four digits whole: 1234, 12.345.
+constexpr DigitGroups kSpanishGroups{.separator = ".", .point = ",", .leastDigits = 5};
+/// A space that no line breaks at, so that a number stays on one line.
+constexpr DigitGroups kSpaceGroups{.separator = "\u00A0", .point = ","};
+constexpr DigitGroups kIndianGroups{.twoAboveThree = true};
 
 constexpr LanguageColumns kEnglish = {
     SystemLanguage::English, "en", &TextKey::Eng, &TitleTextKey::TitleTextEng, "en", "en", "Newbie"};
@@ -36,18 +46,27 @@ constexpr LanguageColumns kTranslations[] = {
      "zh-CN", "新手"},
     {SystemLanguage::ChineseTraditional, "zh-cht", &TextKey::TitleTextZh_cht, &TitleTextKey::TitleTextZh_cht, "zh_tw",
      "zh-CN", "新手"},
-    {SystemLanguage::German, "de", &TextKey::TitleTextDe, &TitleTextKey::TitleTextDe, "de", "de", "Neuling"},
-    {SystemLanguage::French, "fr", &TextKey::TitleTextFr, &TitleTextKey::TitleTextFr, "fr", "fr", "Débutant"},
-    {SystemLanguage::Spanish, "es", &TextKey::TitleTextEs, &TitleTextKey::TitleTextEs, "es", "es", "Novato"},
-    {SystemLanguage::Indonesian, "id", &TextKey::TitleTextId, &TitleTextKey::TitleTextId, "id", "id", "Pemula"},
-    {SystemLanguage::Vietnamese, "vi", &TextKey::TitleTextVi, &TitleTextKey::TitleTextVi, "vi", "vi", "Người mới"},
+    {SystemLanguage::German, "de", &TextKey::TitleTextDe, &TitleTextKey::TitleTextDe, "de", "de", "Neuling",
+     kDotGroups},
+    {SystemLanguage::French, "fr", &TextKey::TitleTextFr, &TitleTextKey::TitleTextFr, "fr", "fr", "Débutant",
+     kSpaceGroups},
+    {SystemLanguage::Spanish, "es", &TextKey::TitleTextEs, &TitleTextKey::TitleTextEs, "es", "es", "Novato",
+     kSpanishGroups},
+    {SystemLanguage::Indonesian, "id", &TextKey::TitleTextId, &TitleTextKey::TitleTextId, "id", "id", "Pemula",
+     kDotGroups},
+    {SystemLanguage::Vietnamese, "vi", &TextKey::TitleTextVi, &TitleTextKey::TitleTextVi, "vi", "vi", "Người mới",
+     kDotGroups},
     {SystemLanguage::Thai, "th", &TextKey::TitleTextTh, &TitleTextKey::TitleTextTh, "th", "th", "มือใหม่"},
-    {SystemLanguage::Portuguese, "pt", &TextKey::TitleTextPt, &TitleTextKey::TitleTextPt, "pt", "pt", "Novato"},
-    {SystemLanguage::Turkish, "tr", &TextKey::TitleTextTr, &TitleTextKey::TitleTextTr, "tr", "tr", "Acemi"},
-    {SystemLanguage::Russian, "ru", &TextKey::TitleTextRu, &TitleTextKey::TitleTextRu, "ru", "ru", "Новичок"},
+    {SystemLanguage::Portuguese, "pt", &TextKey::TitleTextPt, &TitleTextKey::TitleTextPt, "pt", "pt", "Novato",
+     kDotGroups},
+    {SystemLanguage::Turkish, "tr", &TextKey::TitleTextTr, &TitleTextKey::TitleTextTr, "tr", "tr", "Acemi", kDotGroups},
+    {SystemLanguage::Russian, "ru", &TextKey::TitleTextRu, &TitleTextKey::TitleTextRu, "ru", "ru", "Новичок",
+     kSpaceGroups},
     // No push topic of their own: they hear the English one.
-    {SystemLanguage::Hindi, "hi", &TextKey::TitleTextHi, &TitleTextKey::TitleTextHi, "en", "hi", "Newbie"},
-    {SystemLanguage::Italian, "it", &TextKey::TitleTextIt, &TitleTextKey::TitleTextIt, "en", "it", "Newbie"},
+    {SystemLanguage::Hindi, "hi", &TextKey::TitleTextHi, &TitleTextKey::TitleTextHi, "en", "hi", "Newbie",
+     kIndianGroups},
+    {SystemLanguage::Italian, "it", &TextKey::TitleTextIt, &TitleTextKey::TitleTextIt, "en", "it", "Newbie",
+     kDotGroups},
     // A device that says only "Chinese" reads English, and chats among the Chinese.
     {SystemLanguage::Chinese, "en", &TextKey::Eng, &TitleTextKey::TitleTextEng, "en", "zh-CN", "Newbie"},
 };
@@ -62,6 +81,10 @@ template <class Row>
 void NoteMissing(std::string_view key) {
     if (!key.empty() && key != "0" && !Row::data().empty()) Missing::Report("text", key);
 }
+
+/// Numbers in groups follow the language chosen, as its texts do.
+[[maybe_unused]] const bool kDigitGroupsInstalled =
+    (DigitGroups::Install([]() -> const DigitGroups& { return CurrentColumns().numbers; }), true);
 
 }  // namespace
 

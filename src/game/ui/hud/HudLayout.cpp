@@ -29,6 +29,8 @@ namespace {
 
 constexpr Color kHealth = Color::Hex(0xf0524f);
 constexpr Color kMana = Color::Hex(0x4aa3ff);
+/// The guide's arrow on the menu's button, which has the goods' row close above it.
+constexpr float kMenuArrowScale = 0.7f;
 
 /// A tall window has no room for the profile beside the currencies, so it goes one row down.
 
@@ -346,7 +348,11 @@ void HudLayout::BuildShortcuts(Ref<Node> block) {
     const auto menu =
         RoundButton(lift, "MenuBtn", "hud_menu", "HUD_MENU"_key, {}, kSize, CLICK_ON(hud, OnClickMenuPop));
     hud->MainMenuNewObj = KeepDotInsideTop(Theme::RedDot(menu));
+    // The goods' row lies close over the button: the arrow that leads to it points from within its top half, and
+    // smaller, so that it bobs clear of the stones' amount above.
     hud->menuArrowObj = UiParts::GuideArrow(menu, "MenuArrow");
+    hud->menuArrowObj->SetLocalPosition(Vec2::Zero);
+    hud->menuArrowObj->SetLocalScale(kMenuArrowScale);
     hud->guideMissionArrowObj = UiParts::GuideArrow(menu);
 
     // The guide's mission and the rolling notice hang under the row, and go down with the lines that it wraps onto.

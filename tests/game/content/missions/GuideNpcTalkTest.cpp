@@ -181,6 +181,31 @@ TEST_F(GuideClaimTest, UprightTheTalkRisesAboveAnArrowThatPointsIntoTheDock) {
     EXPECT_LT(lying.y, -UiScreen::Size().y / 2 + 40);
 }
 
+TEST_F(GuideClaimTest, TheArrowToTheMenuBobsClearOfTheGoodsAboveItBothWays) {
+    StartAt(22);  // the shop, which the menu leads to
+    const Ref<Node> arrow = UiManager::Instance->menuArrowObj;
+    const Ref<Node> menu = arrow->Parent();
+    for (const Vec2 size : {Vec2(1280, 720), Vec2(720, 1280), Vec2(768, 1024)}) {
+        Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+        ASSERT_TRUE(RunUntil([&] { return arrow->ActiveInHierarchy(); }, 10)) << size.x;
+        const Rect button = UiElement::Of(menu)->WorldBox();
+        std::vector<Rect> goods;
+        for (const char* amount : {"Puri/Amount", "Dia/Amount", "Gold/Amount"}) {
+            if (const Ref<Node> label = UiManager::Instance->RightUpObj->Find(amount)) {
+                goods.push_back(label->Get<Label>()->WorldBox());
+            }
+        }
+        ASSERT_FALSE(goods.empty());
+        // Through a whole bob, up and down.
+        for (int frame = 0; frame < 60; ++frame) {
+            RunFrames(1);
+            const Rect icon = UiElement::Of(arrow->Find("Icon"))->WorldBox();
+            for (const Rect& amount : goods) EXPECT_FALSE(icon.Overlaps(amount)) << size.x << " frame " << frame;
+            EXPECT_TRUE(icon.Overlaps(button)) << size.x << ": it points at the menu's button";
+        }
+    }
+}
+
 // The bosses' window opens at quest 211, and each of its bosses' tabs by the chapter of the best stage. The banner
 // names a boss once the player can fight it: at the claim those whose tabs are open, and each of the others when the
 // best stage reaches its chapter.
