@@ -31,12 +31,13 @@ constexpr const char* kSoftwareThreadsVariable = "LP_NUM_THREADS";
 
 /// Gives the software rasteriser two threads on a machine of many cores, unless the user has chosen how many. Left to
 /// itself it starts one a core, and the same frames cost more processor the more threads share them: each scene hands
-/// its tiles to whichever thread asks next, so a thread mostly shades pixels that another core wrote last, and at the
-/// frame cap, where the threads shade side by side and rest between frames, that costs most. Two shade a battle frame
-/// for about 0.96 of four's processor, each busy for half to two thirds of a frame at 45 a second; one cannot hold the
-/// cap. A machine of few cores keeps one a core, where each core may be slower and the frame needs them all. Only the
-/// software device reads the variable, so a hardware device is left as it is. It must be set before the driver opens
-/// its screen, which it does with the window or the first off-screen display.
+/// its tiles to whichever thread asks next, so a thread mostly shades pixels that another core wrote last, and that
+/// costs most where the threads shade at once on cores of their own, as they do at the frame cap on a quiet machine.
+/// Holding them on chosen cores costs more, not less, even on cores that share a cache, so the scheduler places them.
+/// Two shade a battle frame for about 0.96 of four's processor, each busy for half to two thirds of a frame at 45 a
+/// second; one cannot hold the cap. A machine of few cores keeps one a core, where each core may be slower and the
+/// frame needs them all. Only the software device reads the variable, so a hardware device is left as it is. It must be
+/// set before the driver opens its screen, which it does with the window or the first off-screen display.
 void ChooseSoftwareThreads() {
     const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
     if (cores <= kCoresLeftAlone) return;
