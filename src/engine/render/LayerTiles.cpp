@@ -167,14 +167,12 @@ void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight, std
     width = newWidth;
     height = newHeight;
     next.assign(static_cast<std::size_t>(columns) * rows, 0);
+    reached.assign(next.size(), 0);
     const int heldColumns = (std::max(newWidth, 1) + kHeldCell - 1) / kHeldCell;
     const int heldRows = (std::max(newHeight, 1) + kHeldCell - 1) / kHeldCell;
     reachedCells.assign(static_cast<std::size_t>(heldColumns) * heldRows, 0);
-    const int plainColumns = (std::max(newWidth, 1) + kPlainCell - 1) / kPlainCell;
-    const int plainRows = (std::max(newHeight, 1) + kPlainCell - 1) / kPlainCell;
-    plainCells.assign(static_cast<std::size_t>(plainColumns) * plainRows, 0);
-    reachCount.assign(plainCells.size(), 0);
-    reachedBy.resize(kMostPlainTriangles * plainCells.size());
+    reachCount.assign(next.size(), 0);
+    reachedBy.resize(kMostPlainTriangles * next.size());
     plainAllowed = plainTiles;
     prints.clear();
 
@@ -204,16 +202,13 @@ void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight, std
                             last - first + 1, 1);
             }
             constexpr int kCellsATile = kTile / kHeldCell;
-            for (int row = low / kCellsATile; row <= high / kCellsATile; ++row) {
-                for (int column = first / kCellsATile; column <= last / kCellsATile; ++column) {
+            const int left = first / kCellsATile, right = last / kCellsATile;
+            const int bottom = low / kCellsATile, top = high / kCellsATile;
+            for (int row = bottom; row <= top; ++row) {
+                for (int column = left; column <= right; ++column) {
                     const std::size_t at = static_cast<std::size_t>(row) * columns + column;
                     next[at] = Mix(next[at], hash);
-                }
-            }
-            constexpr int kCellsAPlainCell = kPlainCell / kHeldCell;
-            for (int row = low / kCellsAPlainCell; row <= high / kCellsAPlainCell; ++row) {
-                for (int column = first / kCellsAPlainCell; column <= last / kCellsAPlainCell; ++column) {
-                    const std::size_t at = static_cast<std::size_t>(row) * plainColumns + column;
+                    reached[at] = 1;
                     std::uint8_t& count = reachCount[at];
                     if (count < kMostPlainTriangles) reachedBy[kMostPlainTriangles * at + count] = i;
                     count = std::min<std::uint8_t>(count + 1, kMostPlainTriangles + 1);
@@ -221,10 +216,10 @@ void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight, std
             }
         }
     }
-    FindPlain(list, plainColumns, plainRows);
+    FindPlain(list, columns, rows);
     FindChanged(columns);
     forgotten.clear();
-    FindHeld();
+    FindHeld(columns);
     fingerprints.swap(next);
     lastPrints.swap(prints);
     CutToChanged(list, kept, splitAt);
@@ -381,11 +376,11 @@ void LayerTiles::FindPlain(const DrawList2D& list, int columns, int rows) {
             const std::size_t at = static_cast<std::size_t>(row) * columns + column;
             const int count = reachCount[at];
             if (count == 0 || count > kMostPlainTriangles || count % 2 != 0) continue;
-            const Box2D tile{{static_cast<float>(column * kPlainCell), static_cast<float>(row * kPlainCell)},
-                             {static_cast<float>(std::min((column + 1) * kPlainCell, width)),
-                              static_cast<float>(std::min((row + 1) * kPlainCell, height))}};
+            const Box2D tile{{static_cast<float>(column * kTile), static_cast<float>(row * kTile)},
+                             {static_cast<float>(std::min((column + 1) * kTile, width)),
+                              static_cast<float>(std::min((row + 1) * kTile, height))}};
             // Each two triangles in painting order the two halves of one upright rectangle of one colour over all of
-            // the cell: the levels that they leave in the layer are the same in every pixel of it.
+            // the tile: the levels that they leave in the layer are the same in every pixel of it.
             Color32 levels(0, 0, 0, 0);
             bool alike = true;
             for (int pair = 0; pair < count && alike; pair += 2) {
@@ -431,7 +426,7 @@ void LayerTiles::FindPlain(const DrawList2D& list, int columns, int rows) {
             if (!alike) continue;
             if (!plainLevels) plainLevels = levels;
             if (*plainLevels != levels) continue;
-            plainCells[at] = 1;
+            reached[at] = 2;
         }
     }
 }
@@ -471,20 +466,18 @@ void JoinCellRuns(std::span<const std::uint8_t> kinds, int columns, int cell, in
     }
 }
 
-void LayerTiles::FindHeld() {
+void LayerTiles::FindHeld(int columns) {
     held.clear();
     bare.clear();
     plain.clear();
-    // A plain cell is laid whole, whatever its smaller cells.
-    constexpr int kCellsAPlainCell = kPlainCell / kHeldCell;
+    // A plain tile is laid whole, whatever its cells.
+    constexpr int kCellsATile = kTile / kHeldCell;
     const int heldColumns = (std::max(width, 1) + kHeldCell - 1) / kHeldCell;
     const auto heldRows = static_cast<int>(reachedCells.size()) / std::max(heldColumns, 1);
-    const int plainColumns = (std::max(width, 1) + kPlainCell - 1) / kPlainCell;
     for (int row = 0; row < heldRows; ++row) {
         for (int column = 0; column < heldColumns; ++column) {
-            const std::size_t cell =
-                static_cast<std::size_t>(row / kCellsAPlainCell) * plainColumns + column / kCellsAPlainCell;
-            if (plainCells[cell] != 0) reachedCells[static_cast<std::size_t>(row) * heldColumns + column] = 2;
+            const std::size_t tile = static_cast<std::size_t>(row / kCellsATile) * columns + column / kCellsATile;
+            if (reached[tile] == 2) reachedCells[static_cast<std::size_t>(row) * heldColumns + column] = 2;
         }
     }
     const std::array<std::vector<Box2D>*, 3> lists{&bare, &held, &plain};

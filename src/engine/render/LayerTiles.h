@@ -33,9 +33,7 @@ public:
     /// In pixels each way, a part of a tile and a multiple of the changed cells: `Held` is made of these, so that the
     /// copy reads the layer only near what it holds.
     static constexpr int kHeldCell = 16;
-    /// In pixels each way, a part of a tile and a multiple of `kHeldCell`: `Plain` is made of these.
-    static constexpr int kPlainCell = 32;
-    static_assert(kTile % kPlainCell == 0 && kPlainCell % kHeldCell == 0 && kHeldCell % kCell == 0);
+    static_assert(kTile % kHeldCell == 0 && kHeldCell % kCell == 0);
 
     /// Takes this frame's list, or its first `batchCount` batches, less what they paint over the layer's copy. After a
     /// change of size, or `Forget`, every tile counts as changed. `split` is a batch of the list: `Split` tells where
@@ -55,10 +53,9 @@ public:
     /// Each covers its cells once.
     const std::vector<Box2D>& Held() const { return held; }
     const std::vector<Box2D>& Bare() const { return bare; }
-    /// Whole pixels from the bottom left, on the grid of `kPlainCell` and left out of `Held`, where `Update` was asked
-    /// for them: the cells that only plain upright rectangles reach, each of one colour over all of the cell, such as
-    /// those where a dimmer over the whole screen lies alone, or over a shade, and that so leave `PlainLevels` in every
-    /// pixel.
+    /// Whole pixels from the bottom left, on the tiles' grid and left out of `Held`, where `Update` was asked for them:
+    /// the tiles that only plain upright rectangles reach, each of one colour over all of the tile, such as those where
+    /// a dimmer over the whole screen lies alone, or over a shade, and that so leave `PlainLevels` in every pixel.
     const std::vector<Box2D>& Plain() const { return plain; }
     /// The levels, multiplied by their alpha, that painting the plain tiles' rectangles over clear leaves in each of
     /// their pixels, as a device that stores 256 levels a channel and multiplies levels as a software one does blends
@@ -88,12 +85,12 @@ private:
     void MarkUnpaired();
     void Mark(const Box2D& bounds);
     void FindChanged(int columns);
-    /// Marks plain the cells of `kPlainCell` that only plain upright rectangles over all of them reach, each as its two
-    /// halves, where they leave the same levels as in every other plain cell.
+    /// Marks plain the tiles that only plain upright rectangles over all of them reach, each as its two halves, where
+    /// they leave the same levels as in every other plain tile.
     void FindPlain(const DrawList2D& list, int columns, int rows);
-    /// Joins the cells that `reachedCells` marks held, those in the cells that `plainCells` marks, and the others, into
+    /// Joins the cells that `reachedCells` marks held, the tiles that `reached` marks plain, and the others, into
     /// rectangles.
-    void FindHeld();
+    void FindHeld(int columns);
     void CutToChanged(const DrawList2D& list, std::span<const DrawList2D::Batch> kept, std::size_t splitAt);
     /// Adds the part of a triangle that lies in `box`.
     void AddCut(const DrawList2D::PackedVertex* corners, const Box2D& box);
@@ -120,13 +117,14 @@ private:
     /// Tiles, row by row from the bottom, that a changed rectangle reaches.
     std::vector<std::uint8_t> changedTiles;
     std::vector<Box2D> changed;
-    /// This frame's cells of `kHeldCell`, row by row from the bottom: 1 where a triangle's bounds reach, else 0; and
-    /// then, for `FindHeld`, 2 where they lie in a plain cell.
+    /// This frame's tiles, row by row from the bottom: 0 where no triangle's bounds reach, 1 where some do, 2 where
+    /// they are plain.
+    std::vector<std::uint8_t> reached;
+    /// The same by the cells of `kHeldCell`: 1 where a triangle's bounds reach, else 0; and then, for `FindHeld`, 2
+    /// where their tile is plain.
     std::vector<std::uint8_t> reachedCells;
-    /// This frame's cells of `kPlainCell`, row by row from the bottom: 1 where they are plain.
-    std::vector<std::uint8_t> plainCells;
-    /// For each cell of `kPlainCell`, how many triangles reach it (past `kMostPlainTriangles`, one more), and the first
-    /// index of each of the first ones.
+    /// For each tile, how many triangles reach it (past `kMostPlainTriangles`, one more), and the first index of each
+    /// of the first ones.
     static constexpr int kMostPlainTriangles = 6;
     std::vector<std::uint8_t> reachCount;
     std::vector<std::uint32_t> reachedBy;

@@ -1341,8 +1341,7 @@ TEST_F(GraphicsTest, APlainDimmerAloneInATileIsLaidByTheCopyWithThePixelsOfTheLa
     Graphics::OpenOffscreen();
     const auto [read, readPlain] = play(true);
     for (int frame = 0; frame < 256; ++frame) {
-        // The dimmer's eight cells of 32 pixels but the label's.
-        ASSERT_EQ(laidPlain[frame], 7 * 32 * 32) << frame;
+        ASSERT_EQ(laidPlain[frame], 64 * 64) << frame;
         ASSERT_EQ(readPlain[frame], 0) << frame;
         ASSERT_TRUE(SameColours(laid[frame], read[frame], kWidth, kHeight)) << "frame " << frame;
     }
@@ -1395,9 +1394,9 @@ TEST_F(GraphicsTest, AShadeFadingUnderADimmerIsLaidByTheCopyWhereTheyLieAloneWit
     Graphics::OpenOffscreen();
     const auto [read, readPlain] = play(true);
     for (int frame = 0; frame < kFrames; ++frame) {
-        // Of the 48 cells of 32 pixels, all but the label's four (wherever it lies) and those that meet the panel or
-        // the pieces around it.
-        ASSERT_EQ(laidPlain[frame], 24 * 32 * 32) << frame;
+        // Three of the top row's four tiles, all but the label's (the first, or in frames 14 to 16 the third): the
+        // others meet the panel or the pieces around it.
+        ASSERT_EQ(laidPlain[frame], 64 * 64 * 3) << frame;
         ASSERT_EQ(readPlain[frame], 0) << frame;
         ASSERT_TRUE(SameColours(laid[frame], read[frame], kWidth, kHeight)) << "frame " << frame;
     }

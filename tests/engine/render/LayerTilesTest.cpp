@@ -249,11 +249,11 @@ TEST(LayerTiles, PaintsAgainWhereTrianglesWithoutAnIdenticalOneInTheSameOrderLie
     }
 }
 
-// A cell of 32 pixels that plain rectangles cover, each of one colour, and that nothing else reaches, holds the same
-// levels in every pixel: it is plain, not held. Anything else in it, a rectangle short of it, two triangles that do not
-// make a rectangle, more rectangles than are looked at, or other levels elsewhere, leaves it held.
-TEST(LayerTiles, PlainRectanglesAloneOverACellMakeItPlain) {
-    // Ten columns and seven rows of cells, the last ones cut short by the screen.
+// A tile that plain rectangles cover, each of one colour, and that nothing else reaches, holds the same levels in every
+// pixel: it is plain, not held. Anything else in it, a rectangle short of it, two triangles that do not make a
+// rectangle, more rectangles than are looked at, or other levels elsewhere, leaves it held.
+TEST(LayerTiles, PlainRectanglesAloneOverATileMakeItPlain) {
+    // Five columns and four rows of tiles.
     const Color32 dim(5, 7, 13, 90);
     const Color32 other(40, 7, 13, 90);
     const Box2D screen{{-10, -10}, {310, 210}};
@@ -266,23 +266,23 @@ TEST(LayerTiles, PlainRectanglesAloneOverACellMakeItPlain) {
     const struct {
         const char* what;
         std::function<void(DrawList2D&)> paint;
-        int plainCells;
-        /// A cell that is not plain, by column and row.
+        int plainTiles;
+        /// A tile that is not plain, by column and row.
         std::optional<std::pair<int, int>> held = std::nullopt;
     } cases[] = {
-        {"a dimmer over the screen", [&](DrawList2D& list) { list.AddRect({}, screen, {}, dim); }, 70},
+        {"a dimmer over the screen", [&](DrawList2D& list) { list.AddRect({}, screen, {}, dim); }, 20},
         {"a label under it",
          [&](DrawList2D& list) {
              list.AddRect({&picture}, {{10, 10}, {30, 30}}, {}, Color::White);
              list.AddRect({}, screen, {}, dim);
          },
-         69, std::pair(0, 0)},
+         19, std::pair(0, 0)},
         {"a shade under it",
          [&](DrawList2D& list) {
              list.AddRect({}, screen, {}, other);
              list.AddRect({}, screen, {}, dim);
          },
-         70},
+         20},
         {"four of them",
          [&](DrawList2D& list) {
              for (int i = 0; i < 4; ++i) list.AddRect({}, screen, {}, dim);
@@ -293,15 +293,15 @@ TEST(LayerTiles, PlainRectanglesAloneOverACellMakeItPlain) {
              list.AddRect({}, {{0, 0}, {128, 200}}, {}, other);
              list.AddRect({}, screen, {}, dim);
          },
-         28, std::pair(4, 0)},
-        {"short of the cells it reaches", [&](DrawList2D& list) { list.AddRect({}, {{0, 0}, {100, 100}}, {}, dim); }, 9,
-         std::pair(3, 3)},
+         8, std::pair(3, 0)},
+        {"short of the tiles it reaches", [&](DrawList2D& list) { list.AddRect({}, {{0, 0}, {100, 100}}, {}, dim); }, 1,
+         std::pair(1, 1)},
         {"two colours side by side",
          [&](DrawList2D& list) {
              list.AddRect({}, {{0, 0}, {128, 200}}, {}, dim);
              list.AddRect({}, {{128, 0}, {300, 200}}, {}, other);
          },
-         28, std::pair(6, 0)},
+         8, std::pair(3, 0)},
         {"two triangles that overlap",
          [&](DrawList2D& list) {
              triangles(list, {{-10, -10}, {310, -10}, {310, 210}}, dim);
@@ -313,26 +313,26 @@ TEST(LayerTiles, PlainRectanglesAloneOverACellMakeItPlain) {
              triangles(list, {{-10, -10}, {310, -10}, {310, 210}}, dim);
              triangles(list, {{-10, -10}, {310, 210}, {-10, 210}}, dim);
          },
-         70},
+         20},
     };
-    for (const auto& [what, paint, plainCells, held] : cases) {
+    for (const auto& [what, paint, plainTiles, held] : cases) {
         SCOPED_TRACE(what);
         LayerTiles tiles;
         DrawList2D list;
         paint(list);
         tiles.Update(list, kWidth, kHeight, SIZE_MAX, 0, true);
         int plain = 0;
-        for (int row = 0; row < 7; ++row) {
-            for (int column = 0; column < 10; ++column) {
-                const Vec2 centre(static_cast<float>(column * 32 + 2), static_cast<float>(row * 32 + 2));
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 5; ++column) {
+                const Vec2 centre(static_cast<float>(column * 64 + 2), static_cast<float>(row * 64 + 2));
                 const bool isPlain = Covers(tiles.Plain(), centre);
                 ASSERT_FALSE(isPlain && Covers(tiles.Held(), centre)) << what << " " << column << ", " << row;
                 plain += isPlain ? 1 : 0;
                 if (held && *held == std::pair(column, row)) EXPECT_FALSE(isPlain) << what;
             }
         }
-        EXPECT_EQ(plain, plainCells) << what;
-        EXPECT_EQ(tiles.PlainLevels().has_value(), plainCells > 0) << what;
+        EXPECT_EQ(plain, plainTiles) << what;
+        EXPECT_EQ(tiles.PlainLevels().has_value(), plainTiles > 0) << what;
         EXPECT_EQ(AreaOf(tiles.Held()) + AreaOf(tiles.Bare()) + AreaOf(tiles.Plain()), kWidth * kHeight) << what;
         // Painted all the same: the first frame paints every tile.
         EXPECT_EQ(AreaOf(tiles.Changed()), kWidth * kHeight) << what;
