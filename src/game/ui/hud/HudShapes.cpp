@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/battle/actors/BattleState.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/ScreenFit.h"
@@ -35,6 +36,8 @@ void LandscapeRow::Apply() {
 }
 
 void CaptionSpacing::OnLateFrame() {
+    // The sleep screen covers the HUD whole; waking lays the captions out again in its own frame, before it is drawn.
+    if (BattleState::IsAsleep()) return;
     const Ref<Grid> grid = node->Get<Grid>();
     if (!grid) return;
     Vec2 step = built;
@@ -48,6 +51,7 @@ void CaptionSpacing::OnLateFrame() {
 }
 
 void CaptionReach::OnLateFrame() {
+    if (BattleState::IsAsleep()) return;
     const Ref<Label> label = node->Get<Label>();
     if (!label) return;
     const std::string& text = label->PlainText();
