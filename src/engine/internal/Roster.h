@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <ranges>
 #include <vector>
 
 #include "engine/internal/Lasting.h"
@@ -20,8 +22,10 @@ public:
     }
 
     void Remove(T* member) {
-        const auto found = std::ranges::find(members, member);
-        if (found == members.end()) return;
+        // A member is listed once; those that leave soonest mostly joined last, as pooled effects do.
+        const auto last = std::ranges::find(members | std::views::reverse, member);
+        if (last == members.rend()) return;
+        const auto found = std::prev(last.base());
         ++changes;
         if (walks == 0) {
             members.erase(found);
