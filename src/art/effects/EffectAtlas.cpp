@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace vorlane::art {
@@ -131,7 +132,7 @@ constexpr Sprite kSprites[] = {
 };
 static_assert(std::size(kSprites) <= kColumns * kRows);
 
-/// Writes one sprite's cell into the atlas's bytes, one byte a pixel, bottom row first.
+/// Writes one sprite's cell into the atlas's bytes, white with its coverage in the alpha, bottom row first.
 void PaintCell(std::span<std::uint8_t> bytes, int index) {
     constexpr float kHalf = kCellPixels / 2.0f;
     constexpr int kRowPixels = kColumns * kCellPixels;
@@ -143,7 +144,8 @@ void PaintCell(std::span<std::uint8_t> bytes, int index) {
             const Color32 color = Color::White.WithAlpha(kSprites[index].coverage({unit(x), unit(y)}));
             const int column = index % kColumns * kCellPixels + x;
             const int row = index / kColumns * kCellPixels + y;
-            bytes[static_cast<std::size_t>(row) * kRowPixels + column] = color.a;
+            std::memcpy(&bytes[(static_cast<std::size_t>(row) * kRowPixels + column) * sizeof color], &color,
+                        sizeof color);
         }
     }
 }
@@ -152,8 +154,11 @@ void PaintCell(std::span<std::uint8_t> bytes, int index) {
 
 const TexturePtr& EffectAtlas::Picture() {
     static const TexturePtr texture = [] {
-        // With nothing drawn, only what reads the pixels paints them.
-        auto made = Texture::Painted(kColumns * kCellPixels, kRows * kCellPixels, Texture::Format::Alpha,
+        // White with the coverage in its alpha, four bytes a pixel: a software device filters a picture of four 8-bit
+        // channels along its quickest path, and an alpha-only one, widened to white as it is read, along a slower one,
+        // with the same levels. The effects' pixels cost about a seventh less for 660 KB more. With nothing drawn, only
+        // what reads the pixels paints them.
+        auto made = Texture::Painted(kColumns * kCellPixels, kRows * kCellPixels, Texture::Format::Rgba,
                                      [](std::span<std::uint8_t> bytes) {
                                          for (int index = 0; index < std::ssize(kSprites); ++index) {
                                              PaintCell(bytes, index);

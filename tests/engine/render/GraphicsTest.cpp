@@ -944,6 +944,47 @@ TEST_F(GraphicsTest, OverlayIsSharpAtAnyRenderScaleAndShowsACamerasTexture) {
     EXPECT_EQ(Pixel(2, 0), Color32(Color::Red));
 }
 
+// The effects' atlas holds its coverage in the alpha of white pixels, four bytes each, where one byte would do: the
+// device filters the wider picture faster, and it must draw the same levels, blended over what lies behind as light
+// or as paint.
+TEST_F(GraphicsTest, AnAlphaOnlyPictureAndItsWhiteCopyDrawAlike) {
+    Show(Plain(Color(0.3f, 0.6f, 0.2f)), {0, 0, 1});
+    const auto alpha = std::make_shared<Texture>(7, 5, Texture::Format::Alpha);
+    const auto white = std::make_shared<Texture>(7, 5);
+    std::mt19937 random(5);
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 7; ++x) {
+            const auto coverage = static_cast<std::uint8_t>(x == 0 ? 0 : random() & 255);
+            alpha->SetPixel(x, y, {255, 255, 255, coverage});
+            white->SetPixel(x, y, {255, 255, 255, coverage});
+        }
+    }
+    std::vector<MeshVertex> vertices;
+    for (const Vec2 corner : {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, 1), Vec2(1, -1)}) {
+        vertices.push_back({.position = corner * 3.3f, .uv = (corner + Vec2::One) / 2, .color = {255, 200, 90, 230}});
+    }
+    const auto square = std::make_shared<Mesh>(vertices, std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3});
+    for (const float additive : {0.0f, 0.15f, 1.0f}) {
+        SCOPED_TRACE(additive);
+        const auto material = std::make_shared<Material>(additive > 0 ? Shader::Glow() : Shader::Transparent());
+        material->values.additive = additive;
+        const Ref<MeshRenderer> shown = Node::Create("Effect")->Add<MeshRenderer>(square, material);
+        const auto draw = [&](const TexturePtr& picture) {
+            material->baseMap = picture;
+            Graphics::DrawFrame(kSide, kSide);
+            return Graphics::Capture();
+        };
+        const auto fromAlpha = draw(alpha);
+        const auto fromWhite = draw(white);
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                ASSERT_EQ(fromAlpha->GetPixel(x, y), fromWhite->GetPixel(x, y)) << x << ", " << y;
+            }
+        }
+        shown->node->Destroy();
+    }
+}
+
 TEST_F(GraphicsTest, OverlayLeavesOutWhatOpaqueShapesHideAndLooksAlike) {
     camera->cullingMask = 0;
     Texture picture(64, 64);
