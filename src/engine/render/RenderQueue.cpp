@@ -166,6 +166,52 @@ bool RenderQueue::Sees(const Bounds& box, const Mat4& toWorld) const {
     });
 }
 
+bool RenderQueue::Contains(const Bounds& box, const Mat4& toWorld) const {
+    const Vec3 center = toWorld.Point(box.center) - origin;
+    return std::ranges::all_of(frustum, [&](Vec4 plane) {
+        float reach = Vec3::Dot(plane.XYZ(), center) + plane.w;
+        for (int axis = 0; axis < 3; ++axis)
+            reach -= std::abs(Vec3::Dot(plane.XYZ(), toWorld.Column(axis))) * box.extents[axis];
+        return reach >= 0;
+    });
+}
+
+bool RenderQueue::BonesOutOfView(const Mesh& mesh, std::uint32_t firstMatrix, float outline) const {
+    const auto around = mesh.BoneBounds();
+    const auto rows = std::span(matrices).subspan(firstMatrix);
+    // The hull's set back, along the ray from the eye, moves a point by at most this along each axis.
+    const float setBack = outline > 0 ? kOutlineSetBack : 0;
+    boneBoxes.clear();
+    for (std::size_t bone = 0; bone < around.size(); ++bone) {
+        if (!around[bone]) continue;
+        if (bone >= rows.size()) return false;
+        Bounds& box = boneBoxes.emplace_back();
+        for (int row = 0; row < 3; ++row) {
+            box.center[row] = Vec3::Dot(rows[bone][row].XYZ(), around[bone]->center) + rows[bone][row].w;
+            box.extents[row] = Vec3::Dot(rows[bone][row].XYZ().Abs(), around[bone]->extents);
+        }
+        // Grown for the rounding of the box and its placing, so that it holds every corner.
+        const Vec3 reach = box.center.Abs() + box.extents;
+        box.extents += Vec3::One * (1e-4f * std::max({reach.x, reach.y, reach.z}) + setBack);
+    }
+    if (boneBoxes.empty()) return false;
+    const auto allBeyond = [&](Vec4 plane) {
+        return std::ranges::all_of(boneBoxes, [&](const Bounds& box) {
+            return Vec3::Dot(plane.XYZ(), box.center) + plane.w + Vec3::Dot(plane.XYZ().Abs(), box.extents) < 0;
+        });
+    };
+    const Vec4 w = RowOf(viewProjection, 3);
+    for (std::size_t side = 0; side < frustum.size(); ++side) {
+        // A corner that the outline moves across the screen by up to its width times its w, whichever its w's sign,
+        // lies beyond a side where it would both with the side nearer by that width and farther. Depth is not moved.
+        const bool moved = outline > 0 && side < 4;
+        if (moved ? allBeyond(frustum[side] + w * outline) && allBeyond(frustum[side] - w * outline)
+                  : allBeyond(frustum[side]))
+            return true;
+    }
+    return false;
+}
+
 bool RenderQueue::MeetsNearSlab(const Bounds& box) const {
     const Vec3 center = box.center - origin;
     for (const Vec4& plane : nearSlab) {
@@ -214,6 +260,13 @@ void RenderQueue::AddMesh(const Renderer& owner, const Mesh& mesh, std::span<con
     for (std::size_t i = 0; i < boneCount; ++i)
         AddMatrix(bones[i] ? bones[i]->WorldMatrix() * mesh.bindPoses[i] : world);
     if (boneCount == 0) AddMatrix(world);
+    // A figure whose bounds reach into the view may still lie wholly beside it, bone by bone; its outline reaches
+    // farther.
+    const bool surfaceOut = boneCount > 0 && BonesOutOfView(mesh, firstMatrix, 0);
+    if (surfaceOut && !outline) {
+        matrices.resize(firstMatrix);
+        return;
+    }
 
     const std::size_t firstItem = items.size();
     for (std::size_t part = 0; part < std::min(mesh.Parts().size(), owner.materials.size()); ++part) {
@@ -227,16 +280,24 @@ void RenderQueue::AddMesh(const Renderer& owner, const Mesh& mesh, std::span<con
         item.skinned = boneCount > 0;
         item.mirrored = IsMirrored(world);
     }
-    if (!outline || items.size() == firstItem) return;
+    const auto dropSurface = [&] {
+        if (!surfaceOut) return;
+        items.resize(firstItem);
+        matrices.resize(firstMatrix);
+    };
+    if (!outline || items.size() == firstItem) return dropSurface();
 
     // The hull would show through a surface that is blended or has holes.
     Item hull = items[firstItem];
-    if (hull.material->GetShader().blended || hull.material->GetShader().dissolves) return;
+    if (hull.material->GetShader().blended || hull.material->GetShader().dissolves) return dropSurface();
+    if (hull.skinned && BonesOutOfView(mesh, firstMatrix, 2 * outline->width / kOutlineReferenceHeight))
+        return dropSurface();
     hull.mesh = &mesh.Hull();
     hull.firstIndex = 0;
     hull.indexCount = static_cast<std::uint32_t>(hull.mesh->Indices().size());
     hull.values = {.color = outline->color};
     hull.outlineWidth = outline->width;
+    if (surfaceOut) items.resize(firstItem);
     items.push_back(hull);
 }
 

@@ -26,6 +26,10 @@ class RenderQueue {
 public:
     /// The three rows of an affine matrix.
     using Affine = std::array<Vec4, 3>;
+    /// An outline's width is in pixels of a picture this high.
+    static constexpr float kOutlineReferenceHeight = 720;
+    /// How far an outline's hull is set back from the eye, so that it traces a whole figure and not each of its parts.
+    static constexpr float kOutlineSetBack = 0.35f;
 
     /// One draw call.
     struct Item {
@@ -68,6 +72,8 @@ public:
 
     /// Whether any of a box, placed in the world by `toWorld`, may be in view.
     bool Sees(const Bounds& box, const Mat4& toWorld) const;
+    /// Whether all of such a box lies in view, so that whatever it holds is seen.
+    bool Contains(const Bounds& box, const Mat4& toWorld) const;
 
     /// Without bones the mesh sits at the renderer's node.
     void AddMesh(const Renderer& owner, const Mesh& mesh, std::span<const Ref<Node>> bones, const Outline* outline);
@@ -128,6 +134,11 @@ private:
     /// material): one a bone of a mesh, one for a mesh whose vertices blend bones, or one a triangle of shapes. False,
     /// adding none, when there is nothing to place them by.
     bool GlowBoxesOf(const Item& item, std::vector<Bounds>& boxes) const;
+    /// Whether, for some plane of the view, every bone's box of the mesh, as the matrices from `firstMatrix` place it,
+    /// lies beyond it, so that no vertex can be seen: each follows one bone or lies between two. An outline's hull
+    /// is set back and widened on the screen by up to `outline` of the view's half-height, which the planes allow
+    /// for. False where a box has no matrix.
+    bool BonesOutOfView(const Mesh& mesh, std::uint32_t firstMatrix, float outline) const;
     /// Whether a world box may meet `nearSlab`: false only where a plane of the slab or a face of the box parts them.
     bool MeetsNearSlab(const Bounds& box) const;
     /// Whether the items and shapes from these on are all shapes, with every corner beyond `nearSlab`.
@@ -150,6 +161,7 @@ private:
     /// Kept from frame to frame for `GlowArea`.
     mutable std::vector<Bounds> glowBoxes;
     mutable std::vector<Rect> glowParts;
+    mutable std::vector<Bounds> boneBoxes;
     int drawn = 0;
     int culled = 0;
 

@@ -158,7 +158,8 @@ void BatchRenderer::Submit(RenderQueue& queue) const {
     };
     for (const Square& square : squares) {
         if (!queue.Sees(square.bounds, world)) continue;
-        if (!picks || square.pieces.empty()) {
+        // A square wholly in view shows all of its pieces, which share out its indices.
+        if (!picks || square.pieces.empty() || queue.Contains(square.bounds, world)) {
             extend(square.indices);
             continue;
         }

@@ -137,6 +137,73 @@ TEST_F(GlowAreaTest, HoldsEachGlowingShapeWhereItIsSeen) {
         << both.x << ", " << both.y << ", " << both.width << ", " << both.height;
 }
 
+/// Two squares two units wide facing -z, the first at x = -2 on the first bone, the second at x = 2 on the second.
+MeshPtr TwoBoneSquares() {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    for (const std::uint8_t bone : {0, 1}) {
+        const auto first = static_cast<std::uint32_t>(vertices.size());
+        for (const Vec2 corner : {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, 1), Vec2(1, -1)}) {
+            MeshVertex vertex{.position = Vec3(corner.x + (bone ? 2.f : -2.f), corner.y, 0), .normal = Vec3::Back};
+            vertex.bones[0] = bone;
+            vertices.push_back(vertex);
+        }
+        indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+    return std::make_shared<Mesh>(vertices, indices);
+}
+
+// A figure's bounds stay where it was bound while its bones carry it about, so they reach into the view when all of
+// it has left: it is drawn unless some plane of the view has every bone's box beyond it, and its outline, which
+// reaches farther, by the same rule with the planes moved out by its set back and width.
+TEST_F(GlowAreaTest, AFigureIsDrawnUnlessEveryBoneLiesBeyondOnePlaneOfTheView) {
+    struct Case {
+        const char* what;
+        Vec3 first, second;
+        bool outlined;
+        int surfaces, hulls;
+    };
+    // The view reaches ten units either way; the squares lie from one to three units either side of their bones.
+    const Case cases[] = {
+        {"in view", {0, 0, 0}, {0, 0, 0}, false, 1, 0},
+        {"both bones beyond the right", {14, 0, 0}, {14, 0, 0}, false, 0, 0},
+        {"both beyond the top, one beyond the right too", {14, 14, 0}, {0, 14, 0}, false, 0, 0},
+        {"one square's edge within the view", {12.9f, 0, 0}, {14, 0, 0}, false, 1, 0},
+        {"beyond the left and the right, each wholly", {-14, 0, 0}, {14, 0, 0}, false, 1, 0},
+        {"in view, outlined", {0, 0, 0}, {0, 0, 0}, true, 1, 1},
+        {"beyond the right, outlined", {14, 0, 0}, {14, 0, 0}, true, 0, 0},
+        // Its edge a twentieth of a unit beyond the view, where the set-back and widened hull may still reach.
+        {"just beyond the right, outlined", {13.05f, 0, 0}, {13.05f, 0, 0}, true, 0, 1},
+        {"just beyond the right, bare", {13.05f, 0, 0}, {13.05f, 0, 0}, false, 0, 0},
+    };
+    for (const bool orthographic : {true, false}) {
+        camera->orthographic = orthographic;
+        camera->fieldOfView = 2 * std::atan(0.5f) * Math::kRadToDeg;
+        camera->node->SetPosition({0, 0, orthographic ? -10.f : -20.f});
+        for (const Case& test : cases) {
+            SCOPED_TRACE(testing::Message() << test.what << (orthographic ? "" : ", in perspective"));
+            const Ref<Node> root = Node::Create(test.what);
+            const Ref<SkinnedMeshRenderer> skin = root->Add<SkinnedMeshRenderer>();
+            skin->mesh = TwoBoneSquares();
+            skin->SetSharedMaterial(std::make_shared<Material>(Shader::Unlit()));
+            skin->bones = {root->AddChild("First"), root->AddChild("Second")};
+            skin->BindToCurrentPose();
+            skin->bones[0]->Move(test.first);
+            skin->bones[1]->Move(test.second);
+            if (test.outlined) root->Add<Outline>()->width = 4;
+            queue.Collect(*camera);
+            EXPECT_EQ(queue.DrawnCount(), 1);
+            int surfaces = 0, hulls = 0;
+            for (const RenderQueue::Item& item : queue.Items()) ++(item.outlineWidth > 0 ? hulls : surfaces);
+            EXPECT_EQ(surfaces, test.surfaces);
+            EXPECT_EQ(hulls, test.hulls);
+            EXPECT_EQ(queue.Matrices().empty(), queue.Items().empty());
+            root->Destroy();
+            RunFrames();
+        }
+    }
+}
+
 /// Sparks whose bounds reach far around them, as those of effects that may spread do.
 class LooseSparks : public Sparks {
 public:

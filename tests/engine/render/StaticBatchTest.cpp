@@ -296,6 +296,23 @@ TEST_F(SquaresInViewTest, ALargeThingIsDrawnByThePiecesOfItThatTheViewMaySee) {
             places.push_back(static_cast<std::size_t>(std::ranges::find(all, triangle) - all.begin()));
         EXPECT_TRUE(std::ranges::is_sorted(places));
     }
+
+    // Seen whole, and from just within its edge: every triangle, as the batch holds them, in one range.
+    for (const float size : {20.0f, 8.02f}) {
+        SCOPED_TRACE(testing::Message() << "a view " << size << " either way");
+        camera->orthographicSize = size;
+        camera->node->SetPosition({0, 10, 0});
+        queue.Collect(*camera);
+        ASSERT_EQ(queue.Items().size(), 1U);
+        const auto sent = queue.IndicesOf(queue.Items().front());
+        EXPECT_TRUE(std::ranges::equal(sent, drawn->mesh->Indices()));
+        EXPECT_TRUE(queue.Contains(drawn->mesh->LocalBounds(), Mat4::Identity));
+    }
+    // A view that reaches all but its rim holds none of it wholly.
+    camera->orthographicSize = 7.9f;
+    queue.Collect(*camera);
+    EXPECT_FALSE(queue.Contains(drawn->mesh->LocalBounds(), Mat4::Identity));
+    EXPECT_TRUE(queue.Sees(drawn->mesh->LocalBounds(), Mat4::Identity));
 }
 
 }  // namespace

@@ -52,8 +52,6 @@ constexpr float kMainLightGain = 0.165f;
 constexpr float kLocalLightGain = 0.055f;
 /// Where the ambient light comes from when no main light shines.
 constexpr Vec3 kSkyDirection{-0.40f, 0.80f, -0.45f};
-/// The height of the picture that outline widths are given for.
-constexpr float kOutlineReferenceHeight = 720;
 
 Vec3 Rgb(Color color) {
     return {color.r, color.g, color.b};
@@ -284,7 +282,7 @@ void ScenePass::SendItem(const RenderQueue::Item& item) {
         glUniform4fv(programs.Location(uMatrices), static_cast<GLsizei>(3 * item.matrixCount),
                      &queue.Matrices()[item.firstMatrix][0].x);
     }
-    const float outline = 2 * item.outlineWidth / kOutlineReferenceHeight;
+    const float outline = 2 * item.outlineWidth / RenderQueue::kOutlineReferenceHeight;
     glUniform4fv(programs.Location(uColor), 1, &values.color.r);
     glUniform3fv(programs.Location(uEmission), 1, &values.emission.r);
     glUniform2f(programs.Location(uFlashAndRim), values.flash, values.rim);

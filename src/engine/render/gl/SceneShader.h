@@ -86,7 +86,7 @@ void main() {
     float glow = aSkin.w / 255.0;
 #endif
 #if OUTLINE
-    // Set back a little, so that it traces the whole figure and not each of its parts.
+    // Set back a little, so that it traces the whole figure and not each of its parts (RenderQueue::kOutlineSetBack).
     position += normalize(position) * 0.35;
 #endif
     gl_Position = uViewProjection * vec4(position, 1.0);
