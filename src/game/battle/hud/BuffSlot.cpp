@@ -19,6 +19,9 @@ constexpr int kFeverDescKey = 0;
 constexpr int kGoblinDescKey = -1;
 constexpr int kHotTimeDropDescKey = -40101;
 constexpr int kHotTimeGoldDescKey = -40102;
+/// The time under an icon may stand out over the cells beside it, so that a hot time's "13:59:59" reads at the
+/// theme's smallest size rather than shrinking below it.
+constexpr float kTimeWidth = BuffSlot::kCellSize.x + 20;
 
 constexpr int kFeverPercent = 30;
 
@@ -32,7 +35,7 @@ Ref<BuffSlot> BuffSlot::Make(Ref<Node> bar, std::string name) {
     const auto cell = Theme::Area(bar, std::move(name), {Vec2::Zero, kCellSize});
     const Ref<BuffSlot> slot = cell->node->Add<BuffSlot>();
     slot->icon = Theme::Icon(cell, "Icon", "", {0, 6}, 44);
-    slot->txt = Theme::Body(cell, "Time", "", {0, -19, kCellSize.x, 22}).Font(16).Lines(1);
+    slot->txt = Theme::Body(cell, "Time", "", {0, -19, kTimeWidth, 22}).Font(16).Lines(1);
     Theme::Clickable(cell, CLICK_ON(slot, OnClickBuff));
     return slot;
 }

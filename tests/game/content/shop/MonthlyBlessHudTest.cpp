@@ -66,9 +66,15 @@ TEST_F(MonthlyBlessHudTest, AHotTimeCountsDownUnderItsBuffIcon) {
     EXPECT_TRUE(hot->ActiveSelf());
     EXPECT_TRUE(countdown->node->ActiveSelf());
     EXPECT_EQ(countdown->PlainText(), MonthlyBlessHud::HotTimeCountdown(HotTimeExtra::RemainSecNow()));
+    EXPECT_GE(countdown->FinalFontSize(), 16) << countdown->PlainText();
+    // The longest the countdown reads, a whole day's hot time at its start, keeps the theme's size too.
+    countdown->SetText(MonthlyBlessHud::HotTimeCountdown(23 * 3600 + 59 * 60 + 59));
+    EXPECT_GE(countdown->FinalFontSize(), 16) << countdown->PlainText();
+    player.Run(1.2);
     Shot("monthly-bless-hot-time");
     Resize(720, 1600);
     player.Run(1.2);
+    EXPECT_GE(countdown->FinalFontSize(), 16) << countdown->PlainText();
     Shot("monthly-bless-hot-time-upright");
 }
 
