@@ -1,6 +1,4 @@
-#include <array>
 #include <cstdint>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/animation/ClipPlayer.h"
@@ -12,6 +10,7 @@
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/MonsterControl.h"
 #include "game/battle/actors/PlayerControl.h"
+#include "game/battle/actors/monsters/ClassAnswers.h"
 #include "game/battle/actors/monsters/MonsterDissolveEffect.h"
 #include "game/battle/field/MonsterManager.h"
 #include "game/battle/hud/UIBossTag.h"
@@ -227,40 +226,15 @@ namespace {
 /// What a death does with a part of the monster, which its component's class alone decides.
 enum class PartKind : std::uint8_t { None, Rigid, Skin, Effect };
 
-/// The kinds of the classes of components met on monsters, asked once a class and remembered. A monster's tree holds
-/// a few dozen renderers among its bones and effects, and a death reads each of them twice.
-class PartKinds {
-public:
-    PartKind Of(const Component& component) {
-        const std::type_info* type = &typeid(component);
-        Answer& answer = answers[PlaceOf(type)];
-        if (answer.type != type) answer = {type, Ask(component)};
-        return answer.kind;
-    }
+PartKind KindOf(const Component& component) {
+    // Shadows and props cannot dissolve. Particles are spared, or the coins would never be seen.
+    if (!dynamic_cast<const Renderer*>(&component)) return PartKind::None;
+    if (dynamic_cast<const SkinnedMeshRenderer*>(&component)) return PartKind::Skin;
+    return dynamic_cast<const ParticleRenderer*>(&component) ? PartKind::Effect : PartKind::Rigid;
+}
 
-private:
-    struct Answer {
-        const std::type_info* type = nullptr;
-        PartKind kind = PartKind::None;
-    };
-    static constexpr int kPlaceBits = 8;
-
-    static PartKind Ask(const Component& component) {
-        // Shadows and props cannot dissolve. Particles are spared, or the coins would never be seen.
-        if (!dynamic_cast<const Renderer*>(&component)) return PartKind::None;
-        if (dynamic_cast<const SkinnedMeshRenderer*>(&component)) return PartKind::Skin;
-        return dynamic_cast<const ParticleRenderer*>(&component) ? PartKind::Effect : PartKind::Rigid;
-    }
-    static std::size_t PlaceOf(const std::type_info* type) {
-        constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15;
-        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) * kSpread) >> (64 - kPlaceBits));
-    }
-
-    std::array<Answer, std::size_t{1} << kPlaceBits> answers{};
-};
-
-/// Main thread only, as the nodes are.
-constinit PartKinds partKinds;
+/// The kinds of the classes of components met on monsters: a death reads each renderer of the tree twice.
+constinit ClassAnswers<PartKind, KindOf> partKinds;
 
 struct Part {
     Ref<Renderer> renderer;

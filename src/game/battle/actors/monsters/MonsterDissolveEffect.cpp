@@ -1,50 +1,25 @@
 #include "game/battle/actors/monsters/MonsterDissolveEffect.h"
 
-#include <array>
-#include <cstdint>
-#include <typeinfo>
-
 #include "engine/Node.h"
 #include "engine/Time.h"
 #include "engine/render/Renderer.h"
+#include "game/battle/actors/monsters/ClassAnswers.h"
 
 namespace vorlane {
 namespace {
 
-/// Whether a class of component is an outline, asked once a class and remembered: a dissolve's start reads every
-/// component of the monster's tree, bones and effects alike, and most are of a few classes.
-class OutlineClasses {
-public:
-    bool Holds(const Component& component) {
-        const std::type_info* type = &typeid(component);
-        Answer& answer = answers[PlaceOf(type)];
-        if (answer.type != type) answer = {type, dynamic_cast<const Outline*>(&component) != nullptr};
-        return answer.outline;
-    }
+bool IsOutline(const Component& component) {
+    return dynamic_cast<const Outline*>(&component) != nullptr;
+}
 
-private:
-    struct Answer {
-        const std::type_info* type = nullptr;
-        bool outline = false;
-    };
-    static constexpr int kPlaceBits = 8;
-
-    static std::size_t PlaceOf(const std::type_info* type) {
-        constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15;
-        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) * kSpread) >> (64 - kPlaceBits));
-    }
-
-    std::array<Answer, std::size_t{1} << kPlaceBits> answers{};
-};
-
-/// Main thread only, as the nodes are.
-constinit OutlineClasses outlineClasses;
+/// Whether a class of component is an outline: a dissolve's start reads every component of the monster's tree.
+constinit ClassAnswers<bool, IsOutline> outlineClasses;
 
 /// Every outline of the tree, inactive ones too, depth first: what `GetAllInChildren<Outline>` finds.
 template <class Visit>
 void ForEachOutline(const Node& top, const Visit& visit) {
     for (Component* component : top.ComponentsInPlace()) {
-        if (outlineClasses.Holds(*component)) visit(static_cast<Outline*>(component));
+        if (outlineClasses.Of(*component)) visit(static_cast<Outline*>(component));
     }
     for (const Node* child : top.ChildrenInPlace()) ForEachOutline(*child, visit);
 }
