@@ -33,6 +33,13 @@ std::string RenderHex(Integer value, StandardPattern pattern) {
 }
 
 std::optional<std::string> RenderInteger(Integer value, std::string_view pattern) {
+    // The grouped whole number that the game's counts and powers ask for, a group at a time: under a thousand no
+    // language puts a mark in it.
+    constexpr std::uint64_t kUngrouped = 1000;
+    if (pattern == "#,0" && value.Magnitude() < kUngrouped) {
+        std::string digits = std::to_string(value.Magnitude());
+        return value.negative ? "-" + digits : digits;
+    }
     const std::optional<StandardPattern> standard = StandardPattern::Parse(pattern);
     if (standard && standard->Is('X')) return RenderHex(value, *standard);
     if (standard && (standard->Is('D') || (standard->Is('G') && !standard->precision))) {

@@ -1,8 +1,11 @@
 #include "platform/Preferences.h"
+#include "platform/PreferenceRevision.h"
 #include "platform/PreferencesText.h"
 
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -115,6 +118,21 @@ private:
 /// Counts the changes of any value, for the copies kept by those that read one every frame.
 constinit std::atomic<std::uint64_t> revision = 0;
 
+/// The changes of the keys that share each counter, and of every value at once (a reload, a wipe), for the copies of
+/// one value kept by those that read it every tick while others change.
+constexpr std::size_t kKeyCounters = 64;
+constinit std::array<std::atomic<std::uint64_t>, kKeyCounters> keyChanges{};
+constinit std::atomic<std::uint64_t> wholeChanges = 0;
+
+std::size_t CounterOf(std::string_view key) {
+    return std::hash<std::string_view>{}(key) % kKeyCounters;
+}
+
+void NoteChangeOf(std::string_view key) {
+    ++keyChanges[CounterOf(key)];
+    ++revision;
+}
+
 /// Holds the lock on the store. What went wrong is logged after the lock is given up, because a log
 /// listener may itself use the preferences.
 class LockedStore {
@@ -171,7 +189,7 @@ void Set(std::string_view key, Json value) {
         store->values.emplace(std::string(key), Entry{.value = std::move(value)});
     }
     store->dirty = true;
-    ++revision;
+    NoteChangeOf(key);
 }
 
 }  // namespace
@@ -273,7 +291,7 @@ void Preferences::DeleteKey(std::string_view key) {
     const LockedStore store;
     if (store->values.erase(std::string(key)) > 0) {
         store->dirty = true;
-        ++revision;
+        NoteChangeOf(key);
     }
 }
 
@@ -289,9 +307,17 @@ std::uint64_t Preferences::Revision() {
     return revision.load();
 }
 
+PreferenceRevision::PreferenceRevision(std::string_view key) : counter(CounterOf(key)) {}
+
+std::uint64_t PreferenceRevision::Now() const {
+    // Each sum only grows, and grows whenever either does.
+    return keyChanges[counter].load() + wholeChanges.load();
+}
+
 void Preferences::DeleteAll() {
     ++generation;
     const LockedStore store;
+    ++wholeChanges;
     ++revision;
     store->dirty = true;
     store->wiped = true;
@@ -343,6 +369,7 @@ void Preferences::Reload() {
     ++generation;
     const LockedStore store;
     store.Forget();
+    ++wholeChanges;
     ++revision;
 }
 

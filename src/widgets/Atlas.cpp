@@ -379,20 +379,17 @@ Rect UvOf(Rect rect, const Texture& texture) {
     return {rect.x / width, 1 - rect.Max().y / height, rect.width / width, rect.height / height};
 }
 
-}  // namespace
-
-const Texture* AtlasSprite::Page() const {
-    return Locate(*this).texture;
-}
-
-Rect AtlasSprite::Uv() const {
-    const DrawnPage::Spot spot = Locate(*this);
+/// Its texture coordinates on the texture where `spot` places it.
+Rect UvAt(const AtlasSprite& sprite, const DrawnPage::Spot& spot) {
+    const Rect& pixels = sprite.pixels;
     return UvOf({pixels.x + spot.shift.x, pixels.y + spot.shift.y, pixels.width, pixels.height}, *spot.texture);
 }
 
-Rect AtlasSprite::OpaqueUv() const {
+/// The same for the part at which a filtered read finds only opaque pixels.
+Rect OpaqueUvAt(const AtlasSprite& sprite, const DrawnPage::Spot& spot) {
+    const Rect& pixels = sprite.pixels;
+    const Rect& opaque = sprite.opaque;
     if (opaque.IsEmpty()) return {};
-    const DrawnPage::Spot spot = Locate(*this);
     // Linear filtering reads the pixels on either side of a point, so half a pixel in from an edge with more of the
     // sprite beyond it. At the sprite's own edge it reads the gutter, which repeats that edge.
     const auto inset = [](bool atEdge) { return atEdge ? 0.0f : 0.5f; };
@@ -402,6 +399,27 @@ Rect AtlasSprite::OpaqueUv() const {
                       opaque.height - top - bottom};
     if (inside.IsEmpty()) return {};
     return UvOf(inside, *spot.texture);
+}
+
+}  // namespace
+
+const Texture* AtlasSprite::Page() const {
+    return Locate(*this).texture;
+}
+
+Rect AtlasSprite::Uv() const {
+    return UvAt(*this, Locate(*this));
+}
+
+Rect AtlasSprite::OpaqueUv() const {
+    if (opaque.IsEmpty()) return {};
+    return OpaqueUvAt(*this, Locate(*this));
+}
+
+AtlasSprite::Placed AtlasSprite::Place() const {
+    const DrawnPage::Spot spot = Locate(*this);
+    if (spot.texture == nullptr) return {};
+    return {spot.texture, UvAt(*this, spot), OpaqueUvAt(*this, spot)};
 }
 
 const Atlas* Atlas::Find(std::string_view atlasName) {

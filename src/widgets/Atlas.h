@@ -37,6 +37,15 @@ struct AtlasSprite {
     Rect Uv() const;
     /// The texture coordinates at which a filtered read finds only opaque pixels; empty where there are none.
     Rect OpaqueUv() const;
+
+    /// The page with both sets of coordinates, placed once: what `Page`, `Uv` and `OpaqueUv` give one after another.
+    struct Placed {
+        const Texture* page = nullptr;
+        Rect uv;
+        Rect opaque;
+    };
+    /// Nothing where the page cannot be read.
+    Placed Place() const;
 };
 
 /// A named set of sprites. Sprite names are unique over all atlases, so a name alone finds a sprite, and a Sprite

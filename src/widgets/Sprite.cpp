@@ -205,13 +205,14 @@ PictureWidget::Source Sprite::PictureSource() const {
                 .border = sprite->border * (1 / sprite->pixelsPerUnit),
                 .plain = true};
     }
-    const Texture* page = sprite != nullptr ? sprite->Page() : nullptr;
-    if (page == nullptr) return {};
-    return {.texture = page,
-            .uv = sprite->Uv(),
+    if (sprite == nullptr) return {};
+    const AtlasSprite::Placed placed = sprite->Place();
+    if (placed.page == nullptr) return {};
+    return {.texture = placed.page,
+            .uv = placed.uv,
             .size = sprite->NativeSize(),
             .border = sprite->border * (1 / sprite->pixelsPerUnit),
-            .opaque = sprite->OpaqueUv()};
+            .opaque = placed.opaque};
 }
 
 Vec2 TextureWidget::NativeSize() const {

@@ -123,9 +123,13 @@ void UiEffect::Draw(UiPainter& painter) {
     for (const EffectLayer& layer : playing->layers) {
         const AtlasSprite* sprite = Atlas::FindSprite(layer.sprite);
         if (sprite == nullptr) Missing::Report("sprite", layer.sprite);
-        if (sprite == nullptr || sprite->Page() == nullptr) continue;
+        if (sprite == nullptr) continue;
+        // Placed once for all its copies in the frame.
+        const AtlasSprite::Placed placed = sprite->Place();
+        if (placed.page == nullptr) continue;
 
-        const Paint2D paint{.texture = sprite->Page(), .additive = layer.additive};
+        const Paint2D paint{.texture = placed.page, .additive = layer.additive};
+        const Rect& uv = placed.uv;
         for (int index = 0; index < layer.count; ++index) {
             const Copy copy = NextCopy(layer, index, random);
             // In a loop, a life that outlasts the clip goes on at its beginning.
@@ -137,11 +141,10 @@ void UiEffect::Draw(UiPainter& painter) {
             for (Vec2& corner : corners) corner = box.Center() + corner * box.Size();
             const Color color = layer.colors[index % layer.colors.size()].WithAlpha(AlphaAt(layer, age));
             if (sprite->reach.empty()) {
-                painter.DrawQuad(paint, corners, CornersOf(sprite->Uv()), color * PaintColor());
+                painter.DrawQuad(paint, corners, CornersOf(uv), color * PaintColor());
                 continue;
             }
             // Only where the picture is not clear: its pixels are the same, and the rest of the quad costs nothing.
-            const Rect uv = sprite->Uv();
             reachCorners.clear();
             reachUvs.clear();
             for (const Vec2 share : sprite->reach) {

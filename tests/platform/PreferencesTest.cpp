@@ -8,12 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/Format.h"
 #include "base/Json.h"
 #include "base/RunState.h"
 #include "base/ScopeGuard.h"
 #include "base/Strings.h"
 #include "platform/Files.h"
 #include "platform/FolderSyncs.h"
+#include "platform/PreferenceRevision.h"
 #include "platform/PreferencesText.h"
 
 namespace vorlane {
@@ -56,6 +58,32 @@ TEST_F(PreferencesTest, TheRevisionMovesOnWithEveryChangeAndOnlyThen) {
     EXPECT_TRUE(moves([] { Preferences::DeleteAll(); }));
     EXPECT_TRUE(moves([] { Preferences::Reload(); }));
     EXPECT_TRUE(moves([] { RunState::StartNewRun(); }));
+}
+
+// A key's own revision moves with every change of that key, whatever the other keys do, and stands while it is only
+// read or set to what it holds.
+TEST_F(PreferencesTest, AKeysRevisionMovesOnWithEveryChangeOfItsValue) {
+    const PreferenceRevision start("TOffer_starter_u1");
+    const auto moves = [&start](auto&& change) {
+        const std::uint64_t before = start.Now();
+        change();
+        return start.Now() != before;
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(moves([] { Preferences::SetString("TOffer_starter_u1", "100"); }));
+        EXPECT_FALSE(moves([] { Preferences::SetString("TOffer_starter_u1", "100"); }));
+        EXPECT_FALSE(moves([] { Preferences::GetString("TOffer_starter_u1"); }));
+        EXPECT_FALSE(moves([] { Preferences::Flush(); }));
+        EXPECT_TRUE(moves([] { Preferences::SetInt("TOffer_starter_u1", 100); }));
+        EXPECT_TRUE(moves([] { Preferences::DeleteKey("TOffer_starter_u1"); }));
+        EXPECT_FALSE(moves([] { Preferences::DeleteKey("TOffer_starter_u1"); }));
+        EXPECT_TRUE(moves([] { Preferences::SetFloat("TOffer_starter_u1", 2); }));
+        EXPECT_TRUE(moves([] { Preferences::DeleteAll(); }));
+        EXPECT_TRUE(moves([] { Preferences::Reload(); }));
+        EXPECT_TRUE(moves([] { RunState::StartNewRun(); }));
+        // Others' changes between the rounds leave what it says of this key true.
+        for (int i = 0; i < 200; ++i) Preferences::SetInt(Concat("other", i), round);
+    }
 }
 
 TEST_F(PreferencesTest, OnlyFlushedValuesOutlastTheRunAndKeepTheirTypes) {

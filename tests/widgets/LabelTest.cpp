@@ -1,4 +1,5 @@
 #include <cmath>
+#include <ranges>
 #include <set>
 
 #include "base/Unicode.h"
@@ -238,6 +239,29 @@ TEST_F(LabelTest, KeysGoThroughTheBinderAndMarkupCanBeOff) {
     Label::SetKeyBinder([](Ref<Label> label, std::string_view key) { label->SetText("[b]" + std::string(key)); });
     EXPECT_EQ(Theme::Body(root, "A", "OK"_key, {0, 0, 200, 30})->PlainText(), "OK");
     EXPECT_EQ(Theme::Body(root, "B", "OK"_key, {0, 0, 200, 30}).Literal()->PlainText(), "[b]OK");
+}
+
+// Japanese wraps between any two kana, but a line never begins with a small kana, the long vowel mark or a closing
+// mark: the glyph before goes down with it. Only a box too narrow for three glyphs splits them anyway.
+TEST(TextLayoutTest, AJapaneseLineNeverBeginsWithASmallKanaOrAClosingMark) {
+    const std::string_view kNoStart[] = {"ょ", "ゃ", "ッ", "ョ", "ー", "。", "、", "」", "）"};
+    for (const std::string_view text :
+         {"ほうほうしましょう。", "武器召喚チケット", "ほうほうチョッキ", "ほうほうほ」です", "ほうほうほうー",
+          "報酬（ダイヤ）を受け取りました、ほう。"}) {
+        for (float width = 60; width <= 200; width += 20) {
+            TextLayout layout;
+            layout.SetText(text, true);
+            layout.Wrap({.width = width + 1, .fontSize = 20});
+            ASSERT_GT(layout.Lines().size(), 0u);
+            for (const TextLayout::Line& line : layout.Lines() | std::views::drop(1)) {
+                const std::string_view rest =
+                    std::string_view(layout.Text().plain).substr(layout.Glyphs().at(line.begin).byte);
+                for (const std::string_view mark : kNoStart) {
+                    EXPECT_FALSE(rest.starts_with(mark)) << text << " at " << width << " wraps before " << mark;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

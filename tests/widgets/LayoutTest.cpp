@@ -7,11 +7,14 @@
 #include "support/WidgetTest.h"
 #include "widgets/Atlas.h"
 #include "widgets/DrawOrder.h"
+#include "widgets/Label.h"
 #include "widgets/ScreenFit.h"
 #include "widgets/TouchArea.h"
 #include "widgets/Tween.h"
 #include "widgets/UiEffect.h"
+#include "widgets/UiElement.h"
 #include "widgets/UiInput.h"
+#include "widgets/theme/Compounds.h"
 
 namespace vorlane {
 namespace {
@@ -188,6 +191,40 @@ TEST_F(LayoutTest, GridsAndTablesSkipHiddenChildren) {
     Box(table, "0").Hidden();
     table->Reposition();
     EXPECT_EQ(second->WorldBox(), (Rect{0, -68, 50, 20}));
+}
+
+// A tab's red dot hangs over its top right corner: while it shows, the tab's word ends short of it, so that a long word
+// or one with marks above its letters never runs under it, and the word has its whole box again once the dot goes. A
+// word that would show under the theme's least size keeps its box.
+TEST_F(LayoutTest, ATabsWordEndsShortOfItsRedDotWhereItStillReads) {
+    const Ref<TabStrip> strip =
+        Theme::TopTabs(root, "Tabs", {"Longest caption", "Two", "Unbreakablecaptionword"}, {0, 0, 480, 48});
+    const Ref<Label> word = strip->Tab(0)->label;
+    const Ref<Node> dot = strip->Dot(0);
+    FrameLoop::Step(0.02, false);
+    const Rect whole = word->WorldBox();
+
+    dot->SetActive(true);
+    FrameLoop::Step(0.02, false);
+    const Rect shown = UiElement::Of(dot)->WorldBox();
+    EXPECT_LT(word->WorldBox().Max().x, shown.Min().x);
+    EXPECT_LT(ConvertBox(word->PrintedBox(), word->node, nullptr).Max().x, shown.Min().x);
+    EXPECT_EQ(word->WorldBox().Min().x, whole.Min().x) << "it keeps its start";
+    EXPECT_GE(word->FinalFontSize(), 16);
+
+    dot->SetActive(false);
+    FrameLoop::Step(0.02, false);
+    EXPECT_EQ(word->WorldBox(), whole);
+    EXPECT_FLOAT_EQ(strip->Tab(1)->label->WorldBox().width, whole.width)
+        << "a tab whose dot never showed keeps its word";
+
+    const Ref<Label> longWord = strip->Tab(2)->label;
+    const Rect longBox = longWord->WorldBox();
+    const int size = longWord->FinalFontSize();
+    strip->Dot(2)->SetActive(true);
+    FrameLoop::Step(0.02, false);
+    EXPECT_EQ(longWord->WorldBox(), longBox) << "a cut would have shrunk it further";
+    EXPECT_EQ(longWord->FinalFontSize(), size);
 }
 
 TEST_F(LayoutTest, SpritesAreFoundByNameAndMissingOnesReported) {

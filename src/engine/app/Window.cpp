@@ -1,6 +1,9 @@
 #include "engine/app/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <optional>
@@ -22,6 +25,36 @@ namespace vorlane {
 namespace {
 
 constexpr int kSmallestSide = 270;
+/// Where frames are drawn one in several, the events are read in full at least this often, for what SDL does only
+/// when it reads them: the quit that SIGINT and SIGTERM ask for, and keeping the screen saver away.
+constexpr auto kFullReading = std::chrono::seconds(1);
+
+/// The X display's own queue of events, to ask whether any has come without SDL's full reading, which looks at the
+/// display's connection several times and flushes it. Unknown on any other video driver.
+struct DisplayQueue {
+    Display* display = nullptr;
+    decltype(&XEventsQueued) eventsQueued = nullptr;
+
+    void Find(SDL_Window* window) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window, &info) == SDL_FALSE || info.subsystem != SDL_SYSWM_X11) return;
+        // From the copy that SDL loaded; the handle stays open, as SDL's own does.
+        void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        if (library == nullptr) return;
+        eventsQueued = reinterpret_cast<decltype(eventsQueued)>(dlsym(library, "XEventsQueued"));
+        if (eventsQueued != nullptr) display = info.info.x11.display;
+    }
+
+    /// Whether events wait, read from the connection where it holds any: true where the queue is unknown.
+    bool Waiting() const { return display == nullptr || eventsQueued(display, QueuedAfterReading) > 0; }
+};
+
+DisplayQueue& TheDisplayQueue() {
+    static DisplayQueue queue;
+    return queue;
+}
+
 /// The application's icon, as the window's title bar and task switcher show it.
 constexpr const char* kIconFile = "Title/AppIcon.png";
 constexpr int kIconSide = 64;
@@ -84,6 +117,8 @@ Window::Library::~Library() {
 Window::Window(const std::string& title, int width, int height)
     : window(CreateSdlWindow(title, width, height), SDL_DestroyWindow) {
     WindowLoss::Watch(window.get());
+    TheDisplayQueue() = {};
+    TheDisplayQueue().Find(window.get());
     Graphics::OpenWindow(window.get());
     Graphics::SetScreenHold(WindowLoss::Hold, WindowLoss::Release);
     Audio::Open();
@@ -91,6 +126,7 @@ Window::Window(const std::string& title, int width, int height)
 }
 
 Window::~Window() {
+    TheDisplayQueue() = {};
     Graphics::SetScreenHold(nullptr, nullptr);
     Audio::Close();
     Graphics::Close();
@@ -102,7 +138,7 @@ void Window::RunFrame() {
     const bool due = Time::FrameCount() % interval == 0;
     // Where only one frame in several is drawn, the events wait for the next drawn one, which is the first to show
     // what they change; a paused game, which runs no frames, looks at them in each.
-    if (interval == 1 || due || App::IsPaused()) PollEvents();
+    if (interval == 1 || App::IsPaused() || (due && EventsMayWait())) PollEvents();
     // A window taken away from outside ends the game as a close does, and nothing is drawn on it any more.
     if (WindowLoss::IsLost()) closeRequested = true;
     const bool draw = !closeRequested && !App::IsPaused() && due;
@@ -120,7 +156,15 @@ void Window::RunFrame() {
     SyncTextEntry();
 }
 
+bool Window::EventsMayWait() const {
+    if (std::chrono::steady_clock::now() - polled >= kFullReading) return true;
+    // SDL's queue holds what its own threads sent, such as a sound device's coming or going, and what an earlier
+    // reading left.
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE || TheDisplayQueue().Waiting();
+}
+
 void Window::PollEvents() {
+    polled = std::chrono::steady_clock::now();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,9 @@ private:
     };
 
     void PollEvents();
+    /// Whether the window's events may need reading: where frames are drawn one in several, those whose events wait
+    /// in neither SDL's queue nor the display's are spared the full reading, but for one a second.
+    bool EventsMayWait() const;
     void OnWindowEvent(const SDL_WindowEvent& event);
     void ReadSize();
     void SyncTextEntry();
@@ -45,6 +49,8 @@ private:
     /// The field that the system's text entry was last told of.
     std::optional<Rect> textField;
     bool closeRequested = false;
+    /// When the events were last read in full.
+    std::chrono::steady_clock::time_point polled;
 };
 
 }  // namespace vorlane

@@ -298,6 +298,8 @@ std::uint32_t DrawList2D::BatchFor(const Paint2D& paint, const Box2D& bounds) {
 
     Batch& batch = batches[chosen];
     batch.large = batch.large || large;
+    // A glyph's colour comes from its field alone, whatever its greyness.
+    batch.grey = batch.grey || (paint.grayscale && !glyph);
     if (paint.texture) (glyph ? batch.glyphs : batch.picture) = paint.texture;
     return chosen;
 }
@@ -310,8 +312,27 @@ bool DrawList2D::Hides(const Box2D& box) const {
 }
 
 void DrawList2D::OpaqueBefore(std::size_t beforeBatch, std::vector<Box2D>& boxes) const {
-    Sort();
     boxes.clear();
+    ForEachOpaque(beforeBatch, [&](const Hiding& hiding) { boxes.push_back(hiding.box); });
+}
+
+void DrawList2D::OpaqueParts(std::size_t beforeBatch, std::vector<OpaquePart>& parts) const {
+    parts.clear();
+    ForEachOpaque(beforeBatch, [&](const Hiding& hiding) {
+        // Its shapes begin to paint at the least of their first indices.
+        auto first = UINT32_MAX;
+        for (std::uint32_t shape = hiding.first; shape <= hiding.last; ++shape)
+            first = std::min(first, shapes[shape].firstIndex);
+        parts.push_back({hiding.box, first});
+    });
+    const std::size_t kept = std::min(parts.size(), kHidingsLookedUnder);
+    std::ranges::partial_sort(parts, parts.begin() + static_cast<std::ptrdiff_t>(kept), std::greater{},
+                              [](const OpaquePart& part) { return AreaOf(part.box); });
+    parts.resize(kept);
+}
+
+void DrawList2D::ForEachOpaque(std::size_t beforeBatch, const std::function<void(const Hiding&)>& visit) const {
+    Sort();
     const auto inLayer = [&](const Shape& shape) { return shape.batch < beforeBatch && !shape.over; };
     // A shape painted over the copy may hide a part of one of the layer's, which then leaves that part out of the
     // layer: the opaque parts that one meets are not counted.
@@ -328,7 +349,7 @@ void DrawList2D::OpaqueBefore(std::size_t beforeBatch, std::vector<Box2D>& boxes
             held = inLayer(shapes[shape]) && !shapes[shape].hidden;
         }
         if (held && std::ranges::none_of(overBounds, [&](const Box2D& over) { return meets(over, hiding.box); }))
-            boxes.push_back(hiding.box);
+            visit(hiding);
     }
 }
 
@@ -615,9 +636,10 @@ void DrawList2D::Sort() const {
             indices[at++] = first + i;
         }
     };
-    for (const Shape& shape : shapes) {
+    for (Shape& shape : shapes) {
         if (shape.hidden) continue;
         std::uint32_t& at = shape.over ? overFilled[shape.batch] : filled[shape.batch];
+        shape.firstIndex = at;
         if (!shape.cut) {
             fan(at, shape.firstVertex, shape.cornerCount);
             continue;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -74,6 +75,9 @@ public:
         /// The last this many of its indices are painted over the layer's copy rather than into the layer: see
         /// SetMoving.
         std::uint32_t overCount = 0;
+        /// Holds a picture or a plain shape drawn in grey. Without one, the shader of a batch of text leaves out the
+        /// grey's mix, which would keep every colour as it is.
+        bool grey = false;
     };
 
     void Clear();
@@ -107,6 +111,14 @@ public:
     /// the layer that those batches are painted into (none of it painted over the layer's copy): there the layer holds
     /// full alpha, whatever lies over it.
     void OpaqueBefore(std::size_t beforeBatch, std::vector<Box2D>& boxes) const;
+    /// A part that shapes of the layer paint opaquely, and the first of `Indices` at which their triangles lie: nothing
+    /// painted before that shows there.
+    struct OpaquePart {
+        Box2D box;
+        std::uint32_t firstIndex = 0;
+    };
+    /// Into `parts`, the largest of the parts that `OpaqueBefore` finds, with where their shapes begin to paint.
+    void OpaqueParts(std::size_t beforeBatch, std::vector<OpaquePart>& parts) const;
     /// Whether the last batch holds a shape that covers all of `box`, as a veil fading over the whole screen does:
     /// every tile of a layer that held it would change with it.
     bool EndsInVeil(const Box2D& box) const;
@@ -181,6 +193,8 @@ private:
         std::uint32_t moving = 0;
         /// Painted over the layer's copy: a moving shape, or one after it that meets one.
         bool over = false;
+        /// The first of the sorted indices of its triangles.
+        std::uint32_t firstIndex = 0;
     };
 
     /// A shape that is an upright rectangle, large enough that leaving out what is hidden of it pays.
@@ -206,6 +220,8 @@ private:
     /// part by rectangles around what they hide.
     void CutHidden() const;
     void LeaveOutHidden() const;
+    /// Each opaque part that `OpaqueBefore` counts.
+    void ForEachOpaque(std::size_t beforeBatch, const std::function<void(const Hiding&)>& visit) const;
     void CutHidden(Shape& shape, const Cuttable& cuttable) const;
     /// Marks each group of moving shapes `over` with the later shapes that meet them, where that pays.
     void PickOver() const;

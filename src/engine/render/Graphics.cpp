@@ -400,6 +400,23 @@ void Device::FindHidden(std::span<const Box2D> opaque, std::span<const Rect> glo
     // Without a bloom no halo is added anywhere.
     if (!ActiveBloom()) glows = {};
     const Vec2 copyReach = gl::PostPass::PictureReach(size, false);
+    // Each opaque part less the reach of the copy's reads from the pixels around it: a pixel where the copy adds the
+    // halo reads the picture farther. Beyond the screen's edges lies no pixel that reads.
+    const auto within = [](float low, float high, int screen, float toPicture, float lowReach, float highReach,
+                           int picture) {
+        const float first = low <= 0 ? 0 : std::ceil(low * toPicture + lowReach);
+        const float last =
+            high >= static_cast<float>(screen) ? static_cast<float>(picture) : std::floor(high * toPicture - highReach);
+        return std::pair(static_cast<int>(first), static_cast<int>(std::min(last, static_cast<float>(picture))));
+    };
+    // The halo's reach is never short of the copy's own: a part that the copy's reach leaves too small is smaller still
+    // beside the halo. Where every part is that small, the halo's cells are not looked for.
+    const auto large = [&](const Box2D& box) {
+        const auto [x0, x1] = within(box.min.x, box.max.x, width, scale.x, copyReach.x, copyReach.x, pictureWidth);
+        const auto [y0, y1] = within(box.min.y, box.max.y, height, scale.y, copyReach.y, copyReach.y, pictureHeight);
+        return x0 < x1 && y0 < y1 && (x1 - x0) * (y1 - y0) >= kLeastHidden;
+    };
+    if (std::ranges::none_of(opaque, large)) return;
     const Vec2 haloReach = gl::PostPass::PictureReach(size, true);
     // The same on the screen, and a pixel more for the rounding.
     const Vec2 band{haloReach.x / scale.x + 1, haloReach.y / scale.y + 1};
@@ -420,16 +437,8 @@ void Device::FindHidden(std::span<const Box2D> opaque, std::span<const Rect> glo
         if (!(high.x > haloLow.x && haloHigh.x > low.x && high.y > haloLow.y && haloHigh.y > low.y)) return false;
         return std::ranges::any_of(haloCells, [&](const Rect& cells) { return !cells.Intersection(area).IsEmpty(); });
     };
-    // Each opaque part less the reach of the copy's reads from the pixels around it: a pixel where the copy adds the
-    // halo reads the picture farther. Beyond the screen's edges lies no pixel that reads.
-    const auto within = [](float low, float high, int screen, float toPicture, float lowReach, float highReach,
-                           int picture) {
-        const float first = low <= 0 ? 0 : std::ceil(low * toPicture + lowReach);
-        const float last =
-            high >= static_cast<float>(screen) ? static_cast<float>(picture) : std::floor(high * toPicture - highReach);
-        return std::pair(static_cast<int>(first), static_cast<int>(std::min(last, static_cast<float>(picture))));
-    };
     for (const Box2D& box : opaque) {
+        if (!large(box)) continue;
         const Vec2 low = box.min - band, high = box.max + band;
         const bool left = meetsHalo(Rect::FromCorners(low, {box.min.x, high.y}));
         const bool right = meetsHalo(Rect::FromCorners({box.max.x, low.y}, high));

@@ -191,7 +191,7 @@ void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight, std
                 box.min.y > static_cast<float>(height)) {
                 continue;
             }
-            prints.push_back({hash, box});
+            prints.push_back({hash, box, i});
             // Every cell that the bounds reach, which holds all that the triangle may paint, and the tiles of those.
             const int first = std::clamp(static_cast<int>(std::floor(box.min.x / kHeldCell)), 0, heldColumns - 1);
             const int last = std::clamp(static_cast<int>(std::floor(box.max.x / kHeldCell)), 0, heldColumns - 1);
@@ -216,12 +216,25 @@ void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight, std
             }
         }
     }
+    // Whole cells only, within the screen.
+    list.OpaqueParts(kept.size(), opaque);
+    std::erase_if(opaque, [&](DrawList2D::OpaquePart& part) {
+        const auto inward = [](float at, float lowest, float highest, bool up) {
+            const float cell = up ? std::ceil(at / kCell) : std::floor(at / kCell);
+            return std::clamp(cell * kCell, lowest, highest);
+        };
+        const auto wide = static_cast<float>(width), high = static_cast<float>(height);
+        part.box = {{inward(part.box.min.x, 0, wide, true), inward(part.box.min.y, 0, high, true)},
+                    {inward(part.box.max.x, 0, wide, false), inward(part.box.max.y, 0, high, false)}};
+        return !(part.box.min.x < part.box.max.x && part.box.min.y < part.box.max.y);
+    });
     FindPlain(list, columns, rows);
     FindChanged(columns);
     forgotten.clear();
     FindHeld(columns);
     fingerprints.swap(next);
     lastPrints.swap(prints);
+    lastOpaque.swap(opaque);
     CutToChanged(list, kept, splitAt);
 }
 
@@ -268,7 +281,7 @@ void LayerTiles::MarkUnpaired() {
         std::uint32_t& cursor = slots[2 * slot + 1];
         while (cursor != kNone && cursor < after) cursor = sameHash[cursor];
         if (slots[2 * slot] == kNone || cursor == kNone) {
-            Mark(print.bounds);
+            Mark(print.bounds, print.at, opaque);
             continue;
         }
         paired[cursor] = true;
@@ -276,18 +289,35 @@ void LayerTiles::MarkUnpaired() {
         cursor = sameHash[cursor];
     }
     for (std::uint32_t i = 0; i < count; ++i) {
-        if (!paired[i]) Mark(lastPrints[i].bounds);
+        if (!paired[i]) Mark(lastPrints[i].bounds, lastPrints[i].at, lastOpaque);
     }
 }
 
-void LayerTiles::Mark(const Box2D& bounds) {
+void LayerTiles::Mark(const Box2D& bounds, std::uint32_t at, std::span<const DrawList2D::OpaquePart> over) {
     const int left = std::clamp(static_cast<int>(std::floor(bounds.min.x / kCell)), 0, cellColumns - 1);
     const int right = std::clamp(static_cast<int>(std::floor(bounds.max.x / kCell)), 0, cellColumns - 1);
     const int bottom = std::clamp(static_cast<int>(std::floor(bounds.min.y / kCell)), 0, cellRows - 1);
     const int top = std::clamp(static_cast<int>(std::floor(bounds.max.y / kCell)), 0, cellRows - 1);
+    // A cell that a later opaque part paints whole shows that part and what lies over it, whatever lies under it. Each
+    // frame's list and the cells that it holds agree (the other frame's partner of each of its shapes paints the same
+    // pixels, and what is not paired marks its own cells), so the cell shows the same in both.
     for (int row = bottom; row <= top; ++row) {
+        spared.clear();
+        const auto low = static_cast<float>(row * kCell);
+        for (const DrawList2D::OpaquePart& part : over) {
+            if (part.firstIndex <= at || part.box.min.y > low || part.box.max.y < low + kCell) continue;
+            const int from = std::max(static_cast<int>(part.box.min.x) / kCell, left);
+            const int to = std::min(static_cast<int>(part.box.max.x) / kCell - 1, right);
+            if (from <= to) spared.emplace_back(from, to);
+        }
+        std::ranges::sort(spared);
         const auto first = marked.begin() + static_cast<std::ptrdiff_t>(row) * cellColumns;
-        std::fill(first + left, first + right + 1, std::uint8_t{1});
+        int column = left;
+        for (const auto& [from, to] : spared) {
+            if (from > column) std::fill(first + column, first + from, std::uint8_t{1});
+            column = std::max(column, to + 1);
+        }
+        if (column <= right) std::fill(first + column, first + right + 1, std::uint8_t{1});
     }
 }
 

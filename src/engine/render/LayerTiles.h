@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/render/DrawList2D.h"
@@ -21,8 +22,9 @@ void JoinCellRuns(std::span<const std::uint8_t> kinds, int columns, int cell, in
 /// screen is cut into square tiles, and each tile has a fingerprint of every triangle that meets it, in painting order,
 /// with the pictures it reads: a tile whose fingerprint is the same as in the frame before shows the same pixels.
 /// Within the changed tiles, only the cells that a triangle of this frame or the last one meets, where it has no
-/// identical triangle in the other frame in the same order, can show other pixels: those cells, merged into
-/// rectangles, are cleared and drawn again from the triangles cut to them. Needs no graphics device.
+/// identical triangle in the other frame in the same order and no later opaque part of its frame paints the cell whole,
+/// can show other pixels: those cells, merged into rectangles, are cleared and drawn again from the triangles cut to
+/// them. Needs no graphics device.
 class LayerTiles {
 public:
     /// In pixels each way; a multiple of a software rasteriser's blocks and of its bins.
@@ -78,12 +80,16 @@ private:
     struct Print {
         std::uint64_t hash;
         Box2D bounds;
+        /// The first of its indices in the list.
+        std::uint32_t at;
     };
 
     /// Marks the cells that the triangles without a partner in the other frame meet: the two frames' triangles are
     /// paired in painting order, each with the first identical one that comes after the last pair.
     void MarkUnpaired();
-    void Mark(const Box2D& bounds);
+    /// Marks the cells that the bounds of a triangle of that frame, which begins at the index `at`, reach, but for
+    /// those wholly within one of its opaque parts that paints after it: it cannot change what they show.
+    void Mark(const Box2D& bounds, std::uint32_t at, std::span<const DrawList2D::OpaquePart> over);
     void FindChanged(int columns);
     /// Marks plain the tiles that only plain upright rectangles over all of them reach, each as its two halves, where
     /// they leave the same levels as in every other plain tile.
@@ -103,6 +109,10 @@ private:
     std::vector<std::uint64_t> next;
     std::vector<Print> prints;
     std::vector<Print> lastPrints;
+    /// Where this frame's list and the last one paint opaquely, each on the cells' grid.
+    std::vector<DrawList2D::OpaquePart> opaque;
+    std::vector<DrawList2D::OpaquePart> lastOpaque;
+    std::vector<std::pair<int, int>> spared;
     /// The last frame's prints by hash: slots of the first index of each, and for each index the next with its hash.
     std::vector<std::uint32_t> slots;
     std::vector<std::uint32_t> sameHash;

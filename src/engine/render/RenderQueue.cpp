@@ -4,6 +4,7 @@
 #include <array>
 #include <numeric>
 #include <optional>
+#include <ranges>
 #include <span>
 #include <tuple>
 #include <vector>
@@ -45,6 +46,13 @@ bool FeedsBloom(const RenderQueue::Item& item) {
     const Shader& shader = item.material->GetShader();
     if (shader.blended) return shader.glows;
     return item.mesh && (item.mesh->Glows() || GlowingEdge(item));
+}
+
+/// Whether an item only adds light to what lies behind it: it writes no depth and leaves the alpha, and a software
+/// device sums each channel's levels saturating at white, so that neighbouring such draws give the same pixels in any
+/// order (a graphics card, which may blend before it rounds, a level apart at most).
+bool OnlyAdds(const RenderQueue::Item& item) {
+    return item.outlineWidth <= 0 && item.values.additive == 1 && item.material->GetShader().blended;
 }
 
 bool CanMerge(const RenderQueue::Item& earlier, const RenderQueue::Item& later) {
@@ -512,6 +520,7 @@ void RenderQueue::SortAndMerge() {
     order.resize(items.size());
     std::iota(order.begin(), order.end(), 0);
     std::ranges::sort(order, {}, [&](std::uint32_t index) { return std::pair(SortKey(items[index]), index); });
+    GroupAddedLight();
 
     sorted.clear();
     sortedIndices.clear();
@@ -530,6 +539,33 @@ void RenderQueue::SortAndMerge() {
         const auto first = shapeIndices.begin() + item.firstIndex;
         sortedIndices.insert(sortedIndices.end(), first, first + item.indexCount);
         sorted.back().indexCount += item.indexCount;
+    }
+}
+
+void RenderQueue::GroupAddedLight() {
+    for (auto begin = order.begin(); begin != order.end();) {
+        if (!OnlyAdds(items[*begin])) {
+            ++begin;
+            continue;
+        }
+        const auto end = std::find_if(begin, order.end(), [&](std::uint32_t index) { return !OnlyAdds(items[index]); });
+        // Each picture's draws where the first of them was, and within them each material's, so that the shapes of
+        // one material become one draw and the device's state changes once a picture.
+        grouping.clear();
+        for (auto at = begin; at != end; ++at) {
+            const Item& item = items[*at];
+            const auto first = [&](auto same) {
+                return static_cast<std::uint64_t>(
+                    std::find_if(begin, at, [&](std::uint32_t index) { return same(items[index]); }) - begin);
+            };
+            const std::uint64_t picture =
+                first([&](const Item& other) { return other.material->baseMap == item.material->baseMap; });
+            const std::uint64_t material = first([&](const Item& other) { return other.material == item.material; });
+            grouping.emplace_back(picture << 42 | material << 21 | static_cast<std::uint64_t>(at - begin), *at);
+        }
+        std::ranges::sort(grouping);
+        std::ranges::copy(grouping | std::views::values, begin);
+        begin = end;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -147,6 +148,8 @@ private:
     std::optional<Rect> SeenPart(const Bounds& box) const;
     void AddMatrix(const Mat4& world);
     void SortAndMerge();
+    /// Gathers the draws of each picture and material within each run of neighbouring items that only add light.
+    void GroupAddedLight();
 
     Vec3 origin;
     Quat orientation;
@@ -169,6 +172,7 @@ private:
     /// Relative to the camera.
     std::vector<std::array<Vec3, 4>> covers;
     std::vector<std::uint32_t> order;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> grouping;
     std::vector<Item> sorted;
     std::vector<Affine> matrices;
     std::vector<ShapeVertex> shapeVertices;

@@ -137,6 +137,13 @@ private:
     /// Whether `GpuResources` may let the device's copy go when idle. A copy has no device copy of its own yet.
     struct Tracking {
         bool on = false;
+        /// How many times `kIdleSeconds` it may stay undrawn: more for one that keeps coming back soon after it went.
+        int idleTimes = 1;
+        /// The frames that drew it since it last came onto the device.
+        std::int64_t framesDrawn = 0;
+        /// When it last left the device, and whether it had been drawn in only a few frames by then.
+        double wentAt = 0;
+        bool wentSeldomDrawn = false;
         Tracking() = default;
         Tracking(const Tracking& /*other*/) {}
         Tracking& operator=(const Tracking& /*other*/) { return *this; }

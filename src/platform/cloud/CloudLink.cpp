@@ -43,20 +43,25 @@ bool IsPort(std::string_view text) {
 void CloudInbox::Add(std::string message) {
     const std::lock_guard lock(mutex);
     waiting.messages.push_back(std::move(message));
+    holds.store(true, std::memory_order_release);
     arrived.notify_one();
 }
 
 void CloudInbox::Close(std::string reason) {
     const std::lock_guard lock(mutex);
     if (!waiting.closed) waiting.closed = std::move(reason);
+    holds.store(true, std::memory_order_release);
     arrived.notify_one();
 }
 
 CloudInbox::Delivery CloudInbox::Take(std::chrono::milliseconds patience) {
+    // What is added after this look is taken by the next, as it would be had it come just after the lock.
+    if (patience.count() <= 0 && !holds.load(std::memory_order_acquire)) return {};
     std::unique_lock lock(mutex);
     if (patience.count() > 0) {
         arrived.wait_for(lock, patience, [this] { return !waiting.messages.empty() || waiting.closed; });
     }
+    holds.store(false, std::memory_order_relaxed);
     return std::exchange(waiting, {});
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -34,6 +35,8 @@ private:
     std::mutex mutex;
     std::condition_variable arrived;
     Delivery waiting;
+    /// Whether `waiting` holds anything: a look without patience, made every frame, needs no lock while nothing came.
+    std::atomic<bool> holds = false;
 };
 
 /// One connection to a backend, from the attempt to open it until it breaks or is destroyed.

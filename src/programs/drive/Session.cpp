@@ -172,7 +172,9 @@ Json Session::TakeStatistics() {
                          {"repaintedPixels", Graphics::Statistics().repaintedPixels},
                          {"hiddenPixels", Graphics::Statistics().hiddenPixels},
                          {"sceneStateChanges", Graphics::Statistics().sceneStateChanges},
-                         {"rssMb", RoundHalfEven(ResidentMegabytes(), 1)}});
+                         {"rssMb", RoundHalfEven(ResidentMegabytes(), 1)},
+                         {"drawInterval", App::DrawInterval()},
+                         {"sceneHidden", Graphics::Settings().sceneHidden}});
 }
 
 }  // namespace vorlane

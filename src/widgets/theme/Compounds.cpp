@@ -9,6 +9,8 @@ namespace vorlane {
 namespace {
 
 constexpr float kIconGap = 4;
+/// The least size that the theme shows a word at, in units.
+constexpr int kLeastFont = 16;
 
 }  // namespace
 
@@ -78,10 +80,20 @@ void TabPadlock::Arrange(bool shown) {
         const float padlockLeft = padlock->BoxIn(tab).Min().x;
         cut = std::clamp(labelAt.x + whole / 2 - (padlockLeft - kGap), 0.0f, whole / 2);
     }
+    if (cut > 0 && !CutReads(whole, cut)) cut = 0;
     const Vec3 at{labelAt.x - cut / 2, labelAt.y, labelAt.z};
     if (label->Width() == whole - cut && label->node->LocalPosition() == at) return;
     label->SetWidth(whole - cut);
     label->node->SetLocalPosition(at);
+}
+
+bool TabPadlock::CutReads(float whole, float cut) {
+    if (whole == tried.whole && cut == tried.cut && label->Text() == tried.text) return tried.reads;
+    const float width = label->Width();
+    label->SetWidth(whole - cut);
+    tried = {whole, cut, label->Text(), label->FinalFontSize() >= kLeastFont};
+    label->SetWidth(width);
+    return tried.reads;
 }
 
 void IconAmount::Set(std::string_view spriteName, std::string_view amount) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "widgets/Button.h"
@@ -56,6 +57,17 @@ private:
     void OnEnable() override { Arrange(true); }
     void OnLateFrame() override { Arrange(true); }
     void OnDisable() override { Arrange(false); }
+    /// Whether the word still shows at the theme's least size in a box cut so far; a cut that would shrink it under
+    /// that is not taken, and the mark then hangs over the word's corner as it would without a keeper.
+    bool CutReads(float whole, float cut);
+
+    /// The last cut weighed, so that a frame that changes nothing measures nothing.
+    struct Tried {
+        float whole = -1;
+        float cut = -1;
+        std::string text;
+        bool reads = true;
+    } tried;
 };
 
 /// An icon with a number beside it, which stay together as the number's length changes.

@@ -60,7 +60,9 @@ Piece<TabStrip> AddTabs(Piece<Widget> area, const std::vector<Wording>& captions
         AddToggle(tab, Theme::Image(tab, "On", "ui_tab_on", {Vec2::Zero, place.size}), nullptr)->group = strip->node;
         const Ref<Button> button = AddButton<Button>(tab, onClick);
         button->label = Theme::Body(tab, "Label", caption, {Vec2::Zero, place.size - Vec2(kTabInset, 8)});
-        Theme::RedDot(tab);
+        // While the dot shows, the word ends short of it, as of a corner padlock, where it still reads so: a long
+        // word, or one whose marks stand above its letters, would otherwise run under it.
+        Theme::CornerPadlock(tab, Theme::RedDot(tab).Object(), button->label);
         place.center += step;
     }
     strip->Select(0);

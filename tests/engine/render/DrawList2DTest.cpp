@@ -65,6 +65,39 @@ TEST(DrawList2D, GathersPicturesAndTextApartWhereNothingBetweenMeetsThem) {
     EXPECT_EQ(drawn.front(), 0);
 }
 
+TEST(DrawList2D, ABatchIsGreyOnlyWhereAPictureOrAPlainShapeInItIs) {
+    const Texture atlas(1, 1), glyphs(1, 1, Texture::Format::Alpha);
+    struct Case {
+        const char* what;
+        Paint2D paint;
+        bool grey;
+    };
+    const Case cases[] = {
+        {"a picture", {.texture = &atlas}, false},
+        {"a grey picture", {.texture = &atlas, .grayscale = true}, true},
+        {"a grey plain shape", {.grayscale = true}, true},
+        // A glyph's colour comes from its field alone.
+        {"a grey glyph", {.texture = &glyphs, .grayscale = true, .distanceRange = 8}, false},
+    };
+    for (const Case& shown : cases) {
+        SCOPED_TRACE(shown.what);
+        DrawList2D list;
+        list.AddRect(shown.paint, kSmall, {}, Color::White);
+        // A shape of the same kind after it, apart, joins its batch and keeps what it is.
+        Paint2D plain = shown.paint;
+        plain.grayscale = false;
+        list.AddRect(plain, {{50, 0}, {90, 40}}, {}, Color::White);
+        ASSERT_EQ(list.Batches().size(), 1U);
+        EXPECT_EQ(list.Batches()[0].grey, shown.grey);
+    }
+    // Cleared, the list forgets it.
+    DrawList2D list;
+    list.AddRect({.texture = &atlas, .grayscale = true}, kSmall, {}, Color::White);
+    list.Clear();
+    list.AddRect({.texture = &atlas}, kSmall, {}, Color::White);
+    EXPECT_FALSE(list.Batches()[0].grey);
+}
+
 TEST(DrawList2D, EachBatchSamplesOneTextureAndShapesThatMeetKeepTheirOrder) {
     const Texture atlas(1, 1), otherAtlas(1, 1), glyphs(1, 1, Texture::Format::Alpha);
     const Paint2D paints[] = {

@@ -985,6 +985,50 @@ TEST_F(GraphicsTest, AnAlphaOnlyPictureAndItsWhiteCopyDrawAlike) {
     }
 }
 
+TEST_F(GraphicsTest, ABatchWithoutAGreyShapeShowsWhatItShowsBesideOne) {
+    camera->cullingMask = 0;
+    Texture picture(16, 16);
+    PaintGradient(picture);
+    Texture glyphs(16, 16, Texture::Format::Alpha);
+    std::mt19937 random(11);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) glyphs.SetPixel(x, y, {255, 255, 255, static_cast<std::uint8_t>(random() & 255)});
+    }
+    const Paint2D text{.texture = &glyphs, .distanceRange = 6, .outlineWidth = 1, .outlineColor = {20, 40, 200, 255}};
+    // Pictures, plain shapes and glyphs at odd places and alphas, over the scene and over each other; with `grey`, a
+    // grey shape of each kind apart from them joins each of their batches.
+    const auto draw = [&](bool grey) {
+        Graphics::SetOverlay([&](DrawList2D& list) {
+            list.AddRect({&picture}, {{3.3f, 5.7f}, {91.6f, 63.2f}}, {{0.1f, 0.05f}, {0.9f, 0.95f}},
+                         Color32(250, 200, 120, 210));
+            list.AddRect({}, {{40.2f, 30.6f}, {81.5f, 88.3f}}, {}, Color32(200, 30, 40, 140));
+            list.AddRect(text, {{10.5f, 12.25f}, {70.75f, 50.5f}}, {}, Color32(240, 230, 20, 250));
+            if (grey) {
+                list.AddRect({.texture = &picture, .grayscale = true}, {{150, 10}, {190, 40}}, {}, Color::White);
+                list.AddRect({.grayscale = true}, {{150, 60}, {190, 90}}, {}, Color32(200, 30, 40, 140));
+                Paint2D greyText = text;
+                greyText.grayscale = true;
+                list.AddRect(greyText, {{110, 60}, {140, 90}}, {}, Color32(240, 230, 20, 250));
+            }
+        });
+        // A frame of another size first, so that the layer is painted whole.
+        Graphics::DrawFrame(kSide, kSide);
+        Graphics::DrawFrame(200, 100);
+        return Graphics::Capture();
+    };
+    const auto without = draw(false);
+    const auto with = draw(true);
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) ASSERT_EQ(without->GetPixel(x, y), with->GetPixel(x, y)) << x << ", " << y;
+    }
+    // And the grey shapes are grey: over the blue screen, as red as green.
+    for (const auto [x, y] : {std::pair(170, 25), std::pair(170, 75)}) {
+        const Color32 shown = with->GetPixel(x, y);
+        EXPECT_LE(std::abs(shown.r - shown.g), 1) << x << ", " << y;
+        EXPECT_GT(shown.r, 20) << x << ", " << y;
+    }
+}
+
 TEST_F(GraphicsTest, OverlayLeavesOutWhatOpaqueShapesHideAndLooksAlike) {
     camera->cullingMask = 0;
     Texture picture(64, 64);

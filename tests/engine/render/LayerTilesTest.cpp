@@ -249,6 +249,61 @@ TEST(LayerTiles, PaintsAgainWhereTrianglesWithoutAnIdenticalOneInTheSameOrderLie
     }
 }
 
+// A shape that turns under a later opaque panel changes only the cells outside the panel: within it the panel and what
+// lies over it show, whatever lies under. Where the panel comes first, is translucent, moves, comes or goes, the cells
+// under it change.
+TEST(LayerTiles, WhatChangesUnderALaterOpaquePartLeavesItsCellsAlone) {
+    const auto turned = [](float degrees) {
+        return [degrees](DrawList2D& list) {
+            const float turn = degrees * Math::kDegToRad;
+            std::array<Vertex2D, 4> corners;
+            for (int i = 0; i < 4; ++i) {
+                const float angle = turn + static_cast<float>(i) * Math::kPi / 2;
+                corners[i] = {
+                    Vec2(150, 100) + Vec2(std::cos(angle), std::sin(angle)) * 90, {}, Color32(255, 200, 0, 160)};
+            }
+            list.AddQuad({.additive = true}, corners);
+        };
+    };
+    const Box2D panel{{64, 32}, {240, 104}};
+    const Box2D moved{{64, 40}, {240, 112}};
+    const auto frame = [&](float degrees, std::optional<Box2D> over, Color32 color, bool first = false) {
+        return [=](DrawList2D& list) {
+            list.AddRect({}, {{0, 0}, {kWidth, kHeight}}, {}, Color32(20, 20, 40, 255));
+            if (over && first) list.AddRect({}, *over, {}, color);
+            turned(degrees)(list);
+            if (over && !first) list.AddRect({}, *over, {}, color);
+            list.AddRect({}, {{140, 60}, {160, 70}}, {}, Color32(255, 255, 255, 200));
+        };
+    };
+    const Color32 opaque(90, 60, 30, 255);
+    const Color32 translucent(90, 60, 30, 254);
+    const Vec2 under{100, 50};
+    const Vec2 above{150, 150};
+    const struct {
+        const char* what;
+        std::function<void(DrawList2D&)> before;
+        std::function<void(DrawList2D&)> after;
+        bool underChanges;
+    } cases[] = {
+        {"under an opaque panel", frame(0, panel, opaque), frame(10, panel, opaque), false},
+        {"over it", frame(0, panel, opaque, true), frame(10, panel, opaque, true), true},
+        {"under a translucent one", frame(0, panel, translucent), frame(10, panel, translucent), true},
+        {"under one that moved", frame(0, panel, opaque), frame(10, moved, opaque), true},
+        {"under one that came", frame(0, {}, opaque), frame(10, panel, opaque), true},
+        {"under one that went", frame(0, panel, opaque), frame(10, {}, opaque), true},
+    };
+    for (const auto& [what, before, after, underChanges] : cases) {
+        LayerTiles tiles;
+        ChangedAfter(tiles, before);
+        const std::vector<Box2D> changed = ChangedAfter(tiles, after);
+        EXPECT_EQ(Covers(changed, under), underChanges) << what;
+        EXPECT_TRUE(Covers(changed, above)) << what;
+        // The panel's edge cells, which it does not paint whole, change with what lies under them.
+        EXPECT_TRUE(Covers(changed, {150, 108})) << what;
+    }
+}
+
 // A tile that plain rectangles cover, each of one colour, and that nothing else reaches, holds the same levels in every
 // pixel: it is plain, not held. Anything else in it, a rectangle short of it, two triangles that do not make a
 // rectangle, more rectangles than are looked at, or other levels elsewhere, leaves it held.

@@ -268,5 +268,53 @@ TEST_F(FarHalfTest, KnowsWhenAllThatItDrawsLiesInTheFarHalfOfTheDepthRange) {
     }
 }
 
+class AddedLightTest : public GlowAreaTest {};
+
+// Effects drawn from far to near interleave their materials, one draw each. Those that only add light give the same
+// pixels in any order, so a run of them is drawn a picture at a time, each material's shapes in one draw, each picture
+// where its first draw was; a draw blended over what lies behind it keeps its place and ends the run.
+TEST_F(AddedLightTest, DrawsThatOnlyAddLightAreGatheredByPictureAndMaterialWithinTheirRun) {
+    const auto added = [](const TexturePtr& picture) {
+        auto material = std::make_shared<Material>(Shader::Glow());
+        material->values.additive = 1;
+        material->baseMap = picture;
+        return material;
+    };
+    const TexturePtr flame = std::make_shared<Texture>(4, 4);
+    const TexturePtr smoke = std::make_shared<Texture>(4, 4);
+    const MaterialPtr a = added(flame), b = added(smoke), c = added(flame);
+    const MaterialPtr over = std::make_shared<Material>(Shader::Transparent());
+    struct Case {
+        const char* what;
+        std::vector<MaterialPtr> farToNear;
+        /// The draws, each its material and its quads.
+        std::vector<std::pair<const Material*, int>> drawn;
+    };
+    const std::vector<Case> cases = {
+        {"two materials in turn", {a, b, a, b}, {{a.get(), 2}, {b.get(), 2}}},
+        {"one picture in two materials", {a, b, c, a}, {{a.get(), 2}, {c.get(), 1}, {b.get(), 1}}},
+        {"blended over between them",
+         {a, b, over, a, b},
+         {{a.get(), 1}, {b.get(), 1}, {over.get(), 1}, {a.get(), 1}, {b.get(), 1}}},
+    };
+    for (const Case& test : cases) {
+        const Ref<Node> root = Node::Create("Effects");
+        for (std::size_t at = 0; at < test.farToNear.size(); ++at) {
+            const Ref<Sparks> sparks = root->AddChild("Sparks")->Add<Sparks>();
+            sparks->SetSharedMaterial(test.farToNear[at]);
+            // Overlapping, each nearer than the one before.
+            sparks->centres = {Vec3(0.1f * static_cast<float>(at), 0, 5 - static_cast<float>(at))};
+        }
+        queue.Collect(*camera);
+        std::vector<std::pair<const Material*, int>> drawn;
+        for (const RenderQueue::Item& item : queue.Items()) {
+            drawn.emplace_back(item.material, static_cast<int>(item.indexCount / 6));
+        }
+        EXPECT_EQ(drawn, test.drawn) << test.what;
+        root->Destroy();
+        RunFrames();
+    }
+}
+
 }  // namespace
 }  // namespace vorlane

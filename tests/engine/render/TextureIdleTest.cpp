@@ -106,6 +106,45 @@ TEST_F(TextureIdleTest, APictureFromAFileLeavesTheDeviceWhileUndrawnAndComesBack
     EXPECT_EQ(Graphics::Capture()->GetPixel(16, 16), Color32(Color::Red));
 }
 
+TEST_F(TextureIdleTest, APictureDrawnSeldomThatComesBackSoonStaysLongerAndOnlyThat) {
+    // As an icon beside a tally that a kept layer paints again only when the tally changes: one frame in 24 s.
+    const auto drawOnce = [this] {
+        square->node->SetActive(true);
+        App::StepFrame(true);
+        square->node->SetActive(false);
+    };
+    drawOnce();
+    DrawFor(24);
+    ASSERT_FALSE(fromFile->OnDevice());
+    drawOnce();
+    for (int painted = 0; painted < 6; ++painted) {
+        DrawFor(24);
+        EXPECT_TRUE(fromFile->OnDevice()) << "let go again after painting " << painted + 1;
+        drawOnce();
+    }
+    // Some time stays the limit.
+    DrawFor(200);
+    EXPECT_FALSE(fromFile->OnDevice());
+    // Back long after it went, it keeps the first time again.
+    drawOnce();
+    EXPECT_EQ(Graphics::Capture()->GetPixel(16, 16), Color32(Color::Red));
+    DrawFor(24);
+    EXPECT_FALSE(fromFile->OnDevice());
+
+    // Drawn in every frame for a while, as a popup's page, and again soon after it went: it keeps the first time.
+    DrawFor(30);
+    square->node->SetActive(true);
+    DrawFor(2);
+    square->node->SetActive(false);
+    DrawFor(24);
+    ASSERT_FALSE(fromFile->OnDevice());
+    square->node->SetActive(true);
+    DrawFor(2);
+    square->node->SetActive(false);
+    DrawFor(24);
+    EXPECT_FALSE(fromFile->OnDevice());
+}
+
 TEST_F(TextureIdleTest, APictureMadeHereStaysOnTheDevice) {
     fromFile->SetPixel(0, 0, Color::Green);
     DrawFor(1);

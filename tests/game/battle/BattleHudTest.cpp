@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "base/Format.h"
+#include "base/Strings.h"
 #include "engine/FrameLoop.h"
 #include "engine/app/App.h"
 #include "engine/render/Camera.h"
@@ -24,6 +25,7 @@
 #include "game/battle/hud/UiBossBuffTag.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/social/guild/ChatManager.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/GetItemSlot.h"
@@ -151,6 +153,30 @@ TEST_F(BattleHudTest, TheExperienceBarWaitsForALookAndTheLevelDoesNot) {
     FrameLoop::SetPicturesMade(true);
     hud.SetPlayerExpUI();
     EXPECT_EQ(hud.ExpTxt->Text(), seen) << "a look showed it as a frame does";
+}
+
+// The bar's percentage is read by the player, so it takes the decimal sign of his language, while the grouped
+// numbers' plain forms elsewhere keep the point.
+TEST_F(BattleHudTest, TheExperiencePercentTakesTheLanguagesDecimalSign) {
+    UiManager& hud = Ui();
+    AccountManager& account = Account();
+    const int level = account.GetPlayerLevel();
+    const auto need = [](int at) { return static_cast<std::int64_t>(Tables::Exp::Get(at)->NeedExp); };
+    account.Exp = static_cast<decltype(account.Exp)>(need(level) + (need(level + 1) - need(level)) * 3 / 8);
+    hud.SetPlayerExpUI();
+    const std::string percent = Format("{0:0.00}", hud.ExpGause->FillAmount() * 100);
+    ASSERT_NE(percent.find('.'), std::string::npos);
+    const std::string comma = ReplaceAll(percent, ".", ",");
+    for (const auto& [language, shown] :
+         {std::pair{SystemLanguage::English, percent}, std::pair{SystemLanguage::French, comma},
+          std::pair{SystemLanguage::Russian, comma}, std::pair{SystemLanguage::Indonesian, comma},
+          std::pair{SystemLanguage::Spanish, comma}, std::pair{SystemLanguage::Japanese, percent},
+          std::pair{SystemLanguage::Hindi, percent}}) {
+        Preferences::SetInt(Utility::kLanguageKey, ToInt(language));
+        hud.SetPlayerExpUI();
+        EXPECT_EQ(hud.ExpTxt->Text(), "EXP (" + shown + "%)") << ToInt(language);
+    }
+    Preferences::SetInt(Utility::kLanguageKey, ToInt(SystemLanguage::English));
 }
 
 // The rank and team power's line waits for a look as well, and the look shows it as a frame would have.

@@ -139,6 +139,10 @@ TEST(UtilityTest, NumbersInGroupsReadAsEachLanguageWritesThemAndTheRestStayPlain
         // Plain numbers, as the rates and the texts that are read back, keep the point and no marks.
         EXPECT_EQ(Format("{0:0.#}", 1234.5), "1234.5") << language;
         EXPECT_EQ(Format("{0}|{1:F2}", 1234567, 0.5), "1234567|0.50") << language;
+        // Under a thousand a whole number takes no mark, and reads as the same number given as a fraction.
+        for (const int small : {0, 7, 999, 1000, -1, -999, -1000}) {
+            EXPECT_EQ(Format("{0:#,0}", small), Format("{0:#,0}", static_cast<double>(small))) << language << small;
+        }
     }
     Speak(Hindi);
     EXPECT_EQ(Format("{0:#,0}", 1234567890), "1,23,45,67,890");

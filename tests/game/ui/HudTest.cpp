@@ -19,6 +19,7 @@
 #include "game/content/inventory/UIInventory.h"
 #include "game/content/missions/GuideMissionHud.h"
 #include "game/content/missions/UIGuideMisstion.h"
+#include "game/content/shop/TimedOfferPopup.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/Utility.h"
@@ -1759,6 +1760,52 @@ TEST_F(HudTest, NoTwoPiecesOfTheHudMeetAtAnyShapeOfWindow) {
             }
         }
     }
+}
+
+// Upright, two rows of timed offers reach down beside the stage's title, their lowest countdowns under their icons: the
+// boss's bars hang below them, clear of the feed of gains beneath, so that a countdown reads whole over the fight.
+TEST_F(HudTest, UprightTheBossBarsHangBelowTwoRowsOfOffersAndAboveTheFeed) {
+    Session().SetGameSpeed(0);
+    Ui().bossTag->SetActive(true);
+    Ui().bossBuffTag->SetActive(true);
+    Resize(720, 1280);
+    const Ref<Node> column = Ui().LeftUpObj->Find("TimedOffers");
+    // Four offers of a new player, as his first hours bring them, held there.
+    column->Get<TimedOfferHud>()->SetEnabled(false);
+    std::vector<Ref<Node>> offers;
+    for (const Ref<Node>& offer : column->Children()) {
+        if (offers.size() == 4) break;
+        offers.push_back(offer);
+        offer->SetActive(true);
+        offer->Find<Label>("Time")->SetText("6d 23h");
+    }
+    ASSERT_EQ(offers.size(), 4u);
+    column->Get<Grid>()->Reposition();
+    for (int row = 0; row < UiManager::GET_ITEM_SLOT_MAX; ++row) Ui().SetAddGoodsUI(Tables::Goods::Get(2), 1);
+    RunSeconds(1);
+    Shot("boss-under-offers-720x1280");
+
+    const Ref<Node> bar = Ui().bossTag->node->Find("Root/Bar");
+    std::vector<Rect> barParts;
+    for (const Ref<UiElement>& part : bar->GetAllInChildren<UiElement>(Search::ActiveOnly)) {
+        const Ref<Label> label = part->node->Get<Label>();
+        if (label && label->Text().empty()) continue;
+        barParts.push_back(label ? ConvertBox(label->PrintedBox(), label->node, nullptr) : part->WorldBox());
+    }
+    ASSERT_FALSE(barParts.empty());
+    for (const Ref<Node>& offer : offers) {
+        ASSERT_TRUE(offer->ActiveInHierarchy()) << offer->Name();
+        const Ref<Label> time = offer->Find<Label>("Time");
+        const Rect caption = ConvertBox(time->PrintedBox(), time->node, nullptr);
+        for (const Rect& part : barParts) {
+            EXPECT_FALSE(caption.Overlaps(part)) << offer->Name() << "'s countdown under the boss's bar";
+        }
+    }
+    const Rect bars = WidgetBounds(bar, nullptr, Search::All);
+    const Rect feed = WidgetBounds(Ui().GetItemUIGrid()->node, nullptr);
+    EXPECT_FALSE(WidgetBounds(Ui().bossBuffTag->node, nullptr).Overlaps(feed)) << "the boss's buffs over the feed";
+    EXPECT_LT(feed.Max().x, bars.Max().x) << "the bars stay in the middle, not aside of the feed";
+    Resize(1280, 720);
 }
 
 // Lying, the boss's bars hang beside the shortcuts' second line, whose left end lies further in where the first line's

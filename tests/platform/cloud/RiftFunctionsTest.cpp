@@ -319,6 +319,11 @@ TEST_P(RiftFunctionsTest, StandInsGrowTheGaugeAndRaidSoThatOnePlayersSeasonReach
     EXPECT_GT(raid["finalAt"].AsDouble(), 0);
     EXPECT_EQ(raid["hitCount"], Json(81.0));
     EXPECT_FALSE(raid.Has("killedAt"));
+    // The fevers and the final phase that the hours' hits set are told by the fever's node as by the raid.
+    const Json fever = service->OperatorGet("crystal/" + season + "/fever");
+    EXPECT_EQ(fever["finalAt"], raid["finalAt"]);
+    EXPECT_EQ(fever["phase"], raid["feverPhase"]);
+    EXPECT_EQ(service->OperatorGet("crystal/" + season + "/rank").Size(), 11u);
     const Json board = service->OperatorGet("crystalRankDow/" + std::to_string(backend::rift::SlotOf(season)));
     EXPECT_EQ(board["sid"], Json(season));
     EXPECT_EQ(board["rows"].Size(), 11u);

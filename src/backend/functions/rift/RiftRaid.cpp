@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "arcade/RiftTuning.h"
 #include "backend/functions/Functions.h"
@@ -104,10 +105,27 @@ struct Landed {
     std::int64_t myRank = 1, rankTotal = 1;
 };
 
+/// The season's nodes that an hour of the stand-ins' hits leaves, written once at its end: between the hits nothing
+/// reads them but the hits, which keep the raid and the ranks in the season's value and the fever's node here.
+struct HourWrites {
+    bool raid = false;
+    bool hit = false;
+    std::optional<Json> fever;
+
+    void Write(Services& services, const Season& season) const {
+        if (raid) services.tree.Write(season.node / "raid", season.value["raid"]);
+        if (!hit) return;
+        services.tree.Write(season.node / "rank", season.value["rank"]);
+        services.tree.Write(season.node / "phase", "boss");
+        if (fever) services.tree.Write(season.node / "fever", *fever);
+    }
+};
+
 /// Counts a hit of `applied` damage (of `raw` dealt) on the season's boss: the hitter's totals, the boss's health, its
-/// feed, fevers, final phase and kill, and the season's ranks.
+/// feed, fevers, final phase and kill, and the season's ranks. With `hour`, the season's nodes wait in it for the end
+/// of the hour's hits.
 Landed Land(Services& services, Season& season, const std::string& cid, const std::string& nick, double raw,
-            double applied, const std::string& costume, std::int64_t now) {
+            double applied, const std::string& costume, std::int64_t now, HourWrites* hour = nullptr) {
     Json raid = season.value["raid"];
     const Path minePath = Raiders(season.server, season.sid) / cid;
     Json me = services.documents.Get(minePath);
@@ -138,7 +156,7 @@ Landed Land(Services& services, Season& season, const std::string& cid, const st
                              {"ts", now},
                              {"u", cid}}));
 
-    Json feverNode = services.tree.Read(season.node / "fever");
+    Json feverNode = hour && hour->fever ? *hour->fever : services.tree.Read(season.node / "fever");
     if (!feverNode.IsObject()) feverNode = Json::Object();
     // Each mark that the health falls through stuns the boss: a fever of double damage, told to every raider.
     const double ratioBefore = hpMax > 0 ? hp / hpMax : 1;
@@ -194,10 +212,15 @@ Landed Land(Services& services, Season& season, const std::string& cid, const st
         if (!killer.empty() && Real(rank[0]["s"], 0) <= total) ++myRank;
     }
 
-    services.tree.Write(season.node / "raid", raid);
-    services.tree.Write(season.node / "rank", rank);
-    services.tree.Write(season.node / "phase", "boss");
-    if (feverNode.Size() > 0) services.tree.Write(season.node / "fever", feverNode);
+    if (hour) {
+        hour->raid = hour->hit = true;
+        if (feverNode.Size() > 0) hour->fever = feverNode;
+    } else {
+        services.tree.Write(season.node / "raid", raid);
+        services.tree.Write(season.node / "rank", rank);
+        services.tree.Write(season.node / "phase", "boss");
+        if (feverNode.Size() > 0) services.tree.Write(season.node / "fever", feverNode);
+    }
 
     season.value.Set("raid", raid);
     season.value.Set("rank", std::move(rank));
@@ -227,8 +250,9 @@ void Donate(Services& services, Season& season, const StandIns& standIns, std::i
 
 /// One hour of the raid: each stand-in enters, and hits for an equal share of what they take from the boss in all.
 void Raid(Services& services, Season& season, const StandIns& standIns, int raidHours, std::int64_t hour) {
+    HourWrites writes;
     for (int i = 1; i <= standIns.count; ++i) {
-        if (Real(season.value["raid"]["killedAt"], 0) > 0) return;
+        if (Real(season.value["raid"]["killedAt"], 0) > 0) break;
         const std::string cid = StandInId(i);
         const std::string nick = Format("Rift Warden {0}", cid.substr(std::string_view(kStandInPrefix).size()));
         const Path mine = Raiders(season.server, season.sid) / cid;
@@ -244,14 +268,16 @@ void Raid(Services& services, Season& season, const StandIns& standIns, int raid
         const Json& raid = season.value["raid"];
         // A hit writes the raid as it leaves it, in the same step.
         if (Real(raid["killedAt"], 0) > 0 || Real(raid["hp"], 0) <= 0) {
-            services.tree.Write(season.node / "raid", raid);
+            writes.raid = true;
         } else {
             const double share =
                 std::max(1.0, std::floor(Real(raid["hpMax"], 0) * standIns.raidShare / (standIns.count * raidHours)));
             // A second apart, as hits come in.
-            Land(services, season, cid, nick, share, std::min(share, Real(raid["hp"], 0)), "0", hour + i * 1000);
+            Land(services, season, cid, nick, share, std::min(share, Real(raid["hp"], 0)), "0", hour + i * 1000,
+                 &writes);
         }
     }
+    writes.Write(services, season);
 }
 
 }  // namespace

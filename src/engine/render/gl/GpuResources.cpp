@@ -29,6 +29,12 @@ constexpr int kNoLodLimit = -1000;
 /// seldom draws keeps everything.
 constexpr double kIdleSeconds = 20;
 constexpr std::int64_t kIdleFrames = 60;
+/// A picture drawn in fewer frames than `kIdleFrames` before it went, and drawn again within `kIdleSeconds` of going,
+/// is one that a kept layer shows between seldom paintings, such as an icon beside a tally that changes every half a
+/// minute: each time it went it would be decoded and uploaded again for one frame. Such a one stays twice as long
+/// undrawn as before, up to this many times `kIdleSeconds`. A popup's page, drawn in every frame while it is open,
+/// keeps its time.
+constexpr int kMostIdleTimes = 8;
 /// A picture's pixels this large that are let go ask the allocator to hand free memory back to the system.
 constexpr std::size_t kReturnedBytes = 1 << 20;
 /// How often the frame's end looks at how much freed memory the allocator keeps, and how much of it is worth handing
@@ -226,7 +232,15 @@ void GpuResources::Bind(const Texture& texture, int unit, int level) {
         texture.Uploaded();
         if (texture.Restorable()) {
             FileTextures& tracked = Tracked();
-            if (!std::exchange(texture.tracked.on, true)) tracked.onDevice.push_back(&texture);
+            if (!std::exchange(texture.tracked.on, true)) {
+                tracked.onDevice.push_back(&texture);
+                // Back on the device: one that went seldom drawn and is drawn again soon stays longer undrawn from
+                // now on; any other keeps the first time.
+                Texture::Tracking& back = texture.tracked;
+                const bool soon = back.wentSeldomDrawn && Time::Unscaled() - back.wentAt < kIdleSeconds;
+                back.idleTimes = soon ? std::min(back.idleTimes * 2, kMostIdleTimes) : 1;
+                back.framesDrawn = 0;
+            }
             // The file's pixels went once the device held them.
             tracked.letGo = tracked.letGo || BytesOf(texture) >= kReturnedBytes;
         }
@@ -239,7 +253,7 @@ void GpuResources::Bind(const Texture& texture, int unit, int level) {
         }
         std::vector<Texture::Region>().swap(texture.sourceRegions);
     }
-    texture.lastDrawnFrame = Tracked().frame;
+    if (std::exchange(texture.lastDrawnFrame, Tracked().frame) != Tracked().frame) ++texture.tracked.framesDrawn;
     texture.lastDrawnTime = Time::Unscaled();
 
     const bool mipmapped = texture.filter == Texture::Filter::Mipmapped;
@@ -310,12 +324,14 @@ void GpuResources::EndFrame() {
     std::erase_if(tracked.onDevice, [&](const Texture* texture) {
         // One whose pixels have changed here has nothing to read them again from, and stays.
         const bool ownsItsPixels = !texture->Restorable();
-        const bool idle =
-            tracked.frame - texture->lastDrawnFrame >= kIdleFrames && now - texture->lastDrawnTime >= kIdleSeconds;
+        const bool idle = tracked.frame - texture->lastDrawnFrame >= kIdleFrames &&
+                          now - texture->lastDrawnTime >= kIdleSeconds * texture->tracked.idleTimes;
         if (!ownsItsPixels && !idle) return false;
         if (!ownsItsPixels) {
             texture->gpu.Reset();
             tracked.letGo = tracked.letGo || BytesOf(*texture) >= kReturnedBytes;
+            texture->tracked.wentAt = now;
+            texture->tracked.wentSeldomDrawn = texture->tracked.framesDrawn < kIdleFrames;
         }
         texture->tracked.on = false;
         return true;

@@ -10,7 +10,14 @@
 namespace vorlane::gl {
 namespace {
 
-enum Feature : unsigned { kPicture = 1 << 0, kGlyphs = 1 << 1, kCopy = 1 << 2, kVeil = 1 << 3, kFill = 1 << 4 };
+enum Feature : unsigned {
+    kPicture = 1 << 0,
+    kGlyphs = 1 << 1,
+    kCopy = 1 << 2,
+    kVeil = 1 << 3,
+    kFill = 1 << 4,
+    kGrey = 1 << 5
+};
 enum Uniform { uPixelToClip, uVeils, uVeilCount, uFill };
 
 constexpr char kVertexShader[] = R"(
@@ -83,7 +90,10 @@ void main() {
     texel.rgb *= max(texel.a, vStyle.z);
     color *= vStyle.x == 0.0 ? texel : vec4(1.0);
 #endif
+#if GREY
+    // Without a grey shape in the batch, the greyness is 0 in every pixel, and the mix would keep the colour as it is.
     color.rgb = mix(color.rgb, vec3(dot(color.rgb, vec3(0.299, 0.587, 0.114))), vStyle.y);
+#endif
 #if GLYPHS
     vec2 inside = clamp((texture(uTexture1, vUv).a - vStyle.yz) * vStyle.x + 0.5, 0.0, 1.0);
     if (vStyle.x > 0.0) color = mix(vOutlineColor * inside.y, vec4(vColor.rgb, 1.0), inside.x);
@@ -104,7 +114,7 @@ void DescribeVertex() {
 }  // namespace
 
 OverlayPass::OverlayPass()
-    : programs(kVertexShader, kFragmentShader, {"PICTURE", "GLYPHS", "COPY", "VEIL", "FILL"},
+    : programs(kVertexShader, kFragmentShader, {"PICTURE", "GLYPHS", "COPY", "VEIL", "FILL", "GREY"},
                {"uPixelToClip", "uVeils", "uVeilCount", "uFill"}) {}
 
 void OverlayPass::Draw(const DrawList2D& list, int width, int height, FrameStatistics& statistics) {
@@ -616,7 +626,10 @@ void OverlayPass::DrawBatches(std::span<const DrawList2D::Batch> batches, int wi
     for (const DrawList2D::Batch& batch : batches) {
         // Later shapes may hide all of a batch.
         if (batch.indexCount == 0) continue;
-        programs.Use((batch.picture ? kPicture : 0U) | (batch.glyphs ? kGlyphs : 0U));
+        // Only text leaves out the grey's mix: without it, a software device draws some pictures and plain shapes
+        // with other levels.
+        const bool grey = batch.grey || !batch.glyphs;
+        programs.Use((batch.picture ? kPicture : 0U) | (batch.glyphs ? kGlyphs : 0U) | (grey ? kGrey : 0U));
         glUniform2f(programs.Location(uPixelToClip), 2 / static_cast<float>(width), 2 / static_cast<float>(height));
         if (batch.picture) GpuResources::Bind(*batch.picture, 0);
         if (batch.glyphs) GpuResources::Bind(*batch.glyphs, 1);

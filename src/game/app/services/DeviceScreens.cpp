@@ -31,6 +31,8 @@ namespace vorlane {
 namespace {
 
 constexpr int kBannerOrder = 900;
+/// Between the banner and the screen's foot.
+constexpr float kBannerFootGap = 8;
 constexpr int kCoverOrder = 1100;
 /// Above a web page's heading, beyond the gap between any two blocks.
 constexpr float kWebSectionGap = 24;
@@ -143,7 +145,8 @@ void PresentBanner(bool visible) {
 
     bannerPage = OpenPage("BannerAd", kBannerOrder);
     const auto strip = Theme::Card(bannerPage, "Strip", {0, 0, BannerAd::kWidth, BannerAd::kHeight});
-    strip->node->Add<ScreenAnchor>(Pivot::Bottom, Vec2(0, BannerAd::kHeight / 2));
+    // A step clear of the screen's foot, so that its frame and its two lines of slogan do not sit on the edge.
+    strip->node->Add<ScreenAnchor>(Pivot::Bottom, Vec2(0, BannerAd::kHeight / 2 + kBannerFootGap));
     Theme::Icon(strip, "Icon", "ui_ad", {-132, 0}, 36);
     Theme::Body(strip, "Label", Slogan(), {22, 0, 260, 40}).Font(16);
     // It shows the same until it closes, as over the sleep screen.

@@ -108,7 +108,7 @@ void UIAdvBuff::SetADBuffSlotInfo() {
         const Tables::BuffData* buff = Tables::BuffData::Get(row.Buff_Index);
         if (!buff || buff->coefficientMax.empty()) continue;
         const int minutes = (isFree ? row.Ad_Buff_Free_Time : row.Ad_Buff_Time) / 60;
-        const std::string percent = ToText(buff->coefficientMax.front() * 100, "0.##");
+        const std::string percent = ToText(buff->coefficientMax.front() * 100, "#,0.##");
         ADInfoTextList.at(index)->SetText(Format(UiManager::GetText(row.Ad_Buff_Description), percent, minutes));
     }
 }

@@ -31,7 +31,7 @@ std::string Val(double value, std::string_view color) {
 }
 
 std::string Pct(double share, std::string_view color) {
-    return share > 0 ? Format("[{0}]{1:0.0}%[-]", color, share * 100) : kNothing;
+    return share > 0 ? Format("[{0}]{1:#,0.0}%[-]", color, share * 100) : kNothing;
 }
 
 const char* SubjColor(int source) {

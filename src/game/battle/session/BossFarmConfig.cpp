@@ -36,11 +36,11 @@ void BossFarmConfig::OnChanged(const Json& node) {
 }
 
 std::string BossFarmConfig::MinutesText(int seconds) {
-    return ToText(seconds / 60.0, "0.#");
+    return ToText(seconds / 60.0, "#,0.#");
 }
 
 std::string BossFarmConfig::MulText(float mul) {
-    return ToText(mul, "0.#");
+    return ToText(mul, "#,0.#");
 }
 
 void BossFarmConfig::MarkEntry(float mul) {

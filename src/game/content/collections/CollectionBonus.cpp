@@ -201,7 +201,7 @@ double CollectionBonus::MaxPct() {
 }
 
 std::string CollectionBonus::Pct(double value) {
-    return ToText(value, value < 0.1 ? "0.###" : "0.##");
+    return ToText(value, value < 0.1 ? "#,0.###" : "#,0.##");
 }
 
 std::string CollectionBonus::PctText(double value) {

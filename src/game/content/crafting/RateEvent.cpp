@@ -165,8 +165,8 @@ bool RateEvent::CraftRollAt(const Tables::ProductionItem* recipe, float chance) 
 }
 
 std::string RateEvent::CraftProbText(const Tables::ProductionItem* recipe) {
-    if (!CraftBoosted(recipe)) return Format("{0:0.###}%", CraftProb(recipe));
-    return Format("[s]{0:0.###}%[/s] → [ffd54a]{1:0.###}%[-]", BaseProb(recipe), CraftProb(recipe));
+    if (!CraftBoosted(recipe)) return Format("{0:#,0.###}%", CraftProb(recipe));
+    return Format("[s]{0:#,0.###}%[/s] → [ffd54a]{1:#,0.###}%[-]", BaseProb(recipe), CraftProb(recipe));
 }
 
 double RateEvent::StoneRate(double baseRate) {

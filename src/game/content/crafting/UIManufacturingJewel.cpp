@@ -405,7 +405,7 @@ std::string UIManufacturingJewel::BuildGemDesc(const Tables::BuffData* buff) {
         const float low = i < buff->coefficientMin.size() ? buff->coefficientMin[i] * 100 : 0.f;
         const float high = i < buff->coefficientMax.size() ? buff->coefficientMax[i] * 100 : low;
         std::string value =
-            NearlyEqual(low, high) ? Format("{0:0.##}", high) : Format("{0:0.##} ~ {1:0.##}", low, high);
+            NearlyEqual(low, high) ? Format("{0:#,0.##}", high) : Format("{0:#,0.##} ~ {1:#,0.##}", low, high);
         const std::string format = buff->nameKey.empty() ? std::string() : UiManager::GetText(buff->nameKey);
         if (buff->valueType == 1 && !format.empty() && format.find('%') == std::string::npos) value += "%";
         const std::string line =

@@ -117,7 +117,7 @@ bool UIPartyManufacturing::HasCraftableNoti(int classification) {
 
 std::string UIPartyManufacturing::RateValueWhite(const Recipe* recipe) {
     if (!recipe) return "[ffffff]0%[-]";
-    const auto number = [](float value) { return ToText(value, "0.###"); };
+    const auto number = [](float value) { return ToText(value, "#,0.###"); };
     if (!RateEvent::CraftBoosted(recipe)) return "[ffffff]" + number(RateEvent::CraftProb(recipe)) + "%[-]";
     return Format("[ffffff][s]{0}%[/s] → {1}%[-]", number(RateEvent::BaseProb(recipe)),
                   number(RateEvent::CraftProb(recipe)));
@@ -328,7 +328,7 @@ void UIPartyManufacturing::SetManufacturingInfo(const Recipe* recipe) {
                     "결과: 아래 {0}종 중 1개 무작위(각 {1}%). 보유 스킬은 조각 1개, 미보유 스킬은 획득.\n{2}",
                     "One of these {0} at random ({1}% each): an owned skill gives a piece, a new one is learnt.\n{2}");
                 const std::optional<std::string> line =
-                    TryFormat(format, pool.size(), ToText(100.0 / static_cast<double>(pool.size()), "0.##"), names);
+                    TryFormat(format, pool.size(), ToText(100.0 / static_cast<double>(pool.size()), "#,0.##"), names);
                 description += "\n" + line.value_or(names);
             }
         }

@@ -81,7 +81,7 @@ void UiManager::ShowCooldown(std::size_t slot) {
     const float remaining = SkillTimerValue[slot];
     const int tenths = RoundToInt(remaining * 10);
     if (std::exchange(_skillTimerDisp[slot], tenths) != tenths) {
-        m_SkillTimerText[slot]->SetText(ToText(remaining, "0.0"));
+        m_SkillTimerText[slot]->SetText(ToText(remaining, "#,0.0"));
         if (_skillQueueDisp[slot] >= 0) HudLayout::PlaceSkillLabel(*m_SkillTimerText[slot], true);
         _skillQueueDisp[slot] = kStale;
     }

@@ -36,7 +36,7 @@ std::string PillarRangeLine(const Tables::Skill& skill) {
     const float awakenings = AccountManager::Instance()->GetSkillAwakeOffsetInfo(kPillarMercenary);
     if (awakenings >= kPillarsFillScreenAt) return UiManager::GetText("UI_SKILL_RANGE_SCREEN");
     return Utility::FmtSafe(UiManager::GetText("UI_SKILL_RANGE_CIRCLE"),
-                            ToText(VivuziPillarSkill::Radius(awakenings), "0.#"),
+                            ToText(VivuziPillarSkill::Radius(awakenings), "#,0.#"),
                             RoundToInt(MercSkillScale::RangeAt(&skill, 0, awakenings)));
 }
 
@@ -143,14 +143,14 @@ std::string SkillCoolText::Value(const Tables::Skill* skill) {
     if (!skill) return {};
     const std::optional<float> reduced = ReducedCooldown(*skill);
     if (!reduced) return ToText(skill->CoolTime);
-    return Format("{0}{1}(-{2:0.##})[-] → {3:0.##}", skill->CoolTime, REDUCE_COLOR,
+    return Format("{0}{1}(-{2:#,0.##})[-] → {3:#,0.##}", skill->CoolTime, REDUCE_COLOR,
                   static_cast<float>(skill->CoolTime) - *reduced, *reduced);
 }
 
 std::string SkillCoolText::Short(const Tables::Skill* skill) {
     if (!skill) return {};
     const std::optional<float> reduced = ReducedCooldown(*skill);
-    return reduced ? Format("{0}→{1}{2:0.##}[-]", skill->CoolTime, REDUCE_COLOR, *reduced) : ToText(skill->CoolTime);
+    return reduced ? Format("{0}→{1}{2:#,0.##}[-]", skill->CoolTime, REDUCE_COLOR, *reduced) : ToText(skill->CoolTime);
 }
 
 std::string SkillRangeText::Line(const Tables::Skill* skill) {

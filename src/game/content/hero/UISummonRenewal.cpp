@@ -206,7 +206,7 @@ void UISummonRenewal::ShowLevel() {
     // At the top there is no next step: a count towards 0 would only show every pull since.
     const bool atTop = level >= SummonMaxLevel || needed == 0;
     SummonSlider->label->SetText(atTop ? "Max"
-                                       : Format("{0:0.00}%({1}/{2})", SummonSlider->Value() * 100, made, needed));
+                                       : Format("{0:#,0.00}%({1}/{2})", SummonSlider->Value() * 100, made, needed));
 
     gachaTb = Tables::Gacha::Get(kFirstGachaKey + type * kGachaKeysPerType + level);
     CheckUseTicket();

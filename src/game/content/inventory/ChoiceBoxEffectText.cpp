@@ -60,7 +60,7 @@ Lines GemLines(const Tables::BuffData& buff) {
         const float low = ValueAt(buff.coefficientMin, i) * 100;
         const float high = i < buff.coefficientMax.size() ? buff.coefficientMax[i] * 100 : low;
         const std::string value =
-            Approximately(low, high) ? Format("{0:0.##}", high) : Format("{0:0.##} ~ {1:0.##}", low, high);
+            Approximately(low, high) ? Format("{0:#,0.##}", high) : Format("{0:#,0.##} ~ {1:#,0.##}", low, high);
         if (Contains(format, "{0}")) {
             lines.push_back(Format(format, buff.valueType == 1 && !Contains(format, "%") ? value + "%" : value));
         } else {

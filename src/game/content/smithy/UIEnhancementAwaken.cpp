@@ -213,7 +213,7 @@ void UIEnhancement::SetPromoteRetentionNext(int key) {
     SetShown(RetentionOptionObj, true);
     RetentionOptionName->SetText(Text(Format("StatIndex_{0}", buff->referenceStat.front())));
     RetentionOptionValue->SetText("-");
-    RetentionOptionNextValue->SetText(buff->valueType != 0 ? Format("{0:0.#}%", buff->coefficientMax.front() * 100)
+    RetentionOptionNextValue->SetText(buff->valueType != 0 ? Format("{0:#,0.#}%", buff->coefficientMax.front() * 100)
                                                            : Format("{0:#,0}", buff->coefficientMax.front()));
 }
 

@@ -106,7 +106,7 @@ std::string UIGem::StoneStatText(const Tables::Jewel& row) const {
         const float low = j < buff->coefficientMin.size() ? buff->coefficientMin.at(j) * 100 : 0;
         const float high = j < buff->coefficientMax.size() ? buff->coefficientMax.at(j) * 100 : low;
         std::string value =
-            Approximately(low, high) ? Format("{0:0.##}", high) : Format("{0:0.##} ~ {1:0.##}", low, high);
+            Approximately(low, high) ? Format("{0:#,0.##}", high) : Format("{0:#,0.##} ~ {1:#,0.##}", low, high);
         if (buff->valueType == 1 && !name.empty() && name.find('%') == std::string::npos) value += "%";
         std::string line;
         if (name.empty() || name.find("{0}") == std::string::npos) {

@@ -129,6 +129,7 @@ void UISleep::ShowEventGains() {
     const Tables::Material* shard = Tables::Material::Get(kFragmentKey);
     SetShown(fragments, shardEvent && shardEvent->IsDisplayActive());
     ShowEventGain(*fragments, shard ? shard->MaterialIcon : "Matarial_2400_i", CurrentFragCount() - _originFrag);
+    if (gainsAside) gainsAside->Reposition();
 }
 
 void UISleep::PlayHighGradeEffect() {

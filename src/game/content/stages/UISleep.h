@@ -9,6 +9,7 @@
 namespace vorlane {
 
 class Click;
+class Grid;
 class IconAmount;
 class Label;
 class ProgressBar;
@@ -77,6 +78,7 @@ private:
     Ref<IconAmount> level;
     Ref<IconAmount> shells;
     Ref<IconAmount> fragments;
+    Ref<Grid> gainsAside;                     ///< The boxes and the events' gains, which close up as one hides.
     std::vector<Ref<UiEffect>> flashEffects;  ///< One for each grade that flashes.
 };
 

@@ -2,12 +2,16 @@
 
 #include "game/content/stages/SleepWeather.h"
 #include "widgets/DrawOrder.h"
+#include "widgets/Grid.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
 namespace {
 
 constexpr float kWidth = 640;
+/// One line of the gains' grid, and the top of its first line in the card.
+constexpr Vec2 kGainSize{280, 50};
+constexpr float kGainsTop = 29;
 /// The colours of the flashes, from grade 4 up.
 constexpr std::array<std::uint32_t, 7> kFlashColors = {0xb770fe, 0xffd94a, 0xff8a3c, 0xfff6d0,
                                                        0xff6cf0, 0xff9333, 0xff5560};
@@ -55,15 +59,27 @@ void UISleep::BuildGains(Ref<Node> parent) {
     Theme::Divider(card, {0, 72}, kWidth - 48);
     Theme::Caption(card, "Title", "UI_Sleep_Gains"_key, {0, 48, kWidth - 48, 24});
 
-    const auto line = [card](std::string name, std::string_view icon, float x, float y) {
-        return Theme::Amount(card, std::move(name), icon, "", {x, y, 280, 40}).Left();
+    const auto line = [](Ref<Node> column, std::string name, std::string_view icon) {
+        return Theme::Amount(column, std::move(name), icon, "", {0, 0, kGainSize.x, kGainSize.y - 10}).Left();
     };
-    gold = line("Gold", "goods_gold", -140, 4);
-    stones = line("Stones", "goods_stone", -140, -46);
-    diamonds = line("Diamonds", "goods_diamond", -140, -96);
-    boxes = line("Boxes", "sleep_box", 164, 4);
-    shells = line("ShellGainUI", "", 164, -46).Hidden();
-    fragments = line("FragGainUI", "", 164, -96).Hidden();
+    // Each column stacks its gains from the top, so that an event's gain that is not running leaves no gap.
+    const auto column = [card](std::string name, float x) {
+        const auto stack = Theme::Group(card, std::move(name), {x, kGainsTop}).Object()->Add<Grid>();
+        stack->pivot = Pivot::Top;
+        stack->perLine = 1;
+        stack->cellSize = kGainSize;
+        return stack;
+    };
+    const Ref<Grid> goods = column("Goods", -140);
+    gold = line(goods->node, "Gold", "goods_gold");
+    stones = line(goods->node, "Stones", "goods_stone");
+    diamonds = line(goods->node, "Diamonds", "goods_diamond");
+    goods->Reposition();
+    gainsAside = column("Aside", 164);
+    boxes = line(gainsAside->node, "Boxes", "sleep_box");
+    shells = line(gainsAside->node, "ShellGainUI", "").Hidden();
+    fragments = line(gainsAside->node, "FragGainUI", "").Hidden();
+    gainsAside->Reposition();
 }
 
 }  // namespace vorlane

@@ -141,7 +141,7 @@ void UIStageReward::OnClickAutoNextStage(bool value) {
 // ---- The views ----
 
 void UIStageReward::SetRewardExp(int exp) {
-    expTxt->SetText(Format("+ {0:#,0}Exp", exp));
+    expTxt->SetText(Format(UiManager::GetText("UI_STAGE_REWARD_EXP"), exp));
 }
 
 void UIStageReward::PopupOpen() {

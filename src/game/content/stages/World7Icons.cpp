@@ -50,14 +50,14 @@ void World7BossIcons::Ensure() {
 }
 
 std::string World7BossIcons::FormatMul(double m) {
-    return ToText(m, m >= 10 ? "0" : "0.#");
+    return ToText(m, m >= 10 ? "0" : "#,0.#");
 }
 
 void World7BossIcons::Poll() {
     const double enrage = World7Rules::EnrageNow();
     const double cut = World7Rules::LastStandNow();
     const std::string factor = FormatMul(enrage);
-    const std::string percent = ToText(cut * 100, "0.#");
+    const std::string percent = ToText(cut * 100, "#,0.#");
 
     const Ref<UiBossBuffTag> bar = UiManager::Instance->bossBuffTag;
     const Ref<Node> holder = bar && bar->node->ActiveInHierarchy() ? bar->BuffSlotTrans : nullptr;

@@ -47,7 +47,7 @@ constexpr float kRowDistanceMax = 30;
 constexpr double kRawCap = 9.2e18;
 
 std::string GaugeText(double rem, double max, double pct) {
-    return Format("{0} / {1} ({2:0.00}%)", CrystalManager::FormatNum(rem), CrystalManager::FormatNum(max), pct);
+    return Format("{0} / {1} ({2:#,0.00}%)", CrystalManager::FormatNum(rem), CrystalManager::FormatNum(max), pct);
 }
 
 }  // namespace
@@ -326,8 +326,8 @@ void CrystalBattleHud::UpdateHud(CrystalManager& cm) {
         const double pct = max <= 0 ? 0 : rem * 100 / max;
         if (feverLeft >= 0) {
             now.gauge =
-                Utility::FmtSafe(UiText::Get("UiMsg_Crystal_118", "[FFD27A]피버 ×2 {0:00}:{1:00}[-]  {2} ({3:0.00}%)",
-                                             "[FFD27A]FEVER x2 {0:00}:{1:00}[-]  {2} ({3:0.00}%)"),
+                Utility::FmtSafe(UiText::Get("UiMsg_Crystal_118", "[FFD27A]피버 ×2 {0:00}:{1:00}[-]  {2} ({3:#,0.00}%)",
+                                             "[FFD27A]FEVER x2 {0:00}:{1:00}[-]  {2} ({3:#,0.00}%)"),
                                  feverLeft / 60, feverLeft % 60, CrystalManager::FormatNum(rem), pct);
         } else {
             now.gauge = GaugeText(rem, max, pct);

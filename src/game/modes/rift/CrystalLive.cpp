@@ -412,7 +412,7 @@ std::string CrystalManager::FormatNum(double v) {
         a /= base;
         ++unit;
     }
-    return sign + ToText(a, a >= 100 ? "0" : "0.##") + (korean ? UNITS_KO[unit] : UNITS_EN[unit]);
+    return sign + ToText(a, a >= 100 ? "0" : "#,0.##") + (korean ? UNITS_KO[unit] : UNITS_EN[unit]);
 }
 
 float CrystalManager::BossMulOf(int stage) {

@@ -84,8 +84,8 @@ void CrystalBossSlot::SetViewRange(int tab, int lo, int hi, int curStage) {
         const double atk1 = CrystalBossRotation::StageAttackTarget(1);
         goal = Txt("UiMsg_Crystal_098", "[e2c085]강함[-] ", "[e2c085]Strength[-] ") + "[faefdf]" +
                Repeat("\u2605", stars) + Repeat("\u2606", kMaxStars - stars) + "[-]\n" +
-               Format("HP ×{0:0.#}", CrystalRemoteConfig::StageHpMulOf(lo)) + "\n" +
-               Utility::FmtSafe(Txt("UiMsg_Crystal_099", "공격 ×{0:0.#}", "ATK ×{0:0.#}"),
+               Format("HP ×{0:#,0.#}", CrystalRemoteConfig::StageHpMulOf(lo)) + "\n" +
+               Utility::FmtSafe(Txt("UiMsg_Crystal_099", "공격 ×{0:#,0.#}", "ATK ×{0:#,0.#}"),
                                 atk1 > 0 ? CrystalBossRotation::StageAttackTarget(lo) / atk1 : 1.0);
     } else {
         const int dow = CrystalBossRotation::DowOfTab(tab);
@@ -98,7 +98,7 @@ void CrystalBossSlot::SetViewRange(int tab, int lo, int hi, int curStage) {
                                                : Txt("UiMsg_Crystal_101", "[faefdf]20:00 확정 (최근 화력 기준)[-]",
                                                      "[faefdf]Set at 20:00 from recent damage[-]");
             goal += Utility::FmtSafe(
-                Txt("UiMsg_Crystal_103", "  · 단계 ×{0:0.##}~{1:0.##}", "  · stage ×{0:0.##}~{1:0.##}"),
+                Txt("UiMsg_Crystal_103", "  · 단계 ×{0:#,0.##}~{1:#,0.##}", "  · stage ×{0:#,0.##}~{1:#,0.##}"),
                 CrystalRemoteConfig::StageHpMulOf(lo), CrystalRemoteConfig::StageHpMulOf(hi));
         } else {
             goal += Format("[faefdf]{0} ~ {1}[-]",
@@ -106,8 +106,8 @@ void CrystalBossSlot::SetViewRange(int tab, int lo, int hi, int curStage) {
                            CrystalManager::FormatNum(CrystalRemoteConfig::RaidHpOf(hi, dow, donors)));
         }
         if (donors > 0 && today && CrystalRemoteConfig::ScaleEnabled) {
-            goal += Utility::FmtSafe(Txt("UiMsg_Crystal_105", "  (주입 {0:#,0}명 · 보스 Lv ×{1:0.#})",
-                                         "  ({0:#,0} donors · boss Lv ×{1:0.#})"),
+            goal += Utility::FmtSafe(Txt("UiMsg_Crystal_105", "  (주입 {0:#,0}명 · 보스 Lv ×{1:#,0.#})",
+                                         "  ({0:#,0} donors · boss Lv ×{1:#,0.#})"),
                                      donors, CrystalRemoteConfig::DonorLvMul(donors));
         }
         goal += "\n";
@@ -164,7 +164,7 @@ void CrystalBossSlot::SetRaidHp(double hp, double hpMax, bool show, const std::s
                            : (band == "FFD27A" ? Color(1.0f, 0.82f, 0.48f, 1) : Color(1.0f, 0.42f, 0.42f, 1));
     _hpTxt->SetText(loading ? "[B8AE9A]" + waiting + "[-]"
                             : "HP [" + band + "]" + CrystalManager::FormatNum(hp) + "[-] / " +
-                                  CrystalManager::FormatNum(hpMax) + Format(" ({0:0.0}%)", ratio * 100));
+                                  CrystalManager::FormatNum(hpMax) + Format(" ({0:#,0.0}%)", ratio * 100));
     _hpBg->SetColor(kBarBack);
     _hpBg->node->SetActive(true);
     _hpFill->SetColor(fill);

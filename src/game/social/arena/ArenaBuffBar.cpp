@@ -89,7 +89,7 @@ int ArenaBuffBar::Tenths(float seconds) {
 
 std::string ArenaBuffBar::TimeText(int tenths) {
     if (_timeFmt.empty()) _timeFmt = UiManager::Instance ? UiManager::GetText("Ui_Buff_Time_Info_2") : "{0}";
-    const std::string value = tenths <= 99 ? ToText(tenths / 10.0, "0.0") : ToText(tenths / 10, "N0");
+    const std::string value = tenths <= 99 ? ToText(tenths / 10.0, "#,0.0") : ToText(tenths / 10, "N0");
     return Utility::FmtSafe(_timeFmt, value);
 }
 
@@ -467,7 +467,7 @@ void ArenaBuffBar::FillPopup(const Entry& entry, bool mine) {
 
 void ArenaBuffBar::FillGemPopup(const Entry& entry) {
     const bool attack = entry.skillKey == kGemAtkSender;
-    const std::string percent = ToText(Arr(entry.offsets, 0) * 100, "0.#");
+    const std::string percent = ToText(Arr(entry.offsets, 0) * 100, "#,0.#");
     const std::string name = attack ? TextOr("GemOpt_EnemyAtk_n", "적 공격력 감소 {0}% (5초)", "Enemy ATK -{0}% (5s)")
                                     : TextOr("GemOpt_EnemyDef_n", "적 방어력 감소 {0}% (5초)", "Enemy DEF -{0}% (5s)");
     if (popName) {

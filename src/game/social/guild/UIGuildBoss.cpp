@@ -56,7 +56,7 @@ void UIGuild::RedrawBoss() {
     const bool closed = GuildManager::BossClosedNow();
     Set(bossStageTxt, Format(T("UiMsg_Guild_044", "{0}단계", "Stage {0}"), gm->BossStage));
     if (gm->BossThisWeek && gm->BossHpMax > 0) {
-        Set(bossHpTxt, Format("{0} / {1} ({2:0.0}%)", CrystalManager::FormatNum(gm->BossHp),
+        Set(bossHpTxt, Format("{0} / {1} ({2:#,0.0}%)", CrystalManager::FormatNum(gm->BossHp),
                               CrystalManager::FormatNum(gm->BossHpMax), gm->BossHp * 100 / gm->BossHpMax));
         bossHpFill->SetValueQuietly(static_cast<float>(gm->BossHp / gm->BossHpMax));
     } else {

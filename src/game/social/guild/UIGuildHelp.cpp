@@ -12,7 +12,7 @@
 namespace vorlane {
 
 std::string UIGuild::PercentText(double rate) {
-    return Format("{0}", RoundHalfEven(rate * 100, 1));
+    return Format("{0:#,0.#}", RoundHalfEven(rate * 100, 1));
 }
 
 std::string UIGuild::HelpBody(const GuildManager& gm) {

@@ -166,20 +166,20 @@ std::int64_t StatusEnchantMods::ApplyDotBonus(std::int64_t value, const Tables::
 std::string StatusEnchantMods::StunSecondsShown(const Tables::BuffData* row) {
     const float seconds = row ? row->retentionTime : 0;
     const float bonus = StunBonusShown(row, PlayerControl::Instance);
-    return bonus > 0 ? Format("[71F33E]{0:0.#}[-]", (bonus + 1) * seconds) : ToText(seconds);
+    return bonus > 0 ? Format("[71F33E]{0:#,0.#}[-]", (bonus + 1) * seconds) : ToText(seconds);
 }
 
 std::string StatusEnchantMods::StunBonusLine(const Tables::BuffData* row) {
     const float bonus = StunBonusShown(row, PlayerControl::Instance);
     if (bonus <= 0) return {};
-    return Format("\n[71F33E]{0} +{1:0.#}%[-]", UiManager::GetText("Option10306_n"), bonus * 100);
+    return Format("\n[71F33E]{0} +{1:#,0.#}%[-]", UiManager::GetText("Option10306_n"), bonus * 100);
 }
 
 std::string StatusEnchantMods::StunPlusSecText(const Tables::BuffData* row, Ref<ObjectControl> unit) {
     const float bonus = StunBonusShown(row, unit);
     if (bonus <= 0) return {};
     const std::string phrase = UiText::Get("UI_Stun_PlusSec", "(+{0}초 증가)", "(+{0}s longer)");
-    return " [71F33E]" + Format(phrase, ToText(bonus * row->retentionTime, "0.#")) + "[-]";
+    return " [71F33E]" + Format(phrase, ToText(bonus * row->retentionTime, "#,0.#")) + "[-]";
 }
 
 Ref<ObjectControl> StatusEnchantMods::SkillOwnerUnit(const Tables::Skill* sk) {

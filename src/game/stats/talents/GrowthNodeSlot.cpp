@@ -61,7 +61,7 @@ Routine FloatText(Ref<Label> label, std::string text, Vec3 start, Color color) {
 
 std::string GrowthNodeSlot::FormatPct(float v) {
     const int whole = RoundToInt(v);
-    return std::abs(v - static_cast<float>(whole)) < 0.001f ? ToText(whole) : ToText(v, "0.#");
+    return std::abs(v - static_cast<float>(whole)) < 0.001f ? ToText(whole) : ToText(v, "#,0.#");
 }
 
 std::string GrowthNodeSlot::ValueToken(std::string_view effFmt, const std::string& value) {

@@ -232,7 +232,7 @@ double GrowthPointEffects::RestExtraMinutes() {
 }
 
 std::string GrowthPointEffects::RestCapHoursText() {
-    return ToText(RestCapMinutes() / 60, "0.#");
+    return ToText(RestCapMinutes() / 60, "#,0.#");
 }
 
 float GrowthPointEffects::RestRewardMul() {

@@ -44,7 +44,7 @@ void SetSlot(const Ref<BuffSlot>& cell, bool wanted, const std::string& text) {
 void ShowDesc(const BuffSlot& cell, std::string_view nodeId, double each, const std::string& note, int descKey) {
     const GrowthPointDefs::Node& talent = *GrowthPointDefs::FindNode(nodeId);
     const std::string effect =
-        Utility::FmtSafe(UiManager::GetText(talent.effKey()), Format("[f04524]{0:0.##}[-]", each * 100));
+        Utility::FmtSafe(UiManager::GetText(talent.effKey()), Format("[f04524]{0:#,0.##}[-]", each * 100));
     cell.Describe(talent.nameKey(), effect + note, descKey, AccountManager::Instance()->NickName);
 }
 
@@ -69,7 +69,7 @@ void GrowthStatusIcons::OnFrame() {
 void GrowthStatusIcons::ShowRageDesc() {
     const int stack = GrowthPointEffects::RageStack();
     const double total = GrowthPointEffects::RagePct();
-    const std::string sum = stack > 0 ? Format("\n(x{0} = [f04524]+{1:0.##}%[-])", stack, total * 100) : "";
+    const std::string sum = stack > 0 ? Format("\n(x{0} = [f04524]+{1:#,0.##}%[-])", stack, total * 100) : "";
     ShowDesc(*_rage, "exec_rage", total / std::max(stack, 1), sum, DESC_KEY_RAGE);
 }
 

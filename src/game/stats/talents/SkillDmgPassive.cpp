@@ -69,7 +69,7 @@ std::string SkillDmgPassive::Desc(const Tables::Skill* tb, int level) {
                     "적용된다(레벨당 +2%).[-]",
                     "[60390F]Mastering the secrets of darkness increases all Vorlane skill DMG by [f04524]{0}%[-]. "
                     "Applies just by owning it (+2% per level).[-]");
-    return Format(text, ToText(PctFor(level) * 100, "0.#"));
+    return Format(text, ToText(PctFor(level) * 100, "#,0.#"));
 }
 
 }  // namespace vorlane

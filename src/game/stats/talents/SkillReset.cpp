@@ -134,7 +134,7 @@ std::string SkillReset::NeedMsg(int need) {
 }
 
 std::string SkillReset::PctText(std::string_view s) {
-    const std::string rate = ToText(REFUND_RATE() * 100, "0.#");
+    const std::string rate = ToText(REFUND_RATE() * 100, "#,0.#");
     // The three ways in which the languages write a percentage.
     const std::string spaced = ReplaceAll(s, "80 %", rate + " %");
     const std::string leading = ReplaceAll(spaced, "%80", "%" + rate);

@@ -117,7 +117,7 @@ void UiManager::SetAdvBuffDesc(const Tables::ADBuffData* buffData) {
     const Tables::BuffData* row = buffData ? Tables::BuffData::Get(buffData->Buff_Index) : nullptr;
     if (!row) return;
 
-    const std::string percent = ToText(row->coefficientMax.empty() ? 0 : row->coefficientMax.front() * 100, "0.##");
+    const std::string percent = ToText(row->coefficientMax.empty() ? 0 : row->coefficientMax.front() * 100, "#,0.##");
     const std::string description =
         HudText::Filled(buffData->Ad_Buff_Description, percent, buffData->Ad_Buff_Time / 60);
     SetBuffDesc(buffData->Ad_Buff_Name, description, -row->key, AccountManager::Instance()->NickName);

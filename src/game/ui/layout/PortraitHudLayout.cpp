@@ -115,6 +115,31 @@ float BossDropBelowTitleBand(const UiManager& hud, float drop) {
     return std::max(0.0f, bars.Max().y + drop - (bandBox.Min().y - kGap));
 }
 
+/// How far the boss's bars must go down from where their anchors put them so that they lie below the timed offers'
+/// column, whose countdowns hang under its lowest icons, where the two share some width; no further than keeps the
+/// boss's buffs a gap above the feed's rows, where the bars would go aside. `drop` is how far they are lowered now.
+float BossDropBelowOffers(const UiManager& hud, float drop) {
+    const Ref<Node> offers = hud.LeftUpObj ? hud.LeftUpObj->Find("TimedOffers") : nullptr;
+    const Ref<Node> bar = hud.bossTag ? hud.bossTag->node->Find("Root/Bar") : nullptr;
+    if (!offers || !offers->ActiveInHierarchy() || !bar) return 0;
+
+    // Measured whether or not a boss is on the field, so that the bars are in place when one comes.
+    const Rect column = WidgetBounds(offers, nullptr);
+    if (column.width <= 1) return 0;
+    const Rect bars = WidgetBounds(bar, nullptr, Search::All);
+    if (bars.Min().x >= column.Max().x + kGap || column.Min().x >= bars.Max().x + kGap) return 0;
+    float need = std::max(0.0f, bars.Max().y + drop - (column.Min().y - kGap));
+
+    const Ref<Grid> feed = hud.GetItemUIGrid();
+    if (feed && hud.bossBuffTag) {
+        const float rowsTop =
+            feed->node->Position().y + feed->cellSize.y * feed->node->WorldScale().y * UiManager::GET_ITEM_SLOT_MAX;
+        const float buffsFoot = hud.bossBuffTag->node->Get<Widget>()->WorldBox().Min().y + drop;
+        need = std::min(need, std::max(0.0f, buffsFoot - (rowsTop + kGap)));
+    }
+    return need;
+}
+
 /// How far the boss challenge's goal panel must go down from where its anchor puts it so that it lies below whatever
 /// of the profile block and the stage's displays shares its width, as the title's band and the rows under it make the
 /// profile block taller. `drop` is how far it is lowered now.
@@ -397,7 +422,7 @@ void PortraitHudLayout::PlaceBlocks() {
         }
     }
     // The boss's bars hang below the stage's displays: they go down with them.
-    LowerBossBars(std::max(lower, BossDropBelowTitleBand(*hud, _bossDrop)));
+    LowerBossBars(std::max({lower, BossDropBelowTitleBand(*hud, _bossDrop), BossDropBelowOffers(*hud, _bossDrop)}));
     LowerChallengeGoal(GoalDropBelowBlocks(*hud, _goalDrop));
     RaiseFeed(std::max(FeedLiftAboveStageName(*hud, _feedLift), FeedLiftAboveChat(*hud, _feedLift)));
     SetBossBarsAside(BossBarsBesideFeed(*hud, _bossAside));

@@ -91,6 +91,34 @@ TEST_F(TimedOffersTest, AnOldAccountGetsNeitherAndProgressOffersFollowTheGuide) 
     EXPECT_TRUE(TO::IsEndedOffer(800980));
 }
 
+// A start asked for over and over follows every change of its own key, made by any path, and stays with what the key
+// holds while the other preferences change.
+TEST_F(TimedOffersTest, AStartFollowsItsOwnKeyWhileTheOtherPreferencesChange) {
+    const TO::Offer& starter = *TO::Get("starter");
+    const std::string key = TO::Key(starter);
+    EXPECT_EQ(TO::StartOf(starter), std::nullopt);
+    Preferences::SetString(key, "1000");
+    EXPECT_EQ(TO::StartOf(starter), 1000.0);
+    for (int i = 0; i < 100; ++i) {
+        Preferences::SetInt(Concat("other", i), i);
+        ASSERT_EQ(TO::StartOf(starter), 1000.0) << i;
+    }
+    TO::SetStart(starter, 2000.5);
+    EXPECT_EQ(TO::StartOf(starter), 2000.0);
+    Preferences::SetString(key, "not a time");
+    EXPECT_EQ(TO::StartOf(starter), std::nullopt);
+    Preferences::SetString(key, "3000");
+    EXPECT_EQ(TO::StartOf(starter), 3000.0);
+    Preferences::DeleteKey(key);
+    EXPECT_EQ(TO::StartOf(starter), std::nullopt);
+    Preferences::SetString(key, "4000");
+    ASSERT_TRUE(Preferences::Flush());
+    Preferences::SetString(key, "5000");
+    EXPECT_EQ(TO::StartOf(starter), 5000.0);
+    Preferences::Reload();
+    EXPECT_EQ(TO::StartOf(starter), 4000.0) << "a reload reads what the disk holds";
+}
+
 TEST_F(TimedOffersTest, ABoughtOfferEndsAtOnce) {
     SetGuide(51);
     TO::Evaluate();

@@ -215,7 +215,7 @@ std::string CoinBoost::Desc() {
 
 std::string CoinBoost::Info(std::int64_t ms) {
     return Utility::FmtSafe(T("UiMsg_CoinBoost_Title", "암흑코인 획득 {0}배 이벤트", "Dark Coin x{0} event"),
-                            Format("{0:0.#}", CurMul())) +
+                            Format("{0:#,0.#}", CurMul())) +
            "\n" + Desc() + "\n" +
            Utility::FmtSafe(T("UiMsg_GB_Remain", "남은 시간 {0}", "Time left {0}"), GrowthBoostHud::RemainText(ms));
 }

@@ -92,7 +92,7 @@ void GrowthBoostHud::Boot() {
 }
 
 std::string GrowthBoostHud::MulText(double mul) {
-    return Format("{0:0.#}", mul);
+    return Format("{0:#,0.#}", mul);
 }
 
 std::string GrowthBoostHud::Info(std::int64_t ms) {

@@ -35,7 +35,7 @@ void ColleagueUpgradeInfoSlot::LevelUp(const Companion& target) {
     if (!row) return;
     ColleagueDetailStatTxt->SetText(
         Format("[c6b4a2]▲{0} {1:#,0}", UiManager::GetText("UI_CHARACTER_ATTACK"), row->AttackIncrease) +
-        Format("  ▲{0} {1:0.#}%", UiManager::GetText("UI_CHARACTER_CRI_RATE"), row->CriticalRateIncrease) +
+        Format("  ▲{0} {1:#,0.#}%", UiManager::GetText("UI_CHARACTER_CRI_RATE"), row->CriticalRateIncrease) +
         Format("  ▲{0} {1:0.#,0}[-]", UiManager::GetText("UI_CHARACTER_CRI_DAMAGE"),
                row->CriticalDamageIncrease * 100));
 }

@@ -46,7 +46,7 @@ std::string Val(const FormatArg& value, std::string_view pattern) {
 
 /// Without the percent sign, which the texts bring themselves.
 std::string Points(float fraction) {
-    return ToText(fraction * 100, "0.#");
+    return ToText(fraction * 100, "#,0.#");
 }
 
 std::string ValPoints(float fraction) {
@@ -80,9 +80,9 @@ std::string OwnResonance() {
     const float rate = ResonanceStats::Rate();
     const float amp = StatHelp::Amplification();
     std::string text =
-        Filled("UI_DS_HELP_RES_MY", ValPoints(rate), Val(amp, "0.00"), Val(rate * kSampleDamage * amp, "#,0"));
+        Filled("UI_DS_HELP_RES_MY", ValPoints(rate), Val(amp, "#,0.00"), Val(rate * kSampleDamage * amp, "#,0"));
     text += "\n\n" + ResonanceSources(rate);
-    text += "\n" + Filled("UI_DS_HELP_RES_CAPS", ToText(std::max(params.resGCap, 1.0f), "0.##"));
+    text += "\n" + Filled("UI_DS_HELP_RES_CAPS", ToText(std::max(params.resGCap, 1.0f), "#,0.##"));
     if (params.resZrW > 0) text += "\n" + UiManager::GetText("UI_DS_HELP_RES_TGT");
     return text;
 }
@@ -146,7 +146,7 @@ HelpPage StatHelp::Caps() {
     const auto cap = [](float percent) { return HelpTextColor::Cap(ToText(percent, "#,0.#")); };
     return {Filled("UI_DS_HELP_OVER_INERT", cap(kCriticalCap), cap(kAttackSpeedCap), cap(kCooldownCap), cap(kResistCap),
                    cap(kAttackDownCap), cap(kDefenceDownCap)),
-            Filled("UI_DS_HELP_OVER_INERT_MY", Val(CriticalDamageFactor(), "0.00"))};
+            Filled("UI_DS_HELP_OVER_INERT_MY", Val(CriticalDamageFactor(), "#,0.00"))};
 }
 
 HelpPage StatHelp::Skill() {
@@ -155,8 +155,8 @@ HelpPage StatHelp::Skill() {
     const std::string passiveName = passive ? UiText::Get(passive->SkillName, "어둠의 숙련", "Dark Mastery") : "-";
     const float multiplier = SkillMultiplier();
 
-    std::string text = Filled("UI_DS_HELP_SKILL", Val(multiplier, "0.##"), ToText(multiplier * kSampleDamage, "#,0"));
-    text += "\n" + Filled("UI_DS_HELP_SKILL_PASSIVE", Val(BaseSkillMultiplier(), "0.##"), passiveName,
+    std::string text = Filled("UI_DS_HELP_SKILL", Val(multiplier, "#,0.##"), ToText(multiplier * kSampleDamage, "#,0"));
+    text += "\n" + Filled("UI_DS_HELP_SKILL_PASSIVE", Val(BaseSkillMultiplier(), "#,0.##"), passiveName,
                           ValPoints(SkillDmgPassive::Pct()));
     // The explanation goes right under the title.
     text.insert(text.find('\n'), "\n" + UiManager::GetText("UI_DS_HELP_SKILL_DESC"));

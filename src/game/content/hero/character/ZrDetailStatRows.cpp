@@ -26,11 +26,11 @@ void Write(Ref<DetailStatSlot> row, std::string_view nameKey, std::string_view v
 }
 
 std::string Percent(float fraction) {
-    return Format("{0:0.#}%", fraction * 100);
+    return Format("{0:#,0.#}%", fraction * 100);
 }
 
 std::string Multiplier(float factor) {
-    return Format("×{0:0.00}", factor);
+    return Format("×{0:#,0.00}", factor);
 }
 
 }  // namespace

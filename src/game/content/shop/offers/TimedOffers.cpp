@@ -3,6 +3,7 @@
 #include "game/content/events/HotTimeAutoGrant.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -34,6 +35,7 @@
 #include "game/foundation/util/Debug.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UISystem.h"
+#include "platform/PreferenceRevision.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "platform/cloud/CloudAuth.h"
@@ -81,6 +83,13 @@ constexpr Offer kAdFree = {"adfree",
                            "UiMsg_Offer_AdFreeHud",
                            "광고 없이 바로 보상 받기!\n광고 제거 패키지",
                            "Claim rewards with no ads!\nAd-Free Pack"};
+
+/// The offers' ids with their lengths, for the lookups by id that the HUD makes at every tick.
+constexpr auto kIds = [] {
+    std::array<std::string_view, std::size(kAll)> ids{};
+    for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = kAll[i].id;
+    return ids;
+}();
 
 struct State {
     bool returnChecked = false;
@@ -213,9 +222,10 @@ std::string TimedOffers::LastSaleKey() {
 }
 
 const Offer* TimedOffers::Get(const std::string& id) {
-    if (id == kAdFree.id) return &kAdFree;
-    const auto found = std::ranges::find_if(kAll, [&id](const Offer& o) { return id == o.id; });
-    return found == std::end(kAll) ? nullptr : &*found;
+    constexpr std::string_view kAdFreeId = kAdFree.id;
+    if (id == kAdFreeId) return &kAdFree;
+    const auto found = std::ranges::find(kIds, std::string_view(id));
+    return found == kIds.end() ? nullptr : &kAll[found - kIds.begin()];
 }
 
 const Offer* TimedOffers::OfferOf(int bmKey) {
@@ -224,23 +234,34 @@ const Offer* TimedOffers::OfferOf(int bmKey) {
 }
 
 std::optional<double> TimedOffers::StartOf(const Offer& o) {
-    // Asked several times a second by the HUD's badges: a start is read again only once the preferences change (the
-    // revision first, so that a change made meanwhile is seen at the next call) or another account signs in.
+    // Asked many times a tick by the checks and the HUD's badges, while the preferences change every second: a start is
+    // read again only once its own key may have changed (its revision first, so that a change made meanwhile is seen
+    // at the next call) or another account signs in.
     struct Read {
-        std::uint64_t revision = 0;
-        std::string uid;
-        std::vector<std::pair<const Offer*, std::optional<double>>> starts;
+        const Offer* offer;
+        PreferenceRevision key;
+        std::uint64_t revision;
+        std::optional<double> start;
     };
-    static std::optional<Read> read;
-    [[maybe_unused]] static const bool kKept = RunState::Keep(read);
-    const std::uint64_t revision = Preferences::Revision();
-    if (!read || read->revision != revision || read->uid != UidInPlace()) read = Read{revision, Uid(), {}};
-    for (const auto& [offer, start] : read->starts) {
-        if (offer == &o) return start;
+    struct Reads {
+        std::string uid;
+        std::vector<Read> starts;
+    };
+    static std::optional<Reads> reads;
+    [[maybe_unused]] static const bool kKept = RunState::Keep(reads);
+    if (!reads || reads->uid != UidInPlace()) reads = Reads{Uid(), {}};
+    for (Read& read : reads->starts) {
+        if (read.offer != &o) continue;
+        if (const std::uint64_t revision = read.key.Now(); revision != read.revision) {
+            read.revision = revision;
+            read.start = ReadSec(KeyOf(o, reads->uid));
+        }
+        return read.start;
     }
-    const std::optional<double> start = ReadSec(KeyOf(o, read->uid));
-    read->starts.emplace_back(&o, start);
-    return start;
+    const std::string& key = KeyOf(o, reads->uid);
+    const PreferenceRevision revision(key);
+    const std::uint64_t now = revision.Now();
+    return reads->starts.emplace_back(Read{&o, revision, now, ReadSec(key)}).start;
 }
 
 void TimedOffers::SetStart(const Offer& o, double sec) {

@@ -48,7 +48,7 @@ std::string NobodyFitsText(const Row& row, const std::vector<int>& idle) {
 
 /// A text in one colour, with its value in another.
 std::string Figure(std::string_view textColor, std::string_view key, std::string_view valueColor, float value) {
-    return Format("[{0}]{1}", textColor, Format(UiManager::GetText(key), Format("[{0}]{1:0.##}", valueColor, value)));
+    return Format("[{0}]{1}", textColor, Format(UiManager::GetText(key), Format("[{0}]{1:#,0.##}", valueColor, value)));
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ std::string RestHuntBonus::DeepRestSuffix() {
     constexpr float kNoBonus = 1.0001f;
     const float multiplier = GrowthPointEffects::RestRewardMul();
     if (multiplier <= kNoBonus) return {};
-    return Format("  [9FE870]{0} +{1:0.#}%[-]", GrowthPointDefs::Text("UI_GP_NODE_REST_REWARD", "깊은 휴식"),
+    return Format("  [9FE870]{0} +{1:#,0.#}%[-]", GrowthPointDefs::Text("UI_GP_NODE_REST_REWARD", "깊은 휴식"),
                   (multiplier - 1) * 100);
 }
 

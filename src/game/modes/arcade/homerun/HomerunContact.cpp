@@ -72,7 +72,7 @@ float HomerunGame::HorizontalMetres(Vec3 p) {
 
 std::string HomerunGame::MultiplierText(float m) {
     if (m <= 1) return {};
-    if (m != std::floor(m)) return " ×" + Format("{0:F1}", m);
+    if (m != std::floor(m)) return " ×" + Format("{0:N1}", m);
     return " ×" + std::to_string(static_cast<int>(m));
 }
 
