@@ -12,6 +12,7 @@
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/Utility.h"
 #include "game/stats/power/PowerV2.h"
+#include "game/ui/ContentGate.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/UiParts.h"
@@ -48,6 +49,8 @@ void DungeonSlot::UpdateDungeon() {
 }
 
 void DungeonSlot::OnClickSlot() {
+    // The lock takes a finger's taps; this stops a call by the handler's name too.
+    if (!ContentGate::CheckOrToast(Format("OpenDungeon_{0}", Type))) return;
     UIDungeon::Instance->CreateInfo(Type);
 }
 

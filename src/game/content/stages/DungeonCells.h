@@ -7,6 +7,7 @@
 
 namespace vorlane {
 
+class LockBtn;
 class RewardRow;
 struct StageCellData;
 
@@ -37,6 +38,7 @@ private:
     Ref<Label> ticketTxt;
     Ref<Node> badge;
     Ref<RewardRow> rewards;
+    Ref<LockBtn> lock;
 };
 
 /// One floor in the list of the chosen type.

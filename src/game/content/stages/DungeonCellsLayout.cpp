@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 
+#include "game/content/missions/LockBtn.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/RewardRow.h"
 #include "widgets/theme/Theme.h"
@@ -23,6 +24,9 @@ Ref<DungeonSlot> DungeonSlot::Make(Ref<Node> list, int type) {
     slot->ticketImg = Theme::Icon(tickets, "Icon", "", {-48, 0}, 40);
     slot->ticketTxt = Theme::Body(tickets, "Count", "", {24, 0, 96, 32}).Font(24);
     slot->badge = Theme::RedDot(tickets);
+    // Each type opens at its own guide quest, after the lobby itself; until then its card lies under a lock that says
+    // which quest opens it, and a tap reaches no floor.
+    slot->lock = LockBtn::Make(card->node, Format("OpenDungeon_{0}", type));
     return slot;
 }
 

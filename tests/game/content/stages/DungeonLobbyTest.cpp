@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/content/missions/LockContentManager.h"
+#include "game/content/stages/DungeonCells.h"
 #include "game/content/stages/DungeonSweepAll.h"
 #include "game/content/stages/UIDungeon.h"
+#include "game/foundation/records/ProgressRecords.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/ui/popups/UIChoicePopup.h"
 #include "game/ui/popups/UIItemResultPopup.h"
@@ -29,6 +32,7 @@ protected:
     }
 
     void OpenType(int type) {
+        PassGuide();  // each type lies under its lock until its own guide quest
         Open(UIDungeon::Instance);
         player.Tap(Format("Dungeon{0}/Picture", type));
         RunSeconds(0.2);
@@ -61,6 +65,42 @@ TEST_P(DungeonRunTest, IsPlayedFromTheLobbyToItsResultAndBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, DungeonRunTest, ::testing::Range(1, 5));
+
+// Each type opens at its own guide quest, after the lobby's: until then a tap on its card says which quest opens it
+// and shows no floor, also where its handler is called by name, as automated play does; once that quest is claimed
+// the card shows its floors.
+TEST_F(DungeonLobbyTest, ATypeStaysLockedUntilItsOwnGuideQuest) {
+    EnterBattle();
+    const auto atQuest = [](int key) {
+        Account().isFinishGuideMission = false;
+        Account().GuideQuestList = {std::make_shared<GuideQuestInfo>(GuideQuestInfo{key, 0, 0})};
+        LockContentManager::Instance->ContentLockCheck();
+        Settle();
+    };
+    atQuest(20);
+    Open(UIDungeon::Instance);
+    RunSeconds(0.5);
+    player.Tap("Dungeon2/Lock");
+    RunSeconds(0.2);
+    EXPECT_TRUE(player.Sees("Crystal Mine: complete guide mission 38 to unlock."));
+    EXPECT_FALSE(player.Sees("Crystal Mine 1F"));
+    UIDungeon::Instance->node->FindDeep("Dungeon3")->Get<DungeonSlot>()->OnClickSlot();
+    RunSeconds(0.2);
+    EXPECT_FALSE(player.Sees("Shadow Nest 1F"));
+    player.Tap("Dungeon1/Picture");
+    RunSeconds(0.2);
+    EXPECT_TRUE(player.Sees("Ancient Kingdom Training Ground 1F"));
+    Ui().ClosePopup(UIDungeon::Instance);
+    Settle();
+
+    atQuest(39);
+    Open(UIDungeon::Instance);
+    RunSeconds(0.5);
+    EXPECT_TRUE(UiPlayer::CanTap("Dungeon3/Lock"));
+    player.Tap("Dungeon2/Picture");
+    RunSeconds(0.2);
+    EXPECT_TRUE(player.Sees("Crystal Mine 1F"));
+}
 
 // A Return tapped in the frame in which the result appears finds the popup manager still opening the result: the
 // lobby that it leads back to must open all the same, once the manager is free.

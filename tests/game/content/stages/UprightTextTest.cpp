@@ -412,6 +412,7 @@ TEST_P(UprightTextTest, TheBossAndDungeonPanesAreDraggedToTheirFootOnSquatScreen
     if (GetParam()) SpeakKorean();
     Reach(3020111);
     EnterBattle();
+    PassGuide();
     for (const Stacked& screen : screens) {
         for (const Vec2 size : kSquatSizes) {
             Resize(static_cast<int>(size.x), static_cast<int>(size.y));
@@ -448,6 +449,7 @@ TEST_P(UprightTextTest, TheDungeonsPanesComeUpToTheButtonTheGuidePointsAt) {
     if (GetParam()) SpeakKorean();
     Reach(3020111);
     EnterBattle();
+    PassGuide();
     for (const Vec2 size : {Vec2(768, 1024)}) {
         Resize(static_cast<int>(size.x), static_cast<int>(size.y));
         Open(Ref<UIPopup>(UIDungeon::Instance));
