@@ -37,15 +37,16 @@ inline constexpr BuiltInText REST_BODY = {
      "Награды за отдых достигли предела. Зайдите и заберите их!"}};
 
 inline constexpr BuiltInText RAIDOPEN_TITLE = {
-    {"세계의 균열 레이드가 열렸어요!", "The World Rift raid is open!", "世界の亀裂レイドが開幕！", "世界裂隙團戰開啟！",
-     "世界裂隙团战开启！", "Der Weltenriss-Raid ist offen!", "¡La incursión de la Grieta está abierta!",
-     "Le raid de la Faille est ouvert !", "Raid Celah Dunia dibuka!", "Đột kích Khe Nứt đã mở!", "เรดรอยแยกโลกเปิดแล้ว!",
-     "A incursão da Fenda está aberta!", "Dünya Yarığı baskını açıldı!", "Рейд в Разлом открыт!"}};
+    {"세계의 균열 레이드가 열렸어요!", "The World Rift raid is open!", "世界のリフトレイドが開幕！",
+     "世界裂隙團戰開啟！", "世界裂隙团战开启！", "Der Weltenriss-Raid ist offen!",
+     "¡La incursión de la Grieta está abierta!", "Le raid de la Faille est ouvert !", "Raid Celah Dunia dibuka!",
+     "Đột kích Khe Nứt đã mở!", "เรดรอยแยกโลกเปิดแล้ว!", "A incursão da Fenda está aberta!",
+     "Dünya Yarığı baskını açıldı!", "Рейд в Разлом открыт!"}};
 
 inline constexpr BuiltInText RAIDOPEN_BODY = {
     {"균열 보스가 나타났습니다. 지금 입장해 보스를 공격하고 순위 보상을 노려 보세요!",
      "The Rift Boss has appeared. Jump in now, strike the boss and aim for ranking rewards!",
-     "亀裂のボスが出現。今すぐ挑んでランキング報酬を狙おう！", "裂隙首領出現了。立即挑戰，爭取排名獎勵！",
+     "リフトのボスが出現。今すぐ挑んでランキング報酬を狙おう！", "裂隙首領出現了。立即挑戰，爭取排名獎勵！",
      "裂隙首领出现了。立即挑战，争取排名奖励！", "Der Rissboss ist da. Greif an und sichere dir Rangbelohnungen!",
      "Ha aparecido el jefe de la Grieta. ¡Atácalo y gana premios de clasificación!",
      "Le boss de la Faille est là. Attaquez-le et visez le classement !",
