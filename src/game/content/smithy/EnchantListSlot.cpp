@@ -23,11 +23,12 @@ void EnchantListSlot::SetEnchantInfo(const Tables::BuffData* buff) {
     if (!buff) return;
     const std::string name = UiManager::GetText(buff->nameKey);
     std::string range;
-    // A flat row's range is the table's; the roll may add up to 5 on top.
+    // A flat row's range is the table's; the roll may add up to 5 on top. A rate keeps its first two decimals, so that
+    // a small one (attack speed, 0.2 to 0.5 %) reads as it rolls rather than as "0 ~ 0%".
     if (!buff->coefficientMin.empty() && !buff->coefficientMax.empty()) {
         range = buff->valueType != 0
-                    ? Format(" [71f33e]{0} ~ {1}%[-]", RoundToInt(buff->coefficientMin.front() * 100),
-                             RoundToInt(buff->coefficientMax.front() * 100))
+                    ? Format(" [71f33e]{0:#,0.##} ~ {1:#,0.##}%[-]", buff->coefficientMin.front() * 100.0,
+                             buff->coefficientMax.front() * 100.0)
                     : Format(" [71f33e]+{0} ~ +{1}[-]", buff->coefficientMin.front(), buff->coefficientMax.front());
     }
     baseText = Format("{0}{1}", name, range);

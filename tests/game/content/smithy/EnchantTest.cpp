@@ -2,6 +2,7 @@
 #include "base/Json.h"
 #include "game/actions/NetworkManager.h"
 #include "game/content/crafting/MythicOpenConfig.h"
+#include "game/content/smithy/EnchantListSlot.h"
 #include "game/content/smithy/EnchantRules.h"
 #include "game/content/smithy/UIEnchant.h"
 #include "game/content/smithy/UIEnhancement.h"
@@ -49,6 +50,21 @@ TEST_F(EnchantTest, ATapWithNothingToEnchantTakesNothingAndSaysThatNoGearIsThere
     EXPECT_EQ(Account().Gold, gold);
     EXPECT_FALSE(Page().isOnClickEnchant);
     EXPECT_EQ(LastToast(), UiManager::GetText("UI_ENHANCEMENT_UNPOSSESSION_MESSAGE"));
+}
+
+// A rate keeps its decimals in the list of options: the common attack speed rolls 0.2 to 0.5 % and reads so, not as
+// "0 ~ 0%", while a whole rate reads whole.
+TEST_F(EnchantTest, TheListOfOptionsShowsSmallRatesWithTheirDecimals) {
+    OpenOnSword();
+    player.Tap("Options");
+    RunSeconds(0.5);
+    std::vector<std::string> rows;
+    for (const Ref<EnchantListSlot>& row : Page().ListRows) {
+        if (row && row->enchantInfoTxt) rows.push_back(row->enchantInfoTxt->Text());
+    }
+    EXPECT_THAT(rows, ::testing::Contains(::testing::HasSubstr("Attack Speed [71f33e]0.2 ~ 0.5%")));
+    EXPECT_THAT(rows, ::testing::Contains(::testing::HasSubstr("Cooldown Reduction [71f33e]0.1 ~ 0.2%")));
+    EXPECT_THAT(rows, ::testing::Contains(::testing::HasSubstr("Attack [71f33e]2 ~ 4%")));
 }
 
 TEST_F(EnchantTest, AKillAtAnyMomentKeepsTheRolledLinesWithTheGoldAndStonesTheyCost) {
