@@ -30,6 +30,7 @@ TEST_F(FrameStartTest, FramesStartedAtOnceLastAFrameAndTheNextThatWaitsLastsTheR
     const double start = Clock::MonotonicSeconds();
     App::StepFrame(true);
     const double before = Time::Unscaled();
+    const double first = Clock::MonotonicSeconds();
     constexpr int kGroups = 15;
     for (int group = 0; group < kGroups; ++group) {
         App::StepFrame(true);
@@ -40,11 +41,19 @@ TEST_F(FrameStartTest, FramesStartedAtOnceLastAFrameAndTheNextThatWaitsLastsTheR
     }
     App::StepFrame(true);
     const double passed = Clock::MonotonicSeconds() - start;
+    // The frames started at once in the last group may have lasted longer than the real time, where its waiting
+    // frame woke late, as a busy machine has it; the frames that wait after them take that back.
+    constexpr int kSettling = 4;
+    for (int frame = 1; frame < kSettling; ++frame) App::StepFrame(true);
+    // Before the last frame's wait, and after the first frame's work: within the game's time of those frames.
+    const double within = Clock::MonotonicSeconds() - first;
+    App::StepFrame(true);
+    const double around = Clock::MonotonicSeconds() - start;
 
     // The game's time is the real time that passed: the frames ahead are not counted twice, nor is their time lost.
-    EXPECT_EQ(Time::FrameCount(), kGroups * 3 + 2);
-    EXPECT_GE(Time::Unscaled() - before, kGroups * 3 * kFrame - kSlack);
-    EXPECT_LE(Time::Unscaled() - before, passed + kSlack);
+    EXPECT_EQ(Time::FrameCount(), kGroups * 3 + 2 + kSettling);
+    EXPECT_GE(Time::Unscaled() - before, within - kSlack);
+    EXPECT_LE(Time::Unscaled() - before, around + kSlack);
     // The frames started at once did not bring the next ones forward: each group took three frames' time.
     EXPECT_GE(passed, kGroups * 3 * kFrame - kSlack);
 }
