@@ -264,5 +264,40 @@ TEST(TextLayoutTest, AJapaneseLineNeverBeginsWithASmallKanaOrAClosingMark) {
     }
 }
 
+// A katakana word is wrapped as a word of a spaced script is: whole, on the next line, where it fits on one. Only a box
+// too narrow for the word splits it, and a label shrinks its font first.
+TEST(TextLayoutTest, AKatakanaWordStaysWholeOnItsLine) {
+    const auto isKatakana = [](char32_t c) { return c >= U'\u30A1' && c <= U'\u30FF' && c != U'\u30FB'; };
+    for (const std::string_view text :
+         {"武器召喚チケットを受け取る", "ハンドシューズ・ブーツ", "召喚スクロールを使う", "装備のコレクション"}) {
+        for (float width = 170; width <= 300; width += 10) {
+            TextLayout layout;
+            layout.SetText(text, true);
+            layout.Wrap({.width = width, .fontSize = 20});
+            const std::u32string wide = DecodeUtf8(layout.Text().plain);
+            for (const TextLayout::Line& line : layout.Lines() | std::views::drop(1)) {
+                const std::size_t at =
+                    DecodeUtf8(layout.Text().plain.substr(0, layout.Glyphs().at(line.begin).byte)).size();
+                EXPECT_FALSE(isKatakana(wide.at(at - 1)) && isKatakana(wide.at(at)))
+                    << text << " at " << width << " splits its word at " << at;
+            }
+        }
+    }
+}
+
+TEST_F(LabelTest, ALabelTooNarrowForAKatakanaWordShrinksItRatherThanSplitIt) {
+    const Ref<Label> label = Theme::Body(root, "Word", "ハンドシューズ", {0, 0, 140, 60});
+    label->SetFontSize(22);
+    EXPECT_EQ(label->LineCount(), 1);
+    EXPECT_LT(label->FinalFontSize(), 22);
+    EXPECT_GE(label->FinalFontSize(), 16);
+
+    // Where keeping it whole would take it under the least size that reads, it breaks as Japanese allows instead.
+    label->SetSize({80, 60});
+    EXPECT_GE(label->FinalFontSize(), 16);
+    ASSERT_EQ(label->LineCount(), 2);
+    EXPECT_FALSE(label->IsCut());
+}
+
 }  // namespace
 }  // namespace vorlane

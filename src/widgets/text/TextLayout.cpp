@@ -15,6 +15,9 @@ namespace {
 
 constexpr float kLineGapEms = 0.25f;
 constexpr float kTolerance = 0.01f;
+/// A katakana word is kept whole on its line only while the text then still reads at the theme's least size; below it
+/// the word breaks as Japanese allows, never before a small kana or the long vowel mark.
+constexpr int kLeastSizeKeepingWords = 16;
 
 icu::BreakIterator& LineBreaker() {
     static const std::unique_ptr<icu::BreakIterator> breaker = [] {
@@ -27,16 +30,36 @@ icu::BreakIterator& LineBreaker() {
     return *breaker;
 }
 
-bool IsHangulAt(std::string_view text, std::size_t byte) {
+char32_t CharacterAt(std::string_view text, std::size_t byte) {
     UChar32 character = 0;
     U8_GET(reinterpret_cast<const std::uint8_t*>(text.data()), 0, static_cast<std::int32_t>(byte),
            static_cast<std::int32_t>(text.size()), character);
-    return IsHangulSyllable(static_cast<char32_t>(character));
+    return static_cast<char32_t>(character);
+}
+
+bool IsHangulAt(std::string_view text, std::size_t byte) {
+    return IsHangulSyllable(CharacterAt(text, byte));
 }
 
 /// Unicode allows a break at any Korean syllable, but Korean reads better wrapped at its spaces.
 bool IsInsideKoreanWord(std::string_view text, std::size_t byte) {
     return text[byte - 1] != ' ' && (IsHangulAt(text, byte - 1) || IsHangulAt(text, byte));
+}
+
+/// A letter of a katakana word, its long vowel mark and small letters too, full or half width; the middle dot, which
+/// parts two words, is none.
+bool IsKatakanaLetter(char32_t character) {
+    return (character >= U'\u30A1' && character <= U'\u30FF' && character != U'\u30FB') ||
+           (character >= U'\u31F0' && character <= U'\u31FF') || (character >= U'\uFF66' && character <= U'\uFF9F');
+}
+
+/// Japanese wraps between any two kana, but a katakana word is a loanword or a name that reads as one: it stays whole
+/// on its line, as a word of spaced scripts does.
+bool IsInsideKatakanaWord(std::string_view text, std::size_t byte) {
+    // The byte before the boundary belongs to the character that ends there.
+    std::size_t before = byte - 1;
+    while (before > 0 && (static_cast<unsigned char>(text[before]) & 0xC0) == 0x80) --before;
+    return IsKatakanaLetter(CharacterAt(text, before)) && IsKatakanaLetter(CharacterAt(text, byte));
 }
 
 }  // namespace
@@ -45,6 +68,7 @@ void TextLayout::SetText(std::string_view source, bool withMarkup) {
     text = withMarkup ? Markup::Parse(source) : StyledText{.plain = std::string(source)};
     breaks.clear();
     lines.clear();
+    breaksKeptWords = false;
     ShapeParagraphs();
 }
 
@@ -72,9 +96,13 @@ void TextLayout::FindBreaks() {
     for (std::size_t i = 1; i < glyphs.size(); ++i) {
         const std::uint32_t byte = glyphs[i].byte;
         if (byte <= glyphs[i - 1].byte) continue;
-        const bool allowed =
-            breaker.isBoundary(static_cast<std::int32_t>(byte)) && !IsInsideKoreanWord(text.plain, byte);
-        breaks[i] = allowed ? Break::Allowed : Break::InsideWord;
+        if (!breaker.isBoundary(static_cast<std::int32_t>(byte))) {
+            breaks[i] = Break::InsideWord;
+        } else if (IsInsideKatakanaWord(text.plain, byte)) {
+            breaks[i] = Break::InsideKeptWord;
+        } else {
+            breaks[i] = IsInsideKoreanWord(text.plain, byte) ? Break::InsideWord : Break::Allowed;
+        }
     }
 }
 
@@ -91,11 +119,28 @@ bool TextLayout::Wrap(const TextBox& room) {
 
 void TextLayout::ShrinkToFit(TextBox room, int minFontSize) {
     const float spacingPerEm = room.fontSize > 0 ? room.lineSpacing / static_cast<float>(room.fontSize) : 0;
-    while (!Wrap(room) && room.fontSize > minFontSize) {
-        --room.fontSize;
-        // Kept whole, a tight spacing would lay the smaller lines over each other.
-        room.lineSpacing = spacingPerEm * static_cast<float>(room.fontSize);
+    const auto shrink = [&](TextBox at, int least) {
+        bool fits = Wrap(at);
+        while (!fits && at.fontSize > least) {
+            --at.fontSize;
+            // Kept whole, a tight spacing would lay the smaller lines over each other.
+            at.lineSpacing = spacingPerEm * static_cast<float>(at.fontSize);
+            fits = Wrap(at);
+        }
+        return fits;
+    };
+    breaksKeptWords = false;
+    const int keepingWords = std::max(minFontSize, std::min(room.fontSize, kLeastSizeKeepingWords));
+    if (shrink(room, keepingWords) || keepingWords <= minFontSize) return;
+    if (std::ranges::find(breaks, Break::InsideKeptWord) != breaks.end()) {
+        // From the full size again, as the words' breaks may let the text fit larger.
+        breaksKeptWords = true;
+        shrink(room, minFontSize);
+        return;
     }
+    room.fontSize = keepingWords - 1;
+    room.lineSpacing = spacingPerEm * static_cast<float>(room.fontSize);
+    shrink(room, minFontSize);
 }
 
 bool TextLayout::HasRoomForLine() const {
@@ -118,11 +163,18 @@ std::size_t TextLayout::TakeLine(std::size_t begin) {
     // Most texts fit on their line, so the break rules are only consulted now.
     if (breaks.empty()) FindBreaks();
     std::size_t wrapAt = end;
-    while (wrapAt > begin && breaks[wrapAt] != Break::Allowed) --wrapAt;
+    const auto allowed = [&](Break at) {
+        return at == Break::Allowed || (breaksKeptWords && at == Break::InsideKeptWord);
+    };
+    while (wrapAt > begin && !allowed(breaks[wrapAt])) --wrapAt;
     if (wrapAt == begin) {
         splitWord = true;
         wrapAt = end;
-        while (wrapAt > begin + 1 && breaks[wrapAt] == Break::Never) --wrapAt;
+        while (wrapAt > begin + 1 && breaks[wrapAt] != Break::InsideKeptWord) --wrapAt;
+        if (breaks[wrapAt] != Break::InsideKeptWord) {
+            wrapAt = end;
+            while (wrapAt > begin + 1 && breaks[wrapAt] == Break::Never) --wrapAt;
+        }
     }
     end = wrapAt;
     while (end > begin && FirstByteOf(end - 1) == ' ') --end;

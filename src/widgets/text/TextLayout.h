@@ -57,8 +57,10 @@ public:
     bool IsCut() const { return cut; }
 
 private:
-    /// What may happen between a glyph and the one before it.
-    enum class Break : std::uint8_t { Never, InsideWord, Allowed };
+    /// What may happen between a glyph and the one before it. `InsideKeptWord` lies inside a word that the script's
+    /// rules would break but that is kept whole, such as a katakana word: where a word must be split anyway, it is
+    /// split there first, before it is split where the rules forbid.
+    enum class Break : std::uint8_t { Never, InsideWord, InsideKeptWord, Allowed };
 
     void ShapeParagraphs();
     void FindBreaks();
@@ -76,6 +78,8 @@ private:
     TextBox box;
     bool cut = false;
     bool splitWord = false;
+    /// Whether a kept word, such as a katakana word, may be broken as its script's rules allow.
+    bool breaksKeptWords = false;
 };
 
 }  // namespace vorlane
