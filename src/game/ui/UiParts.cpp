@@ -257,6 +257,22 @@ void UiParts::FitCount(Label& label, const std::string& whole, std::string short
     FirstFitting(label, CountForms(whole, std::move(shortForm), prefix), 0, leastFont);
 }
 
+void UiParts::OneFontSize(const std::vector<Ref<Node>>& tabs, int fontSize) {
+    std::vector<Ref<Label>> labels;
+    for (const Ref<Node>& tab : tabs)
+        if (const Ref<Label> label = tab ? tab->Find<Label>("Label") : nullptr) labels.push_back(label);
+    int smallest = fontSize;
+    for (const Ref<Label>& label : labels) {
+        label->SetFontSize(fontSize);
+        smallest = std::min(smallest, label->FinalFontSize());
+    }
+    for (const Ref<Label>& label : labels) label->SetFontSize(smallest);
+}
+
+void UiParts::FitOrShorten(Label& label, const std::string& whole, const std::string& shorter, int leastFont) {
+    FirstFitting(label, {whole, shorter}, 0, leastFont);
+}
+
 void UiManager::SetSkeletonAnimation(Ref<UiEffect> effect, std::string_view aniName, bool loop) {
     if (!effect) return;
     effect->node->SetActive(true);

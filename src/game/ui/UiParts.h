@@ -85,6 +85,11 @@ std::string Clipped(const Label& label, std::string text);
 /// its highest group, then drops the prefix too, and last the separators. A group of ten thousand is one word,
 /// "1234만", without the comma of thousands.
 void FitCount(Label& label, const std::string& whole, std::string shortForm, std::string_view prefix, int leastFont);
+/// Gives the "Label" of each of `tabs` one font size: the largest, up to `fontSize`, at which each of them fits, as a
+/// row of tabs whose words each shrank to its own fit reads unevenly.
+void OneFontSize(const std::vector<Ref<Node>>& tabs, int fontSize);
+/// Puts `whole` into one line of `label` where it fits at no less than `leastFont`, else `shorter`.
+void FitOrShorten(Label& label, const std::string& whole, const std::string& shorter, int leastFont);
 
 /// A currency's amount for a row of pills (`ShowCurrencies`): `whole`, its full text, and the balance that it stands
 /// for. A debt, which shows in place of a balance of 0, stays as it is written.

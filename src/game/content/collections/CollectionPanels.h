@@ -170,6 +170,9 @@ private:
     Ref<Button> allRewardBtn;
     Ref<Node> codexRoot, kindTabRow, sideBack, entriesBack, worldsBack, detailWindow, retainedBlock;
     Vec2 arrangedFor;
+    /// The sizes that the kinds' and the sides' words are built at, which each strip's shrink from together.
+    int kindTabFont = 0;
+    int sideTabFont = 0;
 };
 
 /// Named sets of things met, unlocked for a price once every member is in the codex: their stats stay with the hero

@@ -81,6 +81,8 @@ protected:
                                        Ref<Node> listBack, Ref<RecyclingGrid> list, float rowHeight);
 
     Ref<Node> collectionTabBar;
+    /// The size that the tabs' words are built at, which they shrink from together.
+    int collectionTabFont = 0;
 
 private:
     template <class Target>

@@ -86,11 +86,12 @@ void UICollection_Knewledge::OnCreate() {
 
 void UICollection_Knewledge::PopupOpen() {
     CollectionBonusHeader::Ensure(node);
-    Arrange();
     UiManager& manager = *UiManager::Instance;
     manager.CloseAllPopup();
     manager.PopupType = FULL_POPUP_TYPE::COLLECTION;
     SetActiveChildObj(true);
+    // Once shown, as the tabs' words fit their strips at the size that they show at.
+    Arrange();
     SetShown(detailInfoObj, false);
     SetShown(monsterDetailPanel, false);
 

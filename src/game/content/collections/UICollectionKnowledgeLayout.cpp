@@ -67,6 +67,7 @@ void UICollection_Knewledge::BuildLayout() {
         KnewledgeObjList.push_back(
             Theme::Image(tab, "Selected", "ui_round_edge", {0, 0, 140, kKindTabHeight}).Tint(Theme::kGold).Hidden());
         topTabNotiList.push_back(Theme::RedDot(tab));
+        kindTabFont = tab->label->FontSize();
     }
 
     subInfoObj = Theme::Group(codexRoot, "SideTabs");
@@ -84,6 +85,7 @@ void UICollection_Knewledge::BuildLayout() {
         EquipTypeTabOnObjList.push_back(mark);
         sideTabNotiList.push_back(Theme::RedDot(side));
     }
+    sideTabFont = EquipTypeOffObjList.front()->Get<Button>()->label->FontSize();
 
     targetGridObj = Theme::Group(codexRoot, "Entries");
     entriesBack = Theme::Inset(targetGridObj, "EntriesBack", {0, 0, 800, 400});
@@ -135,6 +137,8 @@ void UICollection_Knewledge::Arrange() {
         kinds[i]->SetLocalPosition({x, y, 0});
         Resize(kinds[i], {tabWidth, kKindTabHeight});
     }
+    UiParts::OneFontSize(kinds, kindTabFont);
+    UiParts::OneFontSize(EquipTypeOffObjList, sideTabFont);
 
     const Rect sideBox = Rect::FromCorners({left, listBottom}, {left + kSideTabWidth, listTop});
     PlaceBox(sideBack, sideBox);

@@ -49,6 +49,7 @@ void UICollection::BuildCollectionTabs(Ref<Node> parent, int selected) {
         const auto button = isSelected ? Theme::MainButton(bar, tab.name, tab.caption, place)
                                        : Theme::SecondButton(bar, tab.name, tab.caption, place, tab.onClick);
         notiImage.push_back(Theme::RedDot(button));
+        collectionTabFont = button->label->FontSize();
     }
     ArrangeCollectionTabs(false, kContent.y + kContent.height, 0);
 }
@@ -77,6 +78,7 @@ void UICollection::ArrangeCollectionTabs(bool upright, float top, float width) {
         UiElement::Of(children[i])->SetSize(size);
         if (const Ref<Node> label = children[i]->Find("Label")) UiElement::Of(label)->SetSize(size - Vec2(16, 12));
     }
+    UiParts::OneFontSize({children.begin() + 1, children.end()}, collectionTabFont);
 }
 
 Rect UICollection::ArrangeCollectionFrame(bool upright, Vec2 screen) {

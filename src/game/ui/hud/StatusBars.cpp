@@ -58,6 +58,8 @@ const bool kRankPowerKept = RunState::Keep(rankPowerAwaited);
 
 constexpr SOUND_EFFECT kLevelUpSound = SOUND_EFFECT::NO_22;
 constexpr double kRankRefreshSeconds = 600;
+/// The theme's least size of text, which the health bar's amounts keep.
+constexpr int kLeastHudFont = 16;
 
 /// How large the gold's amount pops. A long amount, which already fills its room, pops only as far as the room reaches
 /// and not over the coins' icon at its left.
@@ -216,7 +218,11 @@ void UiManager::SetPlayerHpUI() {
     hero.HealthPoint = std::min(hero.HealthPoint, maximum);
 
     ShowShare(*HpGuage, hero.tagControl.hpGaugeTag, static_cast<double>(hero.HealthPoint), maximum);
-    HpGaugeTxt->SetText(Format("{0}/{1}", Utility::ToPowerString(hero.HealthPoint), Utility::ToPowerString(maximum)));
+    // Amounts of health read as the character's page and the mana beside them write numbers; only where the bar
+    // cannot hold them at the theme's least size do they take the short form of big numbers.
+    UiParts::FitOrShorten(*HpGaugeTxt, Format("{0:#,0}/{1:#,0}", hero.HealthPoint, maximum),
+                          Format("{0}/{1}", Utility::ToPowerString(hero.HealthPoint), Utility::ToPowerString(maximum)),
+                          kLeastHudFont);
 }
 
 void UiManager::SetPlayerMpUI() {

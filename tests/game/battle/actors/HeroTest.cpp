@@ -309,6 +309,24 @@ TEST_P(HeroFallTest, TheHealthBarShowsTheBlowThatFellsTheHero) {
     EXPECT_THAT(Ui().HpGaugeTxt->Text(), ::testing::StartsWith("0/"));
 }
 
+// The health bar writes its amounts as the rest of the game writes such numbers ("8,081", never "8K 81"), and takes the
+// short form of big numbers only where the whole ones would not fit its bar at the theme's least size.
+TEST_F(HeroTest, TheHealthBarWritesItsAmountsAsTheGameWritesNumbers) {
+    GiveBonus(BUFF_STAT::HP_MAX, 20000);
+    Hero().HealthPoint = 8081;
+    Ui().SetPlayerHpUI();
+    ASSERT_EQ(Hero().HealthPoint, 8081) << "the bonus raises the most health above it";
+    EXPECT_THAT(Ui().HpGaugeTxt->Text(), ::testing::StartsWith("8,081/"));
+    EXPECT_THAT(Ui().HpGaugeTxt->Text(), ::testing::Not(HasSubstr("K")));
+
+    GiveBonus(BUFF_STAT::HP_MAX, 9e14f);
+    Hero().HealthPoint = 876'543'210'987'654;
+    Ui().SetPlayerHpUI();
+    EXPECT_EQ(Ui().HpGaugeTxt->LineCount(), 1) << Ui().HpGaugeTxt->Text();
+    EXPECT_FALSE(Ui().HpGaugeTxt->IsCut()) << Ui().HpGaugeTxt->Text();
+    EXPECT_GE(Ui().HpGaugeTxt->FinalFontSize(), 16) << Ui().HpGaugeTxt->Text();
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKind, HeroFallTest, ::testing::Values(Blow::Attack, Blow::Skill, Blow::Poison));
 
 TEST_F(HeroTest, SurvivesTheExchangeInWhichTheBossFell) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "base/Enum.h"
 #include "base/Format.h"
@@ -20,8 +21,10 @@
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/StageTables.h"
 #include "game/foundation/tables/UnitTables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "platform/Preferences.h"
 #include "support/UiTest.h"
 #include "widgets/Label.h"
 #include "widgets/RecyclingGrid.h"
@@ -72,6 +75,42 @@ protected:
         return nullptr;
     }
 };
+
+/// The codex in one language, chosen before it is built, as the game restarts in a language that the player chooses.
+class CodexLanguageTest : public CodexTest, public ::testing::WithParamInterface<SystemLanguage> {};
+
+// Each strip of tabs writes its words at one size, the largest at which the longest fits, in every shape: upright in
+// German one word stood small beside the next at full size.
+TEST_P(CodexLanguageTest, EachStripOfTabsWritesItsWordsAtOneSize) {
+    Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(GetParam()));
+    const auto strips = [] {
+        const std::vector<Ref<Node>> row = Codex().node->Find("CollectionTabs")->Children();
+        return std::vector<std::pair<const char*, std::vector<Ref<Node>>>>{
+            {"collection", {row.begin() + 1, row.end()}},
+            {"kinds", Codex().node->Find("Codex/Kinds")->Children()},
+            {"sides", Codex().EquipTypeOffObjList}};
+    };
+    for (const Vec2 size : {Vec2(720, 1280), Vec2(1280, 720), Vec2(720, 1280)}) {
+        Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+        Ui().CloseAllPopup();
+        OpenCodex();
+        for (const auto& [strip, tabs] : strips()) {
+            std::set<int> sizes;
+            for (const Ref<Node>& tab : tabs) {
+                const Ref<Label> word = tab->Find<Label>("Label");
+                const std::string where = Format("{0} in {1} at {2}x{3}", word->PlainText(), strip, size.x, size.y);
+                sizes.insert(word->FinalFontSize());
+                EXPECT_FALSE(word->IsCut()) << where;
+                EXPECT_GE(word->FinalFontSize(), 16) << where;
+            }
+            EXPECT_EQ(sizes.size(), 1u) << strip << " at " << size.x << "x" << size.y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CodexLanguageTest,
+                         ::testing::Values(SystemLanguage::German, SystemLanguage::English, SystemLanguage::Japanese,
+                                           SystemLanguage::Russian, SystemLanguage::Thai));
 
 TEST_F(CodexTest, AClaimPaysOnceAndTheEntryKeepsItsStatsForGood) {
     const auto& row = FirstRowOf(kSkills);
