@@ -205,11 +205,15 @@ void UISummonRenewal::ShowLevel() {
     SummonSlider->SetValue(GetSummonSlideValue());
     // At the top there is no next step: a count towards 0 would only show every pull since.
     const bool atTop = level >= SummonMaxLevel || needed == 0;
-    SummonSlider->label->SetText(atTop ? "Max"
-                                       : Format("{0:#,0.00}%({1}/{2})", SummonSlider->Value() * 100, made, needed));
+    SummonSlider->label->SetText(atTop ? "Max" : SummonGaugeText(SummonSlider->Value() * 100, made, needed));
 
     gachaTb = Tables::Gacha::Get(kFirstGachaKey + type * kGachaKeysPerType + level);
     CheckUseTicket();
+}
+
+std::string UISummonRenewal::SummonGaugeText(double percent, std::int64_t made, std::int64_t needed) {
+    // The share is written as the language writes numbers, and its sign and the count beside it as it spaces them.
+    return Utility::FmtSafe(UiManager::GetText("UI_SUMMON_GAUGE"), ToText(percent, "#,0.00"), made, needed);
 }
 
 float UISummonRenewal::GetSummonSlideValue() const {

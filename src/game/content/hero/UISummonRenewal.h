@@ -43,6 +43,9 @@ public:
     static constexpr const char* SKIP_EFFECT_KEY = "Local_SummonSkipEffect";
 
     static inline Ref<UISummonRenewal> Instance;
+    /// The level's gauge: its share in percent and the pulls made of those needed, as the player's language writes
+    /// them.
+    static std::string SummonGaugeText(double percent, std::int64_t made, std::int64_t needed);
 
     // What the last summon of each kind drew. Static, so that a summon needs no screen.
     static inline std::vector<std::shared_ptr<InvenItem>> SummonEquipList;

@@ -5,11 +5,13 @@
 #include "game/content/hero/UISummonRenewal.h"
 #include "game/foundation/records/CompanionRecords.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/popups/UIFullPopup.h"
 #include "game/ui/popups/UIItemResultPopup.h"
 #include "game/ui/sound/SoundManager.h"
 #include "platform/Files.h"
+#include "platform/Preferences.h"
 #include "support/UiTest.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
@@ -296,7 +298,22 @@ TEST_F(SummonTest, TheTopLevelsGaugeReadsMaxAndNoCountTowardsNothing) {
 
     Account().SummonCountList[kWeapon] = 60;
     Popup().OnClickSummonType(Popup().sideTabOnObjs[kWeapon]->Parent());
-    EXPECT_EQ(GaugeText(), "51.72%(30/58)");
+    EXPECT_EQ(GaugeText(), "51.72% (30/58)");
+}
+
+// The gauge's share stands apart from the count beside it, as each language spaces a percentage; the space that German
+// and French set before the sign never breaks.
+TEST_F(SummonTest, TheGaugeSpacesItsShareAndCountAsTheLanguageDoes) {
+    const std::pair<SystemLanguage, std::string_view> kCases[] = {
+        {SystemLanguage::English, "51.72% (30/58)"}, {SystemLanguage::German, "51,72\u00a0% (30/58)"},
+        {SystemLanguage::French, "51,72\u00a0% (30/58)"}, {SystemLanguage::Russian, "51,72% (30/58)"},
+        {SystemLanguage::Turkish, "%51,72 (30/58)"}, {SystemLanguage::Japanese, "51.72%（30/58）"},
+        {SystemLanguage::Korean, "51.72% (30/58)"},
+    };
+    for (const auto& [language, expected] : kCases) {
+        Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+        EXPECT_EQ(UISummonRenewal::SummonGaugeText(51.72, 30, 58), expected) << static_cast<int>(language);
+    }
 }
 
 TEST_F(SummonTest, TheRatesOpenAtThePlayersLevel) {
