@@ -1808,6 +1808,45 @@ TEST_F(HudTest, UprightTheBossBarsHangBelowTwoRowsOfOffersAndAboveTheFeed) {
     Resize(1280, 720);
 }
 
+// Upright, the missions' cards under the shortcuts reach down beside the boss's bars, which hang below the offers: the
+// bars keep left of the cards in every language, and lying they keep their middle.
+TEST_F(HudTest, UprightTheBossBarsKeepLeftOfTheMissionsCards) {
+    Session().SetGameSpeed(0);
+    Ui().bossTag->SetActive(true);
+    Ui().bossBuffTag->SetActive(true);
+    const Ref<Node> column = Ui().LeftUpObj->Find("TimedOffers");
+    column->Get<TimedOfferHud>()->SetEnabled(false);
+    int shown = 0;
+    for (const Ref<Node>& offer : column->Children()) {
+        if (shown++ == 4) break;
+        offer->SetActive(true);
+        offer->Find<Label>("Time")->SetText("6d 23h");
+    }
+    column->Get<Grid>()->Reposition();
+    const Ref<Node> missions = Ui().RightUpObj->Find("UnderShortcuts/Missions");
+    const Ref<Node> bar = Ui().bossTag->node->Find("Root/Bar");
+    for (const SystemLanguage language :
+         {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Russian, SystemLanguage::Japanese}) {
+        Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+        for (const auto [width, height] : {std::pair{720, 1280}, {1280, 720}}) {
+            Resize(width, height);
+            RunSeconds(1);
+            const std::string where = Format("{0} at {1}x{2}", static_cast<int>(language), width, height);
+            const Rect cards = WidgetBounds(missions, nullptr);
+            ASSERT_GT(cards.width, 1) << where << ": the missions' cards show";
+            for (const Ref<UiElement>& part : bar->GetAllInChildren<UiElement>(Search::ActiveOnly)) {
+                const Ref<Label> label = part->node->Get<Label>();
+                if (label && label->Text().empty()) continue;
+                const Rect box = label ? ConvertBox(label->PrintedBox(), label->node, nullptr) : part->WorldBox();
+                EXPECT_FALSE(box.Overlaps(cards)) << where << ": " << part->node->Name() << " under the missions";
+            }
+            const Rect bars = WidgetBounds(bar, nullptr, Search::All);
+            EXPECT_GE(bars.Min().x, -static_cast<float>(width) / 2) << where << ": the bars stay on the screen";
+        }
+    }
+    Shot("boss-beside-missions-1280x720");
+}
+
 // Lying, the boss's bars hang beside the shortcuts' second line, whose left end lies further in where the first line's
 // captions are long (the French events'): the line keeps a gap from them in every language.
 TEST_F(HudTest, TheShortcutsLowerLinesKeepClearOfTheBossBarsInEveryLanguage) {

@@ -301,10 +301,12 @@ float ToolsLiftAboveButtons(const UiManager& hud, float lift) {
     return std::clamp(need, 0.0f, std::max(0.0f, room));
 }
 
-/// Where the boss's bars go beside the feed of gains on an upright screen too short for them to hang above its rows,
-/// as at 4:5 or 3:4: right of the rows, the health bar made as much smaller as the room there needs. `now` is where
-/// they are put now.
-PortraitHudLayout::BossAside BossBarsBesideFeed(const UiManager& hud, PortraitHudLayout::BossAside now) {
+/// Where the boss's bars go on an upright screen so that they keep clear of what stands beside them. Beside the feed
+/// of gains, where the screen is too short for them to hang above its rows, as at 4:5 or 3:4: right of the rows, the
+/// health bar made as much smaller as the room there needs. And left of the missions' column under the shortcuts,
+/// whose lowest cards reach down beside them: moved over as far as that needs, and made smaller only where the
+/// screen's left edge leaves too little room. `now` is where they are put now.
+PortraitHudLayout::BossAside BossBarsAside(const UiManager& hud, PortraitHudLayout::BossAside now) {
     const Ref<Grid> feed = hud.GetItemUIGrid();
     const Ref<Node> bar = hud.bossTag ? hud.bossTag->node->Find("Root/Bar") : nullptr;
     if (!feed || !bar || !hud.bossBuffTag) return {};
@@ -317,18 +319,33 @@ PortraitHudLayout::BossAside BossBarsBesideFeed(const UiManager& hud, PortraitHu
     const float right = (bars.Max().x - pivot) / now.scale;
     const float designed = pivot - now.shift;
 
+    float leftmost = -UiScreen::Size().x / 2 + kGap;
+    float rightmost = UiScreen::Size().x / 2 - kGap;
+    const Ref<Node> missions = hud.RightUpObj ? hud.RightUpObj->Find("UnderShortcuts/Missions") : nullptr;
+    if (missions && missions->ActiveInHierarchy()) {
+        const Rect column = WidgetBounds(missions, nullptr);
+        if (column.width > 1 && column.Min().y < bars.Max().y + kGap && bars.Min().y < column.Max().y + kGap)
+            rightmost = std::min(rightmost, column.Min().x - kGap);
+    }
+
     const Vec3 scale = feed->node->WorldScale();
     const Vec3 corner = feed->node->Position();
     const Rect rows{corner.x, corner.y, feed->cellSize.x * scale.x,
                     feed->cellSize.y * scale.y * UiManager::GET_ITEM_SLOT_MAX};
     const bool sharesWidth = rows.Min().x < designed + right + kGap && designed + left < rows.Max().x + kGap;
     const bool meets = rows.Min().y < bars.Max().y + kGap && buffs.Min().y < rows.Max().y + kGap;
-    if (!sharesWidth || !meets) return {};
+    if (sharesWidth && meets) {
+        const float from = rows.Max().x + kGap;
+        const float fit = std::min(1.0f, (rightmost - from) / std::max(1.0f, right - left));
+        return {.shift = from - fit * left - designed, .scale = fit};
+    }
 
-    const float from = rows.Max().x + kGap;
-    const float room = UiScreen::Size().x / 2 - kGap - from;
-    const float fit = std::min(1.0f, room / std::max(1.0f, right - left));
-    return {.shift = from - fit * left - designed, .scale = fit};
+    if (designed + right <= rightmost && designed + left >= leftmost) return {};
+    const float fit = std::min(1.0f, (rightmost - leftmost) / std::max(1.0f, right - left));
+    // As near the middle as the room allows.
+    const float at =
+        std::clamp(designed, leftmost - fit * left, std::max(leftmost - fit * left, rightmost - fit * right));
+    return {.shift = at - designed, .scale = fit};
 }
 
 }  // namespace
@@ -425,7 +442,7 @@ void PortraitHudLayout::PlaceBlocks() {
     LowerBossBars(std::max({lower, BossDropBelowTitleBand(*hud, _bossDrop), BossDropBelowOffers(*hud, _bossDrop)}));
     LowerChallengeGoal(GoalDropBelowBlocks(*hud, _goalDrop));
     RaiseFeed(std::max(FeedLiftAboveStageName(*hud, _feedLift), FeedLiftAboveChat(*hud, _feedLift)));
-    SetBossBarsAside(BossBarsBesideFeed(*hud, _bossAside));
+    SetBossBarsAside(BossBarsAside(*hud, _bossAside));
     CapFeed(FeedRowsUnderTheBlocksAbove(*hud));
     RaiseTools(ToolsLiftAboveButtons(*hud, _toolsLift));
     PlaceChat();
