@@ -31,6 +31,7 @@
 #include "game/ui/hud/GuideBannerTop.h"
 #include "game/ui/hud/HudOverlayRule.h"
 #include "game/ui/hud/HudTitleBand.h"
+#include "game/ui/hud/ShortcutRows.h"
 #include "game/ui/layout/Lanes.h"
 #include "game/ui/popups/UISystem.h"
 #include "game/ui/popups/UISystemPopup.h"
@@ -1041,6 +1042,31 @@ TEST_F(HudTest, TheGuideBannerWaitsUnderTheSleepScreenAndWakingPutsItInItsLane) 
     EXPECT_NE(woken, lying) << "in the upright lane";
     RunSeconds(0.5);
     EXPECT_EQ(place(), woken) << "where the frames after keep it";
+}
+
+// Under the sleep screen the shortcuts keep their places while the screen turns; the tap that wakes it lays them out in
+// the turned screen's room before a frame shows them.
+TEST_F(HudTest, TheShortcutsWaitUnderTheSleepScreenAndWakingLaysThemOut) {
+    RunSeconds(0.5);
+    const Ref<ShortcutRows> rows = Ui().MenuGridObj->Get<ShortcutRows>();
+    ASSERT_TRUE(rows);
+    const auto places = [&rows] {
+        std::vector<Vec3> at;
+        for (const Ref<Node>& cell : rows->Cells()) at.push_back(cell->LocalPosition());
+        return at;
+    };
+    const std::vector<Vec3> lying = places();
+
+    player.Tap("SleepBtn");
+    Resize(720, 1600);
+    RunSeconds(1);
+    EXPECT_EQ(places(), lying) << "they wait under the cover";
+    player.Tap("Tap anywhere to wake");
+    ASSERT_FALSE(Ui().IsSleepMode);
+    const std::vector<Vec3> woken = places();
+    EXPECT_NE(woken, lying) << "upright, in the upright line's room";
+    rows->Reposition();
+    EXPECT_EQ(places(), woken) << "where laying them out afresh puts them";
 }
 
 // A tall window's title and close button stay in view while the guide's banner shows over it.

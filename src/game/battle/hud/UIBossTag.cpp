@@ -99,6 +99,8 @@ void UIBossTag::SetBossName(const std::string& name) {
 }
 
 void UIBossTag::OnFrame() {
+    // Under the sleep screen's cover nothing sees the timer; waking shows it in its own frame, before it is drawn.
+    if (BattleState::IsAsleep()) return;
     const bool facesBoss = IsShown() || BattleState::Mode() == GAME_MODE::BOSS;
     const bool isFarming = facesBoss && AccountManager::IsBossFarmWindowActive();
     farmTimerLabel->node->SetActive(isFarming);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Time.h"
+#include "game/battle/actors/BattleState.h"
 #include "widgets/Label.h"
 #include "widgets/UiElement.h"
 #include "widgets/UiScreen.h"
@@ -22,7 +23,8 @@ void ShortcutRows::OnDisable() {
 }
 
 void ShortcutRows::OnFrame() {
-    if (Time::Unscaled() < _next) return;
+    // The sleep screen covers the HUD whole; waking looks at the room again in its own frame, before it is drawn.
+    if (BattleState::IsAsleep() || Time::Unscaled() < _next) return;
     _next = Time::Unscaled() + kSecondsBetweenChecks;
     // The room changes with the screen's shape and with what lies beside the line: a longer stage title, a wider
     // profile.
