@@ -305,9 +305,9 @@ TEST_F(SummonTest, TheTopLevelsGaugeReadsMaxAndNoCountTowardsNothing) {
 // and French set before the sign never breaks.
 TEST_F(SummonTest, TheGaugeSpacesItsShareAndCountAsTheLanguageDoes) {
     const std::pair<SystemLanguage, std::string_view> kCases[] = {
-        {SystemLanguage::English, "51.72% (30/58)"}, {SystemLanguage::German, "51,72\u00a0% (30/58)"},
+        {SystemLanguage::English, "51.72% (30/58)"},      {SystemLanguage::German, "51,72\u00a0% (30/58)"},
         {SystemLanguage::French, "51,72\u00a0% (30/58)"}, {SystemLanguage::Russian, "51,72% (30/58)"},
-        {SystemLanguage::Turkish, "%51,72 (30/58)"}, {SystemLanguage::Japanese, "51.72%（30/58）"},
+        {SystemLanguage::Turkish, "%51,72 (30/58)"},      {SystemLanguage::Japanese, "51.72%（30/58）"},
         {SystemLanguage::Korean, "51.72% (30/58)"},
     };
     for (const auto& [language, expected] : kCases) {
