@@ -229,11 +229,16 @@ private:
     static bool Is(const Component* component) {
         return dynamic_cast<const T*>(component) != nullptr;
     }
-    // C only delays the need for Component's definition until the call.
+    // C only delays the need for Component's definition until the call. The filter has checked the class already,
+    // so a class that derives from Component once and plainly needs no second check; an interface beside it does.
     template <class T, class C>
     static Ref<T> Cast(C* component) {
         if (component == nullptr) return nullptr;
-        return {dynamic_cast<T*>(component), *component};
+        if constexpr (requires { static_cast<T*>(component); }) {
+            return {static_cast<T*>(component), *component};
+        } else {
+            return {dynamic_cast<T*>(component), *component};
+        }
     }
     template <class T>
     static std::vector<Ref<T>> CastAll(const std::vector<Component*>& found) {

@@ -118,6 +118,9 @@ TEST_F(NodeTest, SearchesFindComponentsByClassEvenAmongManyClasses) {
     const auto cell = mixed->Add<Cell>();
     const auto second = mixed->Add<KindOf<2>>();
     EXPECT_EQ(mixed->Get<Kind>(), first);
+    // A class whose Component part lies after another base is found at its own address, by either kind of search.
+    EXPECT_EQ(mixed->Get<Cell>().Get(), cell.Get());
+    EXPECT_EQ(mixed->GetAll<Cell>().at(0).Get(), cell.Get());
     EXPECT_EQ(mixed->Get<Named>().As<Cell>(), cell);
     EXPECT_EQ(mixed->Get<Facet<2>>().As<Kind>(), second);
     EXPECT_THAT(mixed->GetAll<Kind>(), ElementsAre(first, second));

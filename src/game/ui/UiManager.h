@@ -638,6 +638,10 @@ private:
 
     PerSkill<int> _skillTimerDisp{};  ///< The tenths of a second that each label shows.
     PerSkill<int> _skillQueueDisp{};  ///< The queue position that it shows.
+
+    /// The slot's queue position as the hero's queue stood at the mark in _skillQueueSeen.
+    PerSkill<int> _skillQueuePlace{};
+    PerSkill<std::uint64_t> _skillQueueSeen{};
     std::string _buffDescName;
     float _buffDescBaseH = 0;  ///< The description box's height as laid out.
 

@@ -86,6 +86,8 @@ public:
     float GetSkillCoolTime(const Tables::Skill* skill);
     /// The slot's place in the auto-cast queue, or -1.
     int QueuePositionOf(int slotIndex) const;
+    /// Differs from every earlier value of any hero once this hero's queue has changed: for what shows it.
+    std::uint64_t QueueMark() const { return queueMark; }
     std::int64_t MaxHealthPointForHeal();
     void ArenaResetSkillState();
     /// The skill of that key in any slot, or null.
@@ -198,6 +200,10 @@ private:
     static inline const bool kRunKept2 = RunState::Keep(_gemGradeMerKey, _gemGradePetKey);
 
     std::vector<int> _skillQueue;  ///< Slots in casting order, none twice.
+    /// Marks are never given twice, so a new hero's first differs from the last of the one before.
+    static inline std::uint64_t queueMarks = 0;
+    std::uint64_t queueMark = ++queueMarks;
+    void QueueChanged() { queueMark = ++queueMarks; }
     bool _initRetried = false;
     float _instantBuffTimer = 0;
     std::int64_t _healMaxHpCache = 0;

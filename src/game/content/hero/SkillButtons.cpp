@@ -92,9 +92,16 @@ void UiManager::ShowCooldown(std::size_t slot) {
 }
 
 void UiManager::ShowQueuePlace(std::size_t slot) {
-    // Asked of every idle slot at every frame: the hero and the label are looked up only where they are read.
-    const PlayerControl* hero = PlayerControl::Instance.Get();
-    const int place = hero ? hero->QueuePositionOf(static_cast<int>(slot)) : kNotQueued;
+    // Asked of every idle slot at every frame: the place is looked for again only once the queue has changed, and the
+    // label only where it is read.
+    int place = kNotQueued;
+    if (const PlayerControl* hero = PlayerControl::Instance.Get()) {
+        const std::uint64_t mark = hero->QueueMark();
+        if (std::exchange(_skillQueueSeen[slot], mark) != mark) {
+            _skillQueuePlace[slot] = hero->QueuePositionOf(static_cast<int>(slot));
+        }
+        place = _skillQueuePlace[slot];
+    }
     Sprite& cover = *m_SkillTimer[slot];
 
     if (place != kNotQueued) {

@@ -165,6 +165,7 @@ void PlayerControl::RunCombatWindow() {
     isBattleStart = false;
     BattleTime = 0;
     _skillQueue.clear();
+    QueueChanged();
 }
 
 bool PlayerControl::CanAfford(const Tables::Skill& skill) const {
@@ -196,7 +197,9 @@ void PlayerControl::CastInstantBuffs() {
 void PlayerControl::EnqueueReadySkills() {
     for (int slot = 0; slot < kSkillSlots; ++slot) {
         if (QueuePositionOf(slot) >= 0 || !IsSlotReady(slot)) continue;
-        if (!IsInstantAllyBuffSkill(Skills[slot]) && !IsUnneededHeal(Skills[slot])) _skillQueue.push_back(slot);
+        if (IsInstantAllyBuffSkill(Skills[slot]) || IsUnneededHeal(Skills[slot])) continue;
+        _skillQueue.push_back(slot);
+        QueueChanged();
     }
 }
 
@@ -209,6 +212,7 @@ void PlayerControl::CastFromQueue() {
     for (std::size_t rounds = _skillQueue.size(); rounds > 0; --rounds) {
         const int slot = _skillQueue.front();
         _skillQueue.erase(_skillQueue.begin());
+        QueueChanged();
         const Tables::Skill* skill = Skills.at(slot);
         if (!skill || CooldownOf(slot) > 0 || IsUnneededHeal(skill)) continue;
 
@@ -217,6 +221,7 @@ void PlayerControl::CastFromQueue() {
             return;
         }
         _skillQueue.push_back(slot);
+        QueueChanged();
     }
 }
 
@@ -263,6 +268,7 @@ float PlayerControl::GetSkillCoolTime(const Tables::Skill* skill) {
 void PlayerControl::ArenaResetSkillState() {
     WaitTime = 0;
     _skillQueue.clear();
+    QueueChanged();
     BattleTime = 0;
     ManaPoint = MaxMana();
     if (UiManager::Instance) UiManager::Instance->SetPlayerMpUI();
