@@ -15,6 +15,7 @@
 #include "widgets/TouchArea.h"
 #include "widgets/Tween.h"
 #include "widgets/UiElement.h"
+#include "widgets/theme/Theme.h"
 
 namespace vorlane {
 
@@ -281,8 +282,6 @@ void UiManager::SetSkeletonAnimation(Ref<UiEffect> effect, std::string_view aniN
 
 namespace {
 
-/// The theme's least size of text.
-constexpr int kLeastAmountFont = 16;
 /// What a scale may lose to rounding and still count as the one that it was meant to be.
 constexpr float kScaleTolerance = 0.001f;
 
@@ -306,7 +305,7 @@ UiParts::CurrencyAmount::CurrencyAmount(Ref<Label> label, std::string whole, std
 
 void UiParts::ShowCurrencies(std::span<const CurrencyAmount> row, float shownScale) {
     // The labels' own size is in their pills' units, which the row may show smaller.
-    const int leastFont = CeilToInt(kLeastAmountFont / shownScale - kScaleTolerance);
+    const int leastFont = CeilToInt(Theme::kLeastFont / shownScale - kScaleTolerance);
     std::vector<Label*> shown;
     for (const CurrencyAmount& amount : row) {
         const auto pill = amount.label->node->Parent();

@@ -9,8 +9,6 @@ namespace vorlane {
 namespace {
 
 constexpr float kIconGap = 4;
-/// The least size that the theme shows a word at, in units.
-constexpr int kLeastFont = 16;
 
 }  // namespace
 
@@ -91,7 +89,7 @@ bool TabPadlock::CutReads(float whole, float cut) {
     if (whole == tried.whole && cut == tried.cut && label->Text() == tried.text) return tried.reads;
     const float width = label->Width();
     label->SetWidth(whole - cut);
-    tried = {whole, cut, label->Text(), label->FinalFontSize() >= kLeastFont};
+    tried = {whole, cut, label->Text(), label->FinalFontSize() >= Theme::kLeastFont};
     label->SetWidth(width);
     return tried.reads;
 }

@@ -41,6 +41,8 @@ inline constexpr Color kFoeHealth = Color::Hex(0xe8434b);
 inline constexpr int kHeadingFont = 28;
 inline constexpr int kBodyFont = 22;
 inline constexpr int kCaptionFont = 18;
+/// The least size that a word is shown at, where a text shrinks to fit its room.
+inline constexpr int kLeastFont = 16;
 
 /// The height of a window's title bar, and the margin to keep inside its edges.
 inline constexpr float kTitleBarHeight = 64;

@@ -48,6 +48,7 @@
 #include "widgets/UiEffect.h"
 #include "widgets/UiElement.h"
 #include "widgets/UiScreen.h"
+#include "widgets/theme/Theme.h"
 
 namespace vorlane {
 namespace {
@@ -58,8 +59,6 @@ const bool kRankPowerKept = RunState::Keep(rankPowerAwaited);
 
 constexpr SOUND_EFFECT kLevelUpSound = SOUND_EFFECT::NO_22;
 constexpr double kRankRefreshSeconds = 600;
-/// The theme's least size of text, which the health bar's amounts keep.
-constexpr int kLeastHudFont = 16;
 
 /// How large the gold's amount pops. A long amount, which already fills its room, pops only as far as the room reaches
 /// and not over the coins' icon at its left.
@@ -222,7 +221,7 @@ void UiManager::SetPlayerHpUI() {
     // cannot hold them at the theme's least size do they take the short form of big numbers.
     UiParts::FitOrShorten(*HpGaugeTxt, Format("{0:#,0}/{1:#,0}", hero.HealthPoint, maximum),
                           Format("{0}/{1}", Utility::ToPowerString(hero.HealthPoint), Utility::ToPowerString(maximum)),
-                          kLeastHudFont);
+                          Theme::kLeastFont);
 }
 
 void UiManager::SetPlayerMpUI() {
