@@ -14,6 +14,7 @@
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/tables/ProgressTables.h"
+#include "game/ui/ContentGate.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UIItemSmallResultPopup.h"
@@ -105,6 +106,8 @@ void UIMission::OnClickTab4() {
 }
 
 void UIMission::OnClickTab5() {
+    // The lock takes a finger's taps; this stops a call by the handler's name too.
+    if (!ContentGate::CheckOrToast(kSpecialMissions)) return;
     SelectTab(ToInt(MISSION_TYPE::SPECIAL));
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "base/OrderedMap.h"
@@ -33,6 +34,9 @@ public:
     /// The categories in their order; the main tab shows `ACHIEVE`.
     static constexpr std::array kCategories = {MISSION_TYPE::DAILY, MISSION_TYPE::WEEKLY, MISSION_TYPE::ACHIEVE,
                                                MISSION_TYPE::SPECIAL};
+    /// The content that opens the special missions, and their tab's place in the strip.
+    static constexpr std::string_view kSpecialMissions = "OpenSpecialMission";
+    static constexpr int kSpecialTab = 3;
     /// A repeatable mission is claimed at most this often in one press of claim-all.
     static constexpr int kMaxRepeatsPerPress = 2000;
 

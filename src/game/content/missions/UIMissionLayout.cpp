@@ -1,4 +1,5 @@
 #include "game/content/missions/InGameMissionSlot.h"
+#include "game/content/missions/LockBtn.h"
 #include "game/content/missions/MissionSlot.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/missions/UIMission.h"
@@ -48,6 +49,12 @@ void UIMission::BuildLayout() {
         TabOnObj.at(tab) = tabs->Mark(tab);
         TabNewObjList.at(tab) = tabs->Dot(tab);
         GuideMissionArrowList.push_back(UiParts::GuideArrow(tabs->Tab(tab)));
+    }
+    // Special missions count only from their own guide quest on: until then their tab lies under a lock that says
+    // which quest opens it, with a small padlock on its corner so that it still names what it locks.
+    const Ref<Node> specialTab = tabs->Tab(kSpecialTab)->node;
+    if (const Ref<LockBtn> lock = LockBtn::Make(specialTab, std::string(kSpecialMissions))) {
+        Theme::CornerPadlock(specialTab, lock->node->Find("Icon"));
     }
 
     // The heading and the description keep a gap between them, however long the heading's name.

@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "game/content/missions/InGameMissionSlot.h"
+#include "game/content/missions/LockContentManager.h"
 #include "game/content/missions/MissionRules.h"
 #include "game/content/missions/MissionSlot.h"
 #include "game/content/missions/UIMission.h"
@@ -76,6 +77,30 @@ TEST_F(MissionsTest, TheGoalOfAMissionFollowsItsClaims) {
         EXPECT_EQ(progress.Claimable(), c.claimable) << c.count << " " << c.value;
         EXPECT_EQ(progress.finished, c.finished) << c.count << " " << c.value;
     }
+}
+
+// Special missions count only from their own guide quest on: until then their tab says which quest opens it and
+// keeps the page it was on, also where its handler is called by name; once that quest is claimed it opens.
+TEST_F(MissionsTest, TheSpecialTabStaysLockedUntilItsGuideQuest) {
+    const auto atQuest = [](int key) {
+        Account().isFinishGuideMission = false;
+        Account().GuideQuestList = {std::make_shared<GuideQuestInfo>(GuideQuestInfo{key, 0, 0})};
+        LockContentManager::Instance->ContentLockCheck();
+        Settle();
+    };
+    atQuest(60);
+    Open(UIMission::Instance);
+    player.Tap("Tabs/Tab3/Lock");
+    RunSeconds(0.2);
+    EXPECT_TRUE(player.Sees("Special Missions: complete guide mission 560 to unlock."));
+    Missions().OnClickTab5();
+    EXPECT_EQ(Missions().currentTab, ToInt(MISSION_TYPE::DAILY));
+
+    atQuest(561);
+    RunSeconds(3);
+    player.Tap("Tabs/Tab3");
+    RunFrames(2);
+    EXPECT_EQ(Missions().currentTab, ToInt(MISSION_TYPE::SPECIAL));
 }
 
 TEST_F(MissionsTest, ClaimAllPaysARepeatableMainMissionForEachGoalItPassed) {
