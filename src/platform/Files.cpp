@@ -4,8 +4,10 @@
 #include <dirent.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -70,9 +72,22 @@ struct Landed {
 /// runs on.
 constexpr std::int64_t kStampGrainSeconds = 2;
 
+/// The file systems (by their magic number) that stamp a change with the system's coarse clock as it reads, to the
+/// nanosecond: there a change made once that clock has passed a file's status time stamps a later one. Any other, as a
+/// FAT's two seconds, an exFAT's ten milliseconds or a network's server clock, waits out `kStampGrainSeconds`.
+constexpr std::array<std::int64_t, 5> kFineStampFileSystems = {
+    0xEF53,      // ext2, ext3, ext4
+    0x58465342,  // XFS
+    0x9123683E,  // Btrfs
+    0x01021994,  // tmpfs
+    0xF2F52010,  // F2FS
+};
+
 struct LandedFiles {
     std::mutex mutex;
     std::unordered_map<std::string, Landed> byPath;  ///< By absolute path.
+    /// Whether each device seen so far stamps finely, asked of its file system once.
+    std::unordered_map<dev_t, bool> fineStamps;
 };
 
 LandedFiles& TheLanded() {
@@ -475,15 +490,13 @@ FileStatus Files::WriteStaging(const std::string& path, std::string_view bytes, 
 }
 
 FileStatus Files::Replace(const std::string& from, const std::string& to, const std::string& backup) {
-    for (const std::string& needed : {from, to}) {
-        if (!Exists(needed)) return Failure(Resolve(needed), ENOENT);
-    }
 #ifdef RENAME_EXCHANGE
     const std::string source = Resolve(from);
     const std::string target = Resolve(to);
     if (!swapRefused) {
         // Swapped in one step: `to` takes the new content and `from` the old, which then becomes the backup. No file
-        // is made or freed, and `to` is never missing.
+        // is made or freed, and `to` is never missing. The swap itself asks whether both are there, and changes
+        // nothing where one is not.
         const CountsChange counted;
         ForgetLanded(target);
         ForgetLanded(Resolve(backup));
@@ -499,9 +512,13 @@ FileStatus Files::Replace(const std::string& from, const std::string& to, const 
             return {};
         }
         // A file system that cannot swap two names replaces by a link, below.
+        if (errno == ENOENT) return Failure(Exists(from) ? target : source, ENOENT);
         if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return Failure(target);
     }
 #endif
+    for (const std::string& needed : {from, to}) {
+        if (!Exists(needed)) return Failure(Resolve(needed), ENOENT);
+    }
     return ReplaceByLink(from, to, backup);
 }
 
@@ -531,6 +548,45 @@ FileStatus Files::CreateDirectory(const std::string& path) {
 
 namespace {
 
+/// Whether the device's file system stamps a change as the coarse clock reads, to the nanosecond.
+bool StampsFinely(const std::string& path, dev_t device) {
+    {
+        const std::lock_guard lock(TheLanded().mutex);
+        if (const auto found = TheLanded().fineStamps.find(device); found != TheLanded().fineStamps.end()) {
+            return found->second;
+        }
+    }
+    struct statfs system{};
+    const bool fine = ::statfs(path.c_str(), &system) == 0 &&
+                      std::ranges::find(kFineStampFileSystems, static_cast<std::int64_t>(system.f_type)) !=
+                          kFineStampFileSystems.end();
+    const std::lock_guard lock(TheLanded().mutex);
+    TheLanded().fineStamps.insert_or_assign(device, fine);
+    return fine;
+}
+
+/// One tick of the coarse clock, in nanoseconds.
+std::int64_t CoarseTick() {
+    static const std::int64_t tick = [] {
+        timespec resolution{};
+        if (::clock_getres(CLOCK_REALTIME_COARSE, &resolution) != 0)
+            return std::int64_t{kStampGrainSeconds} * 1'000'000'000;
+        return std::max<std::int64_t>(resolution.tv_sec * 1'000'000'000 + resolution.tv_nsec, 1);
+    }();
+    return tick;
+}
+
+/// Whether at `now`, read from the coarse clock, any later change of the file stamps it with another status time. A
+/// stamp without nanoseconds is taken for a file system that keeps whole seconds, as an ext4 of small inodes does.
+bool SettledAt(const std::string& path, const struct stat& info, const timespec& now) {
+    const auto nanoseconds = [](const timespec& time) {
+        return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+    };
+    const bool fine = info.st_ctim.tv_nsec != 0 && StampsFinely(path, info.st_dev);
+    const std::int64_t grain = fine ? CoarseTick() : std::int64_t{kStampGrainSeconds} * 1'000'000'000;
+    return nanoseconds(now) > nanoseconds(info.st_ctim) + grain;
+}
+
 /// Whether the file stands as this process landed content of this size and hash there, and holds it: the bytes
 /// themselves when they are given.
 bool HoldsLanded(const std::string& path, std::uint64_t size, std::size_t hash, const std::string_view* bytes) {
@@ -548,14 +604,15 @@ bool HoldsLanded(const std::string& path, std::uint64_t size, std::size_t hash, 
     if (landed.verified) return true;
 
     // A change from outside within the tick of the status time leaves the status as it was, so the bytes have the
-    // last word until that tick is over. A read costs far less than the write that it spares.
+    // last word until that tick is over. A read costs far less than the write that it spares. The clock is read before
+    // the bytes: a change after the read, once the tick was over, moved the status time.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    const bool settled = SettledAt(target, info, now);
     std::string stored;
     if (!ReadAll(target, stored)) return false;
     if (bytes ? stored != *bytes : stored.size() != size || std::hash<std::string_view>()(stored) != hash) return false;
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-    const std::int64_t settledSeconds = info.st_ctim.tv_sec + kStampGrainSeconds;
-    if (now.tv_sec > settledSeconds || (now.tv_sec == settledSeconds && now.tv_nsec > info.st_ctim.tv_nsec)) {
+    if (settled) {
         const std::lock_guard lock(TheLanded().mutex);
         const auto found = TheLanded().byPath.find(target);
         if (found != TheLanded().byPath.end() && StandsAsLanded(found->second, info)) found->second.verified = true;

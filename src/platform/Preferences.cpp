@@ -83,7 +83,7 @@ public:
         }
         FileStatus status = Files::WriteStaging(kTemporaryName, text, kFileName, kBackupName);
         if (status) {
-            // Replace asks first whether both files are there, and changes nothing where one is not.
+            // Replace changes nothing where either file is not there.
             status = Files::Replace(kTemporaryName, kFileName, kBackupName);
             if (!status && !Files::Exists(kFileName)) status = Files::Move(kTemporaryName, kFileName);
         }

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -190,6 +193,38 @@ TEST_F(FilesTest, AFileChangedOrGoneSinceItsWriteIsWrittenAgain) {
         EXPECT_EQ(Files::Read("save"), "same") << name;
         EXPECT_TRUE(Files::Holds("save", "same")) << name;
     }
+}
+
+TEST_F(FilesTest, ALandedFileIsReadBackOnceItsStatusTimeHasSettledAndFromThenOnToldByItsStatus) {
+    ASSERT_TRUE(Files::WriteAtomic("save", "same"));
+    struct stat info{};
+    struct statfs system{};
+    ASSERT_EQ(::stat(Files::Resolve("save").c_str(), &info), 0);
+    ASSERT_EQ(::statfs(Files::Resolve("save").c_str(), &system), 0);
+    constexpr long kExt4 = 0xEF53, kTmpfs = 0x01021994;
+    if (info.st_ctim.tv_nsec == 0 || (system.f_type != kExt4 && system.f_type != kTmpfs)) {
+        GTEST_SKIP() << "the data folder's file system stamps coarsely";
+    }
+    int reads = 0;
+    Files::SetFaultInjector([&reads](FileOperation operation, const std::string& path) {
+        if (operation == FileOperation::Read && Files::NameOf(path) == "save") ++reads;
+        return FileError::None;
+    });
+    // A few ticks of the coarse clock, far short of the two seconds that a FAT's stamps would need.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_TRUE(Files::Holds("save", "same"));
+    EXPECT_EQ(reads, 1);
+    EXPECT_TRUE(Files::Holds("save", "same"));
+    EXPECT_FALSE(Files::Holds("save", "other"));
+    EXPECT_EQ(reads, 1);
+
+    // Written from outside since, to the same length: the status time moved.
+    std::FILE* file = std::fopen(Files::Resolve("save").c_str(), "r+b");
+    ASSERT_TRUE(file);
+    std::fwrite("samf", 1, 4, file);
+    std::fclose(file);
+    EXPECT_FALSE(Files::Holds("save", "same"));
+    EXPECT_EQ(reads, 1);
 }
 
 /// The file's identity on its device, which a save that neither makes nor frees a file keeps.

@@ -162,7 +162,7 @@ void KeepSecondCopy(const std::string& path, std::string_view content, std::stri
 
 /// Whatever fails here, the old content survives as the file or as its backup.
 FileStatus MoveIntoPlace(const std::string& path) {
-    // Replace asks first whether both files are there, and changes nothing where one is not.
+    // Replace changes nothing where either file is not there.
     if (Files::Replace(StagingPath(path), path, BackupPath(path))) return {};
     if (Files::Exists(path)) {
         if (FileStatus movedAside = Files::Move(path, BackupPath(path)); !movedAside) return movedAside;
