@@ -43,7 +43,7 @@ std::string StatLine(const Tables::BuffData& buff, std::size_t index, const Grow
                              perAwakening * static_cast<float>(growth.awakening));
 
     const std::string name = UiManager::GetText(Format("StatIndex_{0}", buff.referenceStat.at(index)));
-    return isRatio ? Format("{0} [71f33e]{1:#,0.##}[-]%", name, value * 100)
+    return isRatio ? Format("{0} {1}", name, Utility::PercentText(Format("[71f33e]{0:#,0.##}[-]", value * 100)))
                    : Format("{0} [71f33e]{1:#,0.##}[-]", name, value);
 }
 

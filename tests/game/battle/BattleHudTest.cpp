@@ -155,9 +155,9 @@ TEST_F(BattleHudTest, TheExperienceBarWaitsForALookAndTheLevelDoesNot) {
     EXPECT_EQ(hud.ExpTxt->Text(), seen) << "a look showed it as a frame does";
 }
 
-// The bar's percentage is read by the player, so it takes the decimal sign of his language, while the grouped
-// numbers' plain forms elsewhere keep the point.
-TEST_F(BattleHudTest, TheExperiencePercentTakesTheLanguagesDecimalSign) {
+// The bar's percentage is read by the player, so it takes the decimal sign of his language and its percent sign where
+// his language sets it, spaced as it spaces it, while the grouped numbers' plain forms elsewhere keep the point.
+TEST_F(BattleHudTest, TheExperiencePercentIsWrittenAsTheLanguageWritesAPercentage) {
     UiManager& hud = Ui();
     AccountManager& account = Account();
     const int level = account.GetPlayerLevel();
@@ -167,14 +167,34 @@ TEST_F(BattleHudTest, TheExperiencePercentTakesTheLanguagesDecimalSign) {
     const std::string percent = Format("{0:0.00}", hud.ExpGause->FillAmount() * 100);
     ASSERT_NE(percent.find('.'), std::string::npos);
     const std::string comma = ReplaceAll(percent, ".", ",");
-    for (const auto& [language, shown] :
-         {std::pair{SystemLanguage::English, percent}, std::pair{SystemLanguage::French, comma},
-          std::pair{SystemLanguage::Russian, comma}, std::pair{SystemLanguage::Indonesian, comma},
-          std::pair{SystemLanguage::Spanish, comma}, std::pair{SystemLanguage::Japanese, percent},
-          std::pair{SystemLanguage::Hindi, percent}}) {
-        Preferences::SetInt(Utility::kLanguageKey, ToInt(language));
+    using enum SystemLanguage;
+    struct Case {
+        SystemLanguage language;
+        std::string bar;
+        const char* grouped;  ///< 1234.5 percent
+    };
+    for (const Case& c : {
+             Case{English, percent + "%", "1,234.5%"},
+             Case{Korean, percent + "%", "1,234.5%"},
+             Case{Japanese, percent + "%", "1,234.5%"},
+             Case{ChineseSimplified, percent + "%", "1,234.5%"},
+             Case{ChineseTraditional, percent + "%", "1,234.5%"},
+             Case{Thai, percent + "%", "1,234.5%"},
+             Case{Hindi, percent + "%", "1,234.5%"},
+             Case{German, comma + "\u00A0%", "1.234,5\u00A0%"},
+             Case{Spanish, comma + "\u00A0%", "1234,5\u00A0%"},
+             Case{French, comma + "\u00A0%", "1\u00A0234,5\u00A0%"},
+             Case{Italian, comma + "%", "1.234,5%"},
+             Case{Portuguese, comma + "%", "1.234,5%"},
+             Case{Indonesian, comma + "%", "1.234,5%"},
+             Case{Vietnamese, comma + "%", "1.234,5%"},
+             Case{Russian, comma + "%", "1\u00A0234,5%"},
+             Case{Turkish, "%" + comma, "%1.234,5"},
+         }) {
+        Preferences::SetInt(Utility::kLanguageKey, ToInt(c.language));
         hud.SetPlayerExpUI();
-        EXPECT_EQ(hud.ExpTxt->Text(), "EXP (" + shown + "%)") << ToInt(language);
+        EXPECT_EQ(hud.ExpTxt->Text(), "EXP (" + c.bar + ")") << ToInt(c.language);
+        EXPECT_EQ(Utility::PercentText(1234.5, "#,0.0"), c.grouped) << ToInt(c.language);
     }
     Preferences::SetInt(Utility::kLanguageKey, ToInt(SystemLanguage::English));
 }

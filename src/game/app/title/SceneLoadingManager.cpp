@@ -51,7 +51,7 @@ void SceneLoadingManager::OnStart() {
 
 void SceneLoadingManager::OnFrame() {
     if (!isLoading) return;
-    LoadingPercentTxt->SetText(Format("{0}%", SaturatingCast<int>(loadingCount)));
+    LoadingPercentTxt->SetText(Utility::PercentText(ToText(SaturatingCast<int>(loadingCount))));
     LoadingPercentSlider->SetValue(loadingCount / kFull);
     loadingCount = std::min(loadingCount + kPercentPerSecond * Time::Delta(), loadingCountLimit);
     isLoading = loadingCount < kFull;

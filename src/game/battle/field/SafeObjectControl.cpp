@@ -11,6 +11,7 @@
 #include "game/battle/session/GameManager.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/Debug.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/sound/SoundManager.h"
 #include "widgets/Label.h"
@@ -56,7 +57,7 @@ void SafeObjectControl::SetDamage(Ref<ObjectControl> attacker) {
     const double ratio = maxHP > 0 ? Clamp01(static_cast<double>(HealthPoint) / maxHP) : 0;
     const auto percent = static_cast<float>(std::ceil(static_cast<float>(ratio * 1000)) / 10);
     if (ui->SafeHP) ui->SafeHP->SetValue(static_cast<float>(ratio));
-    if (ui->safeHpPercentTxt) ui->safeHpPercentTxt->SetText(Format("{0}%", percent));
+    if (ui->safeHpPercentTxt) ui->safeHpPercentTxt->SetText(Utility::PercentText(ToText(percent)));
 
     if (HealthPoint <= 0 && !m_isDead) Break();
 }

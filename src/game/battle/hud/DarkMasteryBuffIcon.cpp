@@ -31,7 +31,7 @@ void DarkMasteryBuffIcon::Poll() {
     if (SkillDmgPassive::PctNow() <= 0) {
         SetShown(false);
     } else if (_slot || MakeSlot()) {
-        _slot->txt->SetText(Format("+{0}%", BonusPercent()));
+        _slot->txt->SetText("+" + Utility::PercentText(Format("{0}", BonusPercent())));
         SetShown(true);
     }
 }

@@ -11,6 +11,7 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/UnitTables.h"
 #include "game/foundation/util/UiText.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "widgets/Label.h"
@@ -83,7 +84,7 @@ void UIBossTag::SetBossHP() {
     if (!boss) return;
 
     bossHp->SetValue(static_cast<float>(boss->HealthPoint) / boss->GetStat(STAT::HP));
-    BossHpPercentText->SetText(Format("{0:0}%", bossHp->Value() * 100));
+    BossHpPercentText->SetText(Utility::PercentText(bossHp->Value() * 100, "0"));
 }
 
 void UIBossTag::SetGaugeOverride(float ratio, const std::string& text) {

@@ -31,7 +31,7 @@ std::string Val(double value, std::string_view color) {
 }
 
 std::string Pct(double share, std::string_view color) {
-    return share > 0 ? Format("[{0}]{1:#,0.0}%[-]", color, share * 100) : kNothing;
+    return share > 0 ? Format("[{0}]{1}[-]", color, Utility::PercentText(share * 100, "#,0.0")) : kNothing;
 }
 
 const char* SubjColor(int source) {
@@ -148,7 +148,7 @@ std::string UIDpsMeter::CellText(Col column, int row) {
 
     double total = 0;
     for (int source = 0; source < DpsMeter::MAX; ++source) total += FigureOf(column, source);
-    return column == PCT && total > 0 ? Colored("100%", kGold) : Val(total, kGold);
+    return column == PCT && total > 0 ? Colored(Utility::PercentText("100"), kGold) : Val(total, kGold);
 }
 
 void UIDpsMeter::ApplyVisible() {

@@ -316,7 +316,7 @@ std::string CollectionBonus::BreakdownText() {
 std::string CollectionBonus::StatRowValue() {
     const BUFF_STAT stat = S().cfg.dmg ? BUFF_STAT::ATTACK : BUFF_STAT::HP_MAX;
     const double applied = StatMul(stat, PlayerControl::Instance) - 1;
-    return "+" + Pct(std::max(0.0, applied) * 100) + "%";
+    return "+" + Utility::PercentText(Pct(std::max(0.0, applied) * 100));
 }
 
 }  // namespace vorlane

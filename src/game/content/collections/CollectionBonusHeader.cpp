@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "engine/Errors.h"
 #include "game/foundation/util/UiText.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/popups/UISystem.h"
 #include "game/ui/sound/SoundManager.h"
@@ -37,7 +38,8 @@ std::string CollectionBonusHeader::Title() {
 }
 
 std::string CollectionBonusHeader::ValueText(double current, double most) {
-    return "+" + CollectionBonus::PctText(current) + "% / " + CollectionBonus::PctText(most) + "%";
+    return "+" + Utility::PercentText(CollectionBonus::PctText(current)) + " / " +
+           Utility::PercentText(CollectionBonus::PctText(most));
 }
 
 void CollectionBonusHeader::Ensure(Ref<Node> popup) {
@@ -164,7 +166,7 @@ void CollectionBonusHeader::FillBreakdown(const CollectionBonus::Parts& parts) {
         const std::int32_t shown = all[r] >= 1 ? std::min(have[r], all[r]) : have[r];
         if (bdCount[r]) bdCount[r]->SetText(Format("{0:#,0} / {1:#,0}", shown, all[r]));
         if (bdBar[r]) bdBar[r]->SetValue(all[r] >= 1 ? Share(have[r], all[r]) : 0.f);
-        if (bdPct[r]) bdPct[r]->SetText("+" + CollectionBonus::PctText(pct[r]) + "%");
+        if (bdPct[r]) bdPct[r]->SetText("+" + Utility::PercentText(CollectionBonus::PctText(pct[r])));
     }
     const double most = CollectionBonus::MaxPct();
     if (bdTotalBar) bdTotalBar->SetValue(Share(parts.Total(), most));

@@ -13,6 +13,7 @@
 #include "game/foundation/records/CollectionCellData.h"
 #include "game/foundation/tables/CollectionTables.h"
 #include "game/foundation/tables/PriceTables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/sound/SoundManager.h"
@@ -48,7 +49,7 @@ std::string UICollection_Enhance::ReturnRetentionOptionTxt(const Set& row, int l
         if (low != buff->coefficientMax[0]) {
             const double step = buff->AddCoefficient.empty() ? 0 : buff->AddCoefficient[0];
             const double value = (buff->coefficientMax[0] + step * level) * 100;
-            text += Format(last ? "{0} +{1}%" : "{0} +{1}% / ", label, Shortest(value));
+            text += Format(last ? "{0} +{1}" : "{0} +{1} / ", label, Utility::PercentText(Shortest(value)));
         } else {
             const double step = buff->AddcoefficientValue.empty() ? 0 : buff->AddcoefficientValue[0];
             const double value = buff->coefficientMax[0] + level * step;

@@ -17,6 +17,7 @@
 #include "game/foundation/records/CollectionCellData.h"
 #include "game/foundation/tables/CollectionTables.h"
 #include "game/foundation/tables/PriceTables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UISystem.h"
@@ -59,7 +60,8 @@ std::string UICollectionTitle::ReturnRetentionOptionTxt(const Title* row) {
             if (buff->valueType == 0) {
                 text += Format(last ? "{0} +{1}" : "{0} +{1} / ", label, Shortest(value));
             } else if (buff->valueType == 1) {
-                text += Format(last ? "{0} +{1}%" : "{0} +{1}% / ", label, Shortest(static_cast<double>(value) * 100));
+                text += Format(last ? "{0} +{1}" : "{0} +{1} / ", label,
+                               Utility::PercentText(Shortest(static_cast<double>(value) * 100)));
             }
         }
     }

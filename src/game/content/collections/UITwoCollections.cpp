@@ -18,6 +18,7 @@
 #include "game/foundation/records/CollectionCellData.h"
 #include "game/foundation/tables/CollectionTables.h"
 #include "game/foundation/tables/PriceTables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/sound/SoundManager.h"
@@ -82,7 +83,7 @@ std::string UITwoCollections::ReturnRetentionOptionTxt(const Combination& row) {
         for (std::size_t k = 0; k < buff->referenceStat.size(); ++k) {
             const double value = k < buff->coefficientMax.size() ? buff->coefficientMax[k] : 0.0;
             if (ratio) {
-                text += Format(last ? "{0} +{1}%" : "{0} +{1}% / ", label, Shortest(value * 100));
+                text += Format(last ? "{0} +{1}" : "{0} +{1} / ", label, Utility::PercentText(Shortest(value * 100)));
             } else {
                 text += Format(last ? "{0} +{1}" : "{0} +{1} / ", label, Shortest(value));
             }

@@ -265,13 +265,13 @@ void UIManufacturingJewel::SetReforgeInfo(int jewelKey) {
         } else {
             const float value = buff->coefficientMax.empty() ? 0.f : buff->coefficientMax[0] * 100;
             const std::string format = UiManager::GetText(buff->nameKey);
-            description =
-                Utility::FmtSafe(format, format.find("}%") != std::string::npos ? ToText(value) : ToText(value) + "%");
+            description = Utility::FmtSafe(
+                format, format.find("}%") != std::string::npos ? ToText(value) : Utility::PercentText(ToText(value)));
         }
     }
     description += "\n" + Utility::FmtSafe(UiManager::GetText("UI_Reforge_Desc"), RJ::NeedCount());
     targetDescTxt->SetText(description);
-    rateTxt->SetText("100%");
+    rateTxt->SetText(Utility::PercentText("100"));
     targetSlot->SetSlotInfo(jewelKey, 1);
     resultSlot->SetSlotInfo(jewelKey, 1);
     SetReforgeCostTxt();

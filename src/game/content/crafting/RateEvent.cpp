@@ -19,6 +19,7 @@
 #include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/PriceTables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/stats/tuning/RemoteDocument.h"
 
 namespace vorlane {
@@ -165,8 +166,9 @@ bool RateEvent::CraftRollAt(const Tables::ProductionItem* recipe, float chance) 
 }
 
 std::string RateEvent::CraftProbText(const Tables::ProductionItem* recipe) {
-    if (!CraftBoosted(recipe)) return Format("{0:#,0.###}%", CraftProb(recipe));
-    return Format("[s]{0:#,0.###}%[/s] → [ffd54a]{1:#,0.###}%[-]", BaseProb(recipe), CraftProb(recipe));
+    if (!CraftBoosted(recipe)) return Utility::PercentText(CraftProb(recipe), "#,0.###");
+    return Format("[s]{0}[/s] → [ffd54a]{1}[-]", Utility::PercentText(BaseProb(recipe), "#,0.###"),
+                  Utility::PercentText(CraftProb(recipe), "#,0.###"));
 }
 
 double RateEvent::StoneRate(double baseRate) {

@@ -76,7 +76,7 @@ std::string PercentText(const Tables::BuffData& buff) {
     const float value = buff.coefficientMax.empty() ? 0.f : buff.coefficientMax[0] * 100;
     const std::string format = UiManager::GetText(buff.nameKey);
     const bool signed_ = format.find("}%") != std::string::npos;
-    return Utility::FmtSafe(format, signed_ ? ToText(value) : ToText(value) + "%");
+    return Utility::FmtSafe(format, signed_ ? ToText(value) : Utility::PercentText(ToText(value)));
 }
 
 }  // namespace
@@ -407,11 +407,12 @@ std::string UIManufacturingJewel::BuildGemDesc(const Tables::BuffData* buff) {
         std::string value =
             NearlyEqual(low, high) ? Format("{0:#,0.##}", high) : Format("{0:#,0.##} ~ {1:#,0.##}", low, high);
         const std::string format = buff->nameKey.empty() ? std::string() : UiManager::GetText(buff->nameKey);
-        if (buff->valueType == 1 && !format.empty() && format.find('%') == std::string::npos) value += "%";
-        const std::string line =
-            format.find("{0}") != std::string::npos
-                ? Utility::FmtSafe(format, value)
-                : UiManager::GetText(Concat("StatIndex_", buff->targetStat[i])) + " +" + value + "%";
+        const bool signed_ = buff->valueType == 1 && !format.empty() && format.find('%') == std::string::npos;
+        if (signed_) value = Utility::PercentText(value);
+        const std::string line = format.find("{0}") != std::string::npos
+                                     ? Utility::FmtSafe(format, value)
+                                     : UiManager::GetText(Concat("StatIndex_", buff->targetStat[i])) + " +" +
+                                           (signed_ ? value : Utility::PercentText(value));
         if (!text.empty()) text += "\n";
         text += line;
     }

@@ -116,10 +116,10 @@ bool UIPartyManufacturing::HasCraftableNoti(int classification) {
 }
 
 std::string UIPartyManufacturing::RateValueWhite(const Recipe* recipe) {
-    if (!recipe) return "[ffffff]0%[-]";
-    const auto number = [](float value) { return ToText(value, "#,0.###"); };
-    if (!RateEvent::CraftBoosted(recipe)) return "[ffffff]" + number(RateEvent::CraftProb(recipe)) + "%[-]";
-    return Format("[ffffff][s]{0}%[/s] → {1}%[-]", number(RateEvent::BaseProb(recipe)),
+    if (!recipe) return "[ffffff]" + Utility::PercentText("0") + "[-]";
+    const auto number = [](float value) { return Utility::PercentText(value, "#,0.###"); };
+    if (!RateEvent::CraftBoosted(recipe)) return "[ffffff]" + number(RateEvent::CraftProb(recipe)) + "[-]";
+    return Format("[ffffff][s]{0}[/s] → {1}[-]", number(RateEvent::BaseProb(recipe)),
                   number(RateEvent::CraftProb(recipe)));
 }
 

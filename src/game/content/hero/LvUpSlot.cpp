@@ -71,7 +71,7 @@ std::string ValueText(const Tables::StatReinforce& row, float value) {
     const bool percent = row.StatCoefficient > 0;
     const float scale = percent ? 100.0f : 1.0f;
     const std::string text = ToText(value * scale, ValuePattern((row.StatValue + row.StatCoefficient) * scale));
-    return percent ? text + "%" : text;
+    return percent ? Utility::PercentText(text) : text;
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ constexpr int kLevelRowsAbove = 10'000;
 std::string RatesColumn(const Tables::Gacha& row, int level, bool isPlayers, int grades) {
     std::string text = Format(isPlayers ? "[f6cc5a]LV{0}[-]   \n" : "[a38260]LV{0}[-]\n", level);
     for (const float rate : row.ItemRate | std::views::take(std::max(grades, 0))) {
-        text += Format(isPlayers ? "[3bd834]{0}[-]\n" : "[d2c09a]{0}[-]\n", rate == 0 ? "-  " : Format("{0}%", rate));
+        text += Format(isPlayers ? "[3bd834]{0}[-]\n" : "[d2c09a]{0}[-]\n",
+                       rate == 0 ? "-  " : Utility::PercentText(Format("{0}", rate)));
     }
     return text;
 }

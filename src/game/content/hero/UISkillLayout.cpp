@@ -2,6 +2,7 @@
 #include "game/battle/actors/Elements.h"
 #include "game/content/hero/SkillListSlot.h"
 #include "game/content/hero/UISkill.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/layout/PortraitStackLayout.h"
@@ -397,7 +398,7 @@ void UISkill::BuildPropertyPanel() {
         for (int monster = 0; monster < kElements; ++monster) {
             const float factor = Elements::DamageFactor(PROPERTY_TYPE{skill}, PROPERTY_TYPE{monster});
             const Color color = factor > 1 ? Theme::kGood : (factor < 1 ? Theme::kBad : Theme::kMuted);
-            Theme::Body(table, "Factor", Format("{0:0}%", factor * 100), {{}, kCell}).Font(20).Tint(color);
+            Theme::Body(table, "Factor", Utility::PercentText(factor * 100, "0"), {{}, kCell}).Font(20).Tint(color);
         }
     }
 }

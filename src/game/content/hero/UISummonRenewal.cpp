@@ -213,7 +213,8 @@ void UISummonRenewal::ShowLevel() {
 
 std::string UISummonRenewal::SummonGaugeText(double percent, std::int64_t made, std::int64_t needed) {
     // The share is written as the language writes numbers, and its sign and the count beside it as it spaces them.
-    return Utility::FmtSafe(UiManager::GetText("UI_SUMMON_GAUGE"), ToText(percent, "#,0.00"), made, needed);
+    return Utility::FmtSafe(UiManager::GetText("UI_SUMMON_GAUGE"), Utility::PercentText(percent, "#,0.00"), made,
+                            needed);
 }
 
 float UISummonRenewal::GetSummonSlideValue() const {

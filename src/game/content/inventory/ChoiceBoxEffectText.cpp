@@ -62,9 +62,11 @@ Lines GemLines(const Tables::BuffData& buff) {
         const std::string value =
             Approximately(low, high) ? Format("{0:#,0.##}", high) : Format("{0:#,0.##} ~ {1:#,0.##}", low, high);
         if (Contains(format, "{0}")) {
-            lines.push_back(Format(format, buff.valueType == 1 && !Contains(format, "%") ? value + "%" : value));
+            lines.push_back(
+                Format(format, buff.valueType == 1 && !Contains(format, "%") ? Utility::PercentText(value) : value));
         } else {
-            lines.push_back(UiManager::GetText(Concat("StatIndex_", buff.targetStat[i])) + " +" + value + "%");
+            lines.push_back(UiManager::GetText(Concat("StatIndex_", buff.targetStat[i])) + " +" +
+                            Utility::PercentText(value));
         }
     }
     return lines;
@@ -77,7 +79,8 @@ Lines StoneLines(const Tables::Jewel& row) {
     if (buff->coefficientMax.empty()) return {};
 
     const std::string name = UiManager::GetText(buff->nameKey);
-    const std::string value = Format("{0}%", Utility::AsWritten(buff->coefficientMax.front() * 100));
+    const std::string value =
+        Utility::PercentText(Format("{0}", Utility::AsWritten(buff->coefficientMax.front() * 100)));
     return {Contains(name, "{0}") ? Format(name, value) : name + " " + value};
 }
 

@@ -68,11 +68,12 @@ std::optional<std::string> EffectLine(const SlotFamily& family, const Tables::Bu
     if (!buff || (buff->valueType != kFlatValue && buff->valueType != kPercentValue)) return std::nullopt;
 
     const std::string name = UiManager::GetText(buff->nameKey);
-    const std::string values = ValuesText(family, *buff, slot);
-    const std::string line = family.kind == Kind::Option ? Format(name + " " + values) : Format(name + " ", values);
     // A stone's name that writes its own sign after the value ("Attack +{0}%") gets no second one.
     const bool hasOwnSign = family.kind != Kind::Option && Contains(name, "%");
-    return buff->valueType == kPercentValue && !hasOwnSign ? line + "%" : line;
+    const std::string written = ValuesText(family, *buff, slot);
+    const std::string values =
+        buff->valueType == kPercentValue && !hasOwnSign ? Utility::PercentText(written) : written;
+    return family.kind == Kind::Option ? Format(name + " " + values) : Format(name + " ", values);
 }
 
 std::optional<std::string> VacantLine(const SlotFamily& family, int key, int index) {
@@ -109,8 +110,9 @@ UIInventory::Lines SlotLines(const SlotFamily& family, const std::vector<OptionD
 std::string UIInventory::AbilityLine(int kind, double value) {
     const Tables::Ability* row = Tables::Ability::Get(kind);
     if (!row) return {};
-    return Format("[d8a35f]{0} :[-] [6dd14f]{1:#,0}[-]{2}", UiManager::GetText(row->AbilityName), value,
-                  IsRate(static_cast<ITEM_ABILITY>(kind)) ? "%" : "");
+    const std::string amount = Format("[6dd14f]{0:#,0}[-]", value);
+    return Format("[d8a35f]{0} :[-] {1}", UiManager::GetText(row->AbilityName),
+                  IsRate(static_cast<ITEM_ABILITY>(kind)) ? Utility::PercentText(amount) : amount);
 }
 
 UIInventory::Lines UIInventory::GetItemAbilityText(const ItemPtr& item) {

@@ -4,6 +4,7 @@
 #include "base/Numbers.h"
 #include "engine/Time.h"
 #include "game/foundation/tables/PriceTables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "widgets/Label.h"
@@ -67,7 +68,7 @@ void InGameQuestSlot::SetRewardItemSlot(const Tables::Reward* rewardTb) {
 void InGameQuestSlot::SetMissionProgress(std::int64_t current, int goal) {
     // A goal of 0 has nothing to reach: it reads as done rather than as a division by zero.
     const float ratio = goal > 0 ? static_cast<float>(current) / static_cast<float>(goal) : 1.0f;
-    MissionPercentTxt->SetText(Format("{0}%", TruncToInt(ratio * 100.0f)));
+    MissionPercentTxt->SetText(Utility::PercentText(ToText(TruncToInt(ratio * 100.0f))));
     const std::string progress = Format("{0}/{1}", current, goal);
     MissionProgressTxt->SetText(progress);
     smallSlotMissionProgressTxt->SetText(progress);

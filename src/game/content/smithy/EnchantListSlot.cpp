@@ -6,6 +6,7 @@
 #include "game/content/smithy/UIEnchant.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/UiText.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/UiManager.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
@@ -27,8 +28,8 @@ void EnchantListSlot::SetEnchantInfo(const Tables::BuffData* buff) {
     // a small one (attack speed, 0.2 to 0.5 %) reads as it rolls rather than as "0 ~ 0%".
     if (!buff->coefficientMin.empty() && !buff->coefficientMax.empty()) {
         range = buff->valueType != 0
-                    ? Format(" [71f33e]{0:#,0.##} ~ {1:#,0.##}%[-]", buff->coefficientMin.front() * 100.0,
-                             buff->coefficientMax.front() * 100.0)
+                    ? Format(" [71f33e]{0:#,0.##} ~ {1}[-]", buff->coefficientMin.front() * 100.0,
+                             Utility::PercentText(buff->coefficientMax.front() * 100.0))
                     : Format(" [71f33e]+{0} ~ +{1}[-]", buff->coefficientMin.front(), buff->coefficientMax.front());
     }
     baseText = Format("{0}{1}", name, range);

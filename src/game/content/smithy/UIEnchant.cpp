@@ -72,7 +72,9 @@ std::string RangeText(const Tables::BuffData& buff, bool rolledRange) {
     const float min = buff.coefficientMin.empty() ? 0 : buff.coefficientMin.front();
     const float max = buff.coefficientMax.empty() ? 0 : buff.coefficientMax.front();
     const std::string title = Text("UI_ENCHANT_Range_Capability");
-    if (buff.valueType == 1) return Format("[ac906c]{0}[-] [edd5ab]{1}%~{2}%[-]", title, min * 100, max * 100);
+    if (buff.valueType == 1)
+        return Format("[ac906c]{0}[-] [edd5ab]{1}~{2}[-]", title, Utility::PercentText(Format("{0}", min * 100)),
+                      Utility::PercentText(Format("{0}", max * 100)));
     return Format("[ac906c]{0}[-] [edd5ab]{1}~{2}[-]", title, rolledRange ? max : min, rolledRange ? max + 5 : max);
 }
 
@@ -562,7 +564,8 @@ void UIEnchant::OpenMaxValueOptionAlarm(const OptionData& _optionData, int _inde
         for (const int stat : buff->referenceStat) {
             const float* value = _optionData.OptionDic.Find(static_cast<BUFF_STAT>(stat));
             text += Concat(Text(buff->nameKey), " ",
-                           Format("[8bff70]{0}[-]", RoundToInt(static_cast<double>(value ? *value : 0) * 100)), "%");
+                           Utility::PercentText(
+                               Format("[8bff70]{0}[-]", RoundToInt(static_cast<double>(value ? *value : 0) * 100))));
         }
     }
     MaxOptionTxt->SetText(text);

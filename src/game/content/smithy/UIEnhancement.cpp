@@ -382,7 +382,7 @@ void UIEnhancement::SetEnhanceInfo(const ItemPtr& item, int /*topTab*/) {
     EnhanceMaterialCountTxt->SetText(have < cost.CostItem ? Format("[FF0000]{0}[-]/{1}", have, cost.CostItem)
                                                           : Format("{0}/{1}", have, cost.CostItem));
     ShowPurifiedCost(cost.CostPiece, cost.CostPiece > 0);
-    EnhanceRateTxt->SetText(Format("{0:#,0.##}%", SuccessRate()));
+    EnhanceRateTxt->SetText(Utility::PercentText(SuccessRate()));
     ImmortalIcons::Apply(EnhanceCostImg, GoodsIcon(cost.goods));
     SetShown(EnhanceCostImg, true);
     // Any goods' price is shown against its balance; one without a balance always reads as short.
@@ -400,7 +400,7 @@ void UIEnhancement::SetRetentionOption(bool nextIsAwaken) {
         SetShown(RetentionOption2Obj, bonus);
         if (bonus) {
             const auto pct = [](int step) {
-                return Format("+{0}%", RoundToInt(ImmortalSkillBonus::PctFor(step) * 100));
+                return "+" + Utility::PercentText(ToText(RoundToInt(ImmortalSkillBonus::PctFor(step) * 100)));
             };
             RetentionOption2Name->SetText(
                 UiText::Get("UI_Immortal_SkillBonus_Name", "모든 스킬 피해", "All skill damage"));
@@ -420,7 +420,7 @@ void UIEnhancement::SetRetentionOption(bool nextIsAwaken) {
         const double m = EquipAwaken::AwakenMul(item->ItemKey, awaken);
         if (buff->valueType == 1) {
             const double add = buff->AddCoefficient.empty() ? 0 : buff->AddCoefficient.front();
-            return Format("{0:#,0.#}%", m * (buff->coefficientMax.front() + add * enhance) * 100);
+            return Utility::PercentText(m * (buff->coefficientMax.front() + add * enhance) * 100, "#,0.#");
         }
         if (buff->valueType == 0) {
             const double add = buff->AddcoefficientValue.empty() ? 0 : buff->AddcoefficientValue.front();

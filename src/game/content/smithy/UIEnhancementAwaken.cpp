@@ -151,7 +151,7 @@ void UIEnhancement::SetAwakenInfo(const ItemPtr& item) {
                                                    : Format("{0}/{1}", have, need));
     SetShown(EnhanceRateTitleTxt, true);
     SetShown(EnhanceRateTxt, true);
-    EnhanceRateTxt->SetText(further ? "100%" : "-");
+    EnhanceRateTxt->SetText(further ? Utility::PercentText("100") : "-");
 
     const bool immortal = EquipAwaken::IsImmortal(item->ItemKey);
     const Tables::Material* fossil = Tables::Material::Get(EquipAwaken::AWAKEN_FOSSIL_KEY);
@@ -203,7 +203,8 @@ void UIEnhancement::SetPromoteRetentionNext(int key) {
             RetentionOption2Name->SetText(
                 UiText::Get("UI_Immortal_SkillBonus_Name", "모든 스킬 피해", "All skill damage"));
             RetentionOption2Value->SetText("-");
-            RetentionOption2NextValue->SetText(Format("+{0}%", RoundToInt(ImmortalSkillBonus::PctFor(0) * 100)));
+            RetentionOption2NextValue->SetText(
+                "+" + Utility::PercentText(ToText(RoundToInt(ImmortalSkillBonus::PctFor(0) * 100))));
         }
     }
     if (!buff || buff->referenceStat.empty() || buff->coefficientMax.empty()) {
@@ -213,8 +214,9 @@ void UIEnhancement::SetPromoteRetentionNext(int key) {
     SetShown(RetentionOptionObj, true);
     RetentionOptionName->SetText(Text(Format("StatIndex_{0}", buff->referenceStat.front())));
     RetentionOptionValue->SetText("-");
-    RetentionOptionNextValue->SetText(buff->valueType != 0 ? Format("{0:#,0.#}%", buff->coefficientMax.front() * 100)
-                                                           : Format("{0:#,0}", buff->coefficientMax.front()));
+    RetentionOptionNextValue->SetText(buff->valueType != 0
+                                          ? Utility::PercentText(buff->coefficientMax.front() * 100, "#,0.#")
+                                          : Format("{0:#,0}", buff->coefficientMax.front()));
 }
 
 void UIEnhancement::OnClickAwaken() {

@@ -107,11 +107,12 @@ std::string UIGem::StoneStatText(const Tables::Jewel& row) const {
         const float high = j < buff->coefficientMax.size() ? buff->coefficientMax.at(j) * 100 : low;
         std::string value =
             Approximately(low, high) ? Format("{0:#,0.##}", high) : Format("{0:#,0.##} ~ {1:#,0.##}", low, high);
-        if (buff->valueType == 1 && !name.empty() && name.find('%') == std::string::npos) value += "%";
+        const bool signed_ = buff->valueType == 1 && !name.empty() && name.find('%') == std::string::npos;
+        if (signed_) value = Utility::PercentText(value);
         std::string line;
         if (name.empty() || name.find("{0}") == std::string::npos) {
-            line = Concat(UiManager::GetText(Format("StatIndex_{0}", buff->targetStat.at(j))), " +", value,
-                          value.ends_with('%') ? "" : "%");
+            line = Concat(UiManager::GetText(Format("StatIndex_{0}", buff->targetStat.at(j))), " +",
+                          signed_ ? value : Utility::PercentText(value));
         } else {
             line = Utility::FmtSafe(name, value);
         }

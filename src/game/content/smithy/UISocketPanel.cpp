@@ -341,8 +341,9 @@ std::string UISocketPanel::StoneStatText(const Tables::Jewel& row) const {
     if (values.empty()) return {};
     // Most names carry their own percent sign after the value.
     const std::string name = Text(buff->nameKey);
-    const std::string value = name.find("{0}%") == std::string::npos ? Format("{0}%", values.front() * 100)
-                                                                     : Format("{0}", values.front() * 100);
+    const std::string value = name.find("{0}%") == std::string::npos
+                                  ? Utility::PercentText(Format("{0}", values.front() * 100))
+                                  : Format("{0}", values.front() * 100);
     return Utility::FmtSafe(name, value);
 }
 

@@ -8,6 +8,7 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/StageTables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/modes/rift/CrystalManager.h"
 #include "game/modes/rift/CrystalShardManager.h"
 #include "game/ui/SetShown.h"
@@ -114,7 +115,7 @@ void UISleep::ShowGains() {
 void UISleep::ShowBattery() {
     if (const float charge = Device::BatteryLevel(); charge >= 0) {
         LookChanged();
-        battery->label->SetText(Format("{0}%", RoundToInt(charge * 100)));
+        battery->label->SetText(Utility::PercentText(ToText(RoundToInt(charge * 100))));
         battery->SetValue(charge);
     }
 }

@@ -28,7 +28,7 @@ void World7CurseIcon::Poll() {
     const double rate = World7Curse::ActiveRate();
     const bool isCursed = rate > 0;
     if (isCursed && !_slot && !MakeSlot()) return;
-    if (isCursed) _slot->txt->SetText(Format("-{0}%", RoundToInt(rate * 100)));
+    if (isCursed) _slot->txt->SetText("-" + Utility::PercentText(ToText(RoundToInt(rate * 100))));
 
     if (!_slot || std::exchange(_shown, isCursed) == isCursed) return;
     ShowOnHeroBar(_slot, isCursed);
@@ -62,7 +62,7 @@ void World7BossIcons::Poll() {
     const Ref<UiBossBuffTag> bar = UiManager::Instance->bossBuffTag;
     const Ref<Node> holder = bar && bar->node->ActiveInHierarchy() ? bar->BuffSlotTrans : nullptr;
     const bool enrageChanged = Apply(_enrage, enrage >= kLeastShownEnrage ? "x" + factor : "", factor, holder);
-    const bool standChanged = Apply(_stand, cut > 0 ? "-" + percent + "%" : "", percent, holder);
+    const bool standChanged = Apply(_stand, cut > 0 ? "-" + Utility::PercentText(percent) : "", percent, holder);
     if (!bar || (!enrageChanged && !standChanged)) return;
 
     BossStatusResistIcon::KeepFirst(bar);

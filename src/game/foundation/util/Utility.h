@@ -58,6 +58,12 @@ public:
     static std::string LanguageChatCode();
     /// The tag beside a chatter without a rank, in the player's language.
     static std::string LanguageNewbieTag();
+    /// A number already written, with the percent sign where the player's language sets it and spaced as it spaces
+    /// it: "58.93%", "58,93 %" with a space that never breaks, "%58,93". Colour marks around the number stay on it.
+    static std::string PercentText(std::string_view number);
+    /// A share in percent written by the pattern, as `ToText` writes it, then with its sign: `PercentText(58.93,
+    /// "#,0.00")`.
+    static std::string PercentText(double percent, std::string_view pattern = "#,0.##");
 
     /// Fills a composite format; a malformed one is returned as it is.
     template <class... Args>

@@ -150,4 +150,16 @@ std::string Utility::LanguageNewbieTag() {
     return CurrentColumns().newbieTag;
 }
 
+std::string Utility::PercentText(std::string_view number) {
+    // The sign's place is a text of its own, so that every share on every screen follows the one choice per language.
+    constexpr std::string_view kPlain = "{0}%";
+    const TextKey* row = TextKey::Get("UI_PERCENT");
+    const std::string form = row ? GetText("UI_PERCENT") : std::string(kPlain);
+    return Format(form.find("{0}") == std::string::npos ? kPlain : std::string_view(form), number);
+}
+
+std::string Utility::PercentText(double percent, std::string_view pattern) {
+    return PercentText(ToText(percent, pattern));
+}
+
 }  // namespace vorlane

@@ -549,9 +549,10 @@ void UIRoultteGame::OpenCostumePreview() {
         const Tables::Ability* abilityRow = Tables::Ability::Get(ability);
         if (!abilityRow) continue;
         const bool percent = ability == 5 || ability == 9 || ability == 10 || ability == 11;
-        lines += Utility::FmtSafe("[d8a35f]{0} :[-] [6dd14f]{1:#,0}[-]", UiManager::GetText(abilityRow->AbilityName),
-                                  costume.GetAbility(ability)) +
-                 (percent ? "%" : "") + "\n";
+        const std::string amount = Format("[6dd14f]{0:#,0}[-]", costume.GetAbility(ability));
+        lines += Utility::FmtSafe("[d8a35f]{0} :[-] {1}", UiManager::GetText(abilityRow->AbilityName),
+                                  percent ? Utility::PercentText(amount) : amount) +
+                 "\n";
     }
     for (const int effect : row->Retenion_Effect_Index) {
         const Tables::BuffData* buff = effect > 0 ? Tables::BuffData::Get(effect) : nullptr;

@@ -47,7 +47,8 @@ constexpr float kRowDistanceMax = 30;
 constexpr double kRawCap = 9.2e18;
 
 std::string GaugeText(double rem, double max, double pct) {
-    return Format("{0} / {1} ({2:#,0.00}%)", CrystalManager::FormatNum(rem), CrystalManager::FormatNum(max), pct);
+    return Format("{0} / {1} ({2})", CrystalManager::FormatNum(rem), CrystalManager::FormatNum(max),
+                  Utility::PercentText(pct, "#,0.00"));
 }
 
 }  // namespace
@@ -85,7 +86,7 @@ float CrystalBattleHud::CameraFactor(float s) {
 }
 
 std::string CrystalBattleHud::MarkLabel(float threshold) {
-    return Format("{0}%", RoundToInt(static_cast<double>(threshold) * 100));
+    return Utility::PercentText(ToText(RoundToInt(static_cast<double>(threshold) * 100)));
 }
 
 bool CrystalBattleHud::MarkPassed(float threshold, int j, double ratio, int feverPhase) {

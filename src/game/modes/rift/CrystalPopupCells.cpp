@@ -164,7 +164,8 @@ void CrystalBossSlot::SetRaidHp(double hp, double hpMax, bool show, const std::s
                            : (band == "FFD27A" ? Color(1.0f, 0.82f, 0.48f, 1) : Color(1.0f, 0.42f, 0.42f, 1));
     _hpTxt->SetText(loading ? "[B8AE9A]" + waiting + "[-]"
                             : "HP [" + band + "]" + CrystalManager::FormatNum(hp) + "[-] / " +
-                                  CrystalManager::FormatNum(hpMax) + Format(" ({0:#,0.0}%)", ratio * 100));
+                                  CrystalManager::FormatNum(hpMax) +
+                                  Format(" ({0})", Utility::PercentText(ratio * 100, "#,0.0")));
     _hpBg->SetColor(kBarBack);
     _hpBg->node->SetActive(true);
     _hpFill->SetColor(fill);

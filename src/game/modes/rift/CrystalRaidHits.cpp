@@ -164,7 +164,9 @@ void CrystalManager::ShowRaidResult(double dmg, double applied) {
             FormatNum(RaidMyTotalRaw) + "[-]\n";
     if (RaidHpMax > 0) {
         text += UiText::Get("UiMsg_Crystal_031", "보스 HP 기여 : ", "Boss HP share : ") +
-                Utility::FmtSafe("[FFD27A]{0:#,0.00}%[-]", std::min(100.0, RaidMyApplied / RaidHpMax * 100)) + "\n";
+                Utility::FmtSafe("[FFD27A]{0}[-]",
+                                 Utility::PercentText(std::min(100.0, RaidMyApplied / RaidHpMax * 100), "#,0.00")) +
+                "\n";
     }
     if (LastRank > 0) {
         text += Utility::FmtSafe(UiText::Get("UiMsg_Crystal_032", "현재 순위 : [FFD27A]{0:#,0}위[-] / {1:#,0}명",

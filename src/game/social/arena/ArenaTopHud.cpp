@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/PlayerControl.h"
+#include "game/foundation/util/Utility.h"
 #include "game/social/arena/ArenaEnemyControl.h"
 #include "game/ui/UiManager.h"
 #include "widgets/Label.h"
@@ -185,7 +186,7 @@ void ArenaTopHud::Track(Side& side, float ratio, bool leftSide, float now, float
 std::string ArenaTopHud::PercentText(float shown) {
     int percent = static_cast<int>(std::ceil(shown * 100 - 0.0001f));
     if (percent <= 0 && shown > 0) percent = 1;
-    return std::to_string(percent) + "%";
+    return Utility::PercentText(std::to_string(percent));
 }
 
 void ArenaTopHud::Apply(Side& side) {

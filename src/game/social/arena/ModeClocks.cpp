@@ -11,6 +11,7 @@
 #include "game/content/missions/UIMission.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/modes/rift/CrystalManager.h"
 #include "game/social/arena/ArenaEnemyControl.h"
 #include "game/ui/SetShown.h"
@@ -117,7 +118,7 @@ void UiManager::SetGameModeUI(GAME_MODE mode) {
             timeLabel->SetText(LimitText(AttackTime));
             SafeHP->SetValue(1);
             CurrentTime->SetValue(1);
-            safeHpPercentTxt->SetText("100%");
+            safeHpPercentTxt->SetText(Utility::PercentText("100"));
             MonsterManager::Instance->SetSafeObject();
             break;
         case GAME_MODE::PARTY_TRAINING:

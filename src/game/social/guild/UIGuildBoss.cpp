@@ -56,8 +56,9 @@ void UIGuild::RedrawBoss() {
     const bool closed = GuildManager::BossClosedNow();
     Set(bossStageTxt, Format(T("UiMsg_Guild_044", "{0}단계", "Stage {0}"), gm->BossStage));
     if (gm->BossThisWeek && gm->BossHpMax > 0) {
-        Set(bossHpTxt, Format("{0} / {1} ({2:#,0.0}%)", CrystalManager::FormatNum(gm->BossHp),
-                              CrystalManager::FormatNum(gm->BossHpMax), gm->BossHp * 100 / gm->BossHpMax));
+        Set(bossHpTxt,
+            Format("{0} / {1} ({2})", CrystalManager::FormatNum(gm->BossHp), CrystalManager::FormatNum(gm->BossHpMax),
+                   Utility::PercentText(static_cast<double>(gm->BossHp * 100 / gm->BossHpMax), "#,0.0")));
         bossHpFill->SetValueQuietly(static_cast<float>(gm->BossHp / gm->BossHpMax));
     } else {
         Set(bossHpTxt, T("UI_Guild_BossNotStarted", "이번 주 첫 도전으로 보스가 등장합니다",

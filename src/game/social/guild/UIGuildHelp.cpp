@@ -6,6 +6,7 @@
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "base/Strings.h"
+#include "game/foundation/util/Utility.h"
 #include "game/social/guild/GuildManager.h"
 #include "game/social/guild/UIGuild.h"
 
@@ -111,13 +112,13 @@ std::array<std::string, UIGuild::kBuffTableColumns> UIGuild::BuffTableColumns(co
     for (std::string& column : columns) column = "[FFD27A]" + column + "[-]";
     for (const int lv : BuffTableLevels(gm, currentLv)) {
         const bool current = lv == currentLv;
-        const std::string others = "+" + PercentText(gm.RateForLv(lv, false)) + "%";
+        const std::string others = "+" + Utility::PercentText(PercentText(gm.RateForLv(lv, false)));
         const std::array<std::string, kBuffTableColumns> cells = {
             "Lv." + std::to_string(lv) + (current ? " ◀" : ""),
-            "+" + PercentText(gm.RateForLv(lv, true)) + "%",
+            "+" + Utility::PercentText(PercentText(gm.RateForLv(lv, true))),
             others,
             others,
-            "+" + PercentText(gm.RateForLv(lv, gm.BuffExpMaxLv)) + "%",
+            "+" + Utility::PercentText(PercentText(gm.RateForLv(lv, gm.BuffExpMaxLv))),
             Format(T("UI_Guild_TierN", "{0}명", "{0}"), gm.MaxMembersAt(lv)),
         };
         for (int i = 0; i < kBuffTableColumns; ++i)

@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "game/foundation/util/UiText.h"
+#include "game/foundation/util/Utility.h"
 #include "game/stats/balance/EquipDupRule.h"
 #include "game/stats/balance/EquipSlotMods.h"
 #include "game/ui/cells/ItemSlot.h"
@@ -31,7 +32,8 @@ Ref<Label> AddBadge(Ref<ItemSlot> cell) {
 }  // namespace
 
 void EquipDupRule::ShowDupBadge(Ref<ItemSlot> slot, bool on, float k) {
-    ShowBadgeText(slot, on && k < 1 ? Concat("[ffd27a]", RoundToInt(k * 100), "%[-]") : "");
+    ShowBadgeText(slot,
+                  on && k < 1 ? Concat("[ffd27a]", Utility::PercentText(ToText(RoundToInt(k * 100))), "[-]") : "");
 }
 
 void EquipDupRule::ShowBadgeText(Ref<ItemSlot> slot, std::string_view text) {

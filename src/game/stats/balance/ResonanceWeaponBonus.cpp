@@ -11,6 +11,7 @@
 #include "game/foundation/records/ItemRules.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/util/UiText.h"
+#include "game/foundation/util/Utility.h"
 #include "game/stats/balance/ResonanceStats.h"
 #include "game/stats/balance/TimedValue.h"
 #include "game/stats/balance/ZrBalanceConfig.h"
@@ -105,7 +106,8 @@ void ResonanceWeaponBonus::AppendToRetentionLine(Ref<Label> txt, const std::shar
     const std::string name = UiText::Get("StatIndex_25", "공명 비율", "Resonance Rate");
     std::string line = txt->Text();
     const std::size_t place = line.size() - (line.ends_with(kColourEnd) ? kColourEnd.size() : 0);
-    txt->SetText(line.insert(place, Format(" · {0} [71f33e]+{1}%[-]", name, ToText(bonus * 100, "#,0.#"))));
+    txt->SetText(
+        line.insert(place, Format(" · {0} [71f33e]+{1}[-]", name, Utility::PercentText(bonus * 100, "#,0.#"))));
 }
 
 }  // namespace vorlane

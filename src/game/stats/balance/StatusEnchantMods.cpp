@@ -17,6 +17,7 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/RankerInfo.h"
 #include "game/foundation/util/UiText.h"
+#include "game/foundation/util/Utility.h"
 #include "game/stats/balance/EquipDupRule.h"
 #include "game/stats/balance/EquipSlotMods.h"
 #include "game/stats/tuning/RemoteDocument.h"
@@ -172,7 +173,8 @@ std::string StatusEnchantMods::StunSecondsShown(const Tables::BuffData* row) {
 std::string StatusEnchantMods::StunBonusLine(const Tables::BuffData* row) {
     const float bonus = StunBonusShown(row, PlayerControl::Instance);
     if (bonus <= 0) return {};
-    return Format("\n[71F33E]{0} +{1:#,0.#}%[-]", UiManager::GetText("Option10306_n"), bonus * 100);
+    return Format("\n[71F33E]{0} +{1}[-]", UiManager::GetText("Option10306_n"),
+                  Utility::PercentText(bonus * 100, "#,0.#"));
 }
 
 std::string StatusEnchantMods::StunPlusSecText(const Tables::BuffData* row, Ref<ObjectControl> unit) {

@@ -63,13 +63,14 @@ void GrowthStatusIcons::OnFrame() {
     const bool inFever = BattleState::InFever();
     const double frenzy = inFever ? GrowthPointEffects::FrenzyPct() : 0;
     if (frenzy > 0 && !_frenzy) _frenzy = MakeCell(FRENZY_ICON, CLICK(ShowFrenzyDesc));
-    if (_frenzy) SetSlot(_frenzy, frenzy > 0, Concat("+", RoundToInt(frenzy * 100), "%"));
+    if (_frenzy) SetSlot(_frenzy, frenzy > 0, "+" + Utility::PercentText(ToText(RoundToInt(frenzy * 100))));
 }
 
 void GrowthStatusIcons::ShowRageDesc() {
     const int stack = GrowthPointEffects::RageStack();
     const double total = GrowthPointEffects::RagePct();
-    const std::string sum = stack > 0 ? Format("\n(x{0} = [f04524]+{1:#,0.##}%[-])", stack, total * 100) : "";
+    const std::string sum =
+        stack > 0 ? Format("\n(x{0} = [f04524]+{1}[-])", stack, Utility::PercentText(total * 100)) : "";
     ShowDesc(*_rage, "exec_rage", total / std::max(stack, 1), sum, DESC_KEY_RAGE);
 }
 

@@ -135,7 +135,7 @@ void ShowExperience(UiManager& hud) {
     if (current && next) {
         const auto gained = static_cast<double>(account.Exp - current->NeedExp);
         hud.ExpGause->SetFillAmount(static_cast<float>(gained / static_cast<double>(next->NeedExp - current->NeedExp)));
-        hud.ExpTxt->SetText(Format("EXP ({0:#,0.00}%)", hud.ExpGause->FillAmount() * 100));
+        hud.ExpTxt->SetText(Concat("EXP (", Utility::PercentText(hud.ExpGause->FillAmount() * 100, "#,0.00"), ")"));
     } else if (!next && std::cmp_greater_equal(level, Tables::Exp::data().size())) {
         hud.ExpGause->SetFillAmount(1);
         hud.ExpTxt->SetText("MAX LEVEL");

@@ -76,7 +76,8 @@ TEST_F(BagTextsTest, EachFamilyOfSlotsWordsItsLines) {
     item->SocketList = {Line(994, "Up {0}", 1, {1}, 0).OptionKey};
     EXPECT_THAT(UIInventory::GetItemGemOptionTxt(item), ElementsAre("Up [8bff70]25[-]% "));
     EXPECT_THAT(UIInventory::GetItemRuneOptionText(item), ElementsAre("Up [8bff70]25[-]% "));
-    EXPECT_THAT(UIInventory::GetItemJewelText(item), ElementsAre("Up [8bff70]50[-] %"));
+    // A name without its own sign takes the language's, on the value, as a name with one writes it.
+    EXPECT_THAT(UIInventory::GetItemJewelText(item), ElementsAre("Up [8bff70]50[-]% "));
     item->SocketList = {Line(995, "Up {0}%", 1, {1}, 0).OptionKey};
     EXPECT_THAT(UIInventory::GetItemJewelText(item), ElementsAre("Up [8bff70]50[-]% "));
 }

@@ -87,7 +87,7 @@ void DebtClearedNotice::TryBrief(const OpsOrder::IncidentView& view) {
         if (debts.empty()) return;
         std::string pct;
         if (cfg->repaidPct > 0) {
-            pct = Format("{0:#,0.##}", cfg->repaidPct) + "%";
+            pct = Utility::PercentText(cfg->repaidPct);
             const bool mileageExcluded = std::ranges::find(cfg->pctExclude, "g8") != cfg->pctExclude.end();
             if (mileageExcluded && OpsEventService::DebtBaseFor(view).ValueOr("g8") > 0) {
                 pct += UiText::Get("UI_OPS_DEBT_NoMileage", "(마일리지 제외)", " (excluding mileage)");

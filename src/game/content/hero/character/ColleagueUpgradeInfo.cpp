@@ -4,6 +4,7 @@
 #include "game/content/hero/character/Companion.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/UiParts.h"
 #include "widgets/Tween.h"
@@ -35,7 +36,8 @@ void ColleagueUpgradeInfoSlot::LevelUp(const Companion& target) {
     if (!row) return;
     ColleagueDetailStatTxt->SetText(
         Format("[c6b4a2]▲{0} {1:#,0}", UiManager::GetText("UI_CHARACTER_ATTACK"), row->AttackIncrease) +
-        Format("  ▲{0} {1:#,0.#}%", UiManager::GetText("UI_CHARACTER_CRI_RATE"), row->CriticalRateIncrease) +
+        Format("  ▲{0} {1}", UiManager::GetText("UI_CHARACTER_CRI_RATE"),
+               Utility::PercentText(row->CriticalRateIncrease, "#,0.#")) +
         Format("  ▲{0} {1:0.#,0}[-]", UiManager::GetText("UI_CHARACTER_CRI_DAMAGE"),
                row->CriticalDamageIncrease * 100));
 }
@@ -57,7 +59,7 @@ void ColleagueUpgradeInfoSlot::LevelUp(const SkillInfo& target) {
         name = UiManager::GetText(Format("StatIndex_{0}", ValueAt(buff->referenceStat, last)));
         value = account.GetBuffCoefficient(buff, last, buff->key, true);
     }
-    ColleagueDetailStatTxt->SetText(Format("[c6b4a2]▲{0} {1:#,0.00}%", name, value));
+    ColleagueDetailStatTxt->SetText(Format("[c6b4a2]▲{0} {1}", name, Utility::PercentText(value, "#,0.00")));
 }
 
 void UIColleagueUpgradePanel::BuildLayout() {

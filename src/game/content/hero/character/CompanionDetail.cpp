@@ -23,8 +23,9 @@ constexpr Color kOfferedCaption = Color::Hex(0xFBE5D4);
 constexpr Color kRefusedCaption = Color::Hex(0xb0b0b0);
 
 /// By kCompanionStats.
-constexpr std::array kStatFormats = {"[c6b4a2]{0:#,0}", "{0:#,0.##}%", "{0:#,0.##}%", "[c6b4a2]{0:#,0.##}%",
-                                     "{0:#,0}[-]"};
+constexpr std::array kStatFormats = {"[c6b4a2]{0:#,0}", "{0}", "{0}", "[c6b4a2]{0}", "{0:#,0}[-]"};
+/// By kCompanionStats: the rates, which take the percent sign where the player's language sets it.
+constexpr std::array kStatIsRate = {false, true, true, true, false};
 constexpr const char* kPetCriticalDamageFormat = "{0:#0}[-]";
 
 /// The owned record that lies `dir` places from the one with that key, or from the first. Null when none is owned.
@@ -99,7 +100,9 @@ void UICharInfo::ShowDetailStats(const Companion& shown) {
         const StatLine& line = kCompanionStats[i];
         const char* format =
             shown.IsPet() && line.stat == STAT::CRI_DMG ? kPetCriticalDamageFormat : kStatFormats.at(i);
-        ColleagueStatValue.at(i)->SetText(Format(format, shown.OwnStat(line.stat) * line.scale));
+        const double value = shown.OwnStat(line.stat) * line.scale;
+        const bool isRate = format != kPetCriticalDamageFormat && kStatIsRate.at(i);
+        ColleagueStatValue.at(i)->SetText(isRate ? Format(format, Utility::PercentText(value)) : Format(format, value));
     }
 
     const Tables::Skill* skill = Tables::Skill::Get(shown.Row()->skill);

@@ -253,10 +253,12 @@ std::string UICharInfo::ReturnColInfoDetailStat(const Tables::Party* _targetTb) 
     const auto line = [](const char* format, const char* nameKey, auto value) {
         return Format(format, UiManager::GetText(nameKey), value);
     };
+    const auto rate = [](const char* nameKey, double value) {
+        return Format("\n▶{0} {1}", UiManager::GetText(nameKey), Utility::PercentText(value));
+    };
     return line("[c6b4a2]▶{0} {1:#,0}", "UI_CHARACTER_ATTACK", _targetTb->Attack) +
-           line("\n▶{0} {1:#,0.##}%", "UI_CHARACTER_HIT_RATE", _targetTb->Hit) +
-           line("\n▶{0} {1:#,0.##}%", "UI_CHARACTER_ATTACK_SPEED", _targetTb->AttackSpeed) +
-           line("\n▶{0} {1:#,0.##}%", "UI_CHARACTER_CRI_RATE", _targetTb->CriticalRate) +
+           rate("UI_CHARACTER_HIT_RATE", _targetTb->Hit) + rate("UI_CHARACTER_ATTACK_SPEED", _targetTb->AttackSpeed) +
+           rate("UI_CHARACTER_CRI_RATE", _targetTb->CriticalRate) +
            line("\n▶{0} {1:#,0}[-]", "UI_CHARACTER_CRI_DAMAGE", _targetTb->CriticalDamage);
 }
 

@@ -6,6 +6,7 @@
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/hero/character/DetailStatSlot.h"
 #include "game/foundation/util/UiText.h"
+#include "game/foundation/util/Utility.h"
 #include "game/stats/balance/StatExtConfig.h"
 #include "game/stats/balance/StatusEnchantMods.h"
 #include "game/ui/SetShown.h"
@@ -33,7 +34,8 @@ void FillTotalDamage(DetailStatSlot& row) {
 void FillDamageResistance(DetailStatSlot& row) {
     const double rate = Resistance(BUFF_STAT::DMG_RESIST);
     row.SetName(UiManager::GetText("StatIndex_23") + " " + DetailStatExtraRows::CapNote(kResistCap * 100));
-    row.StatValue->SetText(Format("[{0}]0/{1:#,0.##}%[-]", DetailStatSlot::ValueColor(rate, kResistCap), rate * 100));
+    row.StatValue->SetText(
+        Format("[{0}]0/{1}[-]", DetailStatSlot::ValueColor(rate, kResistCap), Utility::PercentText(rate * 100)));
 }
 
 void FillEnemyAttackDown(DetailStatSlot& row) {
@@ -49,8 +51,8 @@ void FillEnemyDefenceDown(DetailStatSlot& row) {
 void FillSkillResistance(DetailStatSlot& row) {
     const double rate = Resistance(BUFF_STAT::SKILL_RESIST);
     row.SetName(UiManager::GetText("StatIndex_24"));
-    row.StatValue->SetText(Format("[{0}]{1:#,0.##}%[-] [A38260]{2}[-]", DetailStatSlot::ValueColor(rate, kResistCap),
-                                  rate * 100, DetailStatExtraRows::CapNote(kResistCap * 100)));
+    row.StatValue->SetText(Format("[{0}]{1}[-] [A38260]{2}[-]", DetailStatSlot::ValueColor(rate, kResistCap),
+                                  Utility::PercentText(rate * 100), DetailStatExtraRows::CapNote(kResistCap * 100)));
 }
 
 void FillStunTime(DetailStatSlot& row) {
@@ -59,7 +61,7 @@ void FillStunTime(DetailStatSlot& row) {
     row.SetName(UiText::Get("DetailStat_StunDurUp", "기절 시간", "Stun Time") +
                 Format(UiText::Get("DetailStat_StunDurCap", " (최대 +{0}%)", " (max +{0}%)"), kStunBonusCap * 100));
     row.StatValue->SetText(
-        Format("[{0}]+{1:#,0.##}%[-]", DetailStatSlot::ValueColor(bonus, kStunBonusCap), bonus * 100));
+        Format("[{0}]+{1}[-]", DetailStatSlot::ValueColor(bonus, kStunBonusCap), Utility::PercentText(bonus * 100)));
 }
 
 void FillCollectionBonus(DetailStatSlot& row) {
@@ -72,9 +74,10 @@ void FillCollectionBonus(DetailStatSlot& row) {
 void FillTranscendence(DetailStatSlot& row) {
     SetShown(row.node, StatExtConfig::On());
     row.SetName(UiText::Get("DetailStat_StatExt", "능력치 초월 (공격/체력/방어)", "Stat Transcend (ATK/HP/DEF)"));
-    row.StatValue->SetText(
-        Format("[B48CFF]+{0:#,0.##}%/+{1:#,0.##}%/+{2:#,0.##}%[-]", StatExtConfig::Percent(BUFF_STAT::ATTACK) * 100,
-               StatExtConfig::Percent(BUFF_STAT::HP_MAX) * 100, StatExtConfig::Percent(BUFF_STAT::DEFENSE) * 100));
+    row.StatValue->SetText(Format("[B48CFF]+{0}/+{1}/+{2}[-]",
+                                  Utility::PercentText(StatExtConfig::Percent(BUFF_STAT::ATTACK) * 100),
+                                  Utility::PercentText(StatExtConfig::Percent(BUFF_STAT::HP_MAX) * 100),
+                                  Utility::PercentText(StatExtConfig::Percent(BUFF_STAT::DEFENSE) * 100)));
 }
 
 constexpr std::array<void (*)(DetailStatSlot&), DetailStatExtraRows::ROW_COUNT> kRows = {

@@ -5,6 +5,7 @@
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/UiManager.h"
 #include "widgets/theme/Theme.h"
 
@@ -144,7 +145,7 @@ void DetailStatSlot::SetName(std::string_view name) {
 }
 
 void DetailStatSlot::SetParts(double flat, double fraction) {
-    StatValue->SetText(Format("[D2C09A]{0:#,0.##}/{1:#,0.##}%[-]", flat, fraction * 100));
+    StatValue->SetText(Format("[D2C09A]{0:#,0.##}/{1}[-]", flat, Utility::PercentText(fraction * 100)));
 }
 
 void DetailStatSlot::SetStat() {

@@ -9,6 +9,7 @@
 #include "game/content/hero/character/DetailStatExtraRows.h"
 #include "game/content/hero/character/DetailStatSlot.h"
 #include "game/content/hero/character/StatHelp.h"
+#include "game/foundation/util/Utility.h"
 #include "game/stats/balance/ResonanceStats.h"
 #include "game/stats/balance/ResonanceWeaponBonus.h"
 #include "game/stats/balance/ZrBalanceConfig.h"
@@ -26,7 +27,7 @@ void Write(Ref<DetailStatSlot> row, std::string_view nameKey, std::string_view v
 }
 
 std::string Percent(float fraction) {
-    return Format("{0:#,0.#}%", fraction * 100);
+    return Utility::PercentText(fraction * 100, "#,0.#");
 }
 
 std::string Multiplier(float factor) {
@@ -93,8 +94,8 @@ void ZrDetailStatRows::FillCapped() {
 
 std::string ZrDetailStatRows::CappedValue(double v, double cap) {
     const double value = std::isfinite(v) ? std::max(v, 0.0) : 0;
-    return Format("[{0}]{1:#,0.##}%[-] [{2}]{3}[-]", DetailStatSlot::ValueColor(value, cap), value, HelpTextColor::CAP,
-                  DetailStatExtraRows::CapNote(cap));
+    return Format("[{0}]{1}[-] [{2}]{3}[-]", DetailStatSlot::ValueColor(value, cap), Utility::PercentText(value),
+                  HelpTextColor::CAP, DetailStatExtraRows::CapNote(cap));
 }
 
 void ZrDetailStatRows::OnClickHelp() {

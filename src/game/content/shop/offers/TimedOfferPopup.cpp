@@ -89,7 +89,7 @@ void TimedOfferPopup::SetTexts() {
         catchPhraseTxt->SetText("[FFE9A8]" + phrase + "[-]");
     }
     if (efficiencyPercentTxt) {
-        efficiencyPercentTxt->SetText(Format("{0:#,0}%", _bm->BM_Efficiency));
+        efficiencyPercentTxt->SetText(Utility::PercentText(ToText(_bm->BM_Efficiency, "#,0")));
         SetShown(efficiencyPercentTxt->node->Parent(), _bm->BM_Efficiency > 0);
     }
     if (efficiencyStrTxt) efficiencyStrTxt->SetText(UiText::Get("UiMsg_Offer_Value", "가치", "Value"));

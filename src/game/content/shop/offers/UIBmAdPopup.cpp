@@ -60,7 +60,7 @@ void UIBmAdPopup::PopupOpen() {
 
     if (efficiencyPercentTxt) {
         SetShown(efficiencyPercentTxt->node, true);
-        efficiencyPercentTxt->SetText(Format("{0}%", bmTable->BM_Efficiency));
+        efficiencyPercentTxt->SetText(Utility::PercentText(Format("{0}", bmTable->BM_Efficiency)));
     }
     if (priceTxt) {
         SetShown(priceTxt->node, true);

@@ -27,6 +27,7 @@
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/tables/UnitTables.h"
 #include "game/foundation/util/Debug.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UIFullPopup.h"
@@ -585,7 +586,7 @@ void UIPayShop::FillPercentagePanel() {
             if (i < names.size() && names[i])
                 names[i]->SetText(withJob ? Format("{0}({1})", name, UiManager::GetText(Format("Job_{0}", row->Job)))
                                           : Format("{0}", name));
-            if (i < percents.size() && percents[i]) percents[i]->SetText(Format("{0:#,0.####}%", share));
+            if (i < percents.size() && percents[i]) percents[i]->SetText(Utility::PercentText(share, "#,0.####"));
         }
     };
     fill(UniqueMerKeyList, UniqueMerNameList, UniqueMerPercentage, true);

@@ -9,6 +9,7 @@
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/records/CompanionRecords.h"
 #include "game/foundation/tables/StageTables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/RewardRow.h"
@@ -105,7 +106,7 @@ void UIDispatch::SetDispatchBar(const Record& record) {
     const int percent = ProgressPercent(*record);
     areaView.background->SetSprite(Landscape(DispatchType, DungeonType));
     areaView.progress->SetValue(static_cast<float>(percent) / 100);
-    areaView.progress->label->SetText(Format("{0}%", percent));
+    areaView.progress->label->SetText(Utility::PercentText(ToText(percent)));
 
     const Row* row = RowOf(record);
     areaView.name->SetText(row ? Format("{0} (Lv.{1})", UiManager::GetText(row->dispatchAreaName), row->dungeonIndex)
