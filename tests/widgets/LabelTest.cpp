@@ -145,7 +145,8 @@ TEST(TextLayoutTest, WrapsWhereEachScriptAllows) {
     };
     EXPECT_EQ(secondLineOf("brave knight", 100), "knight");
     EXPECT_EQ(secondLineOf("보상을 받았습니다", 110), "받았습니다");
-    EXPECT_EQ(secondLineOf("報酬を受け取る", 105), "取る");
+    // Five glyphs wide "取る" would end the text alone: the line above gives it the word whole.
+    EXPECT_EQ(secondLineOf("報酬を受け取る", 105), "受け取る");
     EXPECT_EQ(secondLineOf("a\r\nb", 100), "b");
     EXPECT_EQ(secondLineOf("00000000", 60), "000");
 }
@@ -262,6 +263,51 @@ TEST(TextLayoutTest, AJapaneseLineNeverBeginsWithASmallKanaOrAClosingMark) {
             }
         }
     }
+}
+
+// A Japanese paragraph never ends on a line of one or two characters ("す。"): the line above gives it the end of its
+// own, so the paragraph keeps its lines, each within the box, and every glyph stays in its order.
+TEST(TextLayoutTest, AJapaneseParagraphLeavesNoCharacterAloneOnItsLastLine) {
+    for (const std::string_view text :
+         {"召喚レベルが高いほど、高い等級が出ます。", "良い石ほど良いオプションが出ます。",
+          "召喚レベルが高いほど、高い等級が出ます。\n良い石ほど良いオプションが出ます。"}) {
+        for (float width = 100; width <= 420; width += 4) {
+            TextLayout layout;
+            layout.SetText(text, true);
+            const bool fits = layout.Wrap({.width = width, .fontSize = 20});
+            const auto& lines = layout.Lines();
+            std::size_t next = 0;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const TextLayout::Line& line = lines[i];
+                // A line feed is the one glyph between two lines.
+                if (line.begin == next + 1) ++next;
+                EXPECT_EQ(line.begin, next) << text << " at " << width;
+                EXPECT_LE(line.width, width + 0.01f) << text << " at " << width;
+                next = line.end;
+                const bool endsParagraph =
+                    line.end == layout.Glyphs().size() || layout.Text().plain[layout.Glyphs()[line.end].byte] == '\n';
+                const bool wrappedAbove = i > 0 && lines[i - 1].end == line.begin;
+                if (endsParagraph && wrappedAbove) {
+                    EXPECT_GE(line.end - line.begin, 3u) << text << " at " << width << " ends alone on line " << i;
+                }
+            }
+            EXPECT_EQ(next, layout.Glyphs().size()) << text << " at " << width;
+            EXPECT_TRUE(fits) << text << " at " << width;
+        }
+    }
+}
+
+// The summons' hint eighteen glyphs wide, where "す。" alone would be its second line: the line takes the word
+// "出ます。" whole from the line above, and the text keeps its size.
+TEST(TextLayoutTest, TheSummonsHintEndsOnAWholeWordAtItsOwnSize) {
+    TextLayout layout;
+    layout.SetText("召喚レベルが高いほど、高い等級が出ます。", true);
+    layout.ShrinkToFit({.width = 366, .height = 60, .fontSize = 20}, 16);
+    EXPECT_EQ(layout.FontSize(), 20);
+    ASSERT_EQ(layout.Lines().size(), 2u);
+    EXPECT_FALSE(layout.IsCut());
+    const std::string_view plain = layout.Text().plain;
+    EXPECT_EQ(plain.substr(layout.Glyphs().at(layout.Lines().at(1).begin).byte), "出ます。");
 }
 
 // A katakana word is wrapped as a word of a spaced script is: whole, on the next line, where it fits on one. Only a box

@@ -62,6 +62,26 @@ bool IsInsideKatakanaWord(std::string_view text, std::size_t byte) {
     return IsKatakanaLetter(CharacterAt(text, before)) && IsKatakanaLetter(CharacterAt(text, byte));
 }
 
+/// Kana, the scripts that tell a Japanese text from a Chinese one.
+bool IsKana(char32_t character) {
+    return (character >= U'\u3041' && character <= U'\u30FF' && character != U'\u30FB') ||
+           (character >= U'\u31F0' && character <= U'\u31FF') || (character >= U'\uFF66' && character <= U'\uFF9F');
+}
+
+bool IsHiragana(char32_t character) {
+    return character >= U'\u3041' && character <= U'\u309F';
+}
+
+bool IsKanji(char32_t character) {
+    return (character >= U'\u3400' && character <= U'\u4DBF') || (character >= U'\u4E00' && character <= U'\u9FFF');
+}
+
+/// What a Japanese line is made of: kana, kanji, and the marks that close a sentence or a clause.
+bool IsJapaneseCharacter(char32_t character) {
+    return IsKana(character) || (character >= U'\u3000' && character <= U'\u303F') ||
+           (character >= U'\u3400' && character <= U'\u9FFF') || (character >= U'\uFF01' && character <= U'\uFF65');
+}
+
 }  // namespace
 
 void TextLayout::SetText(std::string_view source, bool withMarkup) {
@@ -114,6 +134,7 @@ bool TextLayout::Wrap(const TextBox& room) {
     std::size_t next = 0;
     while (next < glyphs.size() && HasRoomForLine()) next = TakeLine(next);
     cut = next < glyphs.size();
+    for (std::size_t line = 1; line < lines.size(); ++line) GiveToShortLastLine(line);
     return !cut && !splitWord && Height() <= box.height + kTolerance && Width() <= box.width + kTolerance;
 }
 
@@ -182,12 +203,59 @@ std::size_t TextLayout::TakeLine(std::size_t begin) {
     return wrapAt;
 }
 
-void TextLayout::AddLine(std::size_t begin, std::size_t end) {
+bool TextLayout::IsJapaneseParagraphEnd(std::size_t line) const {
+    const Line& last = lines[line];
+    const bool endsParagraph = last.end == glyphs.size() || FirstByteOf(last.end) == '\n';
+    // The line before must have been wrapped, not ended by a line feed.
+    if (!endsParagraph || last.begin == 0 || FirstByteOf(last.begin - 1) == '\n') return false;
+    bool hasKana = false;
+    for (std::size_t i = lines[line - 1].begin; i < last.end; ++i) {
+        const char32_t character = CharacterAt(text.plain, glyphs[i].byte);
+        if (!IsJapaneseCharacter(character)) return false;
+        hasKana = hasKana || IsKana(character);
+    }
+    return hasKana;
+}
+
+void TextLayout::GiveToShortLastLine(std::size_t line) {
+    // Japanese does not leave one or two characters alone at a paragraph's end ("す。"): the line above gives them
+    // the end of its own, at the latest place where its rules let it break, so that the lines stay as many and as
+    // wide as they were and the label's size does not change.
+    constexpr std::size_t kLeastLastLine = 3;
+    constexpr std::size_t kLeastLineAbove = kLeastLastLine;
+    const Line& last = lines[line];
+    const Line& above = lines[line - 1];
+    if (last.end - last.begin >= kLeastLastLine || !IsJapaneseParagraphEnd(line)) return;
+    if (breaks.empty()) FindBreaks();
+    const auto allowed = [&](Break at) {
+        return at == Break::Allowed || (breaksKeptWords && at == Break::InsideKeptWord);
+    };
+    for (std::size_t at = last.end - kLeastLastLine; at >= above.begin + kLeastLineAbove; --at) {
+        if (!allowed(breaks[at])) continue;
+        // The kana that end a word stay with the kanji that begins it: "出ます。", not "ます。".
+        const auto characterAt = [&](std::size_t glyph) { return CharacterAt(text.plain, glyphs[glyph].byte); };
+        if (IsHiragana(characterAt(at)) && IsKanji(characterAt(at - 1)) && at - 1 >= above.begin + kLeastLineAbove &&
+            allowed(breaks[at - 1])) {
+            --at;
+        }
+        const Line given = LineOf(at, last.end);
+        if (given.width > box.width + kTolerance) return;
+        lines[line - 1] = LineOf(above.begin, at);
+        lines[line] = given;
+        return;
+    }
+}
+
+TextLayout::Line TextLayout::LineOf(std::size_t begin, std::size_t end) const {
     float width = 0;
     for (std::size_t i = begin; i < end; ++i) width += AdvanceOf(glyphs[i]);
     // Blanks at a paragraph's end may hang over the edge; only a lone glyph can truly be too wide.
     if (end > begin + 1) width = std::min(width, box.width);
-    lines.push_back({begin, end, width});
+    return {begin, end, width};
+}
+
+void TextLayout::AddLine(std::size_t begin, std::size_t end) {
+    lines.push_back(LineOf(begin, end));
 }
 
 float TextLayout::Width() const {

@@ -70,6 +70,11 @@ private:
     /// Adds the line that starts at glyph `begin`, and returns where the next one starts.
     std::size_t TakeLine(std::size_t begin);
     void AddLine(std::size_t begin, std::size_t end);
+    Line LineOf(std::size_t begin, std::size_t end) const;
+    /// Whether the line ends a paragraph of Japanese that the line before it wrapped.
+    bool IsJapaneseParagraphEnd(std::size_t line) const;
+    /// Lengthens a Japanese paragraph's last line of one or two characters from the end of the line above.
+    void GiveToShortLastLine(std::size_t line);
 
     StyledText text;
     std::vector<ShapedGlyph> glyphs;
