@@ -79,17 +79,35 @@ void NpcBreathTexture::Draw(UiPainter& painter) {
     const int rows = std::clamp(GridY, 1, 60);
     const Paint2D paint{.texture = page, .additive = additive, .grayscale = grayscale};
     const Color color = PaintColor();
-    // Each point of the grid once, where it is a corner of up to four quads.
+    // Each point of the grid once, where it is a corner of up to four quads, and again only once the pose, the box, the
+    // picture or the breath's shape has changed: the portrait is painted in every frame, and takes a new pose only at
+    // the pace of the HUD's effects.
     const auto stride = static_cast<std::size_t>(columns) + 1;
-    _points.resize(stride * (static_cast<std::size_t>(rows) + 1));
-    for (int r = 0; r <= rows; ++r) {
-        const float v = static_cast<float>(r) / rows;
-        for (int c = 0; c <= columns; ++c) {
-            const float u = static_cast<float>(c) / columns;
-            const Vec2 offset = OffsetAt(u, v);
-            _points[static_cast<std::size_t>(r) * stride + static_cast<std::size_t>(c)] = {
-                {box.x + box.width * u + offset.x, box.y + box.height * v + offset.y},
-                {uv.x + uv.width * u, uv.y + uv.height * v}};
+    const PointsOf shape{.box = box,
+                         .uv = uv,
+                         .columns = columns,
+                         .rows = rows,
+                         .breath = Breath,
+                         .chestCenter = ChestCenter,
+                         .chestRadius = ChestRadius,
+                         .chestRise = ChestRise,
+                         .chestSwell = ChestSwell,
+                         .upperFrom = UpperFrom,
+                         .upperFull = UpperFull,
+                         .upperRise = UpperRise,
+                         .fixedBelow = FixedBelow};
+    if (_points.empty() || !(shape == _pointsOf)) {
+        _pointsOf = shape;
+        _points.resize(stride * (static_cast<std::size_t>(rows) + 1));
+        for (int r = 0; r <= rows; ++r) {
+            const float v = static_cast<float>(r) / rows;
+            for (int c = 0; c <= columns; ++c) {
+                const float u = static_cast<float>(c) / columns;
+                const Vec2 offset = OffsetAt(u, v);
+                _points[static_cast<std::size_t>(r) * stride + static_cast<std::size_t>(c)] = {
+                    {box.x + box.width * u + offset.x, box.y + box.height * v + offset.y},
+                    {uv.x + uv.width * u, uv.y + uv.height * v}};
+            }
         }
     }
     for (int r = 0; r < rows; ++r) {

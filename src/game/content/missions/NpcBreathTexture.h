@@ -47,6 +47,19 @@ private:
     };
     /// Row by row from the bottom, kept from frame to frame.
     std::vector<GridPoint> _points;
+    /// What the grid's points were placed for: all that `OffsetAt` and the grid's places read.
+    struct PointsOf {
+        Rect box;
+        Rect uv;
+        int columns = 0;
+        int rows = 0;
+        float breath = 0;
+        Vec2 chestCenter, chestRadius;
+        float chestRise = 0, chestSwell = 0, upperFrom = 0, upperFull = 0, upperRise = 0, fixedBelow = 0;
+
+        bool operator==(const PointsOf&) const = default;
+    };
+    PointsOf _pointsOf;
 };
 
 /// The mouth over the portrait: it opens and closes in a short beat while characters appear, and rides on the breath.

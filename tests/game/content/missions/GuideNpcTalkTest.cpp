@@ -7,6 +7,7 @@
 
 #include "base/Format.h"
 #include "engine/Missing.h"
+#include "engine/render/DrawList2D.h"
 #include "game/content/hero/UISkill.h"
 #include "game/content/missions/GuideNpcTalk.h"
 #include "game/content/missions/LockBtn.h"
@@ -26,6 +27,7 @@
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/UiElement.h"
+#include "widgets/UiPainter.h"
 #include "widgets/UiScreen.h"
 
 namespace vorlane {
@@ -457,6 +459,53 @@ TEST_F(GuideNpcTalkTest, ANicknameWithBracketsCannotOpenColourTags) {
     Account().NickName = GuideNpcTalk::DEFAULT_NICK;
     EXPECT_FALSE(GuideNpcTalk::Named());
     EXPECT_EQ(GuideNpcTalk::CallName(), "Vorlane");
+}
+
+// The portrait keeps its grid's points from frame to frame: each pose, and each new size, paints the grid that a
+// portrait painted afresh in that pose paints.
+TEST_F(GuideNpcTalkTest, APortraitPaintsTheGridOfItsPoseAndSizeAsAFreshOneDoes) {
+    GuideNpcTalk::OnUnlocked({"OpenArena"});
+    ASSERT_TRUE(WaitForTalk());
+    const Ref<NpcBreathTexture> body = Overlay()->Body;
+    const auto painted = [](NpcBreathTexture& portrait) {
+        DrawList2D list;
+        UiPainter painter(list, {640, 360}, {1, 0}, {0, 1}, 1);
+        portrait.Draw(painter);
+        std::vector<Vec2> places;
+        for (const DrawList2D::PackedVertex& vertex : list.Vertices()) places.push_back(vertex.corner.position);
+        return places;
+    };
+    // A portrait made for each reading, in the body's shape and pose.
+    const auto freshlyPainted = [&] {
+        const Ref<NpcBreathTexture> fresh = body->node->Parent()->AddChild("Fresh")->Add<NpcBreathTexture>();
+        fresh->SetSprite("npc_guide_stand");
+        fresh->SetSize(body->Size());
+        fresh->Breath = body->Breath;
+        fresh->ChestCenter = body->ChestCenter;
+        fresh->ChestRadius = body->ChestRadius;
+        fresh->UpperFrom = body->UpperFrom;
+        fresh->UpperFull = body->UpperFull;
+        fresh->FixedBelow = body->FixedBelow;
+        fresh->ChestRise = body->ChestRise;
+        const std::vector<Vec2> places = painted(*fresh);
+        fresh->node->Destroy();
+        return places;
+    };
+    std::vector<std::vector<Vec2>> poses;
+    for (const float breath : {0.0f, 1.0f, 0.4f, 1.0f}) {
+        body->Breath = breath;
+        poses.push_back(painted(*body));
+        ASSERT_FALSE(poses.back().empty()) << "the portrait paints nothing";
+        EXPECT_EQ(poses.back(), freshlyPainted()) << "breath " << breath;
+    }
+    EXPECT_NE(poses[0], poses[1]) << "a full breath moves nothing";
+    body->SetSize({240, 240});
+    const std::vector<Vec2> smaller = painted(*body);
+    EXPECT_EQ(smaller, freshlyPainted());
+    EXPECT_NE(smaller, poses[3]);
+    body->ChestRise = 0.03f;
+    const std::vector<Vec2> higher = painted(*body);
+    EXPECT_EQ(higher, freshlyPainted()) << "a new shape of the breath";
 }
 
 TEST(NpcBreathTextureTest, TheChestRisesAndTheFeetStayWhereTheyAre) {
