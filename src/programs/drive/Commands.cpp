@@ -68,6 +68,14 @@ void WaitUncovered(Session& session, std::string_view target) {
     session.player.RunUntil([target] { return !UiPlayer::IsTargetCovered(target); }, kCoverSeconds);
 }
 
+/// Plays until nothing covers the target, as a player waits for a result or a reload to leave the button he wants.
+void Uncovered(Session& session, ScriptLine& line) {
+    const std::string target = line.Text();
+    const double seconds = line.AtEnd() ? kDefaultWaitSeconds : line.Number();
+    if (session.player.RunUntil([&target] { return !UiPlayer::IsTargetCovered(target); }, seconds)) return;
+    throw UiPlayer::Failure(Format("\"{0}\" was still covered after {1} s", target, seconds));
+}
+
 void Tap(Session& session, ScriptLine& line) {
     const std::string target = LastText(line);
     WaitUncovered(session, target);
@@ -245,6 +253,7 @@ constexpr Command kCommands[] = {
     {"run", [](Session& session, ScriptLine& line) { session.player.Run(line.Number()); }},
     {"until", Until},
     {"gone", Gone},
+    {"uncovered", Uncovered},
     {"tap", Tap},
     {"hold", Hold},
     {"drag", Drag},
