@@ -1914,6 +1914,84 @@ TEST_F(HudTest, TheShortcutsLowerLinesKeepClearOfTheBossBarsInEveryLanguage) {
     Resize(1280, 720);
 }
 
+// Every shortcut and its caption keep off the stage's title, its wave and counters, the profile, the ad buffs and
+// each other in every language, lying and upright, with the buttons that events bring or without the spending event's:
+// upright a long word (the French events and shop) takes the room beside the profile rather than a third line that
+// would come down on the title.
+TEST_F(HudTest, TheShortcutsKeepOffTheTitleAndEachOtherInEveryLanguage) {
+    Session().SetGameSpeed(0);
+    const Ref<Node> corner = Ui().RightUpObj;
+    for (const char* gate : {"HellShopGate", "MiniGameGate", "SpendEventGate"}) {
+        for (const Ref<Component>& part : corner->Find(gate)->GetAll<Component>()) part->SetEnabled(false);
+    }
+    const Ref<Node> row = corner->Find("Shortcuts");
+    const auto pixels = [](const Ref<Node>& piece) {
+        const Rect box = WidgetBounds(piece, nullptr);
+        const Vec2 one = UiPlayer::PixelOf(box.Min()), two = UiPlayer::PixelOf(box.Max());
+        return Rect::FromCorners({std::min(one.x, two.x), std::min(one.y, two.y)},
+                                 {std::max(one.x, two.x), std::max(one.y, two.y)});
+    };
+    const std::array<std::pair<const char*, Ref<Node>>, 5> others{{
+        {"the title", Ui().m_tStage->node->Parent()},
+        {"the wave", Ui().WaveObj},
+        {"the counters", Ui().StageProgressObj},
+        {"the profile", Ui().LeftUpObj->Find("Profile")},
+        {"the ad buffs", Ui().LeftUpObj->Find("AdBuffs")},
+    }};
+    for (const bool spending : {true, false}) {
+        for (const char* name : {"HellShop", "MiniGame", "SpendEvent"}) {
+            row->Find(name)->SetActive(spending || std::string_view(name) != "SpendEvent");
+            HudOverlayRule::Apply(row->Find(name), true);
+        }
+        for (const SystemLanguage language : kGameLanguages) {
+            Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+            for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}, {720, 1600}}) {
+                Resize(width, height);
+                for (const Ref<Node>& button : row->Children()) {
+                    if (!button->ActiveSelf() || !button->Find<Label>("Label")) continue;
+                    button->SetActive(false);
+                    button->SetActive(true);  // Its caption reads its text again.
+                }
+                // The row looks at its room twice a second.
+                player.Run(1.2);
+                const std::string where = Format("{0} {1}x{2}{3}", static_cast<int>(language), width, height,
+                                                 spending ? " with the spending event" : "");
+                // Each shortcut's button and its printed caption, by button.
+                std::vector<std::pair<Ref<Node>, Rect>> pieces;
+                for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+                    if (!sight.node->IsWithin(row) || sight.node == row) continue;
+                    Ref<Node> button = sight.node;
+                    while (button->Parent() != row && button->Parent()->Name() != "MenuLift") button = button->Parent();
+                    if (sight.isButton && sight.node == button) pieces.emplace_back(button, sight.rect);
+                    if (sight.printed && sight.node->Name() == "Label" && sight.node->Parent() == button) {
+                        pieces.emplace_back(button, *sight.printed);
+                        EXPECT_FALSE(sight.cut) << where << " \"" << sight.text << "\"";
+                        EXPECT_GE(sight.font.value_or(0), kSmallestShownFont) << where << " \"" << sight.text << "\"";
+                    }
+                }
+                ASSERT_GE(pieces.size(), 14u) << where;
+                for (std::size_t a = 0; a < pieces.size(); ++a) {
+                    for (std::size_t b = a + 1; b < pieces.size(); ++b) {
+                        if (pieces[a].first == pieces[b].first) continue;
+                        EXPECT_FALSE(pieces[a].second.Overlaps(pieces[b].second))
+                            << where << ": " << pieces[a].first->Name() << " and " << pieces[b].first->Name();
+                    }
+                }
+                for (const auto& [what, other] : others) {
+                    if (!other->ActiveInHierarchy()) continue;
+                    const Rect box = pixels(other);
+                    for (const auto& [button, piece] : pieces) {
+                        EXPECT_FALSE(piece.Overlaps(box)) << where << ": " << button->Name() << " on " << what;
+                    }
+                }
+                EXPECT_LE(row->Get<ShortcutRows>()->Lines(), 3) << where;
+                if (language == SystemLanguage::French && !spending && height > width) Shot("shortcuts-french-upright");
+            }
+        }
+    }
+    Resize(1280, 720);
+}
+
 // The row of offers stands under the companions and ad buffs upright, and under the chat's strip lying; with a
 // two-line offer, the feed of gains at its most rows and the title on its band, none of them meets another.
 TEST_F(HudTest, TheOffersKeepClearOfTheRowsAboveThemAndOfTheFeedAlsoUnderTheTitlesBand) {

@@ -358,8 +358,12 @@ void HudLayout::BuildShortcuts(Ref<Node> block) {
     // The guide's mission and the rolling notice hang under the row, and go down with the lines that it wraps onto.
     const auto under = Theme::Group(block, "UnderShortcuts");
     rows->below = {under.Object()};
-    // Lying, the boss's bars hang beside the second line.
-    if (hud->bossTag) rows->besideLower = {hud->bossTag->node->Find("Root/Bar")};
+    // Lying, the boss's bars hang beside the second line; upright the profile and the ad buffs come beside it, and the
+    // stage's title, its wave and its counters beside the third.
+    const auto leftUp = [&](const char* name) { return hud->LeftUpObj ? hud->LeftUpObj->Find(name) : nullptr; };
+    rows->besideLower = {leftUp("Profile"), leftUp("AdBuffs"), hud->m_tStage ? hud->m_tStage->node->Parent() : nullptr,
+                         hud->WaveObj, hud->StageProgressObj};
+    if (hud->bossTag) rows->besideLower.push_back(hud->bossTag->node->Find("Root/Bar"));
     underShortcuts = under.Object();
     const auto missionCorner = Theme::Group(under, "Missions", {-200, -224});
     MarkSpot(HudSpot::GUIDE_MISSION, missionCorner);

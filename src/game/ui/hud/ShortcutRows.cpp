@@ -72,22 +72,32 @@ int ShortcutRows::FitOnFirstLine(const std::vector<float>& steps) const {
     return std::clamp(room, 1, count);
 }
 
-float ShortcutRows::LowerLinesLeft() const {
+std::array<float, 2> ShortcutRows::LowerLinesLeft() const {
     constexpr float kNowhere = -1e9f;
     const float scale = std::abs(node->WorldScale().x);
     const float worldPerUnit = scale == 0 ? 1 : scale;
     const float right = node->Position().x;
     const float lineHeight = cellSize.y * std::abs(node->WorldScale().y);
     // The two lines under the first: no row takes more.
-    const float high = node->Position().y - lineHeight / 2, low = high - 2 * lineHeight;
-    float left = kNowhere;
-    for (const Ref<Node>& other : besideLower) {
-        if (!other || !other->ActiveInHierarchy()) continue;
-        const Rect box = WidgetBounds(other, nullptr);
-        if (box.width <= 1 || box.Max().x >= right || box.Min().y >= high || box.Max().y <= low) continue;
-        left = std::max(left, box.Max().x + kGap * worldPerUnit);
+    std::array<float, 2> lefts{kNowhere, kNowhere};
+    for (std::size_t line = 0; line < lefts.size(); ++line) {
+        const float high = node->Position().y - lineHeight / 2 - static_cast<float>(line) * lineHeight;
+        const float low = high - lineHeight;
+        for (const Ref<Node>& other : besideLower) {
+            if (!other || !other->ActiveInHierarchy()) continue;
+            const Rect box = WidgetBounds(other, nullptr);
+            if (box.width <= 1 || box.Max().x >= right || box.Min().y >= high || box.Max().y <= low) continue;
+            lefts[line] = std::max(lefts[line], (box.Max().x + kGap * worldPerUnit - right) / worldPerUnit);
+        }
     }
-    return left == kNowhere ? kNowhere : (left - right) / worldPerUnit;
+    // The third line keeps under the second's left end at the furthest, as the lines stand aligned.
+    lefts[1] = std::max(lefts[1], lefts[0]);
+    return lefts;
+}
+
+float ShortcutRows::LowerLineStart(std::size_t index, float firstStart, float remaining) const {
+    const float left = _lowerLeft[std::min(index, _lowerLeft.size() - 1)];
+    return std::max(left, std::min(firstStart, -remaining));
 }
 
 void ShortcutRows::Reposition() {
@@ -106,19 +116,24 @@ void ShortcutRows::Reposition() {
         put(cells[i], {start - step(i) / 2, 0});
         start -= step(i);
     }
-    // The others, in their order, from the first line's left end, each line as long as the first at most, and
-    // shorter where something beside them reaches further in.
+    // The others, in their order, each line from the first line's left end and as long as the first at most, shorter
+    // where something beside it reaches further in; longer where the buttons left would otherwise need a line more and
+    // nothing beside it is in the way, so that a long word upright (the French events) takes no third line that would
+    // come down beside the stage's title.
     _lowerLeft = LowerLinesLeft();
-    const float lineStart = std::max(start, _lowerLeft);
+    float remaining = 0;
+    for (int i = 0; i < count - _fit; ++i) remaining += step(i);
     _lines = 1;
-    float at = 0;
+    float at = 0, lineStart = 0;
     for (int i = 0; i < count - _fit; ++i) {
         if (i == 0 || (at > lineStart && at + step(i) > 0)) {
+            lineStart = LowerLineStart(static_cast<std::size_t>(_lines - 1), start, remaining);
             ++_lines;
             at = lineStart;
         }
         put(cells[i], {at + step(i) / 2, -static_cast<float>(_lines - 1) * cellSize.y});
         at += step(i);
+        remaining -= step(i);
     }
     Lower(static_cast<float>(_lines - 1) * cellSize.y);
 }
