@@ -7,6 +7,7 @@
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "game/app/services/EarlyFunnelAnalytics.h"
+#include "game/content/missions/GuideArrowRoom.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/stages/DungeonCells.h"
 #include "game/foundation/tables/ProgressTables.h"
@@ -89,12 +90,13 @@ void GuideArrowFx::Emphasize(Ref<Node> arrow) {
         SetTapFx(arrow, early, tip);
         const Ref<Node> fx = arrow->Find(FX_NAME);
         if (early && fx) EarlyFunnelAnalytics::OnHintShown(fx);
-        if (!fx) return;
-        if (tapTarget) {
+        if (fx && tapTarget) {
             fx->GetOrAdd<TapFollow>()->target = tapTarget;
-        } else if (const Ref<TapFollow> follow = fx->Get<TapFollow>()) {
+        } else if (const Ref<TapFollow> follow = fx ? fx->Get<TapFollow>() : nullptr) {
             follow->target = nullptr;
         }
+        // A long title or a label beside the target may lie where the arrow and the tap were put.
+        arrow->GetOrAdd<GuideArrowRoom>()->Aim(tip, tapTarget, base, base * factor);
     } catch (const std::exception& error) {
         Debug::LogException(error);
     }

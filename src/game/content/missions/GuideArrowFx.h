@@ -24,15 +24,16 @@ public:
     static constexpr float FRAME_PULSE = 1.06f;
     static constexpr Vec3 TipOffset{0, -48, 0};
 
-    /// Keeps its node on the position of `target`.
+    /// Keeps its node on the position of `target`, moved by `offset` in the world's units.
     class TapFollow : public Component {
     public:
         Ref<Node> target;
+        Vec3 offset;
 
     private:
         void OnLateFrame() override {
             if (!target) return;
-            const Vec3 at = target->Position();
+            const Vec3 at = target->Position() + offset;
             node->SetPosition({at.x, at.y, node->Position().z});
         }
     };

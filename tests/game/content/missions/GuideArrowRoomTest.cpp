@@ -1,0 +1,115 @@
+#include <gmock/gmock.h>
+
+#include "base/Format.h"
+
+#include "game/content/missions/GuideArrowFx.h"
+#include "game/content/missions/UIGuideMisstion.h"
+#include "game/foundation/records/ProgressRecords.h"
+#include "game/ui/SetShown.h"
+#include "game/ui/UiParts.h"
+#include "support/BattleTest.h"
+#include "widgets/Label.h"
+#include "widgets/Sprite.h"
+#include "widgets/UiElement.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+/// A card whose title takes both its lines, with words and a reward's button under it, and a button with a checkbox's
+/// label just above its middle: the guide's arrows point at the title and at the button.
+class GuideBoard : public UIPopup {
+public:
+    Ref<Node> titleArrow;
+    Ref<Node> buttonArrow;
+
+private:
+    void BuildLayout() override {
+        const auto card = Theme::Clickable(Theme::Area(this, "Card", {-300, 0, 300, 500}));
+        const auto title = Theme::Heading(card, "Title", "A Training Ground of the Old Kingdom", {0, -34, 272, 60});
+        title.Font(24);
+        Theme::Caption(card, "Description", "Cut through every wave and its boss before the time runs out.",
+                       {0, -90, 272, 52})
+            .Font(16);
+        Theme::MainButton(card, "Reward", "9", {-40, -156, 64, 64});
+        titleArrow = UiParts::GuideArrow(title);
+
+        const auto enter = Theme::MainButton(this, "Enter", "Enter (3/1)", {200, -200, 340, 60});
+        Theme::Caption(this, "AutoNext", "Climb on by itself", {200, -156, 240, 32}).Font(20);
+        buttonArrow = UiParts::GuideArrow(enter);
+    }
+};
+
+class GuideArrowRoomTest : public BareBattleTest {
+protected:
+    GuideArrowRoomTest() {
+        // An early quest, under which the arrows show a ring and a pressing finger.
+        Account().GuideQuestList = {std::make_shared<GuideQuestInfo>(GuideQuestInfo{2, 0, 0})};
+        EnterBattle();
+        Session().SetGameSpeed(0);
+    }
+
+    /// The words of the board's labels, in the world's units.
+    static std::vector<std::pair<std::string, Rect>> Words(const Ref<Node>& board) {
+        std::vector<std::pair<std::string, Rect>> words;
+        for (const Ref<Label>& label : board->GetAllInChildren<Label>(Search::ActiveOnly)) {
+            if (label->PlainText().empty()) continue;
+            words.emplace_back(label->PlainText(), ConvertBox(label->PrintedBox(), label->node, nullptr));
+        }
+        return words;
+    }
+
+    /// Fails wherever, over two of the tap's loops, the arrow's icon, the finger or the ring at up to its full size lie
+    /// over a word or the reward's button.
+    static void ExpectHidesNoWord(const Ref<Node>& board, const Ref<Node>& arrow, const std::string& where) {
+        std::vector<std::pair<std::string, Rect>> kept = Words(board);
+        kept.emplace_back("the reward", UiElement::Of(board->Find("Card/Reward"))->WorldBox());
+        const Ref<Node> fx = arrow->Find(GuideArrowFx::FX_NAME);
+        ASSERT_TRUE(fx && fx->ActiveInHierarchy()) << where;
+        for (int step = 0; step < 44; ++step) {
+            RunSeconds(0.05);
+            std::vector<std::pair<std::string, Rect>> shown = {
+                {"the arrow", WidgetBounds(arrow->Find("Icon"), nullptr)},
+                {"the finger", WidgetBounds(fx->Find("Finger"), nullptr)}};
+            if (fx->Find("Ring")->LocalScale().x <= 1)
+                shown.emplace_back("the ring", WidgetBounds(fx->Find("Ring"), nullptr));
+            for (const auto& [what, box] : shown) {
+                for (const auto& [word, wordBox] : kept) {
+                    EXPECT_FALSE(box.Overlaps(wordBox)) << where << ": " << what << " on \"" << word << "\"";
+                }
+            }
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+};
+
+TEST_F(GuideArrowRoomTest, TheArrowAndTheTapPointAtTheirTargetAndHideNoneOfItsWordsNorTheWordsBeside) {
+    ASSERT_TRUE(GuideArrowFx::EarlyGuide());
+    const Ref<GuideBoard> board = UIPopup::Create<GuideBoard>(InGameUi::PopupLayer);
+    // Shown as the manager shows a popup, by its direct children.
+    for (const Ref<Node>& child : board->node->Children()) child->SetActive(true);
+    RunFrames(2);
+    for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        Resize(width, height);
+        for (const Ref<Node>& arrow : {board->titleArrow, board->buttonArrow}) {
+            SetShown(arrow, true);
+            GuideArrowFx::Emphasize(arrow);
+            RunFrames(2);
+            const std::string where = Format("{0}x{1} {2}", width, height, arrow->Parent()->Name());
+            ExpectHidesNoWord(board->node, arrow, where);
+            // Still at its target: the arrow's tip on the target's top edge or just above it, the tap on or beside it.
+            const Rect target = UiElement::Of(arrow->Parent())->WorldBox();
+            const Vec3 tip = arrow->Position();
+            EXPECT_GE(tip.x, target.x) << where;
+            EXPECT_LE(tip.x, target.Max().x) << where;
+            EXPECT_GE(tip.y, target.Max().y - 1) << where;
+            EXPECT_LE(tip.y, target.Max().y + 60) << where;
+            const Vec3 tap = arrow->Find(GuideArrowFx::FX_NAME)->Position();
+            EXPECT_LE(Vec2::Distance({tap.x, tap.y}, target.Center()), target.Size().Length() / 2 + 140) << where;
+            SetShown(arrow, false);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vorlane
