@@ -177,6 +177,7 @@ Ref<Node> UiParts::GuideArrow(Under target, std::string name) {
     const Vec2 tip = element ? PointOf(element->LocalBox(), Pivot::Top) : Vec2::Zero;
 
     const Piece<Widget> arrow = Theme::Group(target, std::move(name), tip).Depth(kAboveNeighbours).Hidden();
+    arrow->node->Add<GuidePointer>();
     const Piece<Sprite> icon = Theme::Icon(arrow, "Icon", "ui_guide_arrow", {}, kSize);
     TweenPosition::PingPong(icon, kBobSeconds, {0, kSize / 2 - kBob, 0}, {0, kSize / 2, 0})->ease = Ease::InOut;
     return arrow;

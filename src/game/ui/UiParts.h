@@ -7,6 +7,13 @@
 
 #include "widgets/theme/Theme.h"
 
+namespace vorlane {
+
+/// Marks a guide's arrow: while it shows, what it points at and the arrow with its tap are not to be covered.
+class GuidePointer : public Component {};
+
+}  // namespace vorlane
+
 /// Pieces that the game's screens share, beside those of the Theme. See also ItemSlot::Create and RewardRow::Create.
 namespace vorlane::UiParts {
 
@@ -63,7 +70,7 @@ Change ChangeBox(Under parent, std::string name, const Wording& caption, Place p
 /// A navy button that takes a count a step down, for a negative `step`, or up, with its minus or plus sign.
 Piece<Button> StepButton(Under parent, std::string name, int step, Place place, Click onClick = {});
 
-/// A hidden arrow that bobs over `target`, to put in one of a popup's guide arrow lists.
+/// A hidden arrow that bobs over `target`, to put in one of a popup's guide arrow lists. It carries a `GuidePointer`.
 Ref<Node> GuideArrow(Under target, std::string name = "GuideArrow");
 
 /// The picture behind a row of a list of stages or floors, lit when it is the chosen row. `MarkRow` changes that.

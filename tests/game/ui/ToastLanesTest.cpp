@@ -121,6 +121,52 @@ TEST_F(ToastLanesTest, AToastWiderThanItsLaneTakesMoreLines) {
     EXPECT_EQ(System().MsgTxt->LineCount(), ownLines);
 }
 
+// Over a window the toast keeps off what the window comes to show under it after it was placed: the dungeon's floors,
+// turned to from its lobby, bring their entry to the corner where the toast lay, and the toast moves off it.
+TEST_F(ToastLanesTest, AToastMovesOffWhatTheWindowComesToShowUnderIt) {
+    const Ref<UIPopup> window = Windows::Find("UIDungeon");
+    Open(window);
+    RunSeconds(0.5);
+    System().SetMsg("Endless Gallery: complete guide mission 159 to unlock.");
+    RunFrames(2);
+    const Ref<UiElement> toast = UiElement::Of(System().SysmsgBGObj);
+    const Rect before = toast->WorldBox();
+    player.Tap("Dungeon1");
+    RunSeconds(0.6);
+    const Ref<Node> enter = window->node->Find("Info/Panes/Details/Enter");
+    ASSERT_TRUE(enter && enter->ActiveInHierarchy());
+    const Rect box = toast->WorldBox();
+    ASSERT_TRUE(toast->IsVisible());
+    EXPECT_FALSE(box.Overlaps(UiElement::Of(enter)->WorldBox()))
+        << "the toast, at " << before.x << "," << before.y << " in the lobby, lies on the entry at " << box.x << ","
+        << box.y;
+    for (const Rect& read : ToastPlace::ReadOnScreen()) EXPECT_FALSE(read.Overlaps(box));
+}
+
+// A toast shown lying takes its place and its width for the upright screen as soon as the screen turns: where a toast
+// raised upright lies, and hiding nothing.
+TEST_F(ToastLanesTest, AToastTakesThePlaceAndWidthOfTheNewShapeAsTheScreenTurns) {
+    const std::string message = "Endless Gallery: complete guide mission 159 to unlock.";
+    const Ref<UiElement> toast = UiElement::Of(System().SysmsgBGObj);
+    for (const char* name : {"UIDungeon", "UICharInfo"}) {
+        Resize(1280, 720);
+        CloseAll();
+        Open(Windows::Find(name));
+        RunSeconds(0.5);
+        System().SetMsg(message);
+        RunFrames(2);
+        Resize(720, 1280);
+        RunFrames(1);
+        const Rect turned = toast->WorldBox();
+        System().SetMsg(message);
+        RunFrames(2);
+        const Rect raised = toast->WorldBox();
+        EXPECT_EQ(turned, raised) << name;
+        for (const Rect& read : ToastPlace::ReadOnScreen()) EXPECT_FALSE(read.Overlaps(turned)) << name;
+    }
+    Resize(1280, 720);
+}
+
 /// The same battle in one of the sixteen languages, whose windows' words and toasts' lines differ in length.
 class ToastLanesInEveryLanguageTest : public ToastLanesTest, public ::testing::WithParamInterface<SystemLanguage> {
 protected:

@@ -5,9 +5,11 @@
 #include <optional>
 
 #include "engine/FrameLoop.h"
+#include "engine/Time.h"
 #include "game/ui/InGameUi.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/UiParts.h"
 #include "game/ui/Windows.h"
 #include "game/ui/hud/BannerRoom.h"
 #include "game/ui/popups/UIFullPopup.h"
@@ -91,6 +93,12 @@ bool IsFullScreenBar(const Ref<Node>& node) {
 /// cuts off is out of sight.
 void AddRead(const Ref<Node>& node, const Rect& screen, Rect clip, std::vector<Rect>& read, bool wholeCells) {
     if (!node->ActiveSelf()) return;
+    if (node->Get<GuidePointer>()) {
+        // What the guide points at is read whole, card or button, and so is its arrow with the tap beside it.
+        if (const Ref<UiElement> target = UiElement::Of(node->Parent())) read.push_back(target->WorldBox());
+        read.push_back(WidgetBounds(node, nullptr));
+        return;
+    }
     if (const Ref<Panel> panel = node->Get<Panel>(); panel && panel->Clips()) {
         clip = clip.Intersection(panel->WorldBox());
         if (clip.IsEmpty()) return;
@@ -251,15 +259,22 @@ void ToastPlace::Place() {
     const Lane now = over.lane;
     const Vec2 screen = UiScreen::Size();
     if (placed && now == placedIn && screen == placedOn) {
-        // Over a window a banner that comes out later moves the toast to room that it leaves free.
+        // Over a window a banner that comes out later moves the toast to room that it leaves free, and so does what
+        // the window comes to show under it, as a page it turns to or the guide's arrow.
         if (now != lane) {
             const Rect box = strip->WorldBox();
+            const auto under = [&box](const std::vector<Rect>& shown) {
+                return std::ranges::any_of(shown, [&box](const Rect& each) { return each.Overlaps(box); });
+            };
             const std::vector<Rect> banners = ShownBanners();
-            // Once for each change of the banners: where no room is free it stays.
-            if (banners == bannersPlacedBeside ||
-                std::ranges::none_of(banners, [&box](const Rect& banner) { return banner.Overlaps(box); })) {
-                return;
+            // Once for each change of the banners or of what is read: where no room is free it stays.
+            bool again = banners != bannersPlacedBeside && under(banners);
+            if (!again && Time::Unscaled() >= nextLookAtTheWindow) {
+                nextLookAtTheWindow = Time::Unscaled() + kSecondsBetweenLooks;
+                std::vector<Rect> read = ReadOnScreen(true);
+                again = read != readPlacedBeside && under(read);
             }
+            if (!again) return;
             placed = false;
             Place();
             return;
@@ -281,6 +296,8 @@ void ToastPlace::Place() {
         const Rect bounds = over.within ? UiElement::Of(over.within)->WorldBox() : Rect{};
         centre = ClearOfWhatIsRead(centre, width, now == Lane::ToastOverMenu, bounds);
         bannersPlacedBeside = ShownBanners();
+        readPlacedBeside = ReadOnScreen(true);
+        nextLookAtTheWindow = Time::Unscaled() + kSecondsBetweenLooks;
     }
     node->SetPosition({centre.x, centre.y, node->Position().z});
     placedIn = now;

@@ -23,6 +23,7 @@ class UIPopup;
 class ToastPlace : public Component {
 public:
     static constexpr bool kWorksForTheEye = true;
+    static constexpr double kSecondsBetweenLooks = 0.25;
 
     /// The lane over what is open now: the lane of `bare` where nothing is.
     static Lane LaneOver(Lane bare = Lane::Toast);
@@ -67,6 +68,8 @@ private:
     Lane placedIn = Lane::Toast;
     Vec2 placedOn;                          ///< The screen's size when it was placed.
     std::vector<Rect> bannersPlacedBeside;  ///< Over a window, the banners that were out when it was placed.
+    std::vector<Rect> readPlacedBeside;     ///< Over a window, what it showed to be read when the toast was placed.
+    double nextLookAtTheWindow = 0;         ///< The unscaled time of the next look at what the window shows.
     bool placed = false;
 };
 
