@@ -24,10 +24,6 @@ Rect Moved(Rect box, Vec2 by) {
     return box;
 }
 
-Rect Grown(const Rect& box, float by) {
-    return {box.x - by, box.y - by, box.width + 2 * by, box.height + 2 * by};
-}
-
 /// `local` of a node scaled by `scale` about `at`, in the space that `at` is in.
 Rect Placed(const Rect& local, Vec3 at, Vec3 scale) {
     const Vec2 low{at.x + local.x * std::abs(scale.x), at.y + local.y * std::abs(scale.y)};
@@ -105,8 +101,8 @@ std::vector<Rect> GuideArrowRoom::ButtonsAround(Ref<Node> node, Ref<Node> target
     const Surroundings around(node);
     std::vector<Rect> buttons;
     for (const Ref<Button>& button : around.root->GetAllInChildren<Button>(Search::ActiveOnly)) {
-        // The target's own, and what holds it, as a card does its title, are what the tap is for.
-        if (button->node->IsWithin(target) || target->IsWithin(button->node) || button->node->IsWithin(node)) continue;
+        // The target, and what holds it, are what the tap is for; a button on it, as a card's reward, is not.
+        if (target->IsWithin(button->node) || button->node->IsWithin(node)) continue;
         const Ref<UiElement> element = UiElement::Of(button->node);
         if (!element || !element->IsActiveAndEnabled()) continue;
         // A catcher of taps across the whole screen lies behind the rest on purpose.
@@ -151,10 +147,15 @@ Vec3 GuideArrowRoom::ArrowPlace(std::span<const Rect> words) const {
 }
 
 Vec3 GuideArrowRoom::TapPlace(std::span<const Rect> words) const {
-    const Ref<Node> on = tapOn ? tapOn : node->Parent();
+    // The finger presses on what a tap there would press: the card that holds a title, the button itself.
+    Ref<Node> on = tapOn;
+    for (Ref<Node> at = node->Parent(); !on && at; at = at->Parent()) {
+        if (at->Get<Button>()) on = at;
+    }
+    if (!on) on = node->Parent();
     const Ref<UiElement> target = UiElement::Of(on);
     if (!target) return tip;
-    const Rect near = ConvertBox(Grown(target->LocalBox(), kTapReach), on, nullptr);
+    const Rect near = ConvertBox(target->LocalBox(), on, nullptr);
     const Ref<Node> parent = node->Parent();
     const Vec3 at = node->LocalPosition();
     // Nor is the arrow's own body, nor another button, which a finger shown on it would seem to ask for.

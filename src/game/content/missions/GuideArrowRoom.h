@@ -8,8 +8,8 @@
 namespace vorlane {
 
 /// Keeps a shown guide arrow and its ring and finger off the words around them, the target's own included: the arrow
-/// moves along its target's top edge, or up off it, and the tap to the nearest place on or beside the target that
-/// hides no word. Where no place is free, each keeps the place it was given.
+/// moves along its target's top edge, or up off it, and the tap to the nearest place that presses on what the target's
+/// tap presses and hides no word. Where no place is free, each keeps the place it was given.
 class GuideArrowRoom : public Component {
 public:
     static constexpr bool kWorksForTheEye = true;
@@ -18,8 +18,6 @@ public:
     static constexpr Rect kBody{-24, -10, 48, 58};
     /// The ring and the pressing finger, from the tap's tip, in the arrow's units.
     static constexpr Rect kTap{-36, -46, 78, 82};
-    /// How far beyond its target the tap may go, in the target's units.
-    static constexpr float kTapReach = 96;
     /// How far up off its target the arrow may go, in its parent's units.
     static constexpr float kArrowLift = 48;
 
@@ -32,8 +30,7 @@ public:
 
     /// The words shown in the window that holds `node`, or on the screen outside any, in the world's units.
     static std::vector<Rect> WordsAround(Ref<Node> node);
-    /// The buttons shown beside `target` in the window that holds `node`, in the world's units: not the target's own
-    /// nor one that holds it.
+    /// The buttons shown in the window that holds `node`, in the world's units, but `target` and what holds it.
     static std::vector<Rect> ButtonsAround(Ref<Node> node, Ref<Node> target);
 
 private:
@@ -41,7 +38,7 @@ private:
 
     /// The arrow's place nearest the given one, in its parent's space, where its body hides none of `words`.
     Vec3 ArrowPlace(std::span<const Rect> words) const;
-    /// The tap's tip nearest the given one, in the arrow's space, where it hides none of `words` and stays near its
+    /// The tap's tip nearest the given one, in the arrow's space, where it hides none of `words` and presses on its
     /// target.
     Vec3 TapPlace(std::span<const Rect> words) const;
 
