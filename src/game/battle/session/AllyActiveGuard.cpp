@@ -48,8 +48,9 @@ bool AllyActiveGuard::LoadingScreen() {
 }
 
 void AllyActiveGuard::OnFrame() {
-    if (Time::Unscaled() < _next) return;
+    if (Time::Unscaled() < _next) return RestFramesUntil(_next);
     _next = Time::Unscaled() + INTERVAL;
+    RestFramesUntil(_next);
     // A check that fails is logged, and the hidden companions are counted afresh.
     bool checked = false;
     Errors::Guard("[AllyGuard] check", [&] {

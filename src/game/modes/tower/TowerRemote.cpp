@@ -334,8 +334,9 @@ bool TowerRemote::InLobbyIdle() {
 
 void TowerRemote::OnFrame() {
     const double now = Time::Unscaled();
-    if (now < _nextPump) return;
+    if (now < _nextPump) return RestFramesUntil(_nextPump);
     _nextPump = now + kPumpEvery;
+    RestFramesUntil(_nextPump);
     try {
         if (!InLobbyIdle()) {
             _idleSince = -1;

@@ -602,9 +602,11 @@ void ChatManager::OnStart() {
 }
 
 void ChatManager::OnFrame() {
+    // Rests between ticks; a tick that is put off only wakes it early, to rest again here.
     const double now = Time::Unscaled();
-    if (now < _chTick) return;
+    if (now < _chTick) return RestFramesUntil(_chTick);
     _chTick = now + kTickSeconds;
+    RestFramesUntil(_chTick);
     TickOnce();
 }
 

@@ -270,9 +270,11 @@ void TimedOffers::SetStart(const Offer& o, double sec) {
 
 double TimedOffers::RemainSec(const Offer* o) {
     if (!o) return -1;
+    // Most windows have not started: the clock is read only for one that has.
     const std::optional<double> start = StartOf(*o);
+    if (!start) return -1;
     const double now = NowSec();
-    if (!start || *start - now > kFutureSlackSec) return -1;
+    if (*start - now > kFutureSlackSec) return -1;
     const double window = o->hours * 3600;
     return std::min(*start + window - now, window);
 }
