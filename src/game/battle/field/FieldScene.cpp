@@ -33,6 +33,9 @@ constexpr float kNarrowestView = 0.7F;
 /// Hangs its node over another, whatever that one's turn, size or visibility.
 class HangOver : public Component {
 public:
+    /// The light it carries shows only in pictures.
+    static constexpr bool kWorksForTheEye = true;
+
     HangOver(Ref<Node> below, Vec3 by) : target(below), offset(by) {}
 
 private:
