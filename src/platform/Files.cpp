@@ -466,6 +466,21 @@ FileStatus ReplaceByLink(const std::string& from, const std::string& to, const s
 
 }  // namespace
 
+namespace {
+
+/// Renames where nothing has the new name yet, a staging file left there included, and asks for it in the same step
+/// where the file system can.
+bool MoveUnlessTaken(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+#endif
+    struct stat info{};
+    return ::lstat(to.c_str(), &info) != 0 && errno == ENOENT && ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
 FileStatus Files::WriteStaging(const std::string& path, std::string_view bytes, const std::string& to,
                                const std::string& backup) {
     const std::string staging = Resolve(path);
@@ -474,14 +489,14 @@ FileStatus Files::WriteStaging(const std::string& path, std::string_view bytes, 
     // be all that is left of its content, and a write that failed halfway would cut it. And only a backup that no other
     // name shares, as a link of `to` left by an interrupted replacement would.
     struct stat info{};
-    if (StandsLanded(Resolve(to)) && !Exists(path) && ::lstat(spare.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+    if (StandsLanded(Resolve(to)) && ::lstat(spare.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
         info.st_nlink == 1) {
         const CountsChange counted;
         ForgetLanded(spare);
         ForgetLanded(staging);
         // Not made durable by itself: the replacement that follows syncs the folder, and until then a power cut only
         // brings the backup back under its own name, cut or not, beside a whole `to`.
-        if (InjectedFault(FileOperation::Move, staging) && ::rename(spare.c_str(), staging.c_str()) == 0) {
+        if (InjectedFault(FileOperation::Move, staging) && MoveUnlessTaken(spare, staging)) {
             // What the backup held is written over: until Replace, `to` alone holds the old content.
             return WriteAll(FileOperation::Write, staging, bytes, static_cast<std::uint64_t>(info.st_size));
         }

@@ -243,6 +243,21 @@ TEST_F(SaveFilesTest, AFailedCommitLeavesTheOldContent) {
     EXPECT_THAT(SaveFailGuard::TryGetLatest(path), Optional(std::string("[2]")));
 }
 
+TEST_F(SaveFilesTest, AStagedFileGoneBeforeItsCommitFailsTheSaveAndLeavesTheFile) {
+    Save({1});
+    Save({2});
+    LocalDataManager::BeginSaveBatch();
+    Save({3});
+    ASSERT_TRUE(Files::Delete(path + ".tmp"));
+    LocalDataManager::CommitSaveBatch();
+    // The staging file had taken the backup's place: the file alone holds the old content.
+    EXPECT_EQ(FileText(path), "[2]");
+    EXPECT_EQ(LocalDataManager::SaveFailCount(), 1);
+    EXPECT_EQ(LocalDataManager::LastSaveFailFile(), "list.json");
+    EXPECT_THAT(SaveFailGuard::TryGetLatest(path), Optional(std::string("[3]")));
+    TakeLoggedErrors();
+}
+
 TEST_F(SaveFilesTest, ASaveLandsWhereItsFolderOrItsFileIsGoneAndTheNextOverItKeepsABackup) {
     // The folder is made only once the write finds none, and a file that is gone is moved into place, not replaced.
     const std::string inFolder = Files::Resolve("kept/list.json");

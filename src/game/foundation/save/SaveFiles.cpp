@@ -160,10 +160,14 @@ void KeepSecondCopy(const std::string& path, std::string_view content, std::stri
     if (!Files::WriteLazily(copy, EncodeCopy(content, after))) Files::Delete(copy);
 }
 
-/// Whatever fails here, the old content survives as the file or as its backup.
+/// Whatever fails here, the old content survives as the file or as its backup. A staging file gone before its commit
+/// fails it with `NotFound`, and leaves the file where it is.
 FileStatus MoveIntoPlace(const std::string& path) {
     // Replace changes nothing where either file is not there.
     if (Files::Replace(StagingPath(path), path, BackupPath(path))) return {};
+    if (!Files::Exists(StagingPath(path))) {
+        return {FileError::NotFound, Concat("스테이징된 tmp 가 커밋 전에 사라짐: ", Files::NameOf(StagingPath(path)))};
+    }
     if (Files::Exists(path)) {
         if (FileStatus movedAside = Files::Move(path, BackupPath(path)); !movedAside) return movedAside;
     }
@@ -329,14 +333,10 @@ bool LocalDataManager::StageTmp(const std::string& path, const std::string& cont
 
 void LocalDataManager::CommitTmp(const std::string& path, const std::optional<std::string>& content) {
     const std::string staging = StagingPath(path);
-    if (!Files::Exists(staging)) {
-        const std::string message = Concat("스테이징된 tmp 가 커밋 전에 사라짐: ", Files::NameOf(staging));
-        if (content) ReportSaveFailure(path, {FileError::NotFound, message}, content);
-        return;
-    }
-
+    // Whether the staging file is still there is asked only where the commit fails.
     const std::string before = content ? DigestOfFileNow(path) : std::string();
-    if (const FileStatus moved = MoveIntoPlace(path)) {
+    const FileStatus moved = MoveIntoPlace(path);
+    if (moved) {
         if (content) {
             KeepSecondCopy(path, *content, before);
             NoteHeld(path, *content);
@@ -347,6 +347,8 @@ void LocalDataManager::CommitTmp(const std::string& path, const std::optional<st
         if (SaveDamage::NoteWritten(path)) State().newFileLanded = true;
         // Once the file's new name has landed, where it waits for a sync of its folder.
         FolderSyncs::AfterSync(&LocalDataManager::SettleSaveJournal);
+    } else if (moved.error == FileError::NotFound && !Files::Exists(staging)) {
+        if (content) ReportSaveFailure(path, moved, content);
     } else {
         ReportSaveFailure(path, moved, content);
         Files::Delete(staging);
