@@ -14,7 +14,7 @@ namespace {
 /// The few calls of the display's library that the watch makes, taken from the copy that SDL loaded.
 struct Library {
     decltype(&XSetErrorHandler) setErrorHandler = nullptr;
-    decltype(&XGetWindowAttributes) getWindowAttributes = nullptr;
+    decltype(&XGetGeometry) getGeometry = nullptr;
     decltype(&XGrabServer) grabServer = nullptr;
     decltype(&XUngrabServer) ungrabServer = nullptr;
     decltype(&XFlush) flush = nullptr;
@@ -23,12 +23,12 @@ struct Library {
         void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
         if (library == nullptr) return false;
         setErrorHandler = reinterpret_cast<decltype(setErrorHandler)>(dlsym(library, "XSetErrorHandler"));
-        getWindowAttributes = reinterpret_cast<decltype(getWindowAttributes)>(dlsym(library, "XGetWindowAttributes"));
+        getGeometry = reinterpret_cast<decltype(getGeometry)>(dlsym(library, "XGetGeometry"));
         grabServer = reinterpret_cast<decltype(grabServer)>(dlsym(library, "XGrabServer"));
         ungrabServer = reinterpret_cast<decltype(ungrabServer)>(dlsym(library, "XUngrabServer"));
         flush = reinterpret_cast<decltype(flush)>(dlsym(library, "XFlush"));
         // The handle stays open, as SDL's own does.
-        return setErrorHandler && getWindowAttributes && grabServer && ungrabServer && flush;
+        return setErrorHandler && getGeometry && grabServer && ungrabServer && flush;
     }
 };
 
@@ -87,9 +87,18 @@ bool WindowLoss::Hold() {
     if (watched.display == nullptr || watched.lost) return !watched.lost;
     watched.x11.grabServer(watched.display);
     watched.held = true;
-    XWindowAttributes attributes;
-    // A window that has gone answers with an error, which the handler notes.
-    if (watched.x11.getWindowAttributes(watched.display, watched.window, &attributes) == 0) watched.lost = true;
+    // A window that has gone answers with an error, which the handler notes. Its geometry is one request and one
+    // answer; its attributes would be two of each, and a lookup of its visual, while every other program waits on the
+    // hold.
+    ::Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    if (watched.x11.getGeometry(watched.display, watched.window, &root, &x, &y, &width, &height, &border, &depth) == 0)
+        watched.lost = true;
     if (watched.lost) Release();
     return !watched.lost;
 }
