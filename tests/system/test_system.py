@@ -1301,9 +1301,11 @@ class Window(SystemTest):
     def screen(self):
         """The environment of a screen of the test's own, once it answers. A number that the screen announces can be
         one whose last server is still going away beside other tests' screens, and a screen that never answers is
-        left for another."""
+        left for another. The screen stays up as its clients come and go: one that starts itself again as its last
+        client leaves, as the probe below does, refuses whoever connects meanwhile, and a game that starts then ends
+        at once."""
         for _ in range(3):
-            screen = self.start("Xvfb", "-displayfd", "1", "-screen", "0", "1280x720x24", stdout=subprocess.PIPE)
+            screen = self.start("Xvfb", "-noreset", "-displayfd", "1", "-screen", "0", "1280x720x24", stdout=subprocess.PIPE)
             environment = os.environ | {"DISPLAY": ":" + screen.stdout.readline().decode().strip(), "SDL_VIDEODRIVER": "x11"}
             # A loaded machine may take its time to start the screen and each request to it.
             deadline = time.monotonic() + 60
