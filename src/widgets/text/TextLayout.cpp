@@ -62,14 +62,13 @@ bool IsInsideKatakanaWord(std::string_view text, std::size_t byte) {
     return IsKatakanaLetter(CharacterAt(text, before)) && IsKatakanaLetter(CharacterAt(text, byte));
 }
 
-/// Kana, the scripts that tell a Japanese text from a Chinese one.
-bool IsKana(char32_t character) {
-    return (character >= U'\u3041' && character <= U'\u30FF' && character != U'\u30FB') ||
-           (character >= U'\u31F0' && character <= U'\u31FF') || (character >= U'\uFF66' && character <= U'\uFF9F');
-}
-
 bool IsHiragana(char32_t character) {
     return character >= U'\u3041' && character <= U'\u309F';
+}
+
+/// Kana, the scripts that tell a Japanese text from a Chinese one: hiragana, katakana and the double hyphen between.
+bool IsKana(char32_t character) {
+    return IsHiragana(character) || character == U'\u30A0' || IsKatakanaLetter(character);
 }
 
 bool IsKanji(char32_t character) {

@@ -57,7 +57,6 @@ std::vector<Vec2> Offsets(Vec2 low, Vec2 high, Vec2 weight) {
     return offsets;
 }
 
-/// The window that holds `node`, or the screen's root outside any.
 /// The window that holds a node, or the screen's root outside any, and what of it the node's part hides: a part drawn
 /// later, as the dungeon's floors over its lobby, hides what lies under it in the parts drawn before.
 struct Surroundings {

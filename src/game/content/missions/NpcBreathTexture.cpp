@@ -96,7 +96,7 @@ void NpcBreathTexture::Draw(UiPainter& painter) {
                          .upperFull = UpperFull,
                          .upperRise = UpperRise,
                          .fixedBelow = FixedBelow};
-    if (_points.empty() || !(shape == _pointsOf)) {
+    if (shape != _pointsOf) {
         _pointsOf = shape;
         _points.resize(stride * (static_cast<std::size_t>(rows) + 1));
         for (int r = 0; r <= rows; ++r) {

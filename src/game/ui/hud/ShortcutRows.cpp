@@ -80,13 +80,13 @@ std::array<float, 2> ShortcutRows::LowerLinesLeft() const {
     const float lineHeight = cellSize.y * std::abs(node->WorldScale().y);
     // The two lines under the first: no row takes more.
     std::array<float, 2> lefts{kNowhere, kNowhere};
-    for (std::size_t line = 0; line < lefts.size(); ++line) {
-        const float high = node->Position().y - lineHeight / 2 - static_cast<float>(line) * lineHeight;
-        const float low = high - lineHeight;
-        for (const Ref<Node>& other : besideLower) {
-            if (!other || !other->ActiveInHierarchy()) continue;
-            const Rect box = WidgetBounds(other, nullptr);
-            if (box.width <= 1 || box.Max().x >= right || box.Min().y >= high || box.Max().y <= low) continue;
+    for (const Ref<Node>& other : besideLower) {
+        if (!other || !other->ActiveInHierarchy()) continue;
+        const Rect box = WidgetBounds(other, nullptr);
+        if (box.width <= 1 || box.Max().x >= right) continue;
+        for (std::size_t line = 0; line < lefts.size(); ++line) {
+            const float high = node->Position().y - lineHeight / 2 - static_cast<float>(line) * lineHeight;
+            if (box.Min().y >= high || box.Max().y <= high - lineHeight) continue;
             lefts[line] = std::max(lefts[line], (box.Max().x + kGap * worldPerUnit - right) / worldPerUnit);
         }
     }

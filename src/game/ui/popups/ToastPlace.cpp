@@ -294,9 +294,11 @@ void ToastPlace::Place() {
         centre = ClearOfTheBanners(centre, size);
     } else {
         const Rect bounds = over.within ? UiElement::Of(over.within)->WorldBox() : Rect{};
-        centre = ClearOfWhatIsRead(centre, width, now == Lane::ToastOverMenu, bounds);
-        bannersPlacedBeside = ShownBanners();
+        // An item's cell shows its picture as well as its count: the toast keeps off it whole.
         readPlacedBeside = ReadOnScreen(true);
+        bannersPlacedBeside = ShownBanners();
+        centre =
+            ClearOfWhatIsRead(centre, width, now == Lane::ToastOverMenu, bounds, readPlacedBeside, bannersPlacedBeside);
         nextLookAtTheWindow = Time::Unscaled() + kSecondsBetweenLooks;
     }
     node->SetPosition({centre.x, centre.y, node->Position().z});
@@ -305,11 +307,9 @@ void ToastPlace::Place() {
     placed = true;
 }
 
-Vec2 ToastPlace::ClearOfWhatIsRead(Vec2 centre, float laneWidth, bool overTheHud, const Rect& within) {
+Vec2 ToastPlace::ClearOfWhatIsRead(Vec2 centre, float laneWidth, bool overTheHud, const Rect& within,
+                                   std::vector<Rect> read, const std::vector<Rect>& banners) {
     const Ref<UiElement> strip = UiElement::Of(node);
-    // An item's cell shows its picture as well as its count: the toast keeps off it whole.
-    std::vector<Rect> read = ReadOnScreen(true);
-    const std::vector<Rect> banners = ShownBanners();
     read.insert(read.end(), banners.begin(), banners.end());
     // Beside the open menu the HUD shows.
     if (const Ref<UiManager> hud = UiManager::Instance; hud && overTheHud) {

@@ -57,10 +57,11 @@ private:
         Ref<Node> within;
     };
     static Where Over(Lane bare);
-    /// Over what is open, `centre` where the toast hides nothing read there nor a banner, nor with `overTheHud` what
-    /// the HUD shows; else the nearest room that hides none of it, within `within` where that is not empty, where the
-    /// toast may wrap to another width than its lane's.
-    Vec2 ClearOfWhatIsRead(Vec2 centre, float laneWidth, bool overTheHud, const Rect& within);
+    /// Over what is open, `centre` where the toast hides none of `read` there nor of `banners`, nor with `overTheHud`
+    /// what the HUD shows; else the nearest room that hides none of it, within `within` where that is not empty, where
+    /// the toast may wrap to another width than its lane's.
+    Vec2 ClearOfWhatIsRead(Vec2 centre, float laneWidth, bool overTheHud, const Rect& within, std::vector<Rect> read,
+                           const std::vector<Rect>& banners);
     /// The popups opened since the toast was raised, the frontmost last.
     std::vector<Ref<UIPopup>> OpenedSinceRaised() const;
 
