@@ -33,22 +33,22 @@ constexpr int kGachaKeysPerType = 1000;
 constexpr int kTabChoosingQuest = 28;
 constexpr int kGuideTabStep = 2;
 
-/// What a summon type is called on its banner, in its level price rows and in its level reward rows.
+/// What a summon type is called in its level price rows and in its level reward rows; its banner's text is
+/// UI_SUMMON_BANNER_ and its number.
 struct TypeNames {
-    std::string_view banner;
     std::string_view prices;
     std::string_view rewards;
 };
 
 constexpr std::array<TypeNames, UISummonRenewal::kTypeCount> kTypes = {{
-    {"WEAPON", "Item", "Equip"},
-    {"ARMOR", "Defensive", "Defensive"},
-    {"ACCESSORIES", "Accessory", "Accessory"},
-    {"SKILL", "Skill", "skill"},
-    {"MERCENARY", "Mercenary", "Mercenary"},
-    {"MERCENARY\nEQUIPMENT", "MercenaryItem", "MercenaryItem"},
-    {"PET", "Pet", "Pet"},
-    {"PET\nEQUIPMENT", "PetItem", "PetItem"},
+    {"Item", "Equip"},
+    {"Defensive", "Defensive"},
+    {"Accessory", "Accessory"},
+    {"Skill", "skill"},
+    {"Mercenary", "Mercenary"},
+    {"MercenaryItem", "MercenaryItem"},
+    {"Pet", "Pet"},
+    {"PetItem", "PetItem"},
 }};
 
 /// The pulls made towards a type's next level, and how many it takes; 0 when there is none.
@@ -187,7 +187,7 @@ void UISummonRenewal::OnClickSideTab(Ref<Node> tab) {
 
 void UISummonRenewal::SetSummonInfo() {
     sideTabs->Select(TypeIndex());
-    summonTypeText->SetText(kTypes.at(TypeIndex()).banner);
+    summonTypeText->SetText(UiManager::GetText(Format("UI_SUMMON_BANNER_{0}", TypeIndex() + 1)));
     bg->SetSprite(Format("summons_m_bg00{0}", TypeIndex() + 1));
     summonTypeImg->SetSprite(Format("summons_card00{0}", TypeIndex() + 1));
     CheckSummonReward();
@@ -313,8 +313,11 @@ void UISummonRenewal::OnClickToggleSkipEffect() {
 
 void UISummonRenewal::RefreshSkipToggle() {
     skipEffectCheck->SetValueQuietly(SkipSummonEffect());
-    skipEffectTxt->SetText(Format(SkipSummonEffect() ? "[71f33e]{0} ON[-]" : "[bbbbbb]{0} OFF[-]",
-                                  UiText::Get("UI_SUMMON_SKIP_EFFECT", "연출 생략", "연출 생략")));
+    const std::string skip = UiText::Get("UI_SUMMON_SKIP_EFFECT", "연출 생략", "연출 생략");
+    skipEffectTxt->SetText(
+        SkipSummonEffect()
+            ? Format("[71f33e]{0}[-]", Utility::FmtSafe(UiManager::GetText("UI_SUMMON_SKIP_ON"), skip))
+            : Format("[bbbbbb]{0}[-]", Utility::FmtSafe(UiManager::GetText("UI_SUMMON_SKIP_OFF"), skip)));
 }
 
 }  // namespace vorlane

@@ -12,26 +12,15 @@ namespace vorlane {
 /// that neither the player's texts in the table nor the literals that every language shows as they stand contain.
 class ShownEnglish {
 public:
-    /// The texts that every language shows as they stand, in Latin letters: the summon banners' type names; the level,
-    /// experience and maximum marks, the summon panel's effect switch and the rift boss's health multiplier; the
-    /// languages' own names in the settings, each written as its speakers write it; and the build's version mark on the
-    /// title and the sleep screen.
-    static constexpr std::array<std::string_view, 26> kFixedLiterals = {
-        "WEAPON",
-        "ARMOR",
-        "ACCESSORIES",
-        "SKILL",
-        "MERCENARY",
-        "MERCENARY\nEQUIPMENT",
-        "PET",
-        "PET\nEQUIPMENT",
+    /// The texts that every language shows as they stand, in Latin letters: the level, experience and maximum marks and
+    /// the rift boss's health multiplier; the languages' own names in the settings, each written as its speakers write
+    /// it; and the build's version mark on the title and the sleep screen.
+    static constexpr std::array<std::string_view, 16> kFixedLiterals = {
         "Lv.{0}",
         "EXP ({0:0.00}%)",
         "MAX LEVEL",
         "MAX",
         "+ {0:#,0}Exp",
-        "{0} ON",
-        "{0} OFF",
         "HP ×{0:0.#}",
         "English",
         "Deutsch",

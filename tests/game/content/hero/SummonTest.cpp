@@ -6,12 +6,14 @@
 #include "game/foundation/records/CompanionRecords.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/Utility.h"
+#include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/popups/UIFullPopup.h"
 #include "game/ui/popups/UIItemResultPopup.h"
 #include "game/ui/sound/SoundManager.h"
 #include "platform/Files.h"
 #include "platform/Preferences.h"
+#include "support/Languages.h"
 #include "support/UiTest.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
@@ -50,6 +52,44 @@ protected:
         return copies;
     }
 };
+
+// The banner names each kind, and the effect switch says whether it is on, in the player's language: every language's
+// words read whole at the theme's least size at least, lying and upright.
+TEST_F(SummonTest, TheBannerAndTheEffectSwitchReadInEveryLanguage) {
+    OpenWith(0);
+    const Label& banner = *Popup().node->Find<Label>("Types/Banner/Type");
+    const Ref<Toggle> skip = Popup().node->FindDeep("SkipEffectToggle")->Get<Toggle>();
+    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        Resize(width, height);
+        for (std::size_t i = 0; i < kGameLanguages.size(); ++i) {
+            Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(kGameLanguages[i]));
+            for (int type = 0; type < UISummonRenewal::kTypeCount; ++type) {
+                Popup().OnClickSummonType(Popup().sideTabOnObjs[type]->Parent());
+                RunFrames(1);
+                const std::string where =
+                    Format("{0} at {1}x{2}: \"{3}\"", kLanguageCodes[i], width, height, banner.Text());
+                EXPECT_EQ(banner.Text(), UiManager::GetText(Format("UI_SUMMON_BANNER_{0}", type + 1))) << where;
+                EXPECT_GE(ShownFontSize(banner), kSmallestShownFont) << where;
+                EXPECT_FALSE(banner.IsCut()) << where;
+            }
+            for (int flip = 0; flip < 2; ++flip) {
+                player.Tap("SkipEffectToggle");
+                RunFrames(1);
+                const Label& label = *skip->label;
+                const std::string where =
+                    Format("{0} at {1}x{2}: \"{3}\"", kLanguageCodes[i], width, height, label.PlainText());
+                const std::string state =
+                    UiManager::GetText(skip->Value() ? "UI_SUMMON_SKIP_ON" : "UI_SUMMON_SKIP_OFF");
+                EXPECT_EQ(label.PlainText(), Utility::FmtSafe(state, UiManager::GetText("UI_SUMMON_SKIP_EFFECT")))
+                    << where;
+                EXPECT_GE(ShownFontSize(label), kSmallestShownFont) << where;
+                EXPECT_FALSE(label.IsCut()) << where;
+            }
+        }
+    }
+    Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(SystemLanguage::English));
+    Resize(1280, 720);
+}
 
 TEST_F(SummonTest, EveryKindGivesAndSavesWhatWasPaidFor) {
     OpenWith(100'000);

@@ -43,9 +43,11 @@ TEST_F(ShownEnglishTest, FindsTheWordsThatNeitherTheLanguagesTextsNorTheFixedLit
         {"Claim Забрать Claim, Today's Goal", {"Claim", "Today", "Goal"}},
         // The fixed literals and the words that the language's own texts keep, such as the hero's name.
         {"Lv.12 Искатель", {}},
-        {"MERCENARY\nEQUIPMENT", {}},
         {"Vorlane атакует", {}},
-        {"Без эффектов OFF", {}},
+        {"Без эффектов: ВЫКЛ", {}},
+        // The summons' banner and its effect switch speak the language as every other text does.
+        {"MERCENARY\nEQUIPMENT", {"MERCENARY", "EQUIPMENT"}},
+        {"Без эффектов OFF", {"OFF"}},
         {"Сила ★★☆☆☆\nHP ×1.1\nАТК ×1", {}},
         // Ids and codes, other languages in Latin letters, and single letters are no English words.
         {"LOCAL_2EFE76F2005F", {}},
