@@ -310,6 +310,84 @@ TEST(TextLayoutTest, TheSummonsHintEndsOnAWholeWordAtItsOwnSize) {
     EXPECT_EQ(plain.substr(layout.Glyphs().at(layout.Lines().at(1).begin).byte), "出ます。");
 }
 
+// A Japanese line breaks between phrases, a word with the kana that end it, where a phrase fits on a line: the lock's
+// toast never reads "クリアす / る". A phrase wider than its line still breaks where Japanese allows, and is not split.
+TEST(TextLayoutTest, AJapaneseLineBreaksBetweenPhrases) {
+    const std::vector<std::string_view> phrases = {"クリスタル", "鉱山：", "ガイドミッション", "38を",
+                                                   "クリア",     "すると", "解放されます。"};
+    std::string text;
+    std::vector<std::size_t> phraseStarts;
+    for (const std::string_view phrase : phrases) {
+        phraseStarts.push_back(text.size());
+        text += phrase;
+    }
+    // "ガイドミッション" is eight glyphs, 160 units wide at 20.
+    for (float width = 161; width <= 420; width += 10) {
+        TextLayout layout;
+        layout.SetText(text, true);
+        EXPECT_TRUE(layout.Wrap({.width = width, .fontSize = 20})) << width;
+        for (const TextLayout::Line& line : layout.Lines() | std::views::drop(1)) {
+            const std::size_t byte = layout.Glyphs().at(line.begin).byte;
+            EXPECT_TRUE(std::ranges::find(phraseStarts, byte) != phraseStarts.end())
+                << "at " << width << " a line begins inside a phrase: " << text.substr(byte);
+        }
+    }
+    // Five glyphs wide, "解放されます。" breaks inside, and the text still fits without splitting a word.
+    TextLayout narrow;
+    narrow.SetText("解放されます。", true);
+    EXPECT_TRUE(narrow.Wrap({.width = 101, .height = 100, .fontSize = 20}));
+    EXPECT_EQ(narrow.Lines().size(), 2u);
+}
+
+// Hindi, as other scripts that part words by spaces, never ends a paragraph on one short word alone: the line above
+// gives it its last word where both fit. Every glyph keeps its order, and the lines stay as many and within the box.
+TEST(TextLayoutTest, AHindiParagraphEndsOnMoreThanOneShortWord) {
+    const auto wordsOf = [](std::string_view line) { return std::ranges::count(line, ' ') + 1; };
+    for (const std::string_view text :
+         {"क्रिस्टल खदान: खोलने के लिए गाइड मिशन 38 पूरा करें।", "कृपया सर्वर 1 पर अपना खाता लिंक करें।"}) {
+        int pulled = 0;
+        for (float width = 120; width <= 420; width += 6) {
+            TextLayout layout;
+            layout.SetText(text, true);
+            layout.Wrap({.width = width, .fontSize = 20});
+            const auto& lines = layout.Lines();
+            ASSERT_FALSE(lines.empty());
+            const std::string_view plain = layout.Text().plain;
+            const auto textOf = [&](const TextLayout::Line& line) {
+                const std::size_t begin = layout.Glyphs().at(line.begin).byte;
+                const std::size_t end =
+                    line.end < layout.Glyphs().size() ? layout.Glyphs().at(line.end).byte : plain.size();
+                return plain.substr(begin, end - begin);
+            };
+            std::size_t next = 0;
+            for (const TextLayout::Line& line : lines) {
+                EXPECT_GE(line.begin, next) << text << " at " << width;
+                EXPECT_LE(line.width, width + 0.01f) << text << " at " << width;
+                next = line.end;
+            }
+            EXPECT_EQ(next, layout.Glyphs().size()) << text << " at " << width;
+            if (lines.size() < 2) continue;
+            const std::string_view last = textOf(lines.back());
+            const std::string_view above = textOf(lines[lines.size() - 2]);
+            if (wordsOf(last) > 1) ++pulled;
+            // One word alone is left only where it is long, or where the line above has one word to give.
+            EXPECT_TRUE(wordsOf(last) > 1 || lines.back().width >= width / 3 || wordsOf(above) == 1)
+                << text << " at " << width << " ends on \"" << last << "\" alone";
+        }
+        EXPECT_GT(pulled, 0) << text;
+    }
+    // A Latin paragraph keeps its lines as they are, a short last word too.
+    bool latinAlone = false;
+    for (float width = 200; width <= 400; width += 4) {
+        TextLayout latin;
+        latin.SetText("brave knight of the meadow ok", true);
+        latin.Wrap({.width = width, .fontSize = 20});
+        const std::string_view plain = latin.Text().plain;
+        latinAlone = latinAlone || plain.substr(latin.Glyphs().at(latin.Lines().back().begin).byte) == "ok";
+    }
+    EXPECT_TRUE(latinAlone);
+}
+
 // A katakana word is wrapped as a word of a spaced script is: whole, on the next line, where it fits on one. Only a box
 // too narrow for the word splits it, and a label shrinks its font first.
 TEST(TextLayoutTest, AKatakanaWordStaysWholeOnItsLine) {

@@ -30,6 +30,18 @@ icu::BreakIterator& LineBreaker() {
     return *breaker;
 }
 
+/// Japanese breaks between phrases, each a word with the particles and endings that follow it, where it reads best.
+icu::BreakIterator& PhraseBreaker() {
+    static const std::unique_ptr<icu::BreakIterator> breaker = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(
+            icu::BreakIterator::createLineInstance(icu::Locale("ja", "", "", "lw=phrase"), status));
+        if (U_FAILURE(status)) throw std::runtime_error("The Japanese phrase rules are missing");
+        return made;
+    }();
+    return *breaker;
+}
+
 char32_t CharacterAt(std::string_view text, std::size_t byte) {
     UChar32 character = 0;
     U8_GET(reinterpret_cast<const std::uint8_t*>(text.data()), 0, static_cast<std::int32_t>(byte),
@@ -81,6 +93,20 @@ bool IsJapaneseCharacter(char32_t character) {
            (character >= U'\u3400' && character <= U'\u9FFF') || (character >= U'\uFF01' && character <= U'\uFF65');
 }
 
+bool IsDevanagari(char32_t character) {
+    return character >= U'\u0900' && character <= U'\u097F';
+}
+
+/// Whether the text holds kana, which only Japanese writes.
+bool HasKana(std::string_view text) {
+    for (std::size_t byte = 0; byte < text.size(); ++byte) {
+        // Kana lie in three-byte sequences; a scan of their lead bytes keeps other texts cheap.
+        const auto lead = static_cast<unsigned char>(text[byte]);
+        if ((lead == 0xE3 || lead == 0xEF) && IsKana(CharacterAt(text, byte))) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void TextLayout::SetText(std::string_view source, bool withMarkup) {
@@ -111,6 +137,12 @@ void TextLayout::FindBreaks() {
     icu::BreakIterator& breaker = LineBreaker();
     breaker.setText(utf8.getAlias(), status);
 
+    icu::BreakIterator* phrases = nullptr;
+    if (HasKana(text.plain)) {
+        phrases = &PhraseBreaker();
+        phrases->setText(utf8.getAlias(), status);
+    }
+
     breaks.assign(glyphs.size(), Break::Never);
     for (std::size_t i = 1; i < glyphs.size(); ++i) {
         const std::uint32_t byte = glyphs[i].byte;
@@ -119,8 +151,12 @@ void TextLayout::FindBreaks() {
             breaks[i] = Break::InsideWord;
         } else if (IsInsideKatakanaWord(text.plain, byte)) {
             breaks[i] = Break::InsideKeptWord;
+        } else if (IsInsideKoreanWord(text.plain, byte)) {
+            breaks[i] = Break::InsideWord;
+        } else if (phrases && !phrases->isBoundary(static_cast<std::int32_t>(byte))) {
+            breaks[i] = Break::InsidePhrase;
         } else {
-            breaks[i] = IsInsideKoreanWord(text.plain, byte) ? Break::InsideWord : Break::Allowed;
+            breaks[i] = Break::Allowed;
         }
     }
 }
@@ -133,7 +169,10 @@ bool TextLayout::Wrap(const TextBox& room) {
     std::size_t next = 0;
     while (next < glyphs.size() && HasRoomForLine()) next = TakeLine(next);
     cut = next < glyphs.size();
-    for (std::size_t line = 1; line < lines.size(); ++line) GiveToShortLastLine(line);
+    for (std::size_t line = 1; line < lines.size(); ++line) {
+        GiveToShortLastLine(line);
+        PullWordToLoneLastWord(line);
+    }
     return !cut && !splitWord && Height() <= box.height + kTolerance && Width() <= box.width + kTolerance;
 }
 
@@ -187,6 +226,11 @@ std::size_t TextLayout::TakeLine(std::size_t begin) {
         return at == Break::Allowed || (breaksKeptWords && at == Break::InsideKeptWord);
     };
     while (wrapAt > begin && !allowed(breaks[wrapAt])) --wrapAt;
+    if (wrapAt == begin) {
+        // A phrase longer than the line breaks where its script allows, as Japanese always may.
+        wrapAt = end;
+        while (wrapAt > begin && breaks[wrapAt] != Break::InsidePhrase) --wrapAt;
+    }
     if (wrapAt == begin) {
         splitWord = true;
         wrapAt = end;
@@ -243,6 +287,36 @@ void TextLayout::GiveToShortLastLine(std::size_t line) {
         lines[line] = given;
         return;
     }
+}
+
+void TextLayout::PullWordToLoneLastWord(std::size_t line) {
+    // Hindi, as other scripts that part words by spaces, does not end a paragraph on one short word alone ("करें।"):
+    // the line above gives it its own last word, where both still fit, so that the lines stay as many.
+    constexpr float kShortShareOfLine = 1.0f / 3;
+    const Line& last = lines[line];
+    const Line& above = lines[line - 1];
+    const bool endsParagraph = last.end == glyphs.size() || FirstByteOf(last.end) == '\n';
+    if (!endsParagraph || last.begin == 0 || FirstByteOf(last.begin - 1) == '\n' || last.end <= last.begin) return;
+    if (last.width >= box.width * kShortShareOfLine) return;
+    bool devanagari = false;
+    for (std::size_t i = last.begin; i < last.end; ++i) {
+        devanagari = devanagari || IsDevanagari(CharacterAt(text.plain, glyphs[i].byte));
+    }
+    if (!devanagari) return;
+    if (breaks.empty()) FindBreaks();
+    for (std::size_t i = last.begin + 1; i < last.end; ++i) {
+        if (breaks[i] == Break::Allowed) return;
+    }
+    std::size_t at = last.begin - 1;
+    while (at > above.begin && breaks[at] != Break::Allowed) --at;
+    if (at <= above.begin) return;
+    std::size_t aboveEnd = at;
+    while (aboveEnd > above.begin && FirstByteOf(aboveEnd - 1) == ' ') --aboveEnd;
+    if (aboveEnd == above.begin) return;
+    const Line given = LineOf(at, last.end);
+    if (given.width > box.width + kTolerance) return;
+    lines[line - 1] = LineOf(above.begin, aboveEnd);
+    lines[line] = given;
 }
 
 TextLayout::Line TextLayout::LineOf(std::size_t begin, std::size_t end) const {

@@ -59,8 +59,10 @@ public:
 private:
     /// What may happen between a glyph and the one before it. `InsideKeptWord` lies inside a word that the script's
     /// rules would break but that is kept whole, such as a katakana word: where a word must be split anyway, it is
-    /// split there first, before it is split where the rules forbid.
-    enum class Break : std::uint8_t { Never, InsideWord, InsideKeptWord, Allowed };
+    /// split there first, before it is split where the rules forbid. `InsidePhrase` lies inside a Japanese phrase, a
+    /// word with the kana that end it ("クリアする", "開放されます。"): a line breaks there only where no phrase
+    /// ends on it, as Japanese breaks between any two characters, but reads better whole.
+    enum class Break : std::uint8_t { Never, InsideWord, InsideKeptWord, InsidePhrase, Allowed };
 
     void ShapeParagraphs();
     void FindBreaks();
@@ -75,6 +77,8 @@ private:
     bool IsJapaneseParagraphEnd(std::size_t line) const;
     /// Lengthens a Japanese paragraph's last line of one or two characters from the end of the line above.
     void GiveToShortLastLine(std::size_t line);
+    /// Gives a Devanagari paragraph's last line of one short word the last word of the line above.
+    void PullWordToLoneLastWord(std::size_t line);
 
     StyledText text;
     std::vector<ShapedGlyph> glyphs;
