@@ -167,6 +167,41 @@ TEST_F(ToastLanesTest, AToastTakesThePlaceAndWidthOfTheNewShapeAsTheScreenTurns)
     Resize(1280, 720);
 }
 
+/// A new player's battle, whose dungeons but the first lie under their locks.
+class ToastOverLocksTest : public BareBattleTest {
+protected:
+    ToastOverLocksTest() {
+        EnterBattle();
+        FinishSetUp();
+        Settle();
+    }
+};
+
+// Upright, a lock's toast over the dungeon lobby keeps its lane's width and a line or two, over the locked cards'
+// pictures: a lock's cover holds no words, and the card under it is read by its own, as an open card is.
+TEST_F(ToastOverLocksTest, ALocksToastOverTheLockedCardsKeepsItsLinesUpright) {
+    const std::string message = "Endless Gallery: complete guide mission 159 to unlock.";
+    const Ref<UIPopup> window = Windows::Find("UIDungeon");
+    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        Resize(width, height);
+        Open(window);
+        RunSeconds(0.5);
+        ASSERT_TRUE(window->node->FindDeep("Dungeon4")->Find("Lock")->ActiveInHierarchy());
+        UISystem::Instance->SetMsg(message);
+        RunFrames(2);
+        Shot(Concat("lock-toast-over-dungeons-", width, "x", height));
+        const Ref<UiElement> toast = UiElement::Of(UISystem::Instance->SysmsgBGObj);
+        const Rect box = toast->WorldBox();
+        ASSERT_TRUE(toast->IsVisible());
+        EXPECT_EQ(UiScreen::Box().Intersection(box), box);
+        EXPECT_LE(UISystem::Instance->MsgTxt->LineCount(), 2) << width << "x" << height;
+        for (const Rect& read : ToastPlace::ReadOnScreen()) EXPECT_FALSE(read.Overlaps(box)) << width << "x" << height;
+        Ui().CloseAllPopup();
+        Settle();
+    }
+    Resize(1280, 720);
+}
+
 /// The same battle in one of the sixteen languages, whose windows' words and toasts' lines differ in length.
 class ToastLanesInEveryLanguageTest : public ToastLanesTest, public ::testing::WithParamInterface<SystemLanguage> {
 protected:

@@ -83,6 +83,17 @@ bool HoldsWords(const Node& node) {
     return false;
 }
 
+/// Whether `node`, a button that holds no words of its own, covers a card, as a locked card's lock does: the card's
+/// words show through it, and the card is read by them as it is without the cover.
+bool CoversACard(const Ref<Node>& node, const Rect& box) {
+    const Ref<Node> card = node->Parent();
+    if (!card || box.height <= kPlainButtonHeight || HoldsWords(*node)) return false;
+    const Ref<UiElement> element = UiElement::Of(card);
+    if (!card->Get<Button>() || !element || !HoldsWords(*card)) return false;
+    const Rect cardBox = element->WorldBox();
+    return cardBox.height > kPlainButtonHeight && cardBox.Intersection(box) == box;
+}
+
 /// The bar of the full-screen windows' frame: their title bar, with the title and the currencies.
 bool IsFullScreenBar(const Ref<Node>& node) {
     const Ref<UIFullPopup> frame = UIFullPopup::Instance;
@@ -125,9 +136,10 @@ void AddRead(const Ref<Node>& node, const Rect& screen, Rect clip, std::vector<R
             }
             if (node->Get<Button>() && !node->Get<Framed>()) {
                 // A card or a row of a list is read by the words that it holds, which follow; its bare parts may be
-                // covered. A plain button is read whole.
-                if (box.height <= kPlainButtonHeight || !HoldsWords(*node) ||
-                    (wholeCells && box.width <= kCellSide && box.height <= kCellSide)) {
+                // covered, and so may a cover over it. A plain button is read whole.
+                if ((box.height <= kPlainButtonHeight || !HoldsWords(*node) ||
+                     (wholeCells && box.width <= kCellSide && box.height <= kCellSide)) &&
+                    !CoversACard(node, box)) {
                     add(box);
                 }
             } else if (const Ref<Label> label = node->Get<Label>(); label && !label->PlainText().empty()) {
