@@ -8,6 +8,7 @@
 #include "game/ui/UIPopup.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
+#include "widgets/Tween.h"
 #include "widgets/UiElement.h"
 #include "widgets/UiScreen.h"
 
@@ -82,6 +83,20 @@ struct Surroundings {
     }
 };
 
+/// Whether `node` lies in a part that is faded out, or fading out, below `root`: its words are gone, as the dungeon's
+/// floors are once the player steps back to the lobby. A part fading in is read as soon as it shows.
+bool FadedOut(Ref<Node> node, Ref<Node> root) {
+    for (Ref<Node> at = node; at && at != root; at = at->Parent()) {
+        if (const Ref<TweenAlpha> fade = at->Get<TweenAlpha>(); fade && fade->IsPlaying()) {
+            if (fade->to <= UiElement::kInvisibleAlpha) return true;
+            continue;
+        }
+        const Ref<UiElement> element = UiElement::Of(at);
+        if (element && element->Alpha() <= UiElement::kInvisibleAlpha) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<Rect> GuideArrowRoom::WordsAround(Ref<Node> node) {
@@ -89,7 +104,10 @@ std::vector<Rect> GuideArrowRoom::WordsAround(Ref<Node> node) {
     std::vector<Rect> words;
     for (const Ref<Label>& label : around.root->GetAllInChildren<Label>(Search::ActiveOnly)) {
         // Whatever its alpha: a window fading in is read as soon as it shows.
-        if (label->node->IsWithin(node) || label->PlainText().empty() || !label->IsActiveAndEnabled()) continue;
+        if (label->node->IsWithin(node) || label->PlainText().empty() || !label->IsActiveAndEnabled() ||
+            FadedOut(label->node, around.root)) {
+            continue;
+        }
         const Rect box = ConvertBox(label->PrintedBox(), label->node, nullptr);
         if (!around.Hides(label->node, box)) words.push_back(box);
     }

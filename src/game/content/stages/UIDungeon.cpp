@@ -221,6 +221,11 @@ void UIDungeon::CreateInfo(int type) {
 
 void UIDungeon::CloseInfo() {
     Fade(infoPanel, false);
+    // Back on the cards, the guide points again at the card that its quest leads to, as when the lobby opened.
+    const Ref<UiManager> ui = UiManager::Instance;
+    if (UIGuideMisstion::Instance && ui && ui->guideMissionOpenPopUp == this) {
+        UIGuideMisstion::Instance->StartGuideMissionStepChecker(this);
+    }
 }
 
 void UIDungeon::ChooseFloor(int key, bool isEnterLock, bool isSweepLock) {

@@ -10,6 +10,7 @@
 #include "support/BattleTest.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
+#include "widgets/Tween.h"
 #include "widgets/UiElement.h"
 #include "widgets/theme/Theme.h"
 
@@ -49,11 +50,11 @@ protected:
         Session().SetGameSpeed(0);
     }
 
-    /// The words of the board's labels, in the world's units.
-    static std::vector<std::pair<std::string, Rect>> Words(const Ref<Node>& board) {
+    /// The words of the board's labels, in the world's units, but those under `gone`.
+    static std::vector<std::pair<std::string, Rect>> Words(const Ref<Node>& board, const Ref<Node>& gone = nullptr) {
         std::vector<std::pair<std::string, Rect>> words;
         for (const Ref<Label>& label : board->GetAllInChildren<Label>(Search::ActiveOnly)) {
-            if (label->PlainText().empty()) continue;
+            if (label->PlainText().empty() || (gone && label->node->IsWithin(gone))) continue;
             words.emplace_back(label->PlainText(), ConvertBox(label->PrintedBox(), label->node, nullptr));
         }
         return words;
@@ -61,8 +62,9 @@ protected:
 
     /// Fails wherever, over two of the tap's loops, the arrow's icon, the finger or the ring at up to its full size lie
     /// over a word or the reward's button.
-    static void ExpectHidesNoWord(const Ref<Node>& board, const Ref<Node>& arrow, const std::string& where) {
-        std::vector<std::pair<std::string, Rect>> kept = Words(board);
+    static void ExpectHidesNoWord(const Ref<Node>& board, const Ref<Node>& arrow, const std::string& where,
+                                  const Ref<Node>& gone = nullptr) {
+        std::vector<std::pair<std::string, Rect>> kept = Words(board, gone);
         kept.emplace_back("the reward", UiElement::Of(board->Find("Card/Reward"))->WorldBox());
         const Ref<Node> fx = arrow->Find(GuideArrowFx::FX_NAME);
         ASSERT_TRUE(fx && fx->ActiveInHierarchy()) << where;
@@ -108,6 +110,27 @@ TEST_F(GuideArrowRoomTest, TheArrowAndTheTapPointAtTheirTargetAndHideNoneOfItsWo
             EXPECT_LE(Vec2::Distance({tap.x, tap.y}, target.Center()), target.Size().Length() / 2 + 140) << where;
             SetShown(arrow, false);
         }
+    }
+}
+
+// A page laid over the card and faded out, as the dungeon's floors are once the player steps back to the lobby, hides
+// nothing any more: its words are gone, and the arrow and the tap keep off the card's own words as before.
+TEST_F(GuideArrowRoomTest, APageFadedOutOverTheCardLeavesItsWordsOut) {
+    const Ref<GuideBoard> board = UIPopup::Create<GuideBoard>(InGameUi::PopupLayer);
+    const auto page = Theme::Area(board, "Page", {-300, 0, 320, 520});
+    for (int row = 0; row < 10; ++row) {
+        Theme::Caption(page, Format("Row{0}", row), "Floor 1 Power 1K 220 Current", {0, 230.0f - 50 * row, 300, 40});
+    }
+    for (const Ref<Node>& child : board->node->Children()) child->SetActive(true);
+    TweenAlpha::Begin(page.Object(), 0.1f, 0);
+    RunSeconds(0.3);
+    for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        Resize(width, height);
+        SetShown(board->titleArrow, true);
+        GuideArrowFx::Emphasize(board->titleArrow);
+        RunFrames(2);
+        ExpectHidesNoWord(board->node, board->titleArrow, Format("{0}x{1}", width, height), page.Object());
+        SetShown(board->titleArrow, false);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/content/missions/LockContentManager.h"
+#include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/stages/DungeonCells.h"
 #include "game/content/stages/DungeonSweepAll.h"
 #include "game/content/stages/UIDungeon.h"
@@ -100,6 +101,39 @@ TEST_F(DungeonLobbyTest, ATypeStaysLockedUntilItsOwnGuideQuest) {
     player.Tap("Dungeon2/Picture");
     RunSeconds(0.2);
     EXPECT_TRUE(player.Sees("Crystal Mine 1F"));
+}
+
+// The guide's quest to enter the first dungeon points at its card in the lobby, then at the floors' entry; back from
+// the floors in the lobby, it points at the card again, lying and upright.
+TEST_F(DungeonLobbyTest, BackFromTheFloorsTheGuidePointsAtTheCardAgain) {
+    EnterBattle();
+    Account().isFinishGuideMission = false;
+    Account().GuideQuestList = {std::make_shared<GuideQuestInfo>(GuideQuestInfo{14, 0, 0})};
+    LockContentManager::Instance->ContentLockCheck();
+    UIGuideMisstion::Instance->SetQuest();
+    Settle();
+    ASSERT_EQ(Ui().guideMissionOpenPopUp, UIDungeon::Instance);
+    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        Resize(width, height);
+        Open(UIDungeon::Instance);
+        RunSeconds(0.5);
+        const Ref<Node> card = Lobby().GuideMissionArrowList.at(0);
+        const Ref<Node> enter = Lobby().GuideMission2ndArrowList.at(0);
+        EXPECT_TRUE(card->ActiveInHierarchy()) << width;
+        player.Tap("Dungeon1/Picture");
+        RunSeconds(0.5);
+        EXPECT_TRUE(enter->ActiveInHierarchy()) << width;
+        EXPECT_FALSE(card->ActiveSelf()) << width;
+
+        player.Tap("BackBtn");
+        RunSeconds(0.5);
+        EXPECT_FALSE(player.Sees("Ancient Kingdom Training Ground 1F")) << width;
+        EXPECT_TRUE(card->ActiveInHierarchy()) << width << ": the lobby shows no arrow";
+        EXPECT_FALSE(enter->ActiveSelf()) << width;
+        Ui().ClosePopup(UIDungeon::Instance);
+        Settle();
+    }
+    Resize(1280, 720);
 }
 
 // A Return tapped in the frame in which the result appears finds the popup manager still opening the result: the
