@@ -16,22 +16,9 @@ public:
     /// the rift boss's health multiplier; the languages' own names in the settings, each written as its speakers write
     /// it; and the build's version mark on the title and the sleep screen.
     static constexpr std::array<std::string_view, 16> kFixedLiterals = {
-        "Lv.{0}",
-        "EXP ({0:0.00}%)",
-        "MAX LEVEL",
-        "MAX",
-        "+ {0:#,0}Exp",
-        "HP ×{0:0.#}",
-        "English",
-        "Deutsch",
-        "Español",
-        "Français",
-        "Bahasa Indonesia",
-        "Tiếng Việt",
-        "Português (BR)",
-        "Türkçe",
-        "Italiano",
-        "ver. {0} LIVE",
+        "Lv.{0}",         "EXP ({0:0.00}%)", "MAX LEVEL", "MAX",           "+ {0:#,0}Exp",     "HP ×{0:0.#}",
+        "English",        "Deutsch",         "Español",   "Français",      "Bahasa Indonesia", "Tiếng Việt",
+        "Português (BR)", "Türkçe",          "Italiano",  "ver. {0} LIVE",
     };
 
     /// Whether the player's language is written in a script other than the Latin one, so that English can be told.
