@@ -9,8 +9,13 @@ namespace vorlane {
 void Component::SetEnabled(bool enabled) {
     if (life.enabled == enabled) return;
     life.enabled = enabled;
+    NoteDrawnChange();
     // A constructor may disable its component before there is a node.
     if (life.type != nullptr) World::Get().Settle(*this);
+}
+
+void Component::NoteDrawnChange() const {
+    if (node) node->NoteDrawnChange();
 }
 
 std::string Component::ClassName() const {

@@ -89,6 +89,8 @@ public:
 
     /// Destroys this component alone, in the way of Node::Destroy.
     void RemoveFromNode();
+    /// Counts a change of what the component shows, for the walk of the widgets (`DrawnChanges`).
+    void NoteDrawnChange() const;
 
     /// Leaves OnFrame uncalled until Time::Unscaled reaches `time`, or the component is enabled again: for a poll whose
     /// frame does nothing before then. It wakes in its place, before the walk of the first frame at or past the time,

@@ -141,6 +141,7 @@ void Node::SetLayerOfTree(int value, Search search) {
 void Node::SetActive(bool active) {
     if (activeSelf == active) return;
     activeSelf = active;
+    NoteDrawnChange();
     World::Get().RefreshActivity(*this);
 }
 
@@ -189,11 +190,13 @@ bool Node::IsWithin(Ref<Node> ancestor) const {
 void Node::LinkTo(Node* newParent) {
     parent = newParent;
     parent->children.push_back(this);
+    parent->NoteDrawnChange();
     MarkWorldStale();
 }
 
 void Node::Unlink() {
     parent->children.erase(parent->children.begin() + SiblingIndex());
+    parent->NoteDrawnChange();
     parent = nullptr;
     MarkWorldStale();
 }
@@ -208,6 +211,7 @@ void Node::SetSiblingIndex(int index) {
     std::vector<Node*>& siblings = parent->children;
     siblings.erase(siblings.begin() + SiblingIndex());
     siblings.insert(siblings.begin() + std::clamp(index, 0, static_cast<int>(siblings.size())), this);
+    parent->NoteDrawnChange();
 }
 
 Ref<Node> Node::Find(std::string_view path) const {
@@ -241,6 +245,7 @@ void Node::Attach(Component* component, const ComponentType& type) {
     component->life.type = &type;
     components.push_back(component);
     ++componentChanges;
+    NoteDrawnChange();
     ++detail::anyComponentChanges;
     World::Get().Settle(*component);
 }
@@ -341,6 +346,7 @@ Vec3 Node::PointToLocal(Vec3 point) const {
 }
 
 void Node::MarkWorldStale() {
+    NoteDrawnChange();
     if (std::exchange(worldStale, true)) return;
     if (watchers != 0) detail::placementMoves.Note(watchSlot);
     for (Node* child : children) child->MarkWorldStale();
@@ -349,6 +355,7 @@ void Node::MarkWorldStale() {
 void Node::SetLayer(int value) {
     if (value == layer) return;
     layer = value;
+    NoteDrawnChange();
     if (watchers != 0) detail::placementMoves.Note(watchSlot);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ComponentType.h"
+#include "engine/DrawnChanges.h"
 #include "engine/Layer.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
@@ -214,6 +215,13 @@ public:
     void Unwatch();
     std::uint32_t WatchSlot() const { return watchSlot; }
 
+    /// Marks the node as read by the widgets' walk under way (`DrawnChanges`).
+    void MarkDrawn() { drawnMark = DrawnChanges::walk; }
+    /// Counts a change of what the node or a component on it shows, where the walk under way read the node.
+    void NoteDrawnChange() {
+        if (drawnMark == DrawnChanges::walk) ++DrawnChanges::count;
+    }
+
 private:
     friend class Cloner;
     friend class Component;
@@ -277,6 +285,7 @@ private:
     mutable bool worldStale = true;
     std::uint32_t watchers = 0;
     std::uint32_t watchSlot = 0;
+    std::uint32_t drawnMark = 0;
 
     int layer = Layer::Default;
     bool activeSelf = true;

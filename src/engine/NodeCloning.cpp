@@ -109,6 +109,7 @@ private:
         copy->life.liveCopy = original.type->copiesFields && (original.created || original.liveCopy);
         planned.carrier->components.push_back(copy);
         ++planned.carrier->componentChanges;
+        planned.carrier->NoteDrawnChange();
         ++detail::anyComponentChanges;
         planned.copy = copy;
     }

@@ -39,8 +39,8 @@ void Button::SetNormalSprite(std::string_view name) {
 void Button::ShowState() {
     if (!face) return;
     const bool greysOut = greyed && disabledSprite.empty();
-    face->grayscale = greysOut;
-    face->stateTint = (greysOut ? disabledColor : Color::White) * (pressed ? pressedColor : Color::White);
+    face->SetGrayscale(greysOut);
+    face->SetStateTint((greysOut ? disabledColor : Color::White) * (pressed ? pressedColor : Color::White));
 
     const std::string& stateSprite = greyed ? disabledSprite : pressedSprite;
     if ((greyed || pressed) && !stateSprite.empty()) {
@@ -49,6 +49,10 @@ void Button::ShowState() {
     } else if (spriteToRestore) {
         face->SetSprite(*std::exchange(spriteToRestore, std::nullopt));
     }
+}
+
+bool Button::ScaleMayMove() const {
+    return pressed || Time::Unscaled() - pressChangedAt < kPressSeconds;
 }
 
 float Button::DrawScale() const {
@@ -60,6 +64,7 @@ void Button::SetPressed(bool down) {
     if (pressed == down) return;
     pressed = down;
     pressChangedAt = Time::Unscaled();
+    NoteDrawnChange();
     ShowState();
 }
 

@@ -28,6 +28,8 @@ public:
 
     /// How large the button and its children are drawn; the node's own scale is never touched.
     float DrawScale() const;
+    /// Whether the scale may change with time alone: while pressed, or shrinking or growing back.
+    bool ScaleMayMove() const;
 
     void OnPress(bool down) override;
     void OnClick() override;

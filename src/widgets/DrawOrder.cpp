@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "base/RunState.h"
+#include "engine/DrawnChanges.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
@@ -63,12 +64,15 @@ std::span<const DrawOrder::Item> DrawOrder::Collect(std::optional<int> over) {
     items.clear();
     layerCount = 0;
     above = over;
+    timeMoves = false;
     risers.clear();
     if (above) {
         for (const Ref<Panel>& panel : Panel::Sorted()) {
             if (panel->OwnSortingOrder().value_or(INT_MIN) < *above) continue;
-            for (const Node* at = panel->node.Get(); at != nullptr; at = at->Parent().Get()) {
+            for (Node* at = panel->node.Get(); at != nullptr; at = at->Parent().Get()) {
                 if (std::ranges::find(risers, at) != risers.end()) break;
+                // A new parent of any of them changes the nodes that may rise.
+                at->MarkDrawn();
                 risers.push_back(at);
             }
         }
@@ -77,7 +81,10 @@ std::span<const DrawOrder::Item> DrawOrder::Collect(std::optional<int> over) {
     const Rect screen = Rect::FromCenter(Vec2::Zero, UiScreen::Size() + Vec2::One);
     for (const Ref<UiRoot>& root : UiRoot::All()) {
         const Ref<Node> parent = root->node->Parent();
-        if (!parent || !parent->GetInParents<UiRoot>()) Visit(*root->node, {.clip = screen, .layer = ++layerCount});
+        if (parent && parent->GetInParents<UiRoot>()) continue;
+        // What the root hangs from places it.
+        for (Node* at = parent.Get(); at != nullptr; at = at->Parent().Get()) at->MarkDrawn();
+        Visit(*root->node, {.clip = screen, .layer = ++layerCount});
     }
     SortStably(items, [](const Item& item) {
         return std::tuple(item.state.sortingOrder, item.state.panelDepth, item.state.layer);
@@ -90,8 +97,10 @@ bool DrawOrder::MayRise(const Node& node) const {
 }
 
 void DrawOrder::Visit(Node& node, Inherited state) {
-    // Sorting orders rise only through panels that have their own.
+    // Sorting orders rise only through panels that have their own. What is passed over is not marked: it shows only
+    // by a sorting order, which counts as a change of all, or by taking in a panel that has one, whose own move counts.
     if (above && state.sortingOrder < *above && !MayRise(node)) return;
+    node.MarkDrawn();
     const NodeParts parts(node);
     if (parts.panel != nullptr) state.alpha *= parts.panel->Enabled() ? parts.panel->Alpha() : 0;
     if (parts.widget != nullptr) state.alpha *= parts.widget->Alpha();
@@ -100,6 +109,7 @@ void DrawOrder::Visit(Node& node, Inherited state) {
     const std::size_t first = items.size();
     const int outerDepth = state.depth;
     if (parts.panel != nullptr) EnterPanel(*parts.panel, state);
+    if (parts.button != nullptr && parts.button->ScaleMayMove()) timeMoves = true;
     if (const float scale = parts.button != nullptr ? parts.button->DrawScale() : 1; scale != 1) {
         ScaleAbout(parts.widget != nullptr ? parts.widget->WorldBox().Center() : node.Position().XY(), scale, state);
     }
@@ -110,9 +120,13 @@ void DrawOrder::Visit(Node& node, Inherited state) {
     if (parts.area != nullptr && parts.area->Enabled()) items.push_back({.area = parts.area, .state = state});
 
     for (Node* child : node.ChildrenInPlace()) {
-        if (child->ActiveSelf()) Visit(*child, state);
+        if (child->ActiveSelf()) {
+            Visit(*child, state);
+        } else {
+            child->MarkDrawn();
+        }
     }
-    if (parts.panel != nullptr) ClosePanel(first, parts.panel->depthAsWidget.value_or(outerDepth));
+    if (parts.panel != nullptr) ClosePanel(first, parts.panel->DepthAsWidget().value_or(outerDepth));
 }
 
 void DrawOrder::EnterPanel(const Panel& panel, Inherited& state) {
@@ -145,7 +159,7 @@ std::vector<Ref<Widget>>& OpaqueCovers() {
 }
 
 bool HidesTheScreen(const Widget& widget, const DrawOrder::Inherited& state) {
-    if (state.alpha < 1 || widget.opacity < 1 || widget.GetColor().a < 1) return false;
+    if (state.alpha < 1 || widget.Opacity() < 1 || widget.GetColor().a < 1) return false;
     if (std::ranges::none_of(OpaqueCovers(), [&widget](const Ref<Widget>& cover) { return cover.Get() == &widget; })) {
         return false;
     }
@@ -158,6 +172,7 @@ bool HidesTheScreen(const Widget& widget, const DrawOrder::Inherited& state) {
 void MarkOpaqueCover(const Ref<Widget>& widget) {
     std::erase_if(OpaqueCovers(), [](const Ref<Widget>& cover) { return !cover; });
     OpaqueCovers().push_back(widget);
+    DrawnChanges::NoteAny();
 }
 
 /// The last of the items that hides the whole screen; none if no item does.
@@ -187,6 +202,8 @@ struct PaintedItem {
 
 struct Paint {
     DrawOrder order;
+    /// Walks what the check's walk would, where the paint's walked otherwise, to mark it.
+    DrawOrder marking;
     /// What the last frame's cover hid is likely hidden still: the trees that cannot rise over it are not walked, as
     /// long as the same cover is found again, as high, and hides all. Otherwise all is walked again.
     Ref<Widget> lastCover;
@@ -205,6 +222,11 @@ struct Paint {
     /// Textures destroyed before the paint: while no other goes, those that the list read are still there.
     std::uint64_t texturesDestroyed = 0;
     std::vector<PaintedItem> seen;
+    /// The count of changes to what the walk reads, where the last walk found nothing that moves with time alone:
+    /// while it stands, a walk would read again what the paint painted.
+    std::optional<std::uint64_t> walkedChanges;
+    /// The count of changes to the looks of what the paint painted, as it painted.
+    std::uint64_t paintedLooks = 0;
 };
 
 Paint& ThePaint() {
@@ -214,6 +236,7 @@ Paint& ThePaint() {
         fresh.lastCover = nullptr;
         fresh.told.clear();
         fresh.rested = false;
+        fresh.walkedChanges.reset();
     });
     return paint;
 }
@@ -277,8 +300,9 @@ bool OverlayRests() {
     Paint& paint = ThePaint();
     if (!paint.rested || !paint.lastCover) return false;
     ReadLooks(paint.told, paint.looksNow);
-    if (paint.looksNow != paint.restedLooks || UiScreen::PixelsPerUnit() != paint.pixelsPerUnit ||
-        UiScreen::Size() != paint.screenSize || Graphics::Settings().mipmapLimit != paint.mipmapLimit) {
+    if (paint.looksNow != paint.restedLooks || DrawnChanges::Looks() != paint.paintedLooks ||
+        UiScreen::PixelsPerUnit() != paint.pixelsPerUnit || UiScreen::Size() != paint.screenSize ||
+        Graphics::Settings().mipmapLimit != paint.mipmapLimit) {
         return false;
     }
     const auto stampKept = [](const std::pair<const Texture*, std::uint64_t>& picture) {
@@ -287,24 +311,33 @@ bool OverlayRests() {
     if (Texture::DestroyedCount() != paint.texturesDestroyed || !std::ranges::all_of(paint.pictures, stampKept)) {
         return false;
     }
+    // Nothing that a walk would read has changed since one read it.
+    if (paint.walkedChanges == DrawnChanges::Count()) return true;
+    paint.walkedChanges.reset();
     std::span<const DrawOrder::Item> items = paint.order.Collect(paint.lastCoverOrder);
     const std::optional<std::size_t> cover = CoverAbove(items, paint);
     if (!cover) return false;
     items = items.subspan(*cover);
     if (!AllTold(items, paint.told)) return false;
     Describe(items, paint.seen);
-    return paint.seen == paint.painted;
+    if (paint.seen != paint.painted) return false;
+    // This walk read all that it needs again, and marked it.
+    if (!paint.order.TimeMoves()) paint.walkedChanges = DrawnChanges::Count();
+    return true;
 }
 
 void PaintWidgets(DrawList2D& list) {
     Paint& paint = ThePaint();
     DrawOrder& order = paint.order;
     const float pixelsPerUnit = UiScreen::PixelsPerUnit();
-    const bool passedOver = static_cast<bool>(paint.lastCover);
+    DrawnChanges::BeginWalk();
+    paint.walkedChanges.reset();
+    bool passedOver = static_cast<bool>(paint.lastCover);
     std::span<const DrawOrder::Item> items =
         order.Collect(passedOver ? std::optional(paint.lastCoverOrder) : std::nullopt);
     std::optional<std::size_t> cover = passedOver ? CoverAbove(items, paint) : LastCover(items);
     if (passedOver && !cover) {
+        passedOver = false;
         items = order.Collect();
         cover = LastCover(items);
     }
@@ -315,6 +348,15 @@ void PaintWidgets(DrawList2D& list) {
     // Taken before the widgets paint, which may move the count as they show what it counts.
     paint.rested = cover && AllTold(items, paint.told);
     if (paint.rested) {
+        // The check walks over the cover's sorting order: a walk of all or over a lower one has read all that it
+        // reads but for the nodes that lead to a panel in a branch switched off.
+        bool timeMoves = order.TimeMoves();
+        if (!passedOver) {
+            paint.marking.Collect(paint.lastCoverOrder);
+            timeMoves = timeMoves || paint.marking.TimeMoves();
+        }
+        if (!timeMoves) paint.walkedChanges = DrawnChanges::Count();
+        paint.paintedLooks = DrawnChanges::Looks();
         ReadLooks(paint.told, paint.restedLooks);
         Describe(items, paint.painted);
         paint.pixelsPerUnit = pixelsPerUnit;
@@ -330,9 +372,10 @@ void PaintWidgets(DrawList2D& list) {
         if (painter.PixelsPerUnit() == 0) continue;
 
         list.SetClip(Box2D{UiScreen::ToPixels(state.clip.Min()), UiScreen::ToPixels(state.clip.Max())});
-        if (widget->moving) list.SetMoving(true);
+        if (paint.rested) widget->MarkPainted();
+        if (widget->Moving()) list.SetMoving(true);
         widget->Draw(painter);
-        if (widget->moving) list.SetMoving(false);
+        if (widget->Moving()) list.SetMoving(false);
     }
     list.SetClip(std::nullopt);
     if (!paint.rested) return;

@@ -47,7 +47,13 @@ public:
 
     /// Reuses its memory from call to call. With `above`, a tree whose widgets would all have a lower sorting order
     /// is passed over: only what is drawn over a cover with that sorting order is wanted.
+    ///
+    /// Each node it reads, and each child that it passes over as switched off, is marked as read by the walk under way
+    /// (`Node::MarkDrawn`), and so are the nodes that lead to every panel with a sorting order that high: while the
+    /// count of changes (`DrawnChanges`) stands, the same call gives the same items, but where `TimeMoves`.
     std::span<const Item> Collect(std::optional<int> above = std::nullopt);
+    /// Whether the last walk found something that changes with time alone: a button's press shrinking or growing it.
+    bool TimeMoves() const { return timeMoves; }
 
 private:
     void Visit(Node& node, Inherited state);
@@ -60,6 +66,7 @@ private:
     std::vector<Item> items;
     int layerCount = 0;
     std::optional<int> above;
+    bool timeMoves = false;
     /// Where `above` is set, the nodes above every panel that has a sorting order that high.
     std::vector<const Node*> risers;
 };
@@ -67,11 +74,11 @@ private:
 /// Adds every visible widget to the frame's 2D list.
 void PaintWidgets(DrawList2D& list);
 
-/// Tells what a tree under an opaque cover shows: `looks` is a count that moves whenever anything in the tree would be
-/// painted otherwise than before, but for what the paint itself sees (which widgets are shown, their places, depths,
-/// alphas and clips, and whether they move). Where the last cover painted lies in such a tree and so does all that was
-/// painted over it, a frame in which none of that changed and the count did not move paints what the last one did, and
-/// is spared (`OverlayRests`).
+/// Tells what a tree under an opaque cover shows: `looks` is the screen's own count, which moves whenever anything in
+/// the tree would be painted otherwise than before without a setter of the toolkit saying so (the toolkit's setters,
+/// the nodes' and the components' changes count themselves, `DrawnChanges`). Where the last cover painted lies in such
+/// a tree and so does all that was painted over it, a frame in which none of that changed and the count did not move
+/// paints what the last one did, and is spared (`OverlayRests`).
 void TellLooks(const Ref<Node>& tree, std::function<std::uint64_t()> looks);
 
 /// Whether the widgets would paint what the last paint did, as `TellLooks` says.

@@ -90,6 +90,7 @@ void Label::OnResized() {
 
 void Label::Invalidate() {
     needsWrapping = true;
+    NoteLookChange();
     // Other labels are laid out only when someone looks; a growing one must have its size at once.
     if (overflow != Overflow::GrowHeight && overflow != Overflow::GrowFreely) return;
     const Vec2 printed = PrintedSize();
@@ -216,7 +217,7 @@ void Label::DrawGlyphs(UiPainter& painter, Vec2 offset, std::optional<Color> pla
         if (plainColor && outlineOfDarkText && RelativeLuminance(ColorOf(style, tint)) < kDarkText) {
             color = outlineOfDarkText->WithAlpha(outlineOfDarkText->a * tint.a);
         }
-        const Paint2D paint{.grayscale = grayscale,
+        const Paint2D paint{.grayscale = Grayscale(),
                             .distanceRange = kFieldRange * pixelsPerEm,
                             .weight = (grown + (bold || style.bold ? kBoldWeight : 0)) * pixelsPerEm};
         pen += offset;

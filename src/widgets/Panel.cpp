@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/RunState.h"
+#include "engine/DrawnChanges.h"
 #include "engine/FrameLoop.h"
 #include "engine/render/Graphics.h"
 #include "widgets/DrawOrder.h"
@@ -47,7 +48,21 @@ std::vector<Ref<Panel>>& SortedPanels() {
 
 }  // namespace
 
+void Panel::SetDepth(std::optional<int> value) {
+    if (value == depth) return;
+    depth = value;
+    NoteDrawnChange();
+}
+
+void Panel::SetDepthAsWidget(std::optional<int> value) {
+    if (value == depthAsWidget) return;
+    depthAsWidget = value;
+    NoteDrawnChange();
+}
+
 void Panel::SetSortingOrder(std::optional<int> value) {
+    // A sorting order lifts the panel over trees that no walk read.
+    if (value != sortingOrder) DrawnChanges::NoteAny();
     sortingOrder = value;
     if (!value) return;
     std::vector<Ref<Panel>>& panels = SortedPanels();
@@ -58,6 +73,7 @@ void Panel::SetSortingOrder(std::optional<int> value) {
 
 void Panel::OnCloned() {
     UiElement::OnCloned();
+    if (sortingOrder) DrawnChanges::NoteAny();
     SetSortingOrder(sortingOrder);
 }
 
@@ -73,9 +89,16 @@ int Panel::SortingOrder() const {
 }
 
 void Panel::SetClipRegion(Vec2 center, Vec2 regionSize) {
+    if (!clips || center != clipCenter) NoteDrawnChange();
     clips = true;
     clipCenter = center;
     SetSize(regionSize);
+}
+
+void Panel::SetClipOffset(Vec2 value) {
+    if (value == clipOffset) return;
+    clipOffset = value;
+    NoteDrawnChange();
 }
 
 Rect Panel::ClipRegion() const {
@@ -103,9 +126,11 @@ void UiRoot::OnEnable() {
     std::vector<Ref<UiRoot>>& roots = ActiveRoots();
     const Ref<UiRoot> self = this;
     roots.insert(std::upper_bound(roots.begin(), roots.end(), self), self);
+    DrawnChanges::NoteAny();
 }
 
 void UiRoot::OnDisable() {
+    DrawnChanges::NoteAny();
     std::erase(ActiveRoots(), Ref<UiRoot>(this));
 }
 

@@ -16,9 +16,9 @@ class Panel : public UiElement {
 public:
     /// The panel's own, or else that of the panel around it, or 0.
     int Depth() const;
-    void SetDepth(int value) { depth = value; }
+    void SetDepth(std::optional<int> value);
     /// Goes back to following the panel around it.
-    void ClearDepth() { depth.reset(); }
+    void ClearDepth() { SetDepth(std::nullopt); }
     int SortingOrder() const;
     /// None goes back to following the panel around it.
     void SetSortingOrder(std::optional<int> value);
@@ -35,19 +35,21 @@ public:
     Rect ClipRegion() const;
     /// A scroll view moves its node one way and this the other, so that the window stays in place.
     Vec2 ClipOffset() const { return clipOffset; }
-    void SetClipOffset(Vec2 value) { clipOffset = value; }
+    void SetClipOffset(Vec2 value);
 
     /// The shifted clip region; the whole screen for a panel that does not clip.
     Rect LocalBox() const override;
     bool ChildrenAddToBounds() const override { return !clips; }
 
     /// The widget depth at which the panel is drawn inside the one around it; by default that of the widget above.
-    std::optional<int> depthAsWidget;
+    const std::optional<int>& DepthAsWidget() const { return depthAsWidget; }
+    void SetDepthAsWidget(std::optional<int> value);
     /// A copy's sorting order is its own, to be known as the original's is.
     void OnCloned() override;
 
 private:
     std::optional<int> depth;
+    std::optional<int> depthAsWidget;
     std::optional<int> sortingOrder;
     bool clips = false;
     Vec2 clipCenter;

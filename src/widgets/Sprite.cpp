@@ -171,7 +171,7 @@ void PictureWidget::Draw(UiPainter& painter) {
     // A plain picture reads nothing from its texture that its tint does not give: without it, a software device
     // spares a texture read at each of its pixels, and a large one, such as a dimmer, is drawn untextured.
     const Paint2D paint{
-        .texture = source.plain ? nullptr : source.texture, .additive = additive, .grayscale = grayscale};
+        .texture = source.plain ? nullptr : source.texture, .additive = additive, .grayscale = Grayscale()};
     const bool sweeps = fillDirection == FillDirection::Clockwise || fillDirection == FillDirection::CounterClockwise;
     if (sweeps && fillAmount < 1) {
         const Rect uv = Rect::FromCorners({across.uv.front(), upward.uv.front()}, {across.uv.back(), upward.uv.back()});
@@ -183,9 +183,23 @@ void PictureWidget::Draw(UiPainter& painter) {
     }
 }
 
+void PictureWidget::SetFillAmount(float amount) {
+    amount = Math::Clamp01(amount);
+    if (amount == fillAmount) return;
+    fillAmount = amount;
+    NoteLookChange();
+}
+
+void TextureWidget::SetTexture(std::shared_ptr<Texture> value) {
+    if (value == texture) return;
+    texture = std::move(value);
+    NoteLookChange();
+}
+
 void Sprite::SetSprite(std::string_view name) {
     if (name == spriteName && sprite != nullptr) return;
     spriteName = name;
+    NoteLookChange();
     sprite = spriteName.empty() ? nullptr : Atlas::FindSprite(spriteName);
     if (sprite == nullptr && !spriteName.empty()) Missing::Report("sprite", spriteName);
 }

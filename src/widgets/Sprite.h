@@ -20,7 +20,7 @@ class PictureWidget : public Widget {
 public:
     float FillAmount() const { return fillAmount; }
     /// Clamped to 0..1.
-    void SetFillAmount(float amount) { fillAmount = Math::Clamp01(amount); }
+    void SetFillAmount(float amount);
 
     void Draw(UiPainter& painter) override;
 
@@ -72,13 +72,17 @@ private:
 /// For other geometry, derive and override Draw.
 class TextureWidget : public PictureWidget {
 public:
-    std::shared_ptr<Texture> texture;
+    const std::shared_ptr<Texture>& GetTexture() const { return texture; }
+    void SetTexture(std::shared_ptr<Texture> value);
+
     Rect uvRect{0, 0, 1, 1};  ///< From the bottom left. It may reach past 1 on a repeating texture.
     Vec4 border;              ///< Left, top, right and bottom, in pixels.
 
 private:
     Vec2 NativeSize() const override;
     Source PictureSource() const override;
+
+    std::shared_ptr<Texture> texture;
 };
 
 }  // namespace vorlane

@@ -172,7 +172,7 @@ void TextInput::OnDrag(Vec2) {
 
 void TextInput::OnFrame() {
     if (caret && HasFocus()) {
-        caret->opacity = std::fmod(Time::Unscaled() - caretMovedAt, kBlinkSeconds) < kBlinkSeconds / 2 ? 1 : 0;
+        caret->SetOpacity(std::fmod(Time::Unscaled() - caretMovedAt, kBlinkSeconds) < kBlinkSeconds / 2 ? 1 : 0);
     }
 }
 

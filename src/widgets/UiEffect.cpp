@@ -69,6 +69,7 @@ std::array<Vec2, 4> CornersAt(const EffectLayer& layer, const Copy& copy, float 
 
 void UiEffect::SetRecipe(std::string_view name) {
     own = RequireRecipe(name);
+    NoteLookChange();
 }
 
 void UiEffect::AddClip(std::string clip, std::string_view recipeName) {
@@ -89,6 +90,13 @@ void UiEffect::Play(std::string_view clip, bool loop) {
     playing = RecipeOf(clip);
     looping = loop;
     time = 0;
+    NoteDrawnChange();
+}
+
+void UiEffect::Stop() {
+    if (playing == nullptr) return;
+    playing = nullptr;
+    NoteDrawnChange();
 }
 
 float UiEffect::Duration(std::string_view clip) const {

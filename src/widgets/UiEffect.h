@@ -20,7 +20,7 @@ struct UiEffectRecipe;
 class UiEffect : public Widget {
 public:
     /// Its poses move on in most frames.
-    UiEffect() { moving = true; }
+    UiEffect() { SetMoving(true); }
 
     /// Sets the effect's own recipe. An unknown name is reported as missing.
     void SetRecipe(std::string_view name);
@@ -32,10 +32,10 @@ public:
 
     /// Starts over. Its time passes only while the effect is active.
     void Play(std::string_view clip = {}, bool loop = false);
-    void Stop() { playing = nullptr; }
+    void Stop();
     bool IsPlaying() const { return playing != nullptr; }
     /// Between clips it paints nothing.
-    bool MovesNow() const override { return moving && IsPlaying(); }
+    bool MovesNow() const override { return Moving() && IsPlaying(); }
     bool PaintsNothing() const override { return !IsPlaying(); }
     /// In seconds, at speed 1.
     float Duration(std::string_view clip = {}) const;

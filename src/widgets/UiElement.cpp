@@ -81,7 +81,16 @@ void UiElement::SetSize(Vec2 value) {
     value = {std::max(value.x, 0.0f), std::max(value.y, 0.0f)};
     if (value == size) return;
     size = value;
+    NoteDrawnChange();
+    NoteLookChange();
     OnResized();
+}
+
+void UiElement::SetAlpha(float value) {
+    value = Math::Clamp01(value);
+    if (value == alpha) return;
+    alpha = value;
+    NoteDrawnChange();
 }
 
 void UiElement::SetPivot(Pivot value) {
@@ -89,6 +98,8 @@ void UiElement::SetPivot(Pivot value) {
     const Vec3 shift(size * (FractionOf(value) - FractionOf(pivot)));
     node->SetLocalPosition(node->LocalPosition() + node->LocalRotation() * (shift * node->LocalScale()));
     pivot = value;
+    NoteDrawnChange();
+    NoteLookChange();
     OnResized();
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/Component.h"
+#include "engine/DrawnChanges.h"
 #include "widgets/Pivot.h"
 
 namespace vorlane {
@@ -79,7 +80,7 @@ public:
     // ---- Alpha: inherited by everything below. At 0 it hides them and they take no touches. ----
 
     float Alpha() const { return alpha; }
-    void SetAlpha(float value) { alpha = Math::Clamp01(value); }
+    void SetAlpha(float value);
     /// Multiplied by every element above.
     float FinalAlpha() const;
     /// Active, enabled and not faded out.
@@ -102,6 +103,9 @@ public:
 
     AnchorUpdate anchorUpdate = AnchorUpdate::EveryFrame;
 
+    /// Notes that the walk under way paints the element, so that a change of its looks from now on is counted.
+    void MarkPainted() { paintedIn = DrawnChanges::Walk(); }
+
     // A subclass that overrides one of these must call it too.
     void OnCloned() override { followsAnchors = false; }
     void OnEnable() override;
@@ -109,6 +113,10 @@ public:
 protected:
     /// The size or pivot has changed.
     virtual void OnResized() {}
+    /// Counts a change of what the element paints, where the walk under way painted it (`DrawnChanges::Looks`).
+    void NoteLookChange() const {
+        if (paintedIn == DrawnChanges::Walk()) DrawnChanges::NoteLook();
+    }
 
 private:
     void FollowAnchors();
@@ -130,6 +138,7 @@ private:
         std::unique_ptr<std::array<RememberedBox, 4>> boxes;
     };
     mutable EdgeBoxes edgeBoxes;
+    std::uint32_t paintedIn = 0;
     bool followsAnchors = false;  ///< Is in the list that UpdateAllAnchors walks.
     bool anchoredSinceStart = false;
     bool updatingAnchors = false;

@@ -7,8 +7,43 @@
 namespace vorlane {
 
 void Widget::SetColor(Color value) {
+    if (value != color) {
+        NoteDrawnChange();
+        NoteLookChange();
+    }
     color = value;
     SetAlpha(value.a);
+}
+
+void Widget::SetDepth(int value) {
+    if (depth == value) return;
+    depth = value;
+    NoteDrawnChange();
+}
+
+void Widget::SetOpacity(float value) {
+    if (value == opacity) return;
+    opacity = value;
+    NoteDrawnChange();
+    NoteLookChange();
+}
+
+void Widget::SetGrayscale(bool value) {
+    if (value == grayscale) return;
+    grayscale = value;
+    NoteLookChange();
+}
+
+void Widget::SetMoving(bool value) {
+    if (value == moving) return;
+    moving = value;
+    NoteDrawnChange();
+}
+
+void Widget::SetStateTint(Color value) {
+    if (value == stateTint) return;
+    stateTint = value;
+    NoteLookChange();
 }
 
 int Widget::Depth() const {

@@ -20,24 +20,31 @@ public:
     void SetColor(Color value);
 
     int Depth() const;
-    void SetDepth(int value) { depth = value; }
+    void SetDepth(int value);
     const std::optional<int>& OwnDepth() const { return depth; }
 
     /// Paints in the node's own space.
     virtual void Draw(UiPainter& painter) {}
 
+    // Each setter of what the widget paints counts the change for the walk of the draw order (`DrawnChanges`), and a
+    // subclass's own setters do so too.
+
     /// Fades this widget alone, so that a see-through backing can carry solid children.
-    float opacity = 1;
-    bool grayscale = false;
+    float Opacity() const { return opacity; }
+    void SetOpacity(float value);
+    bool Grayscale() const { return grayscale; }
+    void SetGrayscale(bool value);
     /// It changes in most frames, as an effect's poses or a spinning icon do: see DrawList2D::SetMoving.
-    bool moving = false;
-    /// Whether it may paint otherwise in the next frame with nothing else changed: where it is `moving`, unless it
-    /// knows that it rests for now.
+    bool Moving() const { return moving; }
+    void SetMoving(bool value);
+    /// Whether it may paint otherwise in the next frame with nothing else changed: where it is `Moving`, unless it
+    /// knows that it rests for now. What it reads changes through a setter that counts it.
     virtual bool MovesNow() const { return moving; }
     /// Whether it paints nothing now, and will not until something that the paint sees of it changes.
     virtual bool PaintsNothing() const { return false; }
     /// A further tint that belongs to the Button which shows its state on this widget.
-    Color stateTint;
+    Color StateTint() const { return stateTint; }
+    void SetStateTint(Color value);
 
 protected:
     /// The colour to paint with; the painter adds the inherited alpha.
@@ -46,6 +53,10 @@ protected:
 private:
     Color color;
     std::optional<int> depth;
+    float opacity = 1;
+    bool grayscale = false;
+    bool moving = false;
+    Color stateTint;
 };
 
 }  // namespace vorlane

@@ -61,7 +61,7 @@ protected:
     Ref<TextureWidget> ShowFromPage(const AtlasSprite& sprite, Vec2 at) {
         static const TexturePtr page = Texture::LoadPng(Resources::Folder() / "Atlases/page0.png");
         const Ref<TextureWidget> widget = root->AddChild("Whole")->Add<TextureWidget>();
-        widget->texture = page;
+        widget->SetTexture(page);
         const auto width = static_cast<float>(page->Width());
         const auto height = static_cast<float>(page->Height());
         widget->uvRect = {sprite.pixels.x / width, 1 - sprite.pixels.Max().y / height, sprite.pixels.width / width,

@@ -1,11 +1,16 @@
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
+#include "engine/DrawnChanges.h"
 #include "engine/Missing.h"
 #include "engine/Screen.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Texture.h"
 #include "support/WidgetTest.h"
 #include "widgets/DrawOrder.h"
+#include "widgets/Tween.h"
 
 namespace vorlane {
 namespace {
@@ -261,6 +266,147 @@ TEST_F(GalleryTest, UnderACoverThatTellsItsLooksOnlyAFrameThatWouldPaintOtherwis
     RunFrames(2);
     paint();
     EXPECT_FALSE(OverlayRests());
+}
+
+/// All that a paint leaves in the list, to the byte.
+std::string Painted() {
+    DrawList2D list;
+    PaintWidgets(list);
+    std::string bytes;
+    const auto add = [&bytes](const void* data, std::size_t size) {
+        bytes.append(static_cast<const char*>(data), size);
+    };
+    add(list.Vertices().data(), list.Vertices().size_bytes());
+    add(list.Indices().data(), list.Indices().size_bytes());
+    for (const DrawList2D::Batch& batch : list.Batches()) {
+        add(&batch.picture, sizeof batch.picture);
+        add(&batch.glyphs, sizeof batch.glyphs);
+        for (const std::uint32_t count : {batch.firstIndex, batch.indexCount, batch.overCount})
+            add(&count, sizeof count);
+        bytes += batch.large ? 'L' : '-';
+        bytes += batch.grey ? 'G' : '-';
+    }
+    return bytes;
+}
+
+// The toolkit counts every change of what the walk over an opaque cover reads and of what the widgets painted over it
+// show: the setters of widgets, panels, texts and pictures, a node's place, activity, children and components, and
+// the sorting orders that lift a tree over the cover. While the counts stand the walk is spared, and whatever moves
+// them paints again: the screen here tells no looks of its own, and its picture follows each change to the byte. What
+// the cover hides is neither read nor counted.
+TEST_F(GalleryTest, EveryChangeOverACoverMovesItsCountAndThePictureFollows) {
+    const auto hud = Group(root, "Hud");
+    const auto number = Caption(hud, "Number", "1,234", {0, 0, 200, 40});
+    const auto high = Page(root, "High");
+    high->SetSortingOrder(10);
+    const auto cover = Solid(high, "Night", Color::Hex(0x05070d), {0, 0, 0, 0});
+    cover->AnchorTo(nullptr, -8);
+    MarkOpaqueCover(cover);
+    const auto clock = Caption(high, "Clock", "10:00:00", {0, 200, 400, 40});
+    const auto icon = Image(high, "Icon", kStar, {-200, 0, 64, 64});
+    const auto picture = Picture(high, "Picture", {200, 0, 64, 64});
+    const auto pixels = [](Color32 color) {
+        const auto made = std::make_shared<Texture>(4, 4);
+        made->Fill(color);
+        return made;
+    };
+    picture->SetTexture(pixels({255, 48, 96}));
+    const auto flash = Effect(high, "Flash", "burst", {0, -100, 128, 128});
+    const auto inner = Page(high, "Inner", {0, -200});
+    const auto innerText = Caption(inner, "Text", "Inside", {0, 0, 300, 40});
+    const Ref<Node> bare = high->node->AddChild("Bare");
+    const auto button = MainButton(high, "Wake", "Wake", {300, -250, 160, 64});
+    const auto lifted = Page(root, "Lifted");
+    Caption(lifted, "Text", "Lifted", {0, 100, 300, 40});
+    const auto over = Page(root, "Over");
+    over->SetSortingOrder(20);
+    Caption(over, "Toast", "A toast over the night", {0, -150, 400, 40});
+    over->node->SetActive(false);
+    TellLooks(high->node, [] { return std::uint64_t{0}; });
+    RunSeconds(0.3);
+
+    std::string before = Painted();
+    ASSERT_TRUE(OverlayRests());
+    Ref<Label> joined;
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        bool moves = true;             ///< Whether it moves a count and paints otherwise.
+        bool restsOncePainted = true;  ///< False where an untold tree lies over the cover.
+    } kChanges[] = {
+        {"a text", [&] { clock->SetText("10:00:01"); }},
+        {"a font size", [&] { clock->SetFontSize(30); }},
+        {"a colour", [&] { clock->SetColor(Color::Hex(0xffd24a)); }},
+        {"a sprite", [&] { icon->SetSprite("ui_help"); }},
+        {"a fill", [&] { icon->SetFillAmount(0.5f); }},
+        {"a texture swapped", [&] { picture->SetTexture(pixels({96, 255, 48})); }},
+        {"an opacity", [&] { icon->SetOpacity(0.5f); }},
+        {"grey", [&] { icon->SetGrayscale(true); }},
+        {"a state's tint", [&] { icon->SetStateTint(Color{0.5f, 0.5f, 0.5f, 1}); }},
+        {"an alpha", [&] { clock->SetAlpha(0.5f); }},
+        {"a size", [&] { icon->SetSize({80, 80}); }},
+        {"a depth", [&] { icon->SetDepth(5); }},
+        {"a panel's depth among widgets", [&] { inner->SetDepthAsWidget(9); }},
+        {"a clip", [&] { inner->SetClipRegion({0, 0}, {40, 20}); }},
+        {"a place", [&] { clock->node->SetLocalPosition({0, 180, 0}); }},
+        {"a scale", [&] { icon->node->SetLocalScale(1.5f); }},
+        {"a parent's place", [&] { inner->node->SetLocalPosition({20, -200, 0}); }},
+        {"a tween", [&] { TweenPosition::Begin(innerText->node, 0, Vec3{10, 10, 0}); }},
+        {"a child joining", [&] { joined = Caption(high, "Joined", "Joined", {0, 60, 300, 40}); }},
+        {"a child leaving", [&] { joined->node->Destroy(); }},
+        {"an order among siblings", [&] { clock->node->MoveToLast(); }},
+        {"hidden", [&] { clock->node->SetActive(false); }},
+        {"shown", [&] { clock->node->SetActive(true); }},
+        {"a widget switched off", [&] { icon->SetEnabled(false); }},
+        {"a component joining", [&] { bare->Add<Sprite>()->SetSprite(kStar); }},
+        {"a panel lifted over the cover", [&] { lifted->SetSortingOrder(15); }, true, false},
+        {"that panel lowered", [&] { lifted->SetSortingOrder(std::nullopt); }},
+        {"a popup over the cover shown", [&] { over->node->SetActive(true); }, true, false},
+        {"that popup hidden", [&] { over->node->SetActive(false); }},
+        {"under the cover, a number", [&] { number->SetText("1,235"); }, false},
+        {"under the cover, a place", [&] { number->node->SetLocalPosition({0, 50, 0}); }, false},
+        {"under the cover, a child joining", [&] { Caption(hud, "Hit", "99", {0, 0, 100, 40}); }, false},
+    };
+    for (const auto& [change, make, moves, restsOncePainted] : kChanges) {
+        SCOPED_TRACE(change);
+        const std::uint64_t count = DrawnChanges::Count();
+        const std::uint64_t looks = DrawnChanges::Looks();
+        make();
+        EXPECT_EQ(DrawnChanges::Count() != count || DrawnChanges::Looks() != looks, moves);
+        const bool rests = OverlayRests();
+        const std::string after = Painted();
+        EXPECT_EQ(after != before, moves);
+        EXPECT_EQ(rests, !moves);
+        EXPECT_EQ(OverlayRests(), restsOncePainted) << "once painted";
+        before = after;
+    }
+
+    // A widget that moves, an effect playing, and a pressed button, which shrinks with time alone, are walked and
+    // painted again.
+    for (const auto& [moves, stands] : {std::pair<std::function<void()>, std::function<void()>>{
+                                            [&] { clock->SetMoving(true); }, [&] { clock->SetMoving(false); }},
+                                        {[&] { flash->Play({}, true); }, [&] { flash->Stop(); }}}) {
+        moves();
+        EXPECT_FALSE(OverlayRests());
+        Painted();
+        EXPECT_FALSE(OverlayRests());
+        stands();
+        EXPECT_FALSE(OverlayRests());
+        Painted();
+        EXPECT_TRUE(OverlayRests());
+    }
+    button->OnPress(true);
+    EXPECT_FALSE(OverlayRests());
+    before = Painted();
+    RunSeconds(0.05);
+    const bool rests = OverlayRests();
+    const std::string shrunk = Painted();
+    EXPECT_NE(shrunk, before);
+    EXPECT_FALSE(rests);
+    RunSeconds(0.3);
+    before = Painted();
+    EXPECT_TRUE(OverlayRests()) << "held down, it stands";
+    EXPECT_EQ(Painted(), before);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ class SlicedPictureTest : public WidgetTest {
 protected:
     Ref<TextureWidget> Show(Vec2 size, Vec2 at, bool bordered = true) {
         const Ref<TextureWidget> widget = root->AddChild("Picture")->Add<TextureWidget>();
-        widget->texture = picture;
+        widget->SetTexture(picture);
         if (bordered) widget->border = {kBorder, kBorder, kBorder, kBorder};
         widget->SetSize(size);
         widget->node->SetLocalPosition({at.x, at.y, 0});

@@ -199,6 +199,7 @@ void World::Destroy(Component& component) {
 
     std::erase(component.node->components, &component);
     ++component.node->componentChanges;
+    component.node->NoteDrawnChange();
     ++detail::anyComponentChanges;
     MarkDestroyed(component);
     destroyedComponents.push_back(&component);

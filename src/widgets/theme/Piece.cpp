@@ -14,7 +14,7 @@ void detail::PinToScreen(Ref<Node> target, Pivot side) {
 void detail::SetPieceColor(Ref<Node> target, Color color) {
     const Ref<Widget> widget = target->Get<Widget>();
     widget->SetColor(color.WithAlpha(widget->Alpha()));
-    widget->opacity = color.a;
+    widget->SetOpacity(color.a);
 }
 
 void detail::MakeCover(Ref<Node> target) {

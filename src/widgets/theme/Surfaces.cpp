@@ -63,7 +63,7 @@ Piece<Panel> Theme::Page(Under parent, std::string name, Pair2 position) {
 
 Piece<Panel> Theme::Overlay(Under parent, std::string name, Click onTapOutside) {
     const Piece<Panel> overlay = Page(parent, std::move(name));
-    overlay->depthAsWidget = kOverlayDepth;
+    overlay->SetDepthAsWidget(kOverlayDepth);
     Dim(overlay, std::move(onTapOutside));
     return overlay;
 }

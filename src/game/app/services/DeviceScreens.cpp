@@ -109,7 +109,7 @@ private:
         const auto window = Theme::Window(this, "Window", UiText::Title("Device_Ad_Title", "광고", "Advertisement"),
                                           {752, 664}, CLICK(OnClickClose));
         const auto picture = Theme::Picture(window, "Picture", {0, 54, 704, 396});
-        picture->texture = Texture::Load("Title/TitleArt_0");
+        picture->SetTexture(Texture::Load("Title/TitleArt_0"));
         Theme::Heading(picture, "Name", "VORLANE", {0, 144, 480, 72}).Font(56);
         Theme::Body(Theme::Plate(picture, "Slogan", {0, -160, 480, 44}), "Label", Slogan(), {0, 0, 456, 36});
 

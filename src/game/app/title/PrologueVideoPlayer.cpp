@@ -68,7 +68,7 @@ void PrologueVideoPlayer::BuildLayout() {
 Routine PrologueVideoPlayer::Play() {
     const Ref<Node> shot = picture->node->Parent();
     for (int page = 0; page < UITitleSynopsis::kPageCount; ++page) {
-        picture->texture = UITitleSynopsis::PictureOf(page);
+        picture->SetTexture(UITitleSynopsis::PictureOf(page));
         picture->node->SetLocalScale(1);
         caption->SetText(UITitleSynopsis::TextOf(page));
 

@@ -18,13 +18,13 @@ void TitleArtRotator::OnCreate() {
     lastIndex = static_cast<std::size_t>(std::abs(std::int64_t{Preferences::GetInt(KEY)})) % arts.size();
     Preferences::SetInt(KEY, static_cast<int>((lastIndex + 1) % arts.size()));
     Preferences::Flush();
-    if (TexturePtr picture = Texture::Load(arts[lastIndex])) widget->texture = std::move(picture);
+    if (TexturePtr picture = Texture::Load(arts[lastIndex])) widget->SetTexture(std::move(picture));
 }
 
 void TitleArtRotator::Fit() {
-    if (!widget || !widget->texture) return;
+    if (!widget || !widget->GetTexture()) return;
     widget->UpdateAnchors();
-    const Texture& picture = *widget->texture;
+    const Texture& picture = *widget->GetTexture();
     widget->uvRect =
         CoverRect(widget->Size(), {static_cast<float>(picture.Width()), static_cast<float>(picture.Height())});
 }

@@ -28,7 +28,7 @@ void Backdrop(Under parent, bool takesNext) {
     if (takesNext) {
         picture->node->Add<TitleArtRotator>(std::vector<std::string>(kPictures.begin(), kPictures.end()));
     } else {
-        picture->texture = Texture::Load(kPictures.at(TitleArtRotator::LastIndex()));
+        picture->SetTexture(Texture::Load(kPictures.at(TitleArtRotator::LastIndex())));
         picture->node->Add<TitleArtRotator>();
     }
 
@@ -40,7 +40,7 @@ void Backdrop(Under parent, bool takesNext) {
 
 Piece<Widget> Logo(Under parent) {
     const auto logo = Theme::Group(parent, "TitleImg", LogoPosition());
-    Theme::Picture(logo, "Logo", {Vec2::Zero, kLogoSize})->texture = Texture::Load("Title/Logo");
+    Theme::Picture(logo, "Logo", {Vec2::Zero, kLogoSize})->SetTexture(Texture::Load("Title/Logo"));
     return logo;
 }
 

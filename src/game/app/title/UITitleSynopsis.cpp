@@ -63,7 +63,7 @@ void UITitleSynopsis::OnFrame() {
 Routine UITitleSynopsis::Typewriter() {
     isSkipping = false;
     for (; PagesRemain(); ++currentIndex) {
-        SynopsisImg->texture = PictureOf(currentIndex);
+        SynopsisImg->SetTexture(PictureOf(currentIndex));
         const std::string_view page = SynopsisStringList.at(currentIndex);
         for (std::size_t end = 0; end < page.size();) {
             NextCodePoint(page, end);

@@ -49,8 +49,8 @@ Ref<CostumeViewer> CostumeViewer::Create(Ref<Node> parent, Vec2 position) {
 
 void CostumeViewer::BuildCameraRig() {
     Camera3dCostumeGo = node->AddChild("CameraRig");
-    costume3D->texture = std::make_shared<Texture>(kModelViewPixels, kModelViewPixels);
-    costume3D->texture->premultiplied = true;
+    costume3D->SetTexture(std::make_shared<Texture>(kModelViewPixels, kModelViewPixels));
+    costume3D->GetTexture()->premultiplied = true;
 
     const Ref<Camera> camera = Camera3dCostumeGo->AddChild<Camera>("Camera");
     camera->node->SetLocalPosition(kCameraPosition);
@@ -60,7 +60,7 @@ void CostumeViewer::BuildCameraRig() {
     camera->cullingMask = MaskOf(Layer::Ui);
     camera->backgroundColor = Color::Black.WithAlpha(0);
     camera->postProcessing = false;
-    camera->targetTexture = costume3D->texture;
+    camera->targetTexture = costume3D->GetTexture();
 
     costumeMaker = Camera3dCostumeGo->AddChild<CostumeMaker>("CostumeMaker");
     costumeMaker->node->SetLocalEulerAngles(kModelAngles);

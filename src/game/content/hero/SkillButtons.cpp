@@ -180,8 +180,8 @@ void UiManager::ForceArenaAuto() {
 
 void UiManager::SpinAutoSwitch(bool spins) {
     AutoObj->Get<TweenRotation>()->SetEnabled(spins);
-    AutoObj->Get<Sprite>()->grayscale = !spins;
-    AutoObj->Get<Sprite>()->moving = spins;
+    AutoObj->Get<Sprite>()->SetGrayscale(!spins);
+    AutoObj->Get<Sprite>()->SetMoving(spins);
     if (!spins) AutoObj->SetLocalRotation(Quat::Identity);
     attackButton->SetGreyed(spins);
 }

@@ -55,7 +55,7 @@ void SkillListSlot::UpdateSkillInfo() {
     const std::array<Ref<Widget>, 8> greyedParts = {SkillSlotButton, SkillNameTxt,  SkillBG,          SkillIconImg,
                                                     SkillLevelTxt,   SkillPieceTxt, SkillPieceSprite, SkillAtt};
     for (const Ref<Widget>& part : greyedParts) part->SetColor(skill.isGet ? kOwned : kUnowned);
-    SkillIconImg->grayscale = !skill.isGet;
+    SkillIconImg->SetGrayscale(!skill.isGet);
     SetShown(SkillStar, skill.isGet);
     SkillStarTxt->SetText(ToText(skill.AwakenCount));
     SkillNameTxt->SetText(ColoredName(*tableSkill, skill.isGet, *SkillNameTxt));

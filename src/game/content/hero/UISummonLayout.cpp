@@ -38,7 +38,7 @@ Piece<Panel> NightSky(Under parent, std::string name, Click onTap) {
     const Piece<Panel> overlay = Theme::Overlay(parent, std::move(name), std::move(onTap));
     const Ref<Sprite> sky = overlay->node->Find<Sprite>("Dim");
     sky->SetColor(Color::Hex(0x0a0b1c));
-    sky->opacity = 1;
+    sky->SetOpacity(1);
     return overlay;
 }
 

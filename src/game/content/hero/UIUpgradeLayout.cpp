@@ -55,7 +55,7 @@ void UIUpgrade::BuildLayout() {
     // The window lays itself out for an upright screen, instead of being shrunk to fit.
     node->Add<PortraitStackLayout>()->SetEnabled(false);
     // Light, so that the player sees the hero grow stronger behind it.
-    Theme::Dim(this, CLICK(ManagerClosePopup))->opacity = 0.35f;
+    Theme::Dim(this, CLICK(ManagerClosePopup))->SetOpacity(0.35f);
     const auto window = Theme::Window(this, "Window", "UI_UPGRADE_TITLE"_key, kWindowSize, CLICK(ManagerClosePopup));
 
     tabs = Theme::TopTabs(window, "Tabs", {"UI_UPGRADE_TAB_STAT"_key, "UI_UPGRADE_TAB_FEVER"_key, "UI_GP_TAB"_key},

@@ -374,7 +374,7 @@ void UIInventory::FloatPanelsWhenShort() {
     const float height = UiScreen::Size().y * PortraitStackLayout::USABLE_HEIGHT_SHARE;
     const bool floats = standalone && UiScreen::IsPortrait() && height < kStacked;
     for (const Ref<Panel>& panel : {itemInfoPanel, itemAllSellPanel}) {
-        panel->depthAsWidget = floats ? std::optional<int>(kFloatingDepth) : std::nullopt;
+        panel->SetDepthAsWidget(floats ? std::optional<int>(kFloatingDepth) : std::nullopt);
     }
     if (!standalone) return PlaceBesideSmithy();
 
@@ -398,7 +398,7 @@ void UIInventory::PlaceInfoViews() {
     itemPopup->node->SetLocalPosition({centred ? 0 : kViewX, 0, 0});
 
     // Lying over the bag, the room is as wide as the views it shows, and is fitted again for them.
-    const bool floats = itemInfoPanel->depthAsWidget.has_value();
+    const bool floats = itemInfoPanel->DepthAsWidget().has_value();
     UiElement::Of(itemInfoPanel->node->Find("Room"))->SetWidth(floats && centred ? UIItemPopup::kSize.x : kRoomSize.x);
     const Ref<PortraitStackLayout> stack = node->Get<PortraitStackLayout>();
     if (floats && stack && stack->Enabled() && IsOpen()) stack->Refresh();

@@ -77,7 +77,7 @@ void NpcBreathTexture::Draw(UiPainter& painter) {
     const Rect uv = sprite->Uv();
     const int columns = std::clamp(GridX, 1, 40);
     const int rows = std::clamp(GridY, 1, 60);
-    const Paint2D paint{.texture = page, .additive = additive, .grayscale = grayscale};
+    const Paint2D paint{.texture = page, .additive = additive, .grayscale = Grayscale()};
     const Color color = PaintColor();
     // Each point of the grid once, where it is a corner of up to four quads, and again only once the pose, the box, the
     // picture or the breath's shape has changed: the portrait is painted in every frame, and takes a new pose only at

@@ -81,7 +81,7 @@ void UISocketPanel::BuildLayout() {
 
     // The action panel, over the slots.
     SetJewelObj = Theme::Group(window, "SetJewelObj", {kSlotsX, -4});
-    Theme::Dim(SetJewelObj, CloseActionClick())->opacity = 0;
+    Theme::Dim(SetJewelObj, CloseActionClick())->SetOpacity(0);
     const auto frame = Theme::Frame(SetJewelObj, "Frame", {Vec2::Zero, kActionSize});
     UiParts::CornerClose(frame, CloseActionClick());
     EquipJewelImgGroup = Theme::Group(frame, "StoneGroup", {0, 120});

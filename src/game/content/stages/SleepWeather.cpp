@@ -126,9 +126,9 @@ void SleepWeather::Apply() {
     const Forecast& forecast = Shared();
     shownRevision = forecast.revision;
     UISleep::LookChanged();
-    icon->texture = forecast.IsValid() ? TextureOf(forecast.last->kind) : nullptr;
-    SetShown(root, icon->texture != nullptr);
-    if (icon->texture) infoTxt->SetText(InfoText(*forecast.last));
+    icon->SetTexture(forecast.IsValid() ? TextureOf(forecast.last->kind) : nullptr);
+    SetShown(root, icon->GetTexture() != nullptr);
+    if (icon->GetTexture()) infoTxt->SetText(InfoText(*forecast.last));
 }
 
 }  // namespace vorlane

@@ -44,7 +44,7 @@ void UIWorldMap::WorldChange(int world, bool isStage) {
 
     WorldToggle->Select(world - 1);
     for (int i = 0; i < std::ssize(WorldMapObjs); ++i) SetShown(WorldMapObjs[i], i == world - 1);
-    WorldMapObjs.at(world - 1)->texture = Texture::Load(WorldAtlas::PictureOf(world));
+    WorldMapObjs.at(world - 1)->SetTexture(Texture::Load(WorldAtlas::PictureOf(world)));
     enterColor = kEnterColor;
 
     for (int i = 0; i < UiToggles->Count(); ++i) {

@@ -100,7 +100,7 @@ void UIWorldMapRenewal::OnClickWorldTab(int tab) {
 
 void UIWorldMapRenewal::WorldChange() {
     const FlagSet& map = MapOf(currentWorld);
-    mapPicture->texture = Texture::Load(map.picture);
+    mapPicture->SetTexture(Texture::Load(map.picture));
     mapPicture->SetColor(WorldAtlas::LightOf(currentWorld));
     backdrop->SetColor(WorldAtlas::BackdropOf(currentWorld));
     for (const FlagSet& flags : flagSets) SetShown(flags.root, &flags == &map);

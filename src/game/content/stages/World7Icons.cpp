@@ -94,7 +94,7 @@ void World7BossIcons::MakeSlot(Entry& entry, Ref<Node> holder) {
     const Ref<Sprite> icon = entry.slot->icon;
     const Rect box = icon->LocalBox();
     icon->SetSprite({});
-    Theme::Picture(icon, "W7Icon", {box.Center(), box.Size()})->texture = picture;
+    Theme::Picture(icon, "W7Icon", {box.Center(), box.Size()})->SetTexture(picture);
 }
 
 void World7BossIcons::ShowDesc(int descId) {

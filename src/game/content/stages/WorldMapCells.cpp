@@ -101,7 +101,7 @@ void WorldMapFlag::Set() {
     FitPlate();
 
     const Tables::Stage* frontier = Tables::Stage::Get(AccountManager::Instance()->GetNextStage());
-    pennant->grayscale = frontier && chapter > frontier->Chapter;
+    pennant->SetGrayscale(frontier && chapter > frontier->Chapter);
 }
 
 void WorldMapFlag::SetHiddenByCount(bool hidden) {

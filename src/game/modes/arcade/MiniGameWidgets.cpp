@@ -67,7 +67,7 @@ Ref<Sprite> MiniGameWidgets::Sprite(Ref<Node> parent, std::string_view source, s
 Ref<TextureWidget> MiniGameWidgets::Texture(Ref<Node> parent, std::shared_ptr<vorlane::Texture> texture,
                                             std::string name, int width, int height, float x, float y, int depth) {
     const Ref<TextureWidget> made = Theme::Picture(parent, std::move(name), Box(x, y, width, height));
-    made->texture = std::move(texture);
+    made->SetTexture(std::move(texture));
     made->SetDepth(depth);
     return made;
 }
@@ -132,7 +132,7 @@ void MiniGameWidgets::FitStagePicture(TextureWidget& screen, Camera& camera, std
     made->premultiplied = true;
     picture = std::move(made);
     camera.targetTexture = picture;
-    screen.texture = picture;
+    screen.SetTexture(picture);
 }
 
 }  // namespace vorlane

@@ -203,8 +203,8 @@ void UIMiniGameHub::AnimateTicketTear(float t) {
     ticketTearRight->node->SetLocalPosition({-178 + 14 * t, -9 * t, 0});
     ticketTearLeft->node->SetLocalEulerAngles({0, 0, 18 * t});
     ticketTearRight->node->SetLocalEulerAngles({0, 0, -18 * t});
-    ticketTearLeft->opacity = 1 - t;
-    ticketTearRight->opacity = 1 - t;
+    ticketTearLeft->SetOpacity(1 - t);
+    ticketTearRight->SetOpacity(1 - t);
 }
 
 void UIMiniGameHub::ResetTicketTear() {

@@ -211,9 +211,9 @@ void UICrystal::BuildRanking() {
     feedTxt = Theme::Body(pane, "Feed", "", {0, -250, kRankCell.x, 104}).Font(16).Left().Tint(Theme::kMuted);
     Theme::Image(pane, "CrystalGlow", "ui_glow", {0, 0, kStand, kStand}).Tint(Color::Hex(0x9a6bff, 0.45f));
     crystalStand = Theme::Picture(pane, "CrystalStand", {0, 0, kStand, kStand});
-    crystalStand->texture = std::make_shared<Texture>(kStandPixels, kStandPixels);
-    crystalStand->texture->premultiplied = true;
-    CrystalObject::SetStand(crystalStand->texture);
+    crystalStand->SetTexture(std::make_shared<Texture>(kStandPixels, kStandPixels));
+    crystalStand->GetTexture()->premultiplied = true;
+    CrystalObject::SetStand(crystalStand->GetTexture());
     FitRanking({kRankWidth, kContent.Size().y});
 }
 

@@ -258,7 +258,7 @@ void ArenaTopHud::TickShards(float dt) {
         const Vec3 angles = piece->LocalEulerAngles();
         piece->SetLocalEulerAngles({angles.x, angles.y, angles.z + shard.rotVel * dt});
         const float fade = shard.age / shard.life;
-        shard.tex->opacity = 1 - fade * fade;
+        shard.tex->SetOpacity(1 - fade * fade);
     }
 }
 
@@ -292,7 +292,7 @@ Routine ArenaTopHud::CountdownRoutine() {
                 if (a >= 0.75f) alpha = 1 - Clamp01((a - 0.75f) * 4);
             }
             widget->SetLocalScale({scale, scale, 1});
-            countdown->opacity = alpha;
+            countdown->SetOpacity(alpha);
             co_await NextFrame();
         }
     }

@@ -33,7 +33,7 @@ bool SpansScreen(const Widget& widget) {
 
 bool IsOverlay(const Ref<Node>& child) {
     const Ref<Panel> panel = child->Get<Panel>();
-    return panel && panel->depthAsWidget;
+    return panel && panel->DepthAsWidget();
 }
 
 void Include(std::optional<Rect>& bounds, const Rect& box) {

@@ -122,7 +122,7 @@ void AddRead(const Ref<Node>& node, const Rect& screen, Rect clip, std::vector<R
         if (box.Intersection(screen) == screen) {
             // A cover over the whole screen, such as a dialog's dim, is no button to read; a dark one hides what lies
             // behind it.
-            if (node->Get<Sprite>() && widget->Alpha() * widget->opacity >= kHidingAlpha) read.clear();
+            if (node->Get<Sprite>() && widget->Alpha() * widget->Opacity() >= kHidingAlpha) read.clear();
         } else {
             if (node->Get<Framed>()) {
                 // A frame hides what lies wholly behind it.

@@ -75,7 +75,7 @@ void UISystem::BuildInformationBox(Ref<Node> layer) {
 
 void UISystem::BuildCovers(Ref<Node> layer) {
     LoadingObj = Theme::Page(layer, "Loading").Hidden();
-    Theme::Dim(LoadingObj)->opacity = 0.35f;
+    Theme::Dim(LoadingObj)->SetOpacity(0.35f);
     Theme::LoopingEffect(LoadingObj, "Spinner", "spinner", {0, 0, 96, 96});
 
     procOverlay = Theme::Page(layer, "IAPProcessingOverlay").Hidden();

@@ -63,7 +63,7 @@ TEST_F(FitAtOpeningTest, APopupOpenedAfterTheWindowChangedWhileClosedIsDrawnFitt
         const UIInventory& bag = *UIInventory::Instance;
         const Ref<Node> room = bag.itemInfoPanel->node->Find("Room");
         return std::vector{bag.itemPopup->node->LocalPosition().x, UiElement::Of(room)->Width(),
-                           bag.itemInfoPanel->depthAsWidget.has_value() ? 1.0f : 0.0f};
+                           bag.itemInfoPanel->DepthAsWidget().has_value() ? 1.0f : 0.0f};
     };
     const auto relicCells = [] {
         std::vector<float> widths;

@@ -40,7 +40,7 @@ TEST_F(MiniGameWidgetsTest, AStagesPictureIsMadeAgainOnlyWhenItsSizeChanges) {
     EXPECT_GE(picture->Width(), 200);
     EXPECT_LE(picture->Width(), 1280);
     EXPECT_EQ(camera->targetTexture, picture);
-    EXPECT_EQ(screen->texture, picture);
+    EXPECT_EQ(screen->GetTexture(), picture);
     EXPECT_TRUE(picture->premultiplied);
 
     const std::shared_ptr<Texture> first = picture;
@@ -52,7 +52,7 @@ TEST_F(MiniGameWidgetsTest, AStagesPictureIsMadeAgainOnlyWhenItsSizeChanges) {
     EXPECT_NE(picture, first);
     EXPECT_GT(picture->Width(), first->Width());
     EXPECT_EQ(picture->Height(), first->Height());
-    EXPECT_EQ(screen->texture, picture);
+    EXPECT_EQ(screen->GetTexture(), picture);
 }
 
 }  // namespace

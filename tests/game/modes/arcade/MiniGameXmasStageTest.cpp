@@ -27,7 +27,7 @@ TEST_F(MiniGameXmasStageTest, MaterialsAreSharedByKeyAndDimPicturesAreBrightened
     const Ref<Node> panel = Node::Create("Play area", Ui().node);
     MiniGameXmasStage stage(panel, {-26000, 12000, 26000}, 880, 540, 11);
     ASSERT_TRUE(stage.Picture());
-    EXPECT_EQ(stage.Screen()->texture, stage.Picture());
+    EXPECT_EQ(stage.Screen()->GetTexture(), stage.Picture());
 
     const auto first = stage.Material("snow", Color::White, nullptr, 0.5f, 0.3f, false, false);
     EXPECT_EQ(stage.Material("snow", Color(1, 0, 0, 1), nullptr, 0, 0, false, false), first) << "the first one stays";

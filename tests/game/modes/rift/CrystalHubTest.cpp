@@ -132,7 +132,7 @@ TEST_F(CrystalHubTest, TheStagesCrystalTurnsOnTheHubsStandLyingAndUprightAndGoes
     const Ref<Node> crystal = CrystalObject::Shown();
     const Ref<Camera> eye = CrystalObject::StandCamera();
     ASSERT_TRUE(crystal && eye);
-    EXPECT_EQ(eye->targetTexture, Hub().crystalStand->texture);
+    EXPECT_EQ(eye->targetTexture, Hub().crystalStand->GetTexture());
     // The game camera, whose view the hub covers, leaves the crystal out; the stand's camera sees only it, and whole,
     // though it is the smallest crystal, with room for the last stage's.
     const LayerMask layer = MaskOf(crystal->Layer());

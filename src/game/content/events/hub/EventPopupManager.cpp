@@ -288,7 +288,7 @@ void EventPopupManager::BuildOverlay(const std::shared_ptr<Texture>& picture, co
     const auto dim = Theme::Solid(overlay, "Dim", kDim, {0, 0, 3000, 1600});
     Theme::Clickable(dim, CLICK(OnClickOverlay));
     const auto banner = Theme::Picture(overlay, "Banner", {0, kBannerY, kBannerWidth, places.bannerHeight});
-    banner->texture = picture;
+    banner->SetTexture(picture);
     if (!title.empty()) {
         Theme::Heading(overlay, "Title", "", {0, places.titleY, kBannerWidth, 60})
             .Font(46)

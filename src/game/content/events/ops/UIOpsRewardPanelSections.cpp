@@ -152,11 +152,11 @@ int DrawCollection(Panel& panel, const Collection& source, AddHeader addHeader, 
             const bool owned = source.owns(source.set[i]);
             // Each widget fades by itself, so that the caption over the picture stays clear.
             for (const Ref<Widget>& widget : row->_icons[i]->template GetAllInChildren<Widget>()) {
-                if (widget->node->Name() != "CountTxt") widget->opacity = owned ? 1 : kDimmed;
+                if (widget->node->Name() != "CountTxt") widget->SetOpacity(owned ? 1 : kDimmed);
             }
             if (const Ref<Label> count = EventRewardRows::Find<Label>(row->_icons[i], "CountTxt")) {
                 count->node->SetActive(true);
-                count->opacity = 1;
+                count->SetOpacity(1);
                 count->SetFontSize(kOwnedFont);
                 count->SetMaxLines(2);
                 count->SetPivot(Pivot::Center);

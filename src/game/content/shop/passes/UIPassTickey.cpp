@@ -506,7 +506,7 @@ void PassTicketSlot::UpdateData(std::shared_ptr<IReuseCellData> cellData, int /*
     } else if (!records.empty() && Index() - 1 < std::ssize(records)) {
         isPrevSlotGetItem = records[static_cast<std::size_t>(Index() - 1)]->isGetItem;
     }
-    if (rewardButton) rewardButton->opacity = isPrevSlotGetItem ? 1.0f : 0.3f;
+    if (rewardButton) rewardButton->SetOpacity(isPrevSlotGetItem ? 1.0f : 0.3f);
     SetShown(adverObj, false);
     if (itemslot && itemslot->LockObj)
         SetShown(itemslot->LockObj, premium ? PremiumClaimed(tabIndex) < 0 : UIPassTickey::IsFreeTrackLocked(tab));

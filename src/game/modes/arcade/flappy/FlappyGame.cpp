@@ -119,7 +119,7 @@ void FlappyGame::Spawn(float x, const FlappyGate& gate) {
     for (std::size_t i = 0; i < pillar->candies.size(); ++i) {
         const bool shown = static_cast<int>(i) < gate.candies;
         pillar->candies[i]->node->SetActive(shown);
-        pillar->candies[i]->opacity = shown ? 1.0f : 0.0f;
+        pillar->candies[i]->SetOpacity(shown ? 1.0f : 0.0f);
     }
     pillars.push_back(std::move(pillar));
     Draw(*pillars.back());
@@ -179,7 +179,7 @@ void FlappyGame::Step(float dt) {
         at.x -= 0.53f * c;
         if (at.x < -660) at.x += 1320;
         strip->node->SetLocalPosition(at);
-        strip->opacity = 0.1f + 0.06f * std::sin(distance / 95);
+        strip->SetOpacity(0.1f + 0.06f * std::sin(distance / 95));
     }
     const std::int32_t tier = SpeedTier();
     distance += 0.125f * c;
@@ -204,13 +204,13 @@ void FlappyGame::Step(float dt) {
             CurrentGap = pillar->gap;
         }
         for (const Ref<Sprite>& candy : pillar->candies) {
-            if (!candy->node->ActiveSelf() || candy->opacity <= 0) continue;
+            if (!candy->node->ActiveSelf() || candy->Opacity() <= 0) continue;
             const Vec3 at = candy->node->LocalPosition();
             const float dx = at.x - PetX;
             const float dy = at.y - y;
             if (dx * dx + dy * dy > 900) continue;
             ++collected;
-            candy->opacity = 0;
+            candy->SetOpacity(0);
             audioFx->Play("pf_candy", 0.25f, true);
         }
         if (HitsPillar(*pillar)) {

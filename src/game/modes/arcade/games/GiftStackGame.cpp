@@ -206,7 +206,7 @@ void GiftStackGame::Render(float dt) {
 
 void GiftStackGame::RenderLabels() {
     perfectLabel->node->SetActive(perfectTime > 0);
-    perfectLabel->opacity = std::clamp(perfectTime / 0.2f, 0.0f, 1.0f);
+    perfectLabel->SetOpacity(std::clamp(perfectTime / 0.2f, 0.0f, 1.0f));
     streakLabel->SetText(rules->Streak() >= 1
                              ? MiniGameManual::Get("AR_PERFECT") + " ×" + std::to_string(rules->Streak())
                              : std::string());

@@ -52,7 +52,7 @@ void MiniGameArcadeGame::Begin(std::int32_t seed, Ref<Label> font, Done done) {
         const float x = static_cast<float>(visualRandom.Range(-440, 441));
         const float y = static_cast<float>(visualRandom.Range(-270, 271));
         snow[i] = Art("mg_snowflake", "Snow " + std::to_string(i), size, size, x, y, 13);
-        snow[i]->opacity = 0.3f + 0.4f * static_cast<float>(visualRandom.NextDouble());
+        snow[i]->SetOpacity(0.3f + 0.4f * static_cast<float>(visualRandom.NextDouble()));
         snowSpeed[i] = 15 + 25 * static_cast<float>(visualRandom.NextDouble());
     }
     scoreLabel = MakeLabel("Score", 320, 70, -60, 200, 54, 35);

@@ -293,7 +293,7 @@ void MiniGameXmasStage::Burst(Ref<ParticleSystem> system, Vec3 localPosition, in
 
 void MiniGameXmasStage::Dispose() {
     if (screen) {
-        screen->texture = nullptr;
+        screen->SetTexture(nullptr);
         screen->node->Destroy();
         screen = {};
     }

@@ -157,7 +157,7 @@ void TreeChopGame::RenderHud(float dt) {
     gauge->SetColor(colour);
     promptTime += dt;
     prompt->node->SetActive(!began && !rules->Over());
-    prompt->opacity = 0.5f + 0.5f * std::abs(std::sin(4 * promptTime));
+    prompt->SetOpacity(0.5f + 0.5f * std::abs(std::sin(4 * promptTime)));
 }
 
 }  // namespace vorlane

@@ -77,16 +77,16 @@ void HomerunGame::BuildControls() {
 
     homeLogo =
         MiniGameWidgets::Texture(node, Texture::Load("MiniGame/homerun_logo"), "HOME RUN logo", 440, 440, 0, 32, 46);
-    homeLogo->opacity = 0;
+    homeLogo->SetOpacity(0);
     homeDistance = MiniGameWidgets::Label(node, {}, "Home run count up", 420, 75, 0, -126, 54);
     homeDistance->SetDepth(47);
     homeDistance->SetColor({1, 0.88f, 0.4f, 1});
-    homeDistance->opacity = 0;
+    homeDistance->SetOpacity(0);
 
     const std::shared_ptr<Texture> font = Texture::Load("MiniGame/homerun/numfont");
     for (int i = 0; i < static_cast<int>(glyphs.size()); ++i) {
         glyphs[i] = MiniGameWidgets::Texture(node, font, "Bonus glyph " + std::to_string(i), 50, 64, 0, 0, 48);
-        glyphs[i]->opacity = 0;
+        glyphs[i]->SetOpacity(0);
     }
     for (int i = 0; i < static_cast<int>(confetti.size()); ++i) {
         confetti[i] = MiniGameWidgets::Texture(node, Texture::White(), "Gold confetti " + std::to_string(i), i % 3 + 5,
@@ -272,12 +272,12 @@ void HomerunGame::ShowResult(const std::string& text, Color color, float seconds
     if (!resultLabel) return;
     resultLabel->SetText(text);
     resultLabel->SetColor(color);
-    resultLabel->opacity = 1;
+    resultLabel->SetOpacity(1);
 }
 
 void HomerunGame::UpdateResult() {
     if (!resultLabel) return;
-    resultLabel->opacity = Math::Clamp01((resultUntil - elapsed) / 0.18f);
+    resultLabel->SetOpacity(Math::Clamp01((resultUntil - elapsed) / 0.18f));
     if (elapsed >= resultUntil && !resultLabel->Text().empty()) resultLabel->SetText("");
 }
 
@@ -323,7 +323,7 @@ void HomerunGame::UpdateBonusRow() {
     if (!glyphs[0]) return;
     if (multiplier <= 1 || bonusAt < -50) {
         if (!bonusIdle) {
-            for (const Ref<TextureWidget>& glyph : glyphs) glyph->opacity = 0;
+            for (const Ref<TextureWidget>& glyph : glyphs) glyph->SetOpacity(0);
             bonusIdle = true;
             rowLength = 0;
         }
@@ -384,7 +384,7 @@ void HomerunGame::UpdateBonusRow() {
     for (int j = 0; j < static_cast<int>(glyphs.size()); ++j) {
         const Ref<TextureWidget>& glyph = glyphs[j];
         if (j >= rowLength || rowBuf[j] == ' ') {
-            glyph->opacity = 0;
+            glyph->SetOpacity(0);
             if (j < rowLength) cursor += height * SlotWidth(rowBuf[j]);
             continue;
         }
@@ -393,7 +393,7 @@ void HomerunGame::UpdateBonusRow() {
         const float a = (age - rowPop[j]) / 0.2f;
         float pop = 1;
         if (a < 0) {
-            glyph->opacity = 0;
+            glyph->SetOpacity(0);
             cursor += height * slot;
             continue;
         }
@@ -420,7 +420,7 @@ void HomerunGame::UpdateBonusRow() {
         const bool gold = (digit && j < places) || c == 'm';
         const Color color = gold ? Color::Lerp(GlyphGold, Color::White, flash) : GlyphCyan;
         glyph->SetColor(color);
-        glyph->opacity = fade;
+        glyph->SetOpacity(fade);
         cursor += height * slot;
     }
 }

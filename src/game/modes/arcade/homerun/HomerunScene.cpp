@@ -453,7 +453,7 @@ void HomerunGame::UpdatePumpkins(float dt) {
     const float s = Math::Clamp01(pumpkinShrinkTime / kShrinkSeconds);
     if (const Ref<Sprite>& icon = remainingPumpkins.at(static_cast<std::size_t>(shrinkingPumpkin))) {
         icon->node->SetLocalScale(1 - s * s);
-        icon->opacity = 1 - s;
+        icon->SetOpacity(1 - s);
         if (s >= 1) icon->node->SetActive(false);
     }
     if (s >= 1) shrinkingPumpkin = -1;
@@ -477,7 +477,7 @@ void HomerunGame::UpdateCelebration() {
     } else {
         celebrationIdle = false;
     }
-    homeLogo->opacity = c;
+    homeLogo->SetOpacity(c);
     float scale = 1 + 0.018f * std::sin(20 * a);
     if (a < 0.12f) {
         scale = 1.3f * Math::Clamp01(a / 0.12f);
@@ -491,7 +491,7 @@ void HomerunGame::UpdateCelebration() {
     homeLogo->SetColor({1, 0.85f + 0.15f * shimmer, 0.62f + 0.38f * shimmer, 1});
 
     if (homeDistance) {
-        homeDistance->opacity = multiplier > 1 ? 0 : c;
+        homeDistance->SetOpacity(multiplier > 1 ? 0 : c);
         if (multiplier <= 1 && homeRun) {
             const float grow = 1 - std::pow(1 - Math::Clamp01(a / 0.65f), 3.0f);
             homeDistance->SetText(std::to_string(RoundToInt(grow * finalMetres)) + " m");
@@ -517,7 +517,7 @@ void HomerunGame::UpdateCelebration() {
 void HomerunGame::Cleanup() {
     if (gyroOn || gyroOwned) SetGyro(false, false);
     dragTouch = NoTouch;
-    if (screen) screen->texture = nullptr;
+    if (screen) screen->SetTexture(nullptr);
     if (stageCamera) {
         stageCamera->SetEnabled(false);
         stageCamera->targetTexture = nullptr;
