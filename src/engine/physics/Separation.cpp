@@ -3,7 +3,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 #include <set>
 #include <utility>
 
@@ -43,6 +42,8 @@ struct Mover {
     float give;
     /// Where it starts along x: the key the bodies are swept by.
     float left;
+    /// Where it stands, for a body that gives way: read before the obstacles push it.
+    float feet = 0;
 };
 
 /// The order of the sweep: by the left edge, then by the collider's instance id.
@@ -103,9 +104,13 @@ public:
                 return detail::StripGrid::Box{row.centerX, row.centerZ, row.extentX, row.extentZ};
             });
             gridStale = false;
+            ++gridBuilds;
         }
         // Last, so that a crowd cannot press one of its number into a wall.
-        for (Mover& mover : movers) ClearObstacles(mover);
+        const std::uint64_t passed = RowsPassedByAll();
+        if (!grid.Holds() || (grid.All() & ~passed) != 0) {
+            for (Mover& mover : movers) ClearObstacles(mover, passed);
+        }
         for (const Mover& mover : movers) {
             if (mover.center != mover.startCenter) mover.collider->node->Move(mover.center - mover.startCenter);
         }
@@ -286,10 +291,42 @@ private:
         b.center += direction * (overlap * b.give / give);
     }
 
+    /// Reads where each body that gives way stands, and gives the rows that every such body passes over or under, as
+    /// the grid's bits: a row whose top lies no higher above the lowest feet than the floor's height is floor to every
+    /// body, as sums rounded to the nearest keep their order, and one whose bottom lies at or above the highest head is
+    /// over every head. Those rows push no body wherever it stands along the ground, and are not tested. Where some
+    /// feet or head is not a number, no row is passed by. The rows are looked at again only once the grid or either
+    /// bound has changed, which a step seldom does.
+    std::uint64_t RowsPassedByAll() {
+        float lowestFeet = INFINITY;
+        float highestTop = -INFINITY;
+        bool numbers = true;
+        for (Mover& mover : movers) {
+            if (mover.give == 0) continue;
+            mover.feet = std::max(mover.bottom, mover.collider->node->Position().y);
+            numbers = numbers && !std::isnan(mover.feet) && !std::isnan(mover.top);
+            lowestFeet = std::min(lowestFeet, mover.feet);
+            highestTop = std::max(highestTop, mover.top);
+        }
+        if (!numbers || !grid.Holds()) return 0;
+        const float floorLine = lowestFeet + kFloorHeight;
+        const auto floorBits = std::bit_cast<std::uint32_t>(floorLine);
+        const auto topBits = std::bit_cast<std::uint32_t>(highestTop);
+        if (passedBy.builds == gridBuilds && passedBy.floorLine == floorBits && passedBy.highestTop == topBits) {
+            return passedBy.rows;
+        }
+        std::uint64_t rows = 0;
+        for (std::size_t i = 0; i < obstacles.size(); ++i) {
+            if (obstacles[i].top <= floorLine || obstacles[i].bottom >= highestTop) rows |= std::uint64_t{1} << i;
+        }
+        passedBy = {gridBuilds, floorBits, topBits, rows};
+        return rows;
+    }
+
     /// Pushes one body out of the obstacles in the roster's order. Each push moves only this body, so taking the
     /// bodies one by one pushes each as taking the obstacles one by one would. Only the rows that the grid puts near
     /// the body are tested, and after a push those near where it went, that come later.
-    void ClearObstacles(Mover& mover) const {
+    void ClearObstacles(Mover& mover, std::uint64_t passed) const {
         if (mover.give == 0) return;
         // Kept in locals, which the pushes cannot reach, so that the loops need not read them again.
         Vec3 center = mover.center;
@@ -297,33 +334,30 @@ private:
         const Obstacle* const rows = obstacles.data();
         const Shape* const rowShapes = shapes.data();
         const std::size_t rowCount = obstacles.size();
-        std::optional<float> feet;
         if (!grid.Holds()) {
-            for (std::size_t i = 0; i < rowCount; ++i) PushOut(mover, radius, rows[i], rowShapes[i], center, feet);
+            for (std::size_t i = 0; i < rowCount; ++i) PushOut(mover, radius, rows[i], rowShapes[i], center);
             mover.center = center;
             return;
         }
         // The rows still to test, as bits: the lowest is the next.
-        std::uint64_t near = grid.Near(center.x, center.z, radius, radius);
+        std::uint64_t near = grid.Near(center.x, center.z, radius, radius) & ~passed;
         while (near != 0) {
             const auto i = static_cast<std::size_t>(std::countr_zero(near));
             near &= near - 1;
             if (i >= rowCount) break;
-            if (!PushOut(mover, radius, rows[i], rowShapes[i], center, feet)) continue;
+            if (!PushOut(mover, radius, rows[i], rowShapes[i], center)) continue;
             const std::uint64_t later = i + 1 < detail::StripGrid::kMostBoxes ? ~std::uint64_t{0} << (i + 1) : 0;
-            near = grid.Near(center.x, center.z, radius, radius) & later;
+            near = grid.Near(center.x, center.z, radius, radius) & later & ~passed;
         }
         mover.center = center;
     }
 
     /// Tests an obstacle's row against the body at `center`, and pushes `center` out of its shape; whether it moved.
-    /// `feet` is where the body stands, read at the first row whose box reaches it.
     [[gnu::always_inline]] bool PushOut(const Mover& mover, float radius, const Obstacle& obstacle, const Shape& shape,
-                                        Vec3& center, std::optional<float>& feet) const {
+                                        Vec3& center) const {
         if (std::fabs(center.x - obstacle.centerX) - obstacle.extentX >= radius) return false;
         if (std::fabs(center.z - obstacle.centerZ) - obstacle.extentZ >= radius) return false;
-        if (!feet) feet = std::max(mover.bottom, mover.collider->node->Position().y);
-        if (obstacle.top <= *feet + kFloorHeight || obstacle.bottom >= mover.top) return false;
+        if (obstacle.top <= mover.feet + kFloorHeight || obstacle.bottom >= mover.top) return false;
         if (!Collide(*mover.collider, *obstacle.collider)) return false;
         const Vec3 push = PushOutOf(shape, center, radius);
         center += push;
@@ -350,6 +384,15 @@ private:
     /// The obstacles' rows by the strips of the ground that their boxes reach.
     detail::StripGrid grid;
     bool gridStale = true;
+    /// How many times the grid has been built: what the rows passed by were found for.
+    std::uint64_t gridBuilds = 0;
+    /// The rows that every body passed over or under, as last found, with the grid and the bounds they were found for.
+    struct PassedBy {
+        std::uint64_t builds = UINT64_MAX;
+        std::uint32_t floorLine = 0;
+        std::uint32_t highestTop = 0;
+        std::uint64_t rows = 0;
+    } passedBy;
 };
 
 }  // namespace

@@ -492,7 +492,29 @@ TEST_F(PhysicsTest, BodiesEndWhereTestingEveryObstacleInOrderPutsThem) {
         }
         bodies.push_back(Monster({0.1F, 0, 0}));
     };
-    for (const Scene* scene : {&crowd, &pushedAcross}) {
+    // Bodies standing at several heights among rows around the lowest feet's floor line and the highest head: a row
+    // that is floor to one body or over its head may stand in the way of another.
+    const Scene heights = [](auto& made, auto& bodies) {
+        std::mt19937 random(5);
+        const auto between = [&](float low, float high) {
+            return std::uniform_real_distribution<float>(low, high)(random);
+        };
+        const float levels[] = {0, 0.03F, 0.3F, -0.2F};
+        for (int i = 0; i < 24; ++i) {
+            bodies.push_back(Monster({between(-4, 4), levels[i % 4], between(-4, 4)}, between(0.5F, 3)));
+        }
+        for (int i = 0; i < 40; ++i) {
+            const float height = between(0.1F, 1);
+            // Tops about the floor lines of the levels, or bottoms about the heads.
+            const float top = levels[i % 4] + 0.05F + between(-0.02F, 0.02F);
+            const float bottom = levels[i % 4] + 2 + between(-0.02F, 0.02F);
+            const float y = i % 2 == 0 ? top - height / 2 : bottom + height / 2;
+            made.push_back(
+                Wall({between(-5, 5), y, between(-5, 5)}, {between(0.3F, 2), height, between(0.3F, 2)}, between(0, 360))
+                    ->node);
+        }
+    };
+    for (const Scene* scene : {&crowd, &pushedAcross, &heights}) {
         const std::vector<Vec3> near = settle(*scene, false);
         const std::vector<Vec3> every = settle(*scene, true);
         ASSERT_EQ(near.size(), every.size());
