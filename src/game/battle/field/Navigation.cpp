@@ -75,7 +75,9 @@ Navigation::Index Navigation::FindIndex(Vec3 pos) const {
     const GridNode* origin = m_Map ? m_Map->At(0, 0) : nullptr;
     if (origin == nullptr) return {};
 
-    const Vec3 inGrid = Quat::Euler(0, -NodeGrid::kYaw, 0) * (pos.Flat() - origin->GroundPoint());
+    // The grid's turn is the same at every call: worked out once.
+    static const Quat kIntoGrid = Quat::Euler(0, -NodeGrid::kYaw, 0);
+    const Vec3 inGrid = kIntoGrid * (pos.Flat() - origin->GroundPoint());
     return {Clamp(RoundToInt(inGrid.x), 0, m_Map->Width() - 1), Clamp(RoundToInt(inGrid.z), 0, m_Map->Height() - 1)};
 }
 
