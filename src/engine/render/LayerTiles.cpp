@@ -617,10 +617,19 @@ void LayerTiles::CutToChanged(const DrawList2D& list, std::span<const DrawList2D
         }
     };
 
+    // A batch may join the one before it where they draw alike: a batch between them that meets no changed
+    // rectangle has nothing to draw. Never the clearing batch, nor across the split.
+    std::size_t joinFrom = 1;
+    const auto drawsAlike = [](const DrawList2D::Batch& a, const DrawList2D::Batch& b) {
+        return a.picture == b.picture && a.glyphs == b.glyphs && (a.grey == b.grey || a.glyphs == nullptr);
+    };
     std::uint32_t serial = 0;
     for (std::size_t source = 0; source < kept.size(); ++source) {
         const DrawList2D::Batch& batch = kept[source];
-        if (source == splitAt) split = batches.size();
+        if (source == splitAt) {
+            split = batches.size();
+            joinFrom = batches.size();
+        }
         DrawList2D::Batch cut = batch;
         cut.firstIndex = static_cast<std::uint32_t>(indices.size());
         cut.overCount = 0;
@@ -666,7 +675,16 @@ void LayerTiles::CutToChanged(const DrawList2D& list, std::span<const DrawList2D
         }
         cut.indexCount = static_cast<std::uint32_t>(indices.size()) - cut.firstIndex;
         if (cut.indexCount > 0 && source == splitAt) splitOwn = true;
-        if (cut.indexCount > 0) batches.push_back(cut);
+        if (cut.indexCount == 0) continue;
+        if (batches.size() > joinFrom && drawsAlike(batches.back(), cut)) {
+            // The same triangles in the same order, drawn by the same shader from the same pictures.
+            DrawList2D::Batch& last = batches.back();
+            last.indexCount += cut.indexCount;
+            last.large = last.large || cut.large;
+            last.grey = last.grey || cut.grey;
+            continue;
+        }
+        batches.push_back(cut);
     }
     if (splitAt >= kept.size()) split = batches.size();
 }

@@ -66,7 +66,8 @@ public:
 
     /// The list's triangles cut to the changed rectangles, batch by batch, after one batch (without a texture) of plain
     /// rectangles over all of them that is to be drawn without blending, to clear them; their texture coordinates are
-    /// their places' share of the screen, to fill them from a picture instead. Empty when nothing changed.
+    /// their places' share of the screen, to fill them from a picture instead. Batches that draw alike, with none
+    /// between them that meets a changed rectangle, are one. Empty when nothing changed.
     std::span<const DrawList2D::PackedVertex> Vertices() const { return vertices; }
     std::span<const std::uint32_t> Indices() const { return indices; }
     std::span<const DrawList2D::Batch> Batches() const { return batches; }

@@ -123,6 +123,53 @@ TEST(LayerTiles, ClearsTheChangedRectanglesThenDrawsWhatLiesInThemInOrder) {
     EXPECT_EQ(vertices[indices.back()].corner.color, Color32(Color::Green));
 }
 
+TEST(LayerTiles, BatchesThatDrawAlikeJoinWhereTheOneBetweenThemMeetsNoChangedRectangle) {
+    const Texture picture(8, 8);
+    const Texture other(8, 8);
+    // Two quads of one picture, and between them a triangle of another, whose bounds meet the second quad's, so that
+    // the list keeps three batches; the triangle itself reaches none of the cells that the quads' colours change.
+    const auto paint = [&](Color color) {
+        return [&, color](DrawList2D& list) {
+            list.AddRect({&picture}, {{10, 10}, {30, 30}}, {}, color);
+            list.AddTriangles({&other}, std::vector<Vertex2D>{{{200, 100}, {}, Color32(Color::White)},
+                                                              {{260, 100}, {}, Color32(Color::White)},
+                                                              {{200, 160}, {}, Color32(Color::White)}});
+            list.AddRect({&picture}, {{245, 145}, {259, 159}}, {}, color);
+        };
+    };
+    for (const std::size_t split : {std::size_t{0}, std::size_t{2}}) {
+        SCOPED_TRACE(split == 0 ? "no split" : "split at the second quad");
+        LayerTiles tiles;
+        DrawList2D first;
+        paint(Color::Red)(first);
+        ASSERT_EQ(first.Batches().size(), 3U);
+        tiles.Update(first, kWidth, kHeight, SIZE_MAX, split);
+        DrawList2D second;
+        paint(Color::Green)(second);
+        tiles.Update(second, kWidth, kHeight, SIZE_MAX, split);
+
+        // The clearing batch, then both quads in painting order in one batch of their picture; across the split
+        // each stays in its own.
+        const auto batches = tiles.Batches();
+        const auto indices = tiles.Indices();
+        const auto vertices = tiles.Vertices();
+        ASSERT_EQ(batches.size(), split == 0 ? 2U : 3U);
+        std::vector<float> lefts;
+        for (const DrawList2D::Batch& batch : batches.subspan(1)) {
+            EXPECT_EQ(batch.picture, &picture);
+            for (std::uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i) {
+                EXPECT_EQ(vertices[indices[i]].corner.color, Color32(Color::Green));
+                lefts.push_back(vertices[indices[i]].corner.position.x);
+            }
+        }
+        ASSERT_EQ(lefts.size(), 12U);
+        EXPECT_LT(*std::max_element(lefts.begin(), lefts.begin() + 6),
+                  *std::min_element(lefts.begin() + 6, lefts.end()));
+        EXPECT_EQ(batches[1].firstIndex + batches[1].indexCount, split == 0 ? indices.size() : batches[2].firstIndex);
+        if (split != 0) EXPECT_EQ(tiles.Split(), 2U);
+    }
+}
+
 /// Where a pixel is sampled from its lower left corner: near its centre, off the diagonals through the centres.
 constexpr Vec2 kSample(0.515625f, 0.4921875f);
 
