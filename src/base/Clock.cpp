@@ -24,6 +24,14 @@ TimeSpan SystemOffsetAt(DateTime utc) {
 
 /// Null for the system's clocks.
 std::atomic<TimeSource*> currentSource = nullptr;
+std::atomic<std::uint64_t> revision = 0;
+std::atomic<bool> virtualSource = false;
+
+/// Makes `source` the one in use; the flag first, so that a reader that finds the new revision finds the new flag.
+void Install(TimeSource* source) {
+    virtualSource = dynamic_cast<VirtualClock*>(source) != nullptr;
+    ++revision;
+}
 
 }  // namespace
 
@@ -51,7 +59,17 @@ TimeSpan Clock::UtcOffsetAt(DateTime utc) {
 }
 
 TimeSource* Clock::SetSource(TimeSource* source) {
-    return currentSource.exchange(source);
+    TimeSource* const before = currentSource.exchange(source);
+    Install(source);
+    return before;
+}
+
+std::uint64_t Clock::Revision() {
+    return revision.load(std::memory_order_acquire);
+}
+
+bool Clock::IsVirtual() {
+    return virtualSource.load(std::memory_order_acquire);
 }
 
 VirtualClock* Clock::Virtual() {
@@ -65,20 +83,23 @@ VirtualClock::VirtualClock(DateTime utcStart, TimeSpan utcOffset)
 
 VirtualClock::~VirtualClock() {
     TimeSource* self = this;
-    currentSource.compare_exchange_strong(self, previous);
+    if (currentSource.compare_exchange_strong(self, previous)) Install(previous);
 }
 
 void VirtualClock::Advance(TimeSpan span) {
     wallTicks += span.Ticks();
     monotonicTicks += std::max<std::int64_t>(span.Ticks(), 0);
+    ++revision;
 }
 
 void VirtualClock::SetUtcNow(DateTime utc) {
     wallTicks = utc.Ticks();
+    ++revision;
 }
 
 void VirtualClock::SetUtcOffset(TimeSpan offset) {
     offsetTicks = offset.Ticks();
+    ++revision;
 }
 
 DateTime VirtualClock::UtcNow() const {

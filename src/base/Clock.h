@@ -36,6 +36,11 @@ public:
     static TimeSource* SetSource(TimeSource* source);
     /// The virtual clock in use, or null when time is real.
     static class VirtualClock* Virtual();
+    /// Moves with every change of the source and of a virtual clock's readings, so that an answer worked out from
+    /// the virtual clock can be kept until it moves. The real clocks move without it.
+    static std::uint64_t Revision();
+    /// Whether the source is a virtual clock: `Virtual` without its lookup, for a reading that asks every time.
+    static bool IsVirtual();
 };
 
 /// Time that moves only when told to. It is Clock's source for as long as it lives.

@@ -1,6 +1,7 @@
 #include "engine/app/App.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -40,6 +41,8 @@ struct AppState {
 AppState& State() {
     return Lasting<AppState>();
 }
+
+std::atomic<std::uint64_t> pauseChanges = 0;
 
 /// Destroys every node and stops every routine and delayed call, those that belong to no node too.
 void EndWorld() {
@@ -148,6 +151,7 @@ void App::SetDrawIntervalRule(std::function<int()> rule) {
 
 void App::SetPaused(bool paused) {
     if (std::exchange(State().paused, paused) == paused) return;
+    ++pauseChanges;
     if (paused) Input::CancelAll();
     Audio::Suspend(paused);
     World::Get().BroadcastEverywhere("OnAppPause", [paused](Component& component) { component.OnAppPause(paused); });
@@ -155,6 +159,10 @@ void App::SetPaused(bool paused) {
 
 bool App::IsPaused() {
     return State().paused;
+}
+
+std::uint64_t App::PauseChanges() {
+    return pauseChanges.load(std::memory_order_relaxed);
 }
 
 void App::SetFocus(bool focused) {

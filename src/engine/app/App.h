@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -41,6 +42,8 @@ public:
     /// Tells the components and silences the sound. A paused game runs no frames: StepFrame only lets time pass.
     static void SetPaused(bool paused);
     static bool IsPaused();
+    /// Moves each time the game goes to the background or comes back, and never goes back, not even for a new run.
+    static std::uint64_t PauseChanges();
     static void SetFocus(bool focused);
     /// True until SetFocus says otherwise.
     static bool HasFocus();

@@ -1,3 +1,5 @@
+#include <future>
+
 #include "base/ScopeGuard.h"
 #include "engine/app/App.h"
 #include "game/content/stages/UIRestReward.h"
@@ -141,6 +143,64 @@ TEST_F(ServerClockTest, TheRestMarkOnlyMovesBackOnceTrusted) {
     ServerClock::Anchor(start, "test");
     EXPECT_TRUE(ServerClock::ResetRestSettled(earlier));
     EXPECT_EQ(ServerClock::RestStart(now.AddHours(-2)), earlier);
+}
+
+/// The main thread keeps its reading until what it rests on moves; another thread reads afresh each time.
+TEST_F(ServerClockTest, AKeptReadingFollowsEveryChangeOfWhatItRestsOn) {
+    const auto fresh = [] {
+        return std::async(std::launch::async,
+                          [] {
+                              bool trusted = false;
+                              const std::int64_t now = ServerClock::Snapshot(trusted);
+                              return std::pair(now, trusted);
+                          })
+            .get();
+    };
+    const auto kept = [] {
+        bool trusted = false;
+        const std::int64_t now = ServerClock::Snapshot(trusted);
+        return std::pair(now, trusted);
+    };
+    Preferences::SetString(ServerClock::PREF_LAST_TRUSTED, std::to_string(start));
+    ServerClock::Boot();
+    // Each change, and whether it moves the answer.
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        bool moves;
+    } changes[] = {
+        {"nothing", [] {}, false},
+        {"the device's clock ahead, unanchored", [this] { MoveDeviceClock(100 * kHourMs); }, true},
+        {"time passes", [this] { clock.AdvanceSeconds(1.5); }, true},
+        {"a frame", [] { RunFrames(1); }, true},
+        {"an anchor", [this] { ServerClock::Anchor(start + kHourMs, "test"); }, true},
+        {"the device's clock behind the anchor", [this] { MoveDeviceClock(-5 * kHourMs); }, false},
+        {"time passes, anchored", [this] { clock.AdvanceSeconds(0.25); }, true},
+        {"the background and back",
+         [] {
+             App::SetPaused(true);
+             App::SetPaused(false);
+         },
+         false},
+        {"the device's clock far ahead after the background", [this] { MoveDeviceClock(30 * kHourMs); }, true},
+        {"a new anchor", [this] { ServerClock::Anchor(start + 2 * kHourMs, "test"); }, true},
+        {"the clock forgotten and booted again",
+         [] {
+             ServerClock::Forget();
+             ServerClock::Boot();
+         },
+         true},
+        {"the device's clock set back", [this] { clock.SetUtcNow(DateTime::FromUnixMs(start - kHourMs)); }, true},
+    };
+    std::pair<std::int64_t, bool> last = kept();
+    for (const auto& [change, make, moves] : changes) {
+        make();
+        const auto now = kept();
+        EXPECT_EQ(now, fresh()) << change;
+        EXPECT_EQ(kept(), now) << change;
+        EXPECT_EQ(now != last, moves) << change;
+        last = now;
+    }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "game/content/missions/ContentUnlocks.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <exception>
 #include <vector>
 
 #include "base/Format.h"
+#include "base/RunState.h"
 #include "game/app/title/TitleManager.h"
 #include "game/content/missions/LockContentManager.h"
 #include "game/content/missions/UIGuideMisstion.h"
@@ -80,10 +83,27 @@ bool ContentUnlocks::GuildOpenByItsOwnRules(const AccountManager& account) {
     return GuildManager::InGuild();
 }
 
+const Tables::Manager* ContentUnlocks::RowOf(std::string_view key) {
+    // Asked every frame by the HUD's entries. A row that is missing is looked for again, as a row may be added to a
+    // set.
+    struct Found {
+        const void* rows = nullptr;
+        const Tables::Manager* row = nullptr;
+    };
+    static std::array<Found, ALL.size()> found;
+    [[maybe_unused]] static const bool kFoundKept = RunState::Keep(found);
+    const auto content = std::ranges::find(ALL, key);
+    if (content == ALL.end()) return Tables::Manager::Get(key);
+    const void* rows = &Tables::Manager::data();
+    Found& kept = found[static_cast<std::size_t>(content - ALL.begin())];
+    if (kept.rows != rows || !kept.row) kept = {.rows = rows, .row = Tables::Manager::Get(key)};
+    return kept.row;
+}
+
 bool ContentUnlocks::IsOpen(std::string_view key) {
     if (TitleManager::isTest) return true;
     try {
-        const Tables::Manager* row = Tables::Manager::Get(key);
+        const Tables::Manager* row = RowOf(key);
         const Ref<AccountManager> account = AccountManager::Existing();
         if (!row || !account) return true;
         if (account->isFinishGuideMission || row->NeedGuideQuest < CurrentGuideKey(&*account)) return true;

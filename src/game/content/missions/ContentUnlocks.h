@@ -10,6 +10,9 @@
 namespace vorlane {
 
 class AccountManager;
+namespace Tables {
+struct Manager;
+}
 
 /// The gate of three late contents: the guild, gear awakening and the rift. Besides the guide, a best stage opens
 /// them, and an account older than this installation never finds them shut. Unlike the locks it fails open.
@@ -42,6 +45,8 @@ public:
 private:
     static bool GuildOpenByItsOwnRules(const AccountManager& account);
     static void AnnounceOpened();
+    /// The key's row in the table, looked up once for each set of rows: a set, once installed, stays for the process.
+    static const Tables::Manager* RowOf(std::string_view key);
 
     static inline double _firstRun = -1;
     static inline OrderedMap<std::string, bool> _last;

@@ -8,6 +8,8 @@
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "base/Numbers.h"
+#include "engine/Time.h"
+#include "engine/app/App.h"
 #include "game/foundation/clock/ClockProber.h"
 #include "platform/Preferences.h"
 
@@ -28,6 +30,8 @@ struct ClockState {
     /// The game was in the background, where the stopwatch may stand still, and has not been anchored since.
     bool resumeUnconfirmed = false;
     std::int64_t restSettledMs = 0;
+    /// Moves with every change of what a reading rests on, but the clocks themselves.
+    std::atomic<std::uint64_t> revision = 0;
 
     std::atomic<bool> booted = false;
     /// The thread that booted the clock, which alone reads preferences; none before.
@@ -37,6 +41,33 @@ struct ClockState {
 
     std::int64_t AnchorEstimate() const { return anchorServerMs + stopwatch.ElapsedMs() - anchorStopwatchMs; }
 };
+
+/// The main thread's last reading, and what it was read on. Under a virtual clock a reading is kept until that clock
+/// or the state moves, and so is the same as one read again; under the real clocks it is kept for the rest of its
+/// frame, since the frame's rules ask for the frame's time, while the game is in the foreground.
+struct KeptReading {
+    bool valid = false;
+    bool virtualTime = false;
+    std::uint64_t clockRevision = 0;
+    std::uint64_t stateRevision = 0;
+    std::uint64_t pauseChanges = 0;
+    int frame = 0;
+    bool trusted = false;
+    /// Whether the reading asked for a probe, as reading it again would.
+    bool askedProbe = false;
+    std::int64_t value = 0;
+};
+
+KeptReading& Kept() {
+    static KeptReading kept;
+    return kept;
+}
+
+const bool kKeptForgotten = RunState::OnNewRun([] { Kept() = {}; });
+
+bool OnMainThread(const ClockState& state) {
+    return state.mainThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
+}
 
 /// Never destroyed: the account's timer thread may read it while the process ends.
 ClockState& State() {
@@ -62,13 +93,15 @@ std::int64_t UntrustedNow(const ClockState& state, std::int64_t deviceMs) {
     return std::min(deviceMs, SaturatingAdd(state.lastTrustedMs, allowance));
 }
 
-std::int64_t TrustedNow(ClockState& state, std::int64_t deviceMs) {
+/// @param askedProbe is set where the reading asks for a probe.
+std::int64_t TrustedNow(ClockState& state, std::int64_t deviceMs, bool& askedProbe) {
     const std::int64_t byAnchor = state.AnchorEstimate();
     const std::int64_t byDevice = deviceMs + state.offsetMs;
     if (std::abs(byDevice - byAnchor) <= ServerClock::SLACK_MS) return byAnchor;
 
     // A device that is ahead may simply have slept. It is believed, within bounds, only while nobody can tell.
     state.probeRequested = true;
+    askedProbe = true;
     const bool inDoubt = state.lastProbeFailed || state.resumeUnconfirmed;
     if (byDevice > byAnchor && inDoubt) return std::min(byDevice, byAnchor + ServerClock::OFFLINE_ALLOWANCE_MS);
     return byAnchor;
@@ -80,11 +113,47 @@ std::int64_t TrustedNow(ClockState& state, std::int64_t deviceMs) {
 
 std::int64_t ServerClock::Snapshot(bool& trusted) {
     EnsureBooted();
-    const std::int64_t deviceMs = DeviceUtcMs();
     ClockState& state = State();
+    if (!OnMainThread(state)) {
+        const std::int64_t deviceMs = DeviceUtcMs();
+        const std::scoped_lock guard(state.lock);
+        trusted = state.trusted;
+        bool askedProbe = false;
+        return trusted ? TrustedNow(state, deviceMs, askedProbe) : UntrustedNow(state, deviceMs);
+    }
+
+    // The clock's revision is read before the clock, so a reading that races a change of it is not kept as newer.
+    const std::uint64_t clockRevision = Clock::Revision();
+    const bool virtualTime = Clock::IsVirtual();
+    const std::uint64_t stateRevision = state.revision.load(std::memory_order_acquire);
+    const int frame = Time::FrameCount();
+    const std::uint64_t pauseChanges = App::PauseChanges();
+    KeptReading& kept = Kept();
+    if (kept.valid && kept.clockRevision == clockRevision && kept.stateRevision == stateRevision &&
+        kept.virtualTime == virtualTime &&
+        (virtualTime || (kept.frame == frame && kept.pauseChanges == pauseChanges))) {
+        if (kept.askedProbe) state.probeRequested = true;
+        trusted = kept.trusted;
+        return kept.value;
+    }
+
+    const std::int64_t deviceMs = DeviceUtcMs();
     const std::scoped_lock guard(state.lock);
     trusted = state.trusted;
-    return trusted ? TrustedNow(state, deviceMs) : UntrustedNow(state, deviceMs);
+    bool asked = false;
+    const std::int64_t value = trusted ? TrustedNow(state, deviceMs, asked) : UntrustedNow(state, deviceMs);
+    // A reading made before the first frame or in the background is not kept under the real clocks.
+    const bool keep = virtualTime || (frame > 0 && !App::IsPaused());
+    kept = {.valid = keep && state.revision.load(std::memory_order_acquire) == stateRevision,
+            .virtualTime = virtualTime,
+            .clockRevision = clockRevision,
+            .stateRevision = stateRevision,
+            .pauseChanges = pauseChanges,
+            .frame = frame,
+            .trusted = trusted,
+            .askedProbe = asked,
+            .value = value};
+    return value;
 }
 
 std::int64_t ServerClock::UtcNowMs() {
@@ -148,6 +217,7 @@ void ServerClock::EnsureBooted() {
     const std::scoped_lock guard(state.lock);
     state.lastTrustedMs = std::max(state.lastTrustedMs, lastTrusted);
     state.restSettledMs = std::max(state.restSettledMs, restSettled);
+    ++state.revision;
     state.booted = true;
 }
 
@@ -177,6 +247,7 @@ void ServerClock::Anchor(std::int64_t serverUtcMs, std::string_view source) {
         state.offsetMs = serverUtcMs - DeviceUtcMs();
         state.lastTrustedMs = std::max(state.lastTrustedMs, serverUtcMs);
         state.resumeUnconfirmed = false;
+        ++state.revision;
     }
     if (!jumped) return;
 
@@ -208,6 +279,7 @@ void ServerClock::Forget() {
         state.lastTrustedMs = 0;
         state.resumeUnconfirmed = false;
         state.restSettledMs = 0;
+        ++state.revision;
     }
     state.booted = false;
     state.mainThread = std::thread::id();
@@ -222,6 +294,7 @@ void ServerClock::Forget() {
 void ServerClock::MarkResumed() {
     const std::scoped_lock guard(State().lock);
     State().resumeUnconfirmed = true;
+    ++State().revision;
 }
 
 std::int64_t ServerClock::LastTrustedMs() {
@@ -238,7 +311,7 @@ bool ServerClock::LastProbeFailed() {
 }
 
 void ServerClock::SetLastProbeFailed(bool failed) {
-    State().lastProbeFailed = failed;
+    if (State().lastProbeFailed.exchange(failed) != failed) ++State().revision;
 }
 
 // ---- The rest mark ----

@@ -16,7 +16,9 @@ namespace vorlane {
 /// It learns the time from the `Date` header of HEAD requests and carries it forward on the monotonic clock. Until
 /// it has, it answers with the device's time, held to 12 hours past the last time it trusted. Times are Unix
 /// milliseconds unless they are dates. The readings never wait and are safe on any thread; the rest is for the main
-/// thread.
+/// thread. On the main thread the frame's first reading stands for the rest of the frame, unless what it rests on
+/// changes (an anchor, a probe's failure, the background); under a virtual clock a reading stands until that clock
+/// moves.
 class ServerClock {
 public:
     static constexpr const char* PREF_LAST_TRUSTED = "SC_LastTrustedUtcMs";

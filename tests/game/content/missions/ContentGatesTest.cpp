@@ -87,6 +87,27 @@ TEST_F(ContentGatesTest, TheLateGatesOpenByGuideStageOrAnOlderAccount) {
     EXPECT_TRUE(ContentUnlocks::IsOpen(ContentUnlocks::CRYSTAL));
 }
 
+TEST_F(ContentGatesTest, TheLateGatesFollowTheirRowsThroughANewSetOfRows) {
+    SignInAsGuest();
+    AtGuideQuest(30);
+    Row("OpenCrystal").NeedGuideQuest = 200;
+    Row("OpenCrystal").NeedStage = 0;
+    EXPECT_FALSE(ContentUnlocks::IsOpen(ContentUnlocks::CRYSTAL));
+
+    const auto rows = std::make_shared<Tables::Manager::Rows>();
+    Tables::Manager::Install(rows);
+    EXPECT_TRUE(ContentUnlocks::IsOpen(ContentUnlocks::CRYSTAL)) << "a set without the row fails open";
+    rows->Put(ContentUnlocks::CRYSTAL).NeedGuideQuest = 200;
+    EXPECT_FALSE(ContentUnlocks::IsOpen(ContentUnlocks::CRYSTAL)) << "the row added to the set in use";
+
+    const auto next = std::make_shared<Tables::Manager::Rows>();
+    next->Put(ContentUnlocks::CRYSTAL).NeedGuideQuest = 29;
+    Tables::Manager::Install(next);
+    EXPECT_TRUE(ContentUnlocks::IsOpen(ContentUnlocks::CRYSTAL)) << "the row of the new set";
+    Tables::Manager::Install(rows);
+    EXPECT_FALSE(ContentUnlocks::IsOpen(ContentUnlocks::CRYSTAL)) << "the first set again";
+}
+
 TEST_F(ContentGatesTest, AnAccountOlderThanThisInstallationFindsTheLateGatesOpen) {
     SignInAsGuest();
     const double created = ContentUnlocks::CreatedSec();
