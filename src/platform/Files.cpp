@@ -602,6 +602,36 @@ bool SettledAt(const std::string& path, const struct stat& info, const timespec&
     return nanoseconds(now) > nanoseconds(info.st_ctim) + grain;
 }
 
+/// What a `Files::SameStep` has read of each file, by absolute path.
+struct StepReads {
+    struct Seen {
+        struct stat info{};
+        /// The bytes read back beside that status, as a size and a hash; none where they were not read.
+        std::optional<std::pair<std::uint64_t, std::size_t>> held;
+    };
+    std::unordered_map<std::string, Seen> byPath;
+};
+
+thread_local StepReads* stepReads = nullptr;
+
+/// The file's status as the running step has read it, or read now; none where it cannot be read.
+StepReads::Seen* StatusInStep(const std::string& target, const Landed& landed, StepReads::Seen& alone) {
+    if (stepReads) {
+        // A status that no longer matches what landed may be older than this process's own change: read it again.
+        if (const auto found = stepReads->byPath.find(target);
+            found != stepReads->byPath.end() && StandsAsLanded(landed, found->second.info)) {
+            return &found->second;
+        }
+    }
+    StepReads::Seen seen;
+    if (::stat(target.c_str(), &seen.info) != 0) {
+        if (stepReads) stepReads->byPath.erase(target);
+        return nullptr;
+    }
+    if (!stepReads) return &(alone = seen);
+    return &stepReads->byPath.insert_or_assign(target, seen).first->second;
+}
+
 /// Whether the file stands as this process landed content of this size and hash there, and holds it: the bytes
 /// themselves when they are given.
 bool HoldsLanded(const std::string& path, std::uint64_t size, std::size_t hash, const std::string_view* bytes) {
@@ -614,9 +644,13 @@ bool HoldsLanded(const std::string& path, std::uint64_t size, std::size_t hash, 
         landed = found->second;
     }
     if (landed.size != size || landed.hash != hash) return false;
-    struct stat info{};
-    if (::stat(target.c_str(), &info) != 0 || !StandsAsLanded(landed, info)) return false;
+    StepReads::Seen alone;
+    StepReads::Seen* const seen = StatusInStep(target, landed, alone);
+    if (!seen || !StandsAsLanded(landed, seen->info)) return false;
+    const struct stat info = seen->info;
     if (landed.verified) return true;
+    // Read back in this step beside the same status: the bytes are the landed ones, whose size and hash were asked.
+    if (seen->held == std::pair(size, hash)) return true;
 
     // A change from outside within the tick of the status time leaves the status as it was, so the bytes have the
     // last word until that tick is over. A read costs far less than the write that it spares. The clock is read before
@@ -627,6 +661,7 @@ bool HoldsLanded(const std::string& path, std::uint64_t size, std::size_t hash, 
     std::string stored;
     if (!ReadAll(target, stored)) return false;
     if (bytes ? stored != *bytes : stored.size() != size || std::hash<std::string_view>()(stored) != hash) return false;
+    if (stepReads) seen->held = std::pair(size, hash);
     if (settled) {
         const std::lock_guard lock(TheLanded().mutex);
         const auto found = TheLanded().byPath.find(target);
@@ -636,6 +671,14 @@ bool HoldsLanded(const std::string& path, std::uint64_t size, std::size_t hash, 
 }
 
 }  // namespace
+
+Files::SameStep::SameStep() : outermost(stepReads == nullptr) {
+    if (outermost) stepReads = new StepReads();
+}
+
+Files::SameStep::~SameStep() {
+    if (outermost) delete std::exchange(stepReads, nullptr);
+}
 
 bool Files::Holds(const std::string& path, std::string_view bytes) {
     return HoldsLanded(path, bytes.size(), std::hash<std::string_view>()(bytes), &bytes);

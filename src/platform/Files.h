@@ -63,6 +63,22 @@ public:
     /// Holds, for bytes known by their size and `std::hash<std::string_view>` alone: the same but for a collision.
     static bool HoldsHashed(const std::string& path, std::uint64_t size, std::size_t hash);
 
+    /// While one stands on a thread, the status that Holds and HoldsHashed read of a file there, and the bytes that
+    /// they read back, stand for that file's later checks on the thread until it ends: for one step that checks the
+    /// same files twice, as a whole save and the snapshot that follows it. A change made through this door is seen as
+    /// ever, since the file then no longer stands as it landed; another program's change within the step is taken as
+    /// one made just after it. Scopes may nest; the outermost keeps what was read.
+    class SameStep {
+    public:
+        SameStep();
+        ~SameStep();
+        SameStep(const SameStep&) = delete;
+        SameStep& operator=(const SameStep&) = delete;
+
+    private:
+        bool outermost = false;
+    };
+
     /// Writes the file that a later Replace moves over `to`, as Write does. While `to` stands whole as this process
     /// landed it (as Holds would tell), the file of its backup is taken for it, and Replace makes the backup again from
     /// the old `to`: a save then neither makes nor frees a file on the device. Until that Replace, `to` alone holds the

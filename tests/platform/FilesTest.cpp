@@ -227,6 +227,47 @@ TEST_F(FilesTest, ALandedFileIsReadBackOnceItsStatusTimeHasSettledAndFromThenOnT
     EXPECT_EQ(reads, 1);
 }
 
+TEST_F(FilesTest, WithinOneStepAFileIsCheckedOnceAndTheProcesssOwnChangesAreSeen) {
+    int reads = 0;
+    Files::SetFaultInjector([&reads](FileOperation operation, const std::string& path) {
+        if (operation == FileOperation::Read && Files::NameOf(path) == "save") ++reads;
+        return FileError::None;
+    });
+    // Just landed, so that each check outside a step reads the bytes back.
+    ASSERT_TRUE(Files::WriteAtomic("save", "same"));
+    {
+        const Files::SameStep step;
+        EXPECT_TRUE(Files::Holds("save", "same"));
+        EXPECT_TRUE(Files::HoldsHashed("save", 4, std::hash<std::string_view>()("same")));
+        EXPECT_FALSE(Files::Holds("save", "samf"));
+        EXPECT_LE(reads, 1);
+
+        // Landed again within the step, to the same length: the new bytes are read back and the old ones no longer
+        // held.
+        ASSERT_TRUE(Files::WriteAtomic("save", "samf"));
+        const int before = reads;
+        {
+            const Files::SameStep inner;
+            EXPECT_FALSE(Files::Holds("save", "same"));
+            EXPECT_TRUE(Files::Holds("save", "samf"));
+        }
+        EXPECT_TRUE(Files::Holds("save", "samf"));
+        EXPECT_LE(reads, before + 1);
+
+        ASSERT_TRUE(Files::Delete("save"));
+        EXPECT_FALSE(Files::Holds("save", "samf"));
+        ASSERT_TRUE(Files::WriteAtomic("save", "samf"));
+        EXPECT_TRUE(Files::Holds("save", "samf"));
+    }
+
+    // Written from outside once the step is over, to the same length, at once: the bytes tell.
+    std::FILE* file = std::fopen(Files::Resolve("save").c_str(), "r+b");
+    ASSERT_TRUE(file);
+    std::fwrite("samg", 1, 4, file);
+    std::fclose(file);
+    EXPECT_FALSE(Files::Holds("save", "samf"));
+}
+
 /// The file's identity on its device, which a save that neither makes nor frees a file keeps.
 ino_t InodeOf(const std::string& path) {
     struct stat info{};

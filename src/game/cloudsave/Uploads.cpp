@@ -27,6 +27,7 @@
 #include "game/stats/tuning/RemoteDocument.h"
 #include "platform/Application.h"
 #include "platform/Device.h"
+#include "platform/Files.h"
 #include "platform/FolderSyncs.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
@@ -300,19 +301,24 @@ void CloudSyncManager::SnapshotAndCommit(bool bypassFreshness, const Outcome& do
         held.Land();
         done(false);
     };
-    if (NetworkManager::IsGameDataReady()) LocalDataManager::Instance()->SaveAll();
-    if (SaveFailGuard::Sealed()) return refuse(UploadFailReason::Suppressed);
+    std::shared_ptr<Upload> upload;
+    {
+        // The snapshot checks the files that the whole save has just checked, in the same step.
+        const Files::SameStep step;
+        if (NetworkManager::IsGameDataReady()) LocalDataManager::Instance()->SaveAll();
+        if (SaveFailGuard::Sealed()) return refuse(UploadFailReason::Suppressed);
 
-    const auto upload = std::make_shared<Upload>(Upload{.context = ServerContext::Capture(),
-                                                        .clientTs = Clock::UnixMs(),
-                                                        .bypassFreshness = bypassFreshness,
-                                                        .revAtSnap = _localRev,
-                                                        .done = done});
-    try {
-        upload->snapshot = BuildSnapshot(upload->clientTs);
-    } catch (const std::exception& error) {
-        Debug::LogError("[CloudSync] 스냅샷 생성 실패: {0}", error.what());
-        return fail();
+        upload = std::make_shared<Upload>(Upload{.context = ServerContext::Capture(),
+                                                 .clientTs = Clock::UnixMs(),
+                                                 .bypassFreshness = bypassFreshness,
+                                                 .revAtSnap = _localRev,
+                                                 .done = done});
+        try {
+            upload->snapshot = BuildSnapshot(upload->clientTs);
+        } catch (const std::exception& error) {
+            Debug::LogError("[CloudSync] 스냅샷 생성 실패: {0}", error.what());
+            return fail();
+        }
     }
     const UploadFailReason flaw = CheckSnapshot(upload->snapshot);
     if (flaw != UploadFailReason::None) return refuse(flaw);
