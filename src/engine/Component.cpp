@@ -32,6 +32,10 @@ void Component::WakeFrames() {
     World::Get().WakeFrames(*this);
 }
 
+void Component::RestLateFrames(bool resting) {
+    World::Get().RestLateFrames(*this, resting);
+}
+
 void Component::RemoveFromNode() {
     World::Get().Destroy(*this);
 }

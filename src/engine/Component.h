@@ -99,6 +99,9 @@ public:
     void RestFramesUntil(double time);
     /// Ends such a rest at once: the frame's walk calls it again where it has not yet passed its place.
     void WakeFrames();
+    /// Passes the component by in the walks of OnLateFrame, keeping its place, until `RestLateFrames(false)` or until
+    /// it is enabled again: for one whose late frames change nothing until something calls on it.
+    void RestLateFrames(bool resting);
 
     // ---- Routines and delayed calls ----
 

@@ -167,6 +167,38 @@ TEST_F(ToastLanesTest, AToastTakesThePlaceAndWidthOfTheNewShapeAsTheScreenTurns)
     Resize(1280, 720);
 }
 
+// A toast that faded out rests until the next is raised; one raised after a long rest, upright, over a window that
+// opened meanwhile, takes the lane over it, moves off what the window comes to show under it, and goes where a window
+// opened over it would be hidden, as one raised at once does.
+TEST_F(ToastLanesTest, AToastRaisedAfterALongRestPlacesAndKeepsClearAsOneRaisedAtOnce) {
+    const std::string message = "Endless Gallery: complete guide mission 159 to unlock.";
+    const Ref<UiElement> toast = UiElement::Of(System().SysmsgBGObj);
+    System().SetMsg(message);
+    RunFrames(2);
+    RunSeconds(90);
+    ASSERT_FALSE(toast->IsVisible());
+    Resize(720, 1280);
+    const Ref<UIPopup> window = Windows::Find("UIDungeon");
+    Open(window);
+    RunSeconds(0.5);
+    System().SetMsg(message);
+    RunFrames(2);
+    ASSERT_TRUE(toast->IsVisible());
+    const Rect raised = toast->WorldBox();
+    System().SetMsg(message);
+    RunFrames(2);
+    EXPECT_EQ(toast->WorldBox(), raised);
+    EXPECT_NE(ToastPlace::LaneOver(), Lane::Toast);
+    player.Tap("Dungeon1");
+    RunSeconds(0.6);
+    const Ref<Node> enter = window->node->Find("Info/Panes/Details/Enter");
+    ASSERT_TRUE(enter && enter->ActiveInHierarchy());
+    ASSERT_TRUE(toast->IsVisible());
+    EXPECT_FALSE(toast->WorldBox().Overlaps(UiElement::Of(enter)->WorldBox()));
+    for (const Rect& read : ToastPlace::ReadOnScreen()) EXPECT_FALSE(read.Overlaps(toast->WorldBox()));
+    Resize(1280, 720);
+}
+
 /// A new player's battle, whose dungeons but the first lie under their locks.
 class ToastOverLocksTest : public BareBattleTest {
 protected:

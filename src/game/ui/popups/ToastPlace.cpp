@@ -257,7 +257,12 @@ std::vector<Rect> ToastPlace::ReadOnScreen(bool wholeCells) {
     return ReadOf(shown, wholeCells);
 }
 
+void ToastPlace::Wake() {
+    RestLateFrames(false);
+}
+
 void ToastPlace::Raise() {
+    Wake();
     raisedOver = UiManager::Instance ? UiManager::Instance->PopupList : std::vector<Ref<UIPopup>>();
     placed = false;
     // Where no picture is made, the place is found at the next look, as the late frames' is.
@@ -382,7 +387,13 @@ std::vector<Ref<UIPopup>> ToastPlace::OpenedSinceRaised() const {
 }
 
 void ToastPlace::OnLateFrame() {
-    if (!IsShown(node)) return;
+    if (!IsShown(node)) {
+        // A strip that has faded out shows nothing until it is raised or shown again, which wakes it: its late frames
+        // rest meanwhile. One hidden by what it lies in alone keeps looking, as it shows again when that does.
+        const Ref<UiElement> strip = UiElement::Of(node);
+        if (strip && strip->Alpha() <= UiElement::kInvisibleAlpha) RestLateFrames(true);
+        return;
+    }
     Place();
     // A popup opened over the toast since it was raised: where the toast would hide any of it, it goes.
     const Rect box = UiElement::Of(node)->WorldBox();

@@ -40,6 +40,9 @@ public:
 
     /// Call when the toast is raised: it takes the lane over what is open now.
     void Raise();
+    /// Call when the strip is shown again by its alpha without being raised, as a copy of it may be: a strip that
+    /// faded out rests until it is raised or shown.
+    void Wake();
 
     /// The toast's lane over the bare battle.
     Lane lane = Lane::Toast;

@@ -14,6 +14,7 @@
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
+#include "game/ui/popups/ToastPlace.h"
 #include "game/ui/popups/UISystem.h"
 #include "game/ui/sound/SoundManager.h"
 #include "widgets/Atlas.h"
@@ -136,6 +137,8 @@ void GrowthBoostHud::ShowTip(const std::string& text) {
             UiElement::Of(_tipBg->node)->SetSize({TIP_W + TIP_PAD_X, std::ceil(textHeight) + TIP_PAD_Y});
         }
         _tipLabel->node->SetLocalPosition(Vec3{0, 0, 0});
+        // The tip is a copy of the toast's strip, which keeps its place over what is open while it shows.
+        if (const Ref<ToastPlace> place = _tip->Get<ToastPlace>()) place->Wake();
         TweenAlpha::Begin(_tip, 0, 1);
         TweenAlpha::Begin(_tip, kTipFadeSec, 0, TIP_HOLD);
     } catch (const std::exception&) {
