@@ -39,7 +39,7 @@ namespace {
 // By its right edge, as the caption it is copied from, which keeps it on the screen beside the right edge. It hangs
 // under the caption: above the button stands the damage meter's button with its label when the screen lies, and
 // to its left the stage's title when it stands upright.
-constexpr Vec3 kBadgeAt{32, -52, 0};
+constexpr Vec3 kBadgeAt{32, -65, 0};
 /// Where no place has room for the badge under the button: beside it, on its left.
 constexpr Vec3 kBadgeBeside{-32, 0, 0};
 constexpr Vec2 kBadgeSize{160, 28};

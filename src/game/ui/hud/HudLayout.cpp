@@ -419,8 +419,9 @@ void HudLayout::BuildTools() {
     const Ref<Node> aiBlock = Block("AiMode", Lane::AiMode);
     const auto ai = RoundButton(aiBlock, "AiModeBtn", "hud_ai", "", {kX - 2, -332}, kAiSize);
     // Right-aligned with the button's own edge, so that the longer caption of the mode on grows away from the screen's
-    // edge and, upright, from the meter's caption beside it.
-    Theme::Caption(ai, AiModeHudButton::TEXT_NAME, "", {-8, -24, 64, 22}).Right().Font(16).Lines(1);
+    // edge and, upright, from the meter's caption beside it. It hangs below the button's disc, clear of its foot in
+    // every script, the tall glyphs of Japanese and German too.
+    Theme::Caption(ai, AiModeHudButton::TEXT_NAME, "", {-8, -37, 64, 22}).Right().Font(16).Lines(1);
     Theme::RedDot(ai, AiModeHudButton::DOT_NAME);
     ai->node->Add<AiModeHudButton>();
 }

@@ -84,6 +84,11 @@ TEST_F(SummonTest, TheBannerAndTheEffectSwitchReadInEveryLanguage) {
                     << where;
                 EXPECT_GE(ShownFontSize(label), kSmallestShownFont) << where;
                 EXPECT_FALSE(label.IsCut()) << where;
+                // A caption of no spaces, as the Japanese one, would break amid a word: it takes one line.
+                if (label.PlainText().find(' ') == std::string::npos) EXPECT_EQ(label.LineCount(), 1) << where;
+                const Rect printed = ConvertBox(label.PrintedBox(), label.node, nullptr);
+                const Label& automatic = *Popup().node->FindDeep("Auto")->Find<Label>("Label");
+                EXPECT_FALSE(printed.Overlaps(ConvertBox(automatic.PrintedBox(), automatic.node, nullptr))) << where;
             }
         }
     }

@@ -23,6 +23,7 @@
 #include "game/foundation/records/ProgressRecords.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/tables/ProgressTables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/modes/automation/AiDailyMode.h"
 #include "game/modes/automation/AiModeHudButton.h"
 #include "game/modes/automation/AiTapper.h"
@@ -35,6 +36,7 @@
 #include "game/ui/popups/UISystemPopup.h"
 #include "platform/Preferences.h"
 #include "support/BattleTest.h"
+#include "support/Languages.h"
 #include "widgets/Button.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
@@ -991,6 +993,46 @@ TEST_F(AiModeTest, TheStateBadgeAndTheCaptionCoverNoOtherButtonOrLabel) {
         }
     }
     AiDailyMode::Stop();
+}
+
+// The mode's caption, "A.I" and that of the mode on, hangs clear of the foot of its button's disc in every language,
+// lying and upright, on the HUD and over the sleep screen, and the state badge under it hides none of it.
+TEST_F(AiModeTest, TheCaptionKeepsClearOfItsButtonAndTheBadgeInEveryLanguage) {
+    const Ref<Node> button = Ui().node->FindDeep("AiModeBtn");
+    ASSERT_TRUE(button);
+    const Ref<AiModeHudButton> hud = button->Get<AiModeHudButton>();
+    const auto printed = [](const Ref<Label>& label) {
+        return ConvertBox(label->PrintedBox(), label->node, nullptr);
+    };
+    for (const bool running : {false, true}) {
+        if (running) AiDailyMode::Run();
+        for (const bool asleep : {false, true}) {
+            if (asleep) Ui().OnClickSleepModeOn();
+            for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+                Resize(width, height);
+                for (std::size_t i = 0; i < kGameLanguages.size(); ++i) {
+                    Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(kGameLanguages[i]));
+                    hud->Apply(running);
+                    RunFrames(2);
+                    const std::string where = Format("{0} at {1}x{2}{3}{4}: \"{5}\"", kLanguageCodes[i], width, height,
+                                                     running ? ", on" : "", asleep ? ", asleep" : "",
+                                                     hud->_txt->PlainText());
+                    const Rect caption = printed(hud->_txt);
+                    const Rect disc = UiElement::Of(button)->WorldBox();
+                    EXPECT_LT(caption.Max().y, disc.y) << where << ": the caption's top " << caption.Max().y
+                                                       << " touches the disc's foot " << disc.y;
+                    if (hud->_stateBadge && UiElement::Of(hud->_stateBadge->node)->IsVisible()) {
+                        EXPECT_FALSE(caption.Overlaps(printed(hud->_stateBadge))) << where;
+                    }
+                }
+            }
+            if (asleep) Ui().OnClickSleepModeOff();
+            RunFrames(2);
+        }
+    }
+    AiDailyMode::Stop();
+    Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(SystemLanguage::English));
+    Resize(1280, 720);
 }
 
 }  // namespace
