@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <span>
 
@@ -23,6 +24,7 @@
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/Utility.h"
+#include "game/modes/automation/AiModeHudButton.h"
 #include "game/social/guild/ChatManager.h"
 #include "game/stats/power/PowerPreview.h"
 #include "game/ui/SetShown.h"
@@ -107,6 +109,19 @@ protected:
         guide.targetQuestInfo = std::make_shared<GuideQuestInfo>(GuideQuestInfo{.questKey = guide.targetQuestTb->key});
         guide.isComplete = false;
         SetShown(Ui().GuideMissionInfoPanel, true);
+    }
+
+    /// Sets each captioned button of the rows inactive and active again, so that its caption reads its text again, and
+    /// plays on while the rows look at their captions' room, twice a second.
+    void ReadTheCaptionsAgain(std::initializer_list<Ref<Node>> rows) {
+        for (const Ref<Node>& row : rows) {
+            for (const Ref<Node>& button : row->Children()) {
+                if (!button->ActiveSelf() || !button->Find<Label>("Label")) continue;
+                button->SetActive(false);
+                button->SetActive(true);
+            }
+        }
+        player.Run(1.2);
     }
 
     /// Fails for every button on the screen that is covered or sticks out.
@@ -836,15 +851,7 @@ TEST_F(HudTest, TheDocksAndTheShortcutsCaptionsReadAtFullSizeApartInEveryLanguag
         for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
             Resize(width, height);
             const std::array rows = {Ui().RightUpObj->Find("Shortcuts"), Ui().CenterDown->Find("Dock/Buttons")};
-            for (const Ref<Node>& row : rows) {
-                for (const Ref<Node>& button : row->Children()) {
-                    if (!button->ActiveSelf() || !button->Find<Label>("Label")) continue;
-                    button->SetActive(false);
-                    button->SetActive(true);  // Its caption reads its text again.
-                }
-            }
-            // The rows look at their captions' room twice a second.
-            player.Run(1.2);
+            ReadTheCaptionsAgain({rows[0], rows[1]});
             for (const Ref<Node>& row : rows) {
                 std::vector<std::pair<Rect, std::string>> printed;
                 for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
@@ -1894,13 +1901,7 @@ TEST_F(HudTest, TheShortcutsLowerLinesKeepClearOfTheBossBarsInEveryLanguage) {
         Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
         for (const auto [width, height] : {std::pair{1280, 720}, {1600, 720}, {1920, 800}}) {
             Resize(width, height);
-            for (const Ref<Node>& button : row->Children()) {
-                if (!button->ActiveSelf() || !button->Find<Label>("Label")) continue;
-                button->SetActive(false);
-                button->SetActive(true);  // Its caption reads its text again.
-            }
-            // The row looks at its room twice a second.
-            player.Run(1.2);
+            ReadTheCaptionsAgain({row});
             const Rect boss = WidgetBounds(bar, nullptr);
             for (const Ref<Node>& button : row->Children()) {
                 if (!button->ActiveInHierarchy() || !button->Get<Button>()) continue;
@@ -1947,13 +1948,7 @@ TEST_F(HudTest, TheShortcutsKeepOffTheTitleAndEachOtherInEveryLanguage) {
             Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
             for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}, {720, 1600}}) {
                 Resize(width, height);
-                for (const Ref<Node>& button : row->Children()) {
-                    if (!button->ActiveSelf() || !button->Find<Label>("Label")) continue;
-                    button->SetActive(false);
-                    button->SetActive(true);  // Its caption reads its text again.
-                }
-                // The row looks at its room twice a second.
-                player.Run(1.2);
+                ReadTheCaptionsAgain({row});
                 const std::string where = Format("{0} {1}x{2}{3}", static_cast<int>(language), width, height,
                                                  spending ? " with the spending event" : "");
                 // Each shortcut's button and its printed caption, by button.
@@ -2125,6 +2120,42 @@ TEST_F(HudTest, TheTitleKeepsBothLinesReadableWithThePowerPreview) {
     EXPECT_TRUE(Ui().LeftUpObj->Find("Profile")->Get<Widget>()->WorldBox().Overlaps(title->WorldBox()));
     EXPECT_FLOAT_EQ(Ui().MercenaryUIObj->Position().y,
                     rowsWithBand + HudTitleBand::BAND_HEIGHT + HudTitleBand::BAND_GAP);
+}
+
+// Upright the damage meter's button stands beside the automated play's, their discs on one line, and their captions
+// stand on one line too; lying, where the meter stands above, its caption keeps off the automated play's disc. Each
+// caption keeps off the other's disc in both shapes.
+TEST_F(HudTest, TheMetersAndTheAutomatedPlaysCaptionsStandOnOneLineUpright) {
+    const Ref<Node> meter = Ui().node->FindDeep("DpsMeterButton");
+    const Ref<Node> ai = Ui().node->FindDeep("AiModeBtn");
+    ASSERT_TRUE(meter && ai);
+    const Ref<Label> meterCaption = meter->Find<Label>("Label");
+    const Ref<Label> aiCaption = ai->Find<Label>(AiModeHudButton::TEXT_NAME);
+    ASSERT_TRUE(meterCaption && aiCaption);
+    const auto printed = [](const Ref<Label>& label) { return ConvertBox(label->PrintedBox(), label->node, nullptr); };
+    for (const SystemLanguage language :
+         {SystemLanguage::English, SystemLanguage::French, SystemLanguage::Japanese, SystemLanguage::German}) {
+        Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+        for (const auto& [width, height] : {std::pair{720, 1280}, {1280, 720}, {720, 1280}}) {
+            Resize(width, height);
+            RunFrames(2);
+            const std::string where = Format("{0} at {1}x{2}: \"{3}\" and \"{4}\"", static_cast<int>(language), width,
+                                             height, meterCaption->PlainText(), aiCaption->PlainText());
+            const Rect meterDisc = UiElement::Of(meter)->WorldBox();
+            const Rect aiDisc = UiElement::Of(ai)->WorldBox();
+            if (height > width) {
+                ASSERT_NEAR(meterDisc.Center().y, aiDisc.Center().y, 0.5f) << where << ": the discs stand on one line";
+                EXPECT_NEAR(UiElement::Of(meterCaption->node)->WorldBox().Center().y,
+                            UiElement::Of(aiCaption->node)->WorldBox().Center().y, 0.5f)
+                    << where;
+            }
+            EXPECT_FALSE(printed(meterCaption).Overlaps(aiDisc)) << where;
+            EXPECT_FALSE(printed(aiCaption).Overlaps(meterDisc)) << where;
+            EXPECT_FALSE(printed(meterCaption).Overlaps(printed(aiCaption))) << where;
+        }
+    }
+    Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(SystemLanguage::English));
+    Resize(1280, 720);
 }
 
 // The round buttons at the bottom right (sleep, bag, automatic battle) keep their captions at the theme's least size

@@ -405,8 +405,8 @@ void HudLayout::BuildTools() {
     RoundButton(block, "HideBtn", "hud_hide", "", {kX, -156}, kSize, CLICK_ON(hud, OnClickAllUIOff));
 
     const Ref<Node> views = Theme::Group(block, "Views");
-    for (const Ref<Node>& tool : {CameraViewMode::Create(views, {kX, -208}, kSize)->node,
-                                  DpsMeterHudBtn::Make(views, {kX, -272}, kSize)->node}) {
+    const Ref<DpsMeterHudBtn> meter = DpsMeterHudBtn::Make(views, {kX, -272}, kSize);
+    for (const Ref<Node>& tool : {CameraViewMode::Create(views, {kX, -208}, kSize)->node, meter->node}) {
         tool->GetInChildren<Sprite>()->SetSize(Vec2(kSize, kSize) * 0.72f);
         Theme::Image(tool, "Disc", "hud_disc", {0, 0, kSize, kSize}).Object()->MoveToFirst();
     }
@@ -421,7 +421,11 @@ void HudLayout::BuildTools() {
     // Right-aligned with the button's own edge, so that the longer caption of the mode on grows away from the screen's
     // edge and, upright, from the meter's caption beside it. It hangs below the button's disc, clear of its foot in
     // every script, the tall glyphs of Japanese and German too.
-    Theme::Caption(ai, AiModeHudButton::TEXT_NAME, "", {-8, -37, 64, 22}).Right().Font(16).Lines(1);
+    constexpr float kAiCaptionY = -37;
+    Theme::Caption(ai, AiModeHudButton::TEXT_NAME, "", {-8, kAiCaptionY, 64, 22}).Right().Font(16).Lines(1);
+    // Upright the meter stands beside it, their discs' centres on one line: its caption comes down to this one's.
+    const Ref<Node> meterCaption = meter->node->Find("Label");
+    meterCaption->Add<PortraitShift>(Vec2{0, kAiCaptionY - meterCaption->LocalPosition().y});
     Theme::RedDot(ai, AiModeHudButton::DOT_NAME);
     ai->node->Add<AiModeHudButton>();
 }

@@ -88,6 +88,13 @@ void PortraitWiden::Apply() {
     widthChanged.Raise();
 }
 
+void PortraitShift::Apply() {
+    if (isShifted == UiScreen::IsPortrait()) return;
+    isShifted = !isShifted;
+    const float sign = isShifted ? 1.0f : -1.0f;
+    node->SetLocalPosition(node->LocalPosition() + Vec3(sign * shift.x, sign * shift.y, 0));
+}
+
 void KeepOnScreen::OnLateFrame() {
     constexpr float kMargin = 8;
     const Rect box = UiElement::Of(node)->WorldBox();

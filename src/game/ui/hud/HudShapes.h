@@ -33,6 +33,23 @@ private:
     bool isWide = false;
 };
 
+/// Moves its node by `shift` while the window is tall, as a caption that upright stands in a row with others of another
+/// height and lines up with theirs.
+class PortraitShift : public Component {
+public:
+    static constexpr bool kWorksForTheEye = true;
+
+    explicit PortraitShift(Vec2 distance) : shift(distance) {}
+
+private:
+    void OnEnable() override { Apply(); }
+    void OnFrame() override { Apply(); }
+    void Apply();
+
+    Vec2 shift;
+    bool isShifted = false;
+};
+
 /// Lays its node's Grid out as one row, moved by `shift`, while the window is wide, and in the columns that it was
 /// built with while it is tall.
 class LandscapeRow : public Component {
