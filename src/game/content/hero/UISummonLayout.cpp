@@ -206,10 +206,11 @@ void UISummonRenewal::BuildLevelView() {
     // The box has flipped itself by the time it calls.
     AutoSummonCheck =
         Theme::Checkbox(view, "Auto", "UI_SUMMON_AUTO"_key, {-136, kOptionsY, 232, 44}, CLICK(OnClickAutoSummon));
-    // A switch as the automatic pulls' is, whose caption says its state too: it reaches from the
-    // automatic pulls' box to the edge, so that a caption such as the Japanese one takes a single line.
+    // A switch as the automatic pulls' is, whose caption says its state too: it reaches from a step beside the
+    // automatic pulls' box to the edge, so that a caption such as the Japanese, the French or the Indonesian one
+    // takes a single line.
     skipEffectCheck =
-        Theme::Checkbox(view, "SkipEffectToggle", "", {128, kOptionsY, 248, 44}, CLICK(OnClickToggleSkipEffect));
+        Theme::Checkbox(view, "SkipEffectToggle", "", {120, kOptionsY, 264, 44}, CLICK(OnClickToggleSkipEffect));
     skipEffectTxt = skipEffectCheck->label;
 
     SummonBtnObjsRoot = Theme::Cells(view, "Pulls", {0, -252}, {172, 80}).Object();

@@ -20,6 +20,7 @@
 #include "game/ui/sound/SoundManager.h"
 #include "platform/Preferences.h"
 #include "widgets/Toggle.h"
+#include "widgets/UiElement.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -318,6 +319,13 @@ void UISummonRenewal::RefreshSkipToggle() {
         SkipSummonEffect()
             ? Format("[71f33e]{0}[-]", Utility::FmtSafe(UiManager::GetText("UI_SUMMON_SKIP_ON"), skip))
             : Format("[bbbbbb]{0}[-]", Utility::FmtSafe(UiManager::GetText("UI_SUMMON_SKIP_OFF"), skip)));
+    // A switch's name and its state read best on one line: where the line fits at the size of the level view's
+    // smallest texts (its hint, its gauge and its counts), it shrinks to it, and only a longer one wraps, at its
+    // spaces. No smaller, or upright on a squat screen the switch would be the text that keeps the view from fitting.
+    constexpr int kOneLineLeastFont = 18;
+    const float oneLine = skipEffectTxt->Measure(skipEffectTxt->Text()).x;
+    const float least = oneLine * static_cast<float>(kOneLineLeastFont) / static_cast<float>(skipEffectTxt->FontSize());
+    skipEffectTxt->SetMaxLines(least <= UiElement::Of(skipEffectTxt->node)->Size().x ? 1 : 0);
 }
 
 }  // namespace vorlane

@@ -84,8 +84,10 @@ TEST_F(SummonTest, TheBannerAndTheEffectSwitchReadInEveryLanguage) {
                     << where;
                 EXPECT_GE(ShownFontSize(label), kSmallestShownFont) << where;
                 EXPECT_FALSE(label.IsCut()) << where;
-                // A caption of no spaces, as the Japanese one, would break amid a word: it takes one line.
-                if (label.PlainText().find(' ') == std::string::npos) EXPECT_EQ(label.LineCount(), 1) << where;
+                // The switch's name and its state read on one line, which every language's holds at the theme's least
+                // size: neither a caption of no spaces, as the Japanese one, breaks amid a word, nor a French or an
+                // Indonesian one at a space.
+                EXPECT_EQ(label.LineCount(), 1) << where;
                 const Rect printed = ConvertBox(label.PrintedBox(), label.node, nullptr);
                 const Label& automatic = *Popup().node->FindDeep("Auto")->Find<Label>("Label");
                 EXPECT_FALSE(printed.Overlaps(ConvertBox(automatic.PrintedBox(), automatic.node, nullptr))) << where;
