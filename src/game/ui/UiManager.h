@@ -565,6 +565,12 @@ public:
     Ref<Label> SaveGameLabel;
     Ref<Node> OfflineIndicatorObj;
 
+    /// Each frame's look at the skill slots: counts their cooldowns down and shows each idle slot's queue place. An
+    /// idle slot whose look would change nothing is passed by.
+    void RunCooldowns();
+    /// Shows an idle slot's place in the hero's queue on its cover and label.
+    void ShowQueuePlace(std::size_t slot);
+
 private:
     // ---- Popups ----
 
@@ -628,9 +634,7 @@ private:
 
     void PressSkill(std::size_t slot);
     bool TakesCommands() const;
-    void RunCooldowns();
     void ShowCooldown(std::size_t slot);
-    void ShowQueuePlace(std::size_t slot);
     void SpinAutoSwitch(bool spins);
     void FitBuffDescHeight();
     void StartAdBuff(std::size_t index, const Tables::ADBuffData* buffData);

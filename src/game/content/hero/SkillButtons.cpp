@@ -66,14 +66,19 @@ void UiManager::SetSkillTimerText() {
 
 void UiManager::RunCooldowns() {
     const float elapsed = Time::Delta() * (GameManager::Instance->GameSpeed() / GameManager::kNormalSpeed);
+    const PlayerControl* hero = PlayerControl::Instance.Get();
+    const std::uint64_t mark = hero ? hero->QueueMark() : 0;
     for (std::size_t slot = 0; slot < kSkillSlots; ++slot) {
         float& remaining = SkillTimerValue[slot];
         if (remaining > 0) {
             remaining = std::max(remaining - elapsed, 0.0f);
             ShowCooldown(slot);
-        } else {
+        } else if (!hero || _skillQueueSeen[slot] != mark || _skillQueuePlace[slot] != kNotQueued ||
+                   _skillQueueDisp[slot] != kNotQueued || m_SkillTimer[slot]->node->ActiveSelf()) {
             ShowQueuePlace(slot);
         }
+        // Else the slot is out of the queue as the queue stood when it looked last, shows that, and its cover is
+        // down: its look would change nothing.
     }
 }
 

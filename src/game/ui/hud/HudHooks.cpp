@@ -18,10 +18,15 @@ void HudHooks::Clear() {
 }
 
 void HudHooks::Run(Moment moment) {
-    // A copy: a hook may register another, which runs from the next time on.
-    const std::vector<Entry> entries = Entries();
-    for (const Entry& entry : entries) {
-        if (entry.moment == moment) Errors::Guard(entry.name, entry.hook);
+    // The entries there were as the run began, by their places: a hook may register another, which runs from the next
+    // time on. Each hook runs from a copy of its entry, which may move as another is registered meanwhile, and the
+    // others are not copied.
+    const std::vector<Entry>& entries = Entries();
+    const std::size_t count = entries.size();
+    for (std::size_t i = 0; i < count && i < entries.size(); ++i) {
+        if (entries[i].moment != moment) continue;
+        const Entry entry = entries[i];
+        Errors::Guard(entry.name, entry.hook);
     }
 }
 
