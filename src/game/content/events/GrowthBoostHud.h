@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/RunState.h"
@@ -56,6 +57,10 @@ private:
     Ref<Label> _label;
     Ref<Grid> _grid;
     Ref<Label> _x2;
+    /// The multiplier's badge text as MulText last wrote it, for the multiplier of those bits: one that stands is not
+    /// written again at every step.
+    std::string _x2Text;
+    std::optional<std::uint64_t> _x2MulBits;
     double _next = 0;
 };
 

@@ -3,6 +3,8 @@
 #include "game/content/missions/GuideNpcTalk.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "base/Format.h"
 #include "base/RunState.h"
@@ -109,12 +111,18 @@ public:
 
     void OnFrame() override {
         const float now = Now();
-        if (now < _next) return;
+        if (now < _next) return RestUntilNext();
         _next = now + kStepSeconds;
+        RestUntilNext();
         Errors::Guard("guide talk", [this, now] { Step(now); });
     }
 
 private:
+    /// Rests until the frame whose time, in single precision as Now gives it, first reaches _next: from the time just
+    /// past the float below it on, since no earlier time rounds up to it.
+    void RestUntilNext() {
+        RestFramesUntil(static_cast<double>(std::nextafter(_next, -std::numeric_limits<float>::infinity())));
+    }
     void Step(float now);
     void WatchScreens(float now);
     void GreetByName();

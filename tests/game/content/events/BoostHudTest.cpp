@@ -72,6 +72,20 @@ TEST_F(BoostHudTest, ANewAccountsDoubleGrowthShowsItsIconBadgeAndTipInTheOffersR
     EXPECT_FALSE(icon->ActiveSelf());
 }
 
+// The badge keeps its text while the multiplier stands, and writes it afresh as it moves, back to an earlier one too.
+TEST_F(BoostHudTest, TheBadgesMultiplierFollowsEveryChangeOfTheTuning) {
+    constexpr double kMuls[] = {2, 1.5, 1.5, 2, 3, 1.25, 5, 2};
+    for (const double mul : kMuls) {
+        GrowthBoost::ApplyPersonal(Json::Object({{"mul", mul}}));
+        Growth()->Step();
+        const Ref<Node> icon = Growth()->Icon();
+        ASSERT_TRUE(icon);
+        const std::string fresh = "x" + GrowthBoostHud::MulText(GrowthBoost::PersonalMul());
+        EXPECT_EQ(icon->FindDeep("X2Badge")->Get<Label>()->PlainText(), fresh) << mul;
+    }
+    EXPECT_EQ(GrowthBoostHud::MulText(1.5), "1.5");
+}
+
 TEST_F(BoostHudTest, TheCoinBoostsIconFollowsTheOperatorsWindow) {
     const std::int64_t now = CoinBoost::NowMs();
     CoinBoost::Apply(

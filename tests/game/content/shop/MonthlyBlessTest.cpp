@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
+#include "base/DateTime.h"
+#include "base/Format.h"
 #include "game/app/services/UIAdvBuff.h"
 #include "game/content/shop/MonthlyBlessUi.h"
 #include "game/content/shop/MonthlyPassManager.h"
 #include "game/content/shop/UIPayShop.h"
+#include "game/foundation/clock/ServerClock.h"
 #include "game/ui/SetShown.h"
 #include "support/BattleTest.h"
 #include "widgets/Button.h"
@@ -70,6 +74,28 @@ TEST_F(MonthlyBlessTest, WhileThePassRunsTheRowsShowItsDaysUndimmed) {
     EXPECT_EQ(AdBlessTimeUi::Remain(3725, false), "62:05");
     EXPECT_EQ(AdBlessTimeUi::Remain(-4, false), "00:00");
     EXPECT_EQ(AdBlessTimeUi::Remain(10, true), "Always");
+}
+
+// Today's text, kept while the day stands, is the day's own text after every move of the clock: within the day, over
+// midnight, back a day, into a new year and to the same day again.
+TEST_F(MonthlyBlessTest, TodaysTextFollowsEveryMoveOfTheClock) {
+    struct Moment {
+        int year, month, day, hour, minute, second;
+    };
+    constexpr Moment kMoments[] = {{2026, 3, 4, 10, 0, 0}, {2026, 3, 4, 23, 59, 59},   {2026, 3, 5, 0, 0, 0},
+                                   {2026, 3, 4, 12, 0, 0}, {2026, 12, 31, 23, 59, 59}, {2027, 1, 1, 0, 0, 1},
+                                   {2027, 1, 1, 0, 0, 1},  {2026, 3, 4, 10, 0, 0}};
+    std::set<std::string> days;
+    for (const Moment& at : kMoments) {
+        clock.SetUtcNow(DateTime::TryCreate(at.year, at.month, at.day, at.hour, at.minute, at.second).value());
+        const std::string moment =
+            Format("{0}-{1}-{2} {3}:{4}:{5}", at.year, at.month, at.day, at.hour, at.minute, at.second);
+        const std::string fresh = ServerClock::LocalNow().Date().ToString("yyyyMMdd");
+        EXPECT_EQ(MonthlyPassManager::Today(), fresh) << moment;
+        EXPECT_EQ(MonthlyPassManager::Today(), fresh) << moment << ", asked again";
+        days.insert(fresh);
+    }
+    EXPECT_GE(days.size(), 4u) << "the moments fall on several days";
 }
 
 }  // namespace

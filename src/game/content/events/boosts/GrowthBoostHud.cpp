@@ -1,7 +1,9 @@
 #include "game/content/events/GrowthBoostHud.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 
 #include "base/Format.h"
@@ -166,7 +168,15 @@ void GrowthBoostHud::Step() {
     if (!_icon) return;
     Show(_icon, _grid, shown);
     if (!shown) return;
-    if (_x2) _x2->SetText("x" + MulText(GrowthBoost::PersonalMul()));
+    if (_x2) {
+        const double mul = GrowthBoost::PersonalMul();
+        const auto bits = std::bit_cast<std::uint64_t>(mul);
+        if (_x2MulBits != bits) {
+            _x2Text = "x" + MulText(mul);
+            _x2MulBits = bits;
+        }
+        _x2->SetText(_x2Text);
+    }
     if (_label) TimedOfferHud::ShowRemain(_label, static_cast<double>(ms) / 1000);
 }
 

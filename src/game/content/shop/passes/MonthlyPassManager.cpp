@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "base/JsonMapping.h"
 #include "base/RunState.h"
@@ -106,7 +107,14 @@ std::optional<std::pair<std::string, FileData>> FirstReadableCopy() {
 }
 
 std::string DayText(DateTime day) {
-    return day.ToString(kDayPattern);
+    // The pass's timers ask for today's text every second, and a day's text stays what it is.
+    thread_local std::optional<DateTime> lastDay;
+    thread_local std::string lastText;
+    if (!lastDay || !(*lastDay == day)) {
+        lastText = day.ToString(kDayPattern);
+        lastDay = day;
+    }
+    return lastText;
 }
 
 int RemainingDays(const MonthlyPassManager::Def* def, const std::string& today) {
