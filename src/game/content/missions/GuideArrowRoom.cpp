@@ -1,7 +1,9 @@
 #include "game/content/missions/GuideArrowRoom.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numbers>
 
 #include "engine/Time.h"
 #include "game/content/missions/GuideArrowFx.h"
@@ -143,24 +145,97 @@ void GuideArrowRoom::Aim(Vec3 tapTip, Ref<Node> tapTarget, Vec3 leastScale, Vec3
     Settle();
 }
 
-Vec3 GuideArrowRoom::ArrowPlace(std::span<const Rect> words) const {
+Rect GuideArrowRoom::BodyFrom(Side side) {
+    switch (side) {
+        case Side::Above: return kBody;
+        case Side::Below: return {kBody.x, -kBody.Max().y, kBody.width, kBody.height};
+        case Side::Right: return {kBody.y, kBody.x, kBody.height, kBody.width};
+        case Side::Left: return {-kBody.Max().y, kBody.x, kBody.height, kBody.width};
+    }
+    return kBody;
+}
+
+float GuideArrowRoom::TurnFrom(Side side) {
+    switch (side) {
+        case Side::Above: return 0;
+        case Side::Below: return 180;
+        case Side::Right: return -90;
+        case Side::Left: return 90;
+    }
+    return 0;
+}
+
+GuideArrowRoom::Placing GuideArrowRoom::ArrowPlace(std::span<const Rect> words) const {
     const Ref<Node> parent = node->Parent();
-    const Ref<UiElement> target = UiElement::Of(parent);
-    if (!target) return given;
-    const Rect edge = target->LocalBox();
+    // The target is the arrow's parent, or, where the arrow hangs on a bare anchor in its target, as the HUD's do, the
+    // nearest above it that has a box.
+    Ref<Node> owner = parent;
+    while (owner && !UiElement::Of(owner)) owner = owner->Parent();
+    if (!owner) return {given};
+    const Rect edge = ConvertBox(UiElement::Of(owner)->LocalBox(), owner, parent);
     const Vec2 perUnit = WorldPerUnit(parent);
-    const Rect body = ConvertBox(Placed(kBody, given, largest), parent, nullptr);
+    const auto bodyAt = [&](Side from, Vec3 at) {
+        return ConvertBox(Placed(BodyFrom(from), at, largest), parent, nullptr);
+    };
     // Along the target's top edge, as far as its corners less a step, or up off it; sideways first, as an arrow lifted
     // points at the target from further away.
+    const Rect body = bodyAt(Side::Above, given);
     const float room = std::max(0.0f, edge.width / 2 - kStep);
     const Vec2 low{std::min(0.0f, edge.Center().x - room - given.x), 0};
     const Vec2 high{std::max(0.0f, edge.Center().x + room - given.x), kArrowLift};
     for (const Vec2 by : Offsets(low, high, {1, 3})) {
         if (HidesNone(Moved(body, {by.x * perUnit.x, by.y * perUnit.y}), words)) {
-            return {given.x + by.x, given.y + by.y, given.z};
+            return {{given.x + by.x, given.y + by.y, given.z}};
         }
     }
-    return given;
+    // Beside the target, at its middle or nearer its top or its foot, or off it; else below it. There the arrow lies
+    // over no other button either, which it would seem to point at.
+    std::vector<Rect> kept(words.begin(), words.end());
+    const std::vector<Rect> others = ButtonsAround(node, owner);
+    kept.insert(kept.end(), others.begin(), others.end());
+    const float rise = edge.height / 2;
+    struct Way {
+        Side from;
+        Vec3 tip;
+        Vec2 low;
+        Vec2 high;
+        Vec2 weight;
+    };
+    const std::array<Way, 3> ways{{
+        {Side::Right, {edge.Max().x, edge.Center().y, given.z}, {0, -rise}, {kArrowLift, rise}, {3, 1}},
+        {Side::Left, {edge.Min().x, edge.Center().y, given.z}, {-kArrowLift, -rise}, {0, rise}, {3, 1}},
+        {Side::Below, {given.x, edge.Min().y, given.z}, {low.x, -kArrowLift}, {high.x, 0}, {1, 3}},
+    }};
+    const Rect screenBox = UiScreen::Box();
+    for (const Way& way : ways) {
+        for (const Vec2 by : Offsets(way.low, way.high, way.weight)) {
+            const Vec3 at{way.tip.x + by.x, way.tip.y + by.y, way.tip.z};
+            const Rect box = bodyAt(way.from, at);
+            if (Inside(box, screenBox) && HidesNone(box, kept)) return {at, way.from};
+        }
+    }
+    return {given};
+}
+
+void GuideArrowRoom::Turn(Side to) {
+    if (to == side) return;
+    const Ref<Node> icon = node->Find("Icon");
+    const float by = TurnFrom(to) - TurnFrom(side);
+    side = to;
+    if (!icon) return;
+    icon->SetLocalEulerAngles({0, 0, TurnFrom(to)});
+    // The icon bobs along the arrow, away from its tip and back.
+    const auto turned = [by](Vec3 at) {
+        const double radians = by * std::numbers::pi / 180;
+        const auto cosine = static_cast<float>(std::round(std::cos(radians)));
+        const auto sine = static_cast<float>(std::round(std::sin(radians)));
+        return Vec3{at.x * cosine - at.y * sine, at.x * sine + at.y * cosine, at.z};
+    };
+    if (const Ref<TweenPosition> bob = icon->Get<TweenPosition>()) {
+        bob->from = turned(bob->from);
+        bob->to = turned(bob->to);
+    }
+    icon->SetLocalPosition(turned(icon->LocalPosition()));
 }
 
 Vec3 GuideArrowRoom::TapPlace(std::span<const Rect> words) const {
@@ -179,7 +254,7 @@ Vec3 GuideArrowRoom::TapPlace(std::span<const Rect> words) const {
     std::vector<Rect> kept(words.begin(), words.end());
     const std::vector<Rect> others = ButtonsAround(node, on);
     kept.insert(kept.end(), others.begin(), others.end());
-    kept.push_back(ConvertBox(Placed(kBody, at, largest), parent, nullptr));
+    kept.push_back(ConvertBox(Placed(BodyFrom(side), at, largest), parent, nullptr));
     const Rect screenBox = UiScreen::Box();
     // The tap lies in the arrow, which pulses: it comes nearer and grows with the arrow's scale, and takes the room
     // between its places at the least scale and the largest.
@@ -188,8 +263,14 @@ Vec3 GuideArrowRoom::TapPlace(std::span<const Rect> words) const {
         return std::pair{ConvertBox(Placed(kTap, centre, scale), parent, nullptr),
                          ConvertBox({centre.x, centre.y, 0, 0}, parent, nullptr).Min()};
     };
+    // Where it finds no room, an arrow turned aside leaves the tap where it lay with the arrow in its given place,
+    // and looks for room from there; one lifted or moved along its target takes it along, unless it would take it
+    // over a word that it hid none of where it lay.
+    const Vec3 stayed{tip.x + (given.x - at.x) / std::max(std::abs(least.x), 0.01f),
+                      tip.y + (given.y - at.y) / std::max(std::abs(least.y), 0.01f), tip.z};
+    const Vec3 start = side == Side::Above ? tip : stayed;
     for (const Vec2 by : Offsets({-kTapSearch, -kTapSearch}, {kTapSearch, kTapSearch}, {1, 1})) {
-        const Vec3 candidate{tip.x + by.x, tip.y + by.y, tip.z};
+        const Vec3 candidate{start.x + by.x, start.y + by.y, start.z};
         const auto [small, smallCentre] = tapAt(candidate, least);
         const auto [large, largeCentre] = tapAt(candidate, largest);
         if (!near.Contains(smallCentre) || !near.Contains(largeCentre)) continue;
@@ -197,7 +278,10 @@ Vec3 GuideArrowRoom::TapPlace(std::span<const Rect> words) const {
         if (!Inside(box, screenBox)) continue;
         if (HidesNone(box, kept)) return candidate;
     }
-    return tip;
+    for (const Vec3 fallback : {start, side == Side::Above ? stayed : tip}) {
+        if (HidesNone(tapAt(fallback, least).first.Union(tapAt(fallback, largest).first), words)) return fallback;
+    }
+    return start;
 }
 
 void GuideArrowRoom::Settle() {
@@ -205,8 +289,10 @@ void GuideArrowRoom::Settle() {
     next = Time::Unscaled() + kSecondsBetweenLooks;
     screen = UiScreen::Size();
     const std::vector<Rect> words = WordsAround(node);
-    placed = ArrowPlace(words);
+    const Placing placing = ArrowPlace(words);
+    placed = placing.at;
     if (node->LocalPosition() != placed) node->SetLocalPosition(placed);
+    Turn(placing.side);
     const Ref<Node> fx = node->Find(GuideArrowFx::FX_NAME);
     if (!fx || !fx->ActiveSelf()) return;
     const Vec3 tap = TapPlace(words);

@@ -8,14 +8,22 @@
 namespace vorlane {
 
 /// Keeps a shown guide arrow and its ring and finger off the words around them, the target's own included: the arrow
-/// moves along its target's top edge, or up off it, and the tap to the nearest place that presses on what the target's
-/// tap presses and hides no word. Where no place is free, each keeps the place it was given.
+/// moves along its target's top edge, or up off it; where the words leave it no room above, as over a button under a
+/// strip of text, it turns to point at the target from its right, its left or below it, off every word and other
+/// button. The tap goes to the nearest place that presses on what the target's tap presses and hides no word. Where no
+/// place is free, the arrow keeps the place it was given, and the tap the place it had beside it there.
 class GuideArrowRoom : public Component {
 public:
     static constexpr bool kWorksForTheEye = true;
     static constexpr double kSecondsBetweenLooks = 0.5;
-    /// The arrow's body, from its tip, in its own units: the icon with its bob.
+    /// The arrow's body, from its tip, in its own units: the icon with its bob, pointing down at the target.
     static constexpr Rect kBody{-24, -10, 48, 58};
+    /// Where the arrow lies from its target, pointing at it.
+    enum class Side { Above, Right, Left, Below };
+    /// The arrow's body, from its tip, pointing at the target from that side.
+    static Rect BodyFrom(Side side);
+    /// The turn of the arrow's icon, in degrees, that points it at the target from that side.
+    static float TurnFrom(Side side);
     /// The ring and the pressing finger, from the tap's tip, in the arrow's units.
     static constexpr Rect kTap{-36, -46, 78, 82};
     /// How far up off its target the arrow may go, in its parent's units.
@@ -36,14 +44,22 @@ public:
 private:
     void OnLateFrame() override;
 
-    /// The arrow's place nearest the given one, in its parent's space, where its body hides none of `words`.
-    Vec3 ArrowPlace(std::span<const Rect> words) const;
+    struct Placing {
+        Vec3 at;
+        Side side = Side::Above;
+    };
+    /// The arrow's place nearest the given one, in its parent's space, where its body hides none of `words`: above
+    /// the target, or else beside or below it, where it hides no other button either.
+    Placing ArrowPlace(std::span<const Rect> words) const;
+    /// Turns the arrow's icon, and the bob that it swings with, to point from `to`.
+    void Turn(Side to);
     /// The tap's tip nearest the given one, in the arrow's space, where it hides none of `words` and presses on its
     /// target.
     Vec3 TapPlace(std::span<const Rect> words) const;
 
     Vec3 given;   ///< The arrow's place as given, in its parent's space.
     Vec3 placed;  ///< Where this put it last.
+    Side side = Side::Above;
     Ref<Node> givenUnder;
     bool hasGiven = false;
     Vec3 tip;

@@ -3,6 +3,7 @@
 #include "base/Format.h"
 
 #include "game/content/missions/GuideArrowFx.h"
+#include "game/content/missions/GuideArrowRoom.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/records/ProgressRecords.h"
 #include "game/ui/SetShown.h"
@@ -41,6 +42,23 @@ private:
     }
 };
 
+/// A strip as the stage's at the top of the HUD: a button under a line of text that runs across its whole top, under a
+/// title, which leave an arrow no room above it. The guide's arrow hangs on a bare anchor in the button's middle, as
+/// the HUD's do.
+class GuideStrip : public UIPopup {
+public:
+    Ref<Node> arrow;
+
+private:
+    void BuildLayout() override {
+        Theme::Heading(this, "Title", "1-1 A Meadow of the Old Kingdom", {0, 124, 360, 40}).Font(24);
+        Theme::Caption(this, "Wave", "Wave 1/3        (1 more)", {0, 88, 360, 24}).Font(20);
+        const auto repeat = Theme::SecondButton(this, "Repeat", "Repeating", {0, 52, 160, 44});
+        arrow = UiParts::GuideArrow(repeat.Object()->AddChild("GuideAnchor"));
+        arrow->SetLocalPosition(Vec3::Zero);
+    }
+};
+
 class GuideArrowRoomTest : public BareBattleTest {
 protected:
     GuideArrowRoomTest() {
@@ -65,7 +83,9 @@ protected:
     static void ExpectHidesNoWord(const Ref<Node>& board, const Ref<Node>& arrow, const std::string& where,
                                   const Ref<Node>& gone = nullptr) {
         std::vector<std::pair<std::string, Rect>> kept = Words(board, gone);
-        kept.emplace_back("the reward", UiElement::Of(board->Find("Card/Reward"))->WorldBox());
+        if (const Ref<Node> reward = board->Find("Card/Reward")) {
+            kept.emplace_back("the reward", UiElement::Of(reward)->WorldBox());
+        }
         const Ref<Node> fx = arrow->Find(GuideArrowFx::FX_NAME);
         ASSERT_TRUE(fx && fx->ActiveInHierarchy()) << where;
         for (int step = 0; step < 44; ++step) {
@@ -110,6 +130,43 @@ TEST_F(GuideArrowRoomTest, TheArrowAndTheTapPointAtTheirTargetAndHideNoneOfItsWo
             EXPECT_LE(Vec2::Distance({tap.x, tap.y}, target.Center()), target.Size().Length() / 2 + 140) << where;
             SetShown(arrow, false);
         }
+    }
+}
+
+// Where the words over a button leave the arrow no room above it, it turns and points at the button from beside it, or
+// below it, hiding no word; once they are gone it points down at it again, above its caption.
+TEST_F(GuideArrowRoomTest, WithNoRoomAboveTheArrowPointsFromBesideTheButtonAndTurnsBackOnceThereIs) {
+    const Ref<GuideStrip> strip = UIPopup::Create<GuideStrip>(InGameUi::PopupLayer);
+    for (const Ref<Node>& child : strip->node->Children()) child->SetActive(true);
+    RunFrames(2);
+    const Ref<Node> icon = strip->arrow->Find("Icon");
+    const Ref<Node> button = strip->node->Find("Repeat");
+    for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        Resize(width, height);
+        strip->node->Find("Title")->SetActive(true);
+        strip->node->Find("Wave")->SetActive(true);
+        SetShown(strip->arrow, true);
+        GuideArrowFx::Emphasize(strip->arrow);
+        RunFrames(2);
+        const std::string where = Format("{0}x{1}", width, height);
+        ExpectHidesNoWord(strip->node, strip->arrow, where);
+        // Turned, its tip at the button's edge or a little off it, and its icon beside the button, as it dips into its
+        // target's edge with its bob no further than it does from above.
+        const Rect target = UiElement::Of(button)->WorldBox();
+        const Vec3 tip = strip->arrow->Position();
+        EXPECT_NE(icon->LocalEulerAngles().z, 0) << where;
+        EXPECT_FALSE(target.Contains(WidgetBounds(icon, nullptr).Center())) << where;
+        const float off = std::max({target.x - tip.x, tip.x - target.Max().x, target.y - tip.y, 0.0f});
+        EXPECT_LE(off, 60) << where << ": the tip lies " << off << " off the button";
+        EXPECT_LE(tip.y, target.Max().y + 1) << where;
+
+        strip->node->Find("Title")->SetActive(false);
+        strip->node->Find("Wave")->SetActive(false);
+        RunSeconds(GuideArrowRoom::kSecondsBetweenLooks + 0.1);
+        ExpectHidesNoWord(strip->node, strip->arrow, where + " without the words above");
+        EXPECT_NEAR(icon->LocalEulerAngles().z, 0, 0.01) << where;
+        EXPECT_GE(WidgetBounds(icon, nullptr).Center().y, target.Center().y) << where << ": it points down again";
+        SetShown(strip->arrow, false);
     }
 }
 
