@@ -28,6 +28,7 @@ constexpr int kDefaultFrameCap = 60;
 struct AppState {
     int frameCap = kDefaultFrameCap;
     std::function<int()> drawIntervalRule;
+    std::function<double()> restRule;
     bool paused = false;
     bool focused = true;
     std::vector<std::function<void()>> shutdownWork;
@@ -147,6 +148,42 @@ int App::DrawInterval() {
 
 void App::SetDrawIntervalRule(std::function<int()> rule) {
     State().drawIntervalRule = std::move(rule);
+}
+
+double App::RestSeconds() {
+    const std::function<double()>& rule = State().restRule;
+    return rule ? std::max(rule(), 0.0) : 0.0;
+}
+
+void App::SetRestRule(std::function<double()> rule) {
+    State().restRule = std::move(rule);
+}
+
+namespace {
+
+std::chrono::steady_clock::duration FrameLengthOnTheClock() {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(App::FrameSeconds()));
+}
+
+}  // namespace
+
+std::chrono::steady_clock::time_point App::FrameDueAfter(double seconds) {
+    const auto length = FrameLengthOnTheClock();
+    const auto from = State().frameDue;
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(std::max(seconds, 0.0)));
+    if (until <= from || length.count() <= 0) return from;
+    return from + length * ((until - from + length - std::chrono::steady_clock::duration(1)) / length);
+}
+
+int App::FramesDue(int most) {
+    if (Clock::Virtual() != nullptr) return 0;
+    const auto length = FrameLengthOnTheClock();
+    const auto since = std::chrono::steady_clock::now() - State().frameDue;
+    if (since.count() < 0 || length.count() <= 0) return 0;
+    return static_cast<int>(std::min<std::int64_t>(since / length, most));
 }
 
 void App::SetPaused(bool paused) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -38,6 +39,16 @@ public:
     /// The one source of the draw interval. It is worked out from the state that decides it, so that no event can leave
     /// an interval behind that the state no longer calls for; a new run starts without one.
     static void SetDrawIntervalRule(std::function<int()> rule);
+    /// Where frames are drawn one in several, the seconds from now until the screen's next picture that a time
+    /// foretells: a window whose last drawn frame changed nothing may rest until then, and then runs the frames that
+    /// came due meanwhile at once. 0, as without a rule, where nothing foretells it.
+    static double RestSeconds();
+    static void SetRestRule(std::function<double()> rule);
+    /// On the real clock, the moment at which the frame that starts at least `seconds` from now is due, where frames
+    /// follow each other at the cap from the last one's start.
+    static std::chrono::steady_clock::time_point FrameDueAfter(double seconds);
+    /// On the real clock, how many frames have come due since the last one started, up to `most`; 0 on a virtual one.
+    static int FramesDue(int most);
 
     /// Tells the components and silences the sound. A paused game runs no frames: StepFrame only lets time pass.
     static void SetPaused(bool paused);

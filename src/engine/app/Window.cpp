@@ -4,6 +4,9 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
+#include <poll.h>
+
+#include <ctime>
 
 #include <algorithm>
 #include <optional>
@@ -28,12 +31,17 @@ constexpr int kSmallestSide = 270;
 /// Where frames are drawn one in several, the events are read in full at least this often, for what SDL does only
 /// when it reads them: the quit that SIGINT and SIGTERM ask for, and keeping the screen saver away.
 constexpr auto kFullReading = std::chrono::seconds(1);
+/// The longest rest between two drawn frames, and the fewest frames that make one worth taking: a shorter one is the
+/// wait for a drawn frame's time that the interval gives.
+constexpr double kLongestRest = 1.0;
+constexpr int kShortestRestFrames = 4;
 
 /// The X display's own queue of events, to ask whether any has come without SDL's full reading, which looks at the
 /// display's connection several times and flushes it. Unknown on any other video driver.
 struct DisplayQueue {
     Display* display = nullptr;
     decltype(&XEventsQueued) eventsQueued = nullptr;
+    decltype(&XConnectionNumber) connectionNumber = nullptr;
 
     void Find(SDL_Window* window) {
         SDL_SysWMinfo info;
@@ -43,7 +51,27 @@ struct DisplayQueue {
         void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
         if (library == nullptr) return;
         eventsQueued = reinterpret_cast<decltype(eventsQueued)>(dlsym(library, "XEventsQueued"));
+        connectionNumber = reinterpret_cast<decltype(connectionNumber)>(dlsym(library, "XConnectionNumber"));
         if (eventsQueued != nullptr) display = info.info.x11.display;
+    }
+
+    /// Whether `WaitUntil` can wake at the display's next event.
+    bool CanWait() const { return display != nullptr && connectionNumber != nullptr; }
+
+    /// Sleeps until `until`, or until the display sends something or a signal comes, whichever is first. What the
+    /// game asked of the display goes out first, and events already read return at once.
+    void WaitUntil(std::chrono::steady_clock::time_point until) const {
+        if (eventsQueued(display, QueuedAfterFlush) > 0) return;
+        pollfd connection{.fd = connectionNumber(display), .events = POLLIN, .revents = 0};
+        for (;;) {
+            const auto left = until - std::chrono::steady_clock::now();
+            if (left <= std::chrono::steady_clock::duration::zero()) return;
+            const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+            const timespec timeout{.tv_sec = static_cast<time_t>(nanoseconds / 1'000'000'000),
+                                   .tv_nsec = static_cast<long>(nanoseconds % 1'000'000'000)};
+            // A signal, such as the SIGTERM that asks for a quit, ends the rest, so that the events are read.
+            if (ppoll(&connection, 1, &timeout, nullptr) != 0) return;
+        }
     }
 
     /// Whether events wait, read from the connection where it holds any: true where the queue is unknown.
@@ -135,7 +163,16 @@ Window::~Window() {
 
 void Window::RunFrame() {
     const int interval = App::DrawInterval();
-    const bool due = Time::FrameCount() % interval == 0;
+    bool due = Time::FrameCount() % interval == 0;
+    if (burstLeft > 0 && !closeRequested && !App::IsPaused()) {
+        // The frames that came due during a rest run one after another at once, and the last of them is drawn.
+        due = --burstLeft == 0;
+    } else if (burstLeft = 0; due && interval > 1) {
+        if (const int frames = Rest(); frames > 1) {
+            burstLeft = frames - 1;
+            due = false;
+        }
+    }
     // Where only one frame in several is drawn, the events wait for the next drawn one, which is the first to show
     // what they change; a paused game, which runs no frames, looks at them in each.
     if (interval == 1 || App::IsPaused() || (due && EventsMayWait())) PollEvents();
@@ -143,17 +180,31 @@ void Window::RunFrame() {
     if (WindowLoss::IsLost()) closeRequested = true;
     const bool draw = !closeRequested && !App::IsPaused() && due;
     // The frames between two drawn ones follow the first at once, each as long as a frame at the cap, so that the
-    // game goes on as it would frame by frame and sleeps once a drawn frame. A frame that finds the interval ended
-    // waits for its time again, and so does one that ends the game or finds it paused.
-    const bool between = interval > 1 && !due && !closeRequested && !App::IsPaused();
+    // game goes on as it would frame by frame and sleeps once a drawn frame, or once a rest. A frame that finds the
+    // interval ended waits for its time again, and so does one that ends the game or finds it paused.
+    const bool between = (interval > 1 || burstLeft > 0) && !due && !closeRequested && !App::IsPaused();
     FrameLoop::SetDrawnEvery(interval);
     App::StepFrame(draw, between ? App::FrameStart::AtOnce : App::FrameStart::WhenDue);
     if (draw) {
+        lastDrawnUnchanged = Graphics::FrameUnchanged();
         Graphics::Present();
     } else if (!WindowLoss::IsLost()) {
         Graphics::ShowWaitingFrame();
     }
     SyncTextEntry();
+}
+
+int Window::Rest() {
+    // A drawn frame that changed something may be followed by more that move, as a flash fades: those are drawn at
+    // the interval, and so is all where the display's events could not end a rest.
+    if (!lastDrawnUnchanged || App::IsPaused() || closeRequested || !TheDisplayQueue().CanWait()) return 0;
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return 0;
+    const double seconds = std::min(App::RestSeconds(), kLongestRest);
+    if (seconds < kShortestRestFrames * App::FrameSeconds()) return 0;
+    TheDisplayQueue().WaitUntil(App::FrameDueAfter(seconds));
+    // Up to two rests' frames run at once; where the process stood still longer, the frame that waits lasts the rest
+    // of the stall, as after any stall.
+    return App::FramesDue(static_cast<int>(2 * kLongestRest * App::FrameCap()));
 }
 
 bool Window::EventsMayWait() const {

@@ -39,6 +39,11 @@ private:
     /// Whether the window's events may need reading: where frames are drawn one in several, those whose events wait
     /// in neither SDL's queue nor the display's are spared the full reading, but for one a second.
     bool EventsMayWait() const;
+    /// Where frames are drawn one in several and the last drawn changed nothing, sleeps until the screen's next
+    /// picture that a time foretells (`App::RestSeconds`), or until the display has an event for the window: the
+    /// frames that came due meanwhile, of which this is the first, then run at once. Returns how many there are, or
+    /// 0 where there was no rest.
+    int Rest();
     void OnWindowEvent(const SDL_WindowEvent& event);
     void ReadSize();
     void SyncTextEntry();
@@ -49,6 +54,10 @@ private:
     /// The field that the system's text entry was last told of.
     std::optional<Rect> textField;
     bool closeRequested = false;
+    /// The frames still to run at once after a rest, the last of them drawn.
+    int burstLeft = 0;
+    /// Whether the last drawn frame found nothing changed, and drew nothing.
+    bool lastDrawnUnchanged = false;
     /// When the events were last read in full.
     std::chrono::steady_clock::time_point polled;
 };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <thread>
+
 #include "base/Clock.h"
 #include "engine/Time.h"
 #include "engine/app/App.h"
@@ -58,6 +62,41 @@ TEST_F(FrameStartTest, FramesStartedAtOnceLastAFrameAndTheNextThatWaitsLastsTheR
     EXPECT_GE(passed, kGroups * 3 * kFrame - kSlack);
 }
 
+// A window that rests past several frames' times runs those frames at once when it wakes, each a frame long, and the
+// last of them, which waits, lasts what is left: the game keeps the real time, and the frame after waits again.
+TEST_F(FrameStartTest, TheFramesThatCameDueDuringARestRunAtOnceAndTheGameKeepsTheRealTime) {
+    const double start = Clock::MonotonicSeconds();
+    App::StepFrame(true);
+    const double before = Time::Unscaled();
+    const double first = Clock::MonotonicSeconds();
+    constexpr double kRest = 0.3;
+    const auto until = App::FrameDueAfter(kRest);
+    EXPECT_GE(std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count(), kRest - kSlack);
+    EXPECT_EQ(App::FramesDue(100), 0) << "the next frame is not due yet";
+    std::this_thread::sleep_until(until);
+    const int due = App::FramesDue(100);
+    const int fewest = static_cast<int>(std::ceil(kRest * kCap));
+    EXPECT_GE(due, fewest);
+    EXPECT_LE(due, fewest + 2) << "a rest ends at a frame's start; a busy machine may wake it a frame late";
+    EXPECT_EQ(App::FramesDue(3), 3);
+
+    const double woke = Clock::MonotonicSeconds();
+    for (int frame = 1; frame < due; ++frame) {
+        App::StepFrame(false, App::FrameStart::AtOnce);
+        ASSERT_EQ(Time::Delta(), static_cast<float>(kFrame)) << "frame " << frame;
+    }
+    const double within = Clock::MonotonicSeconds() - first;
+    App::StepFrame(true);
+    EXPECT_LT(Clock::MonotonicSeconds() - woke, kFrame) << "the last frame of those due waits for nothing";
+    const double around = Clock::MonotonicSeconds() - start;
+    EXPECT_GE(Time::Unscaled() - before, within - kSlack);
+    EXPECT_LE(Time::Unscaled() - before, around + kSlack);
+    EXPECT_EQ(App::FramesDue(100), 0);
+    const double waited = Clock::MonotonicSeconds();
+    App::StepFrame(true);
+    EXPECT_GE(Clock::MonotonicSeconds() - waited, kFrame / 2) << "the frame after waits for its time";
+}
+
 TEST_F(FrameStartTest, APausedGameTakesNoFrameAheadOfTime) {
     App::StepFrame();
     App::SetPaused(true);
@@ -84,6 +123,7 @@ TEST_F(VirtualFrameStartTest, OnAVirtualClockAFrameStartedAtOnceIsAsAnyOther) {
     EXPECT_NEAR(Clock::MonotonicSeconds() - before, 4 * App::FrameSeconds(), kTick);
     EXPECT_NEAR(Time::Unscaled(), 4 * App::FrameSeconds(), kTick);
     EXPECT_NEAR(Time::Delta(), App::FrameSeconds(), kTick);
+    EXPECT_EQ(App::FramesDue(100), 0) << "a virtual clock's frames are never behind";
 }
 
 }  // namespace

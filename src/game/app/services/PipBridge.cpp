@@ -13,6 +13,7 @@
 #include "game/app/services/NoticeWebView.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/session/GameManager.h"
+#include "game/content/stages/UISleep.h"
 #include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/util/Utility.h"
 #include "game/modes/arcade/UIMiniGameHub.h"
@@ -60,6 +61,7 @@ void PipBridge::Boot() {
     if (_inst) return;
     _inst = Scene::AddPersistent<PipBridge>("PipBridge");
     App::SetDrawIntervalRule(DrawInterval);
+    App::SetRestRule(RestSeconds);
     RemoteDocument::Follow(FB_PATH, OnChanged, {.retrySeconds = RemoteDocument::RETRY_SEC});
 }
 
@@ -74,6 +76,10 @@ void PipBridge::OnChanged(const Json& node) {
 int PipBridge::DrawInterval() {
     if (InPip()) return _inst->_appliedInterval;
     return BattleState::IsAsleep() ? SLEEP_INTERVAL : 1;
+}
+
+double PipBridge::RestSeconds() {
+    return InPip() ? 0 : UISleep::SecondsToNextChange();
 }
 
 bool PipBridge::UserAuto() {

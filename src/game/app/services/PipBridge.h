@@ -31,6 +31,9 @@ public:
     /// The frames drawn, worked out at each frame: the small window's interval while it shows, the sleep screen's
     /// while it sleeps, else every frame at the cap.
     static int DrawInterval();
+    /// How long a window may rest between drawn frames: while the sleep screen shows, until its next change that a
+    /// time foretells; never in the small window, whose battle moves in every frame.
+    static double RestSeconds();
     /// Takes the remote switches. Without the node the feature is off.
     static void OnChanged(const Json& node);
 

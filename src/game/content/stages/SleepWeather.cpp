@@ -1,5 +1,8 @@
 #include "game/content/stages/SleepWeather.h"
 
+#include <cmath>
+#include <limits>
+
 #include "base/Format.h"
 
 #include "arcade/Tolerant.h"
@@ -108,12 +111,19 @@ std::shared_ptr<Texture> SleepWeather::TextureOf(const std::string& kind) {
     return Texture::Load("SleepWeather/weather_" + kind);
 }
 
+double SleepWeather::SecondsToNextFrame() {
+    if (!framesShown) return std::numeric_limits<double>::infinity();
+    return (std::floor(Time::Unscaled() / FRAME_SEC) + 1) * FRAME_SEC - Time::Unscaled();
+}
+
 void SleepWeather::OnFrame() {
+    framesShown = false;
     if (!UiManager::Instance->IsSleepMode) return;
     const Forecast& forecast = Shared();
     if (forecast.IsDue()) Fetch();
     if (shownRevision != forecast.revision || (root->ActiveSelf() && !forecast.IsValid())) Apply();
 
+    framesShown = root->ActiveInHierarchy();
     const auto frame = static_cast<float>(FloorToInt64(Time::Unscaled() / FRAME_SEC) % FRAMES);
     const Rect shown{frame / FRAMES, 0, 1.0f / FRAMES, 1};
     if (icon->uvRect == shown) return;

@@ -32,6 +32,8 @@ public:
     };
 
     static Ref<SleepWeather> Create(Under parent, Pair2 position);
+    /// The seconds from the last frame until the shown weather's next frame; infinite where none is shown.
+    static double SecondsToNextFrame();
     /// Reads the cloud function's answer.
     static Result Parse(const Json& answer);
     /// Keeps a result, and decides when to ask again.
@@ -43,12 +45,15 @@ public:
 
 private:
     void OnEnable() override { Apply(); }
+    void OnDisable() override { framesShown = false; }
     void OnFrame() override;
     void Apply();
 
     Ref<TextureWidget> icon;
     Ref<Label> infoTxt;
     int shownRevision = -1;
+    /// Whether the last frame showed a weather's frames on a sleeping screen.
+    static constinit inline bool framesShown = false;
 };
 
 }  // namespace vorlane

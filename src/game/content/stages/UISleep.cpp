@@ -2,10 +2,13 @@
 
 #include "base/Format.h"
 #include "engine/FrameLoop.h"
+#include "engine/Time.h"
 
 #include "game/content/events/ShellEventManager.h"
 #include "game/content/stages/SleepClock.h"
+#include "game/content/stages/SleepWeather.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/account/PlayTimer.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/StageTables.h"
 #include "game/foundation/util/Utility.h"
@@ -23,6 +26,9 @@ namespace {
 constexpr float kTallySeconds = 5;
 constexpr float kFlashSeconds = 0.8f;
 constexpr int kFragmentKey = 2400;
+/// The account's timer moves the server's time on at each of its ticks, on a thread that may wake a little late; the
+/// clock shows it at the first fixed step after.
+constexpr double kTickLateness = 0.004;
 
 void ShowEventGain(IconAmount& line, std::string_view icon, int gained) {
     line.Set(icon, Format("+{0:#,0}", std::max(gained, 0)));
@@ -36,6 +42,16 @@ int UISleep::CurrentShellCount() {
 
 int UISleep::CurrentFragCount() {
     return CrystalManager::Existing() ? CrystalManager::Existing()->FragmentCount() : 0;
+}
+
+double UISleep::SecondsToNextChange() {
+    const Ref<UiManager>& hud = UiManager::Instance;
+    if (!hud || !hud->IsSleepMode || !hud->sleepMode) return 0;
+    const UISleep& screen = *hud->sleepMode;
+    double seconds = PlayTimer::SecondsToNextTick() + kTickLateness;
+    if (Time::Scale() > 0) seconds = std::min(seconds, (screen.tallyAt + kTallySeconds - Time::Now()) / Time::Scale());
+    seconds = std::min(seconds, SleepWeather::SecondsToNextFrame());
+    return std::max(seconds, 0.0);
 }
 
 void UISleep::OnStart() {
@@ -95,6 +111,7 @@ void UISleep::ShowStage() {
 
 void UISleep::ShowGains() {
     const AccountManager& account = *AccountManager::Instance();
+    tallyAt = Time::Now();
     LookChanged();
     ShowStage();
     ShowEventGains();

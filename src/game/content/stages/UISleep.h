@@ -32,6 +32,10 @@ public:
     /// Whatever changes what the screen shows, but for which of its widgets are shown and where, says so: while
     /// nothing does, the frames drawn under it are spared (`TellLooks`).
     static void LookChanged() { ++looks; }
+    /// The seconds from now until the screen's next change that a time foretells: the clock's next second, the next
+    /// tally of the gains, the weather's next frame. 0 where no screen sleeps. What comes of the battle or from
+    /// outside, as a box's flash or a popup, is foretold by nothing.
+    static double SecondsToNextChange();
 
     /// 0 while their event has no manager.
     static int CurrentShellCount();
@@ -66,6 +70,7 @@ private:
     int _originShell = 0;
     int _originFrag = 0;
     DateTime shownTime;  ///< What the clock reads. It moves only once a second.
+    double tallyAt = 0;  ///< The game time of the last tally.
 
     Ref<Label> clockTxt;
     Ref<Label> sleepTimeTxt;

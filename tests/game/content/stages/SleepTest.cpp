@@ -283,6 +283,71 @@ TEST_F(SleepTest, OnlyTheDrawnFramesInWhichTheScreenChangesArePainted) {
     Graphics::Close();
 }
 
+// A window rests between drawn frames until the sleep screen's next change that a time foretells: no frame that
+// starts before then paints, and the clock's second or the tally of the gains paints within a few frames of it.
+// A window rests between drawn frames until the sleep screen's next change that a time foretells: no frame that
+// starts before then paints, but for what the fight brings (a kill, a level), and the clock's second, the tally of the
+// gains or the weather's frame paints within a few frames of it.
+TEST_F(SleepTest, NoFrameBeforeTheScreensForetoldChangePaintsAndTheChangeComesAtIt) {
+    Device::Override().batteryLevel = 0.57f;
+    EnterBattle();
+    Ui().OnClickSleepModeOn();
+    RunSeconds(6);
+    if (!Graphics::IsOpen()) Graphics::OpenOffscreen();
+    FrameLoop::DrawNow();
+    FrameLoop::DrawNow();
+    constexpr double kTolerance = 1e-3;
+    constexpr int kLateFrames = 3;
+    const auto fight = [] { return std::pair(Account().KillCount, Account().Level); };
+    const double end = Clock::MonotonicSeconds() + 8;
+    int rests = 0;
+    int foretold = 0;
+    for (bool weather = false; Clock::MonotonicSeconds() < end;) {
+        if (!weather && Clock::MonotonicSeconds() > end - 3) {
+            // The weather's strip moves four times a second, and each of its frames is foretold too.
+            Answer(R"({"ok": true, "kind": "rain", "tempC": 12, "city": "Seoul"})");
+            FrameLoop::DrawNow();
+            weather = true;
+        }
+        const double rest = PipBridge::RestSeconds();
+        ASSERT_GT(rest, 0);
+        ASSERT_LE(rest, 1.01);
+        if (weather) ASSERT_LE(rest, SleepWeather::FRAME_SEC + kTolerance);
+        const double until = Clock::MonotonicSeconds() + rest;
+        bool quiet = true;
+        while (Clock::MonotonicSeconds() + App::FrameSeconds() < until - kTolerance) {
+            const auto before = fight();
+            RunFrames(1);
+            const int rested = Graphics::RestedFrames();
+            FrameLoop::DrawNow();
+            if (fight() != before) {
+                quiet = false;
+                continue;
+            }
+            ASSERT_EQ(Graphics::RestedFrames(), rested + 1)
+                << "a frame " << until - Clock::MonotonicSeconds() << " s before the rest's end painted";
+        }
+        bool painted = false;
+        for (int frame = 0; frame < kLateFrames && !painted; ++frame) {
+            RunFrames(1);
+            const int rested = Graphics::RestedFrames();
+            FrameLoop::DrawNow();
+            painted = Graphics::RestedFrames() == rested;
+        }
+        EXPECT_TRUE(painted || !quiet) << "nothing changed at the rest's end";
+        foretold += painted && quiet;
+        // What moves after a change is drawn at the interval, as a window does, until a drawn frame rests again.
+        for (int frame = 0; frame < 2 * kLateFrames; ++frame) {
+            RunFrames(1);
+            FrameLoop::DrawNow();
+        }
+        ++rests;
+    }
+    EXPECT_GE(rests, 8) << "the clock's seconds, a tally and the weather's frames";
+    EXPECT_GE(foretold, 4);
+    Graphics::Close();
+}
+
 TEST_F(SleepTest, WeatherOutlastsAPassingFailureButNotItsAge) {
     EnterBattle();
     Ui().OnClickSleepModeOn();
