@@ -291,6 +291,8 @@ TEST_F(SleepTest, OnlyTheDrawnFramesInWhichTheScreenChangesArePainted) {
 TEST_F(SleepTest, NoFrameBeforeTheScreensForetoldChangePaintsAndTheChangeComesAtIt) {
     Device::Override().batteryLevel = 0.57f;
     EnterBattle();
+    // Half a second off the clock's ticks, so that the tally of the gains falls between two of them.
+    RunSeconds(0.5);
     Ui().OnClickSleepModeOn();
     RunSeconds(6);
     if (!Graphics::IsOpen()) Graphics::OpenOffscreen();
@@ -309,6 +311,8 @@ TEST_F(SleepTest, NoFrameBeforeTheScreensForetoldChangePaintsAndTheChangeComesAt
             FrameLoop::DrawNow();
             weather = true;
         }
+        // A gain at every rest, which only the tally shows.
+        Account().Gold += 1;
         const double rest = PipBridge::RestSeconds();
         ASSERT_GT(rest, 0);
         ASSERT_LE(rest, 1.01);
