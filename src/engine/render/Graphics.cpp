@@ -295,6 +295,8 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
     const bool laid = overlay.DrawLayer(list, width, height, statistics, over, heldBatches, plainTiles, heldVeils);
     for (const Box2D& box : laid ? overlay.ChangedAreas() : std::span<const Box2D>())
         statistics.repaintedPixels += RoundToInt((box.max.x - box.min.x) * (box.max.y - box.min.y));
+    if (laid && Graphics::Settings().checkLayer)
+        statistics.layerUnlikeWhole = overlay.CountUnlikeWhole(list, over, width, height);
     // A plain veil that is all that the last batch holds, where nothing else is painted over the copy, is laid by the
     // copy itself, which draws every pixel of the screen anyway: painted over it, it would read and write every pixel
     // again.

@@ -27,6 +27,9 @@ struct GraphicsSettings {
     /// On a software device, whose pixels lie in memory, the copy reads back where the bloom's halo holds light and
     /// adds it only there: elsewhere it is black, and adding it changes nothing.
     bool haloReadBack = true;
+    /// For a check, slow: each frame's layer is compared with its whole list painted at once
+    /// (`FrameStatistics::layerUnlikeWhole`).
+    bool checkLayer = false;
 };
 
 /// The work of the last frame drawn.
@@ -51,6 +54,9 @@ struct FrameStatistics {
     int layerPixels = 0;
     /// The pixels of the layer that were cleared and painted again.
     int repaintedPixels = 0;
+    /// Under `GraphicsSettings::checkLayer`, the layer's pixels that hold other levels than painting its whole list at
+    /// once gives, but for those that the copy lays itself; else -1.
+    int layerUnlikeWhole = -1;
     /// The pixels of the picture under the layer's opaque parts, far enough within them that nothing on the screen
     /// shows them, where the scene was drawn with nothing shaded.
     int hiddenPixels = 0;

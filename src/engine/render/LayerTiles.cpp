@@ -15,12 +15,6 @@ namespace {
 
 using Vertex = DrawList2D::PackedVertex;
 
-/// A triangle cut by four edges has at most seven corners.
-struct Corners {
-    std::array<Vertex, 8> at;
-    std::size_t count = 0;
-};
-
 constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15ULL;
 
 std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
@@ -72,31 +66,6 @@ std::uint64_t HashOfBatch(const DrawList2D::Batch& batch) {
     return hash;
 }
 
-Vertex Between(const Vertex& from, const Vertex& to, float t) {
-    Vertex between = from;
-    between.corner.position = Vec2::Lerp(from.corner.position, to.corner.position, t);
-    between.corner.uv = Vec2::Lerp(from.corner.uv, to.corner.uv, t);
-    between.corner.color = Color::Lerp(from.corner.color.ToColor(), to.corner.color.ToColor(), t);
-    return between;
-}
-
-/// Keeps the part where the position's coordinate `axis`, times `sign`, is at least `limit` times `sign`.
-Corners Cut(const Corners& corners, int axis, float sign, float limit) {
-    Corners kept;
-    if (corners.count == 0) return kept;
-    for (std::size_t i = 0; i < corners.count; ++i) {
-        const Vertex& from = corners.at[i];
-        const Vertex& to = corners.at[(i + 1) % corners.count];
-        const float fromDepth = (axis == 0 ? from.corner.position.x : from.corner.position.y) * sign - limit * sign;
-        const float toDepth = (axis == 0 ? to.corner.position.x : to.corner.position.y) * sign - limit * sign;
-        if (fromDepth >= 0 && kept.count < kept.at.size()) kept.at[kept.count++] = from;
-        if ((fromDepth < 0) != (toDepth < 0) && kept.count < kept.at.size()) {
-            kept.at[kept.count++] = Between(from, to, fromDepth / (fromDepth - toDepth));
-        }
-    }
-    return kept;
-}
-
 Box2D BoundsOf(const Vertex* corners) {
     Box2D box{corners[0].corner.position, corners[0].corner.position};
     for (int i = 1; i < 3; ++i) {
@@ -120,34 +89,6 @@ Box2D PositionBounds(std::span<const Vertex> vertices, std::span<const std::uint
     return box;
 }
 
-/// Whether the two triangles from `first` on are the halves of an upright rectangle, as a fan of its four corners, each
-/// corner of the same colour and style: a plain shape, whose pixels all take that colour.
-bool PlainUprightQuad(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, std::uint32_t first) {
-    if (indices[first + 3] != indices[first] || indices[first + 4] != indices[first + 2]) return false;
-    const std::array<const Vertex*, 4> corners{&vertices[indices[first]], &vertices[indices[first + 1]],
-                                               &vertices[indices[first + 2]], &vertices[indices[first + 5]]};
-    const Vertex& one = *corners[0];
-    if (one.style[0] != -1) return false;
-    for (const Vertex* corner : corners) {
-        if (corner->corner.color != one.corner.color || corner->outlineColor != one.outlineColor ||
-            corner->style != one.style) {
-            return false;
-        }
-    }
-    const Vec2 a = corners[0]->corner.position;
-    const Vec2 b = corners[1]->corner.position;
-    const Vec2 c = corners[2]->corner.position;
-    const Vec2 d = corners[3]->corner.position;
-    if (a.x == c.x || a.y == c.y) return false;
-    return (a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y) ||
-           (a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x);
-}
-
-bool OnWholePixels(const Box2D& box) {
-    return box.min.x == std::floor(box.min.x) && box.min.y == std::floor(box.min.y) &&
-           box.max.x == std::floor(box.max.x) && box.max.y == std::floor(box.max.y);
-}
-
 bool Inside(const Box2D& inner, const Box2D& outer) {
     return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
            inner.max.y <= outer.max.y;
@@ -155,6 +96,26 @@ bool Inside(const Box2D& inner, const Box2D& outer) {
 
 bool Overlap(const Box2D& a, const Box2D& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+/// Whether the triangle may cover a pixel of `box`: false only where all of the box's corners lie beyond one of its
+/// edges, by more than the device's rounding of the corners can move the edge.
+bool TriangleMeets(Vec2 a, Vec2 b, Vec2 c, const Box2D& box) {
+    // Which way round the corners run.
+    const float turn = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (turn == 0) return true;
+    const float sign = turn > 0 ? 1.0f : -1.0f;
+    const std::array<Vec2, 4> corners{box.min, Vec2(box.max.x, box.min.y), box.max, Vec2(box.min.x, box.max.y)};
+    for (const auto& [from, to] : {std::pair(a, b), std::pair(b, c), std::pair(c, a)}) {
+        const Vec2 edge = to - from;
+        // A margin of a tenth of a pixel along the edge's normal.
+        const float margin = 0.1f * (std::abs(edge.x) + std::abs(edge.y));
+        const bool beyond = std::ranges::all_of(corners, [&](Vec2 corner) {
+            return sign * (edge.x * (corner.y - from.y) - edge.y * (corner.x - from.x)) < -margin;
+        });
+        if (beyond) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -235,7 +196,7 @@ void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight, std
     fingerprints.swap(next);
     lastPrints.swap(prints);
     lastOpaque.swap(opaque);
-    CutToChanged(list, kept, splitAt);
+    PickWithinChanged(list, kept, splitAt);
 }
 
 void LayerTiles::ForgetWithin(std::span<const Box2D> boxes) {
@@ -336,8 +297,7 @@ void LayerTiles::FindChanged(int columns) {
         const std::size_t tile = static_cast<std::size_t>(row / kCellsATile) * columns + column / kCellsATile;
         return fingerprints[tile] != next[tile] && marked[static_cast<std::size_t>(row) * cellColumns + column] != 0;
     };
-    // Cells that the layer no longer holds and that did not change go in rectangles of their own after the others,
-    // which so stay as they would be without them, and so do the pieces of the triangles cut to them.
+    // Cells that the layer no longer holds and that did not change go in rectangles of their own after the others.
     const bool someForgotten = !all && forgotten.size() == marked.size();
     const auto forgottenAlone = [&](int row, int column) {
         return forgotten[static_cast<std::size_t>(row) * cellColumns + column] != 0 && !differs(row, column);
@@ -374,6 +334,7 @@ void LayerTiles::FindChanged(int columns) {
     };
     collect(differs);
     if (someForgotten) collect(forgottenAlone);
+    JoinNear();
 }
 
 namespace {
@@ -514,15 +475,55 @@ void LayerTiles::FindHeld(int columns) {
     JoinCellRuns(reachedCells, heldColumns, kHeldCell, width, height, lists);
 }
 
-void LayerTiles::CutToChanged(const DrawList2D& list, std::span<const DrawList2D::Batch> kept, std::size_t splitAt) {
+void LayerTiles::JoinNear() {
+    const auto bounds = [](const Box2D& a, const Box2D& b) {
+        return Box2D{Vec2(std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y)),
+                     Vec2(std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y))};
+    };
+    const auto area = [](const Box2D& box) { return (box.max.x - box.min.x) * (box.max.y - box.min.y); };
+    constexpr float kJoined = static_cast<float>(kJoinedCells * kCell * kCell);
+    // Each rectangle in the order found joins the one that it adds the fewest cells to, where that costs less than a
+    // rectangle of its own; one that then overlaps others takes them in too, so that none overlap.
+    std::vector<Box2D> joined;
+    joined.reserve(changed.size());
+    for (const Box2D& box : changed) {
+        std::size_t best = joined.size();
+        float least = kJoined;
+        for (std::size_t i = 0; i < joined.size(); ++i) {
+            const float added = area(bounds(joined[i], box)) - area(joined[i]) - area(box);
+            if (added <= least) {
+                least = added;
+                best = i;
+            }
+        }
+        if (best == joined.size()) {
+            joined.push_back(box);
+        } else {
+            joined[best] = bounds(joined[best], box);
+        }
+        for (std::size_t at = best == joined.size() ? joined.size() - 1 : best;;) {
+            const auto other = std::ranges::find_if(
+                joined, [&](const Box2D& near) { return &near != &joined[at] && Overlap(near, joined[at]); });
+            if (other == joined.end()) break;
+            const auto index = static_cast<std::size_t>(other - joined.begin());
+            joined[at] = bounds(joined[at], *other);
+            joined.erase(other);
+            if (index < at) --at;
+        }
+    }
+    changed.swap(joined);
+}
+
+void LayerTiles::PickWithinChanged(const DrawList2D& list, std::span<const DrawList2D::Batch> kept,
+                                   std::size_t splitAt) {
     vertices.clear();
     indices.clear();
     batches.clear();
+    scissors.clear();
     split = 0;
-    splitOwn = false;
+    splitOwn = 0;
     if (changed.empty()) return;
 
-    DrawList2D::Batch clear;
     const Vec2 size(static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
     for (const Box2D& box : changed) {
         const auto first = static_cast<std::uint32_t>(vertices.size());
@@ -533,23 +534,15 @@ void LayerTiles::CutToChanged(const DrawList2D& list, std::span<const DrawList2D
         }
         indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
     }
+    DrawList2D::Batch clear;
     clear.indexCount = static_cast<std::uint32_t>(indices.size());
     batches.push_back(clear);
+    scissors.push_back({{0, 0}, size});
 
-    // The rectangles by the rows of tiles that they reach, so that a triangle is tested only against those near it.
-    const int tileRows = (std::max(height, 1) + kTile - 1) / kTile;
-    rowRectangles.resize(static_cast<std::size_t>(tileRows));
-    for (std::vector<std::uint32_t>& row : rowRectangles) row.clear();
-    const auto rowOf = [&](float y) { return std::clamp(static_cast<int>(std::floor(y / kTile)), 0, tileRows - 1); };
-    for (std::uint32_t index = 0; index < changed.size(); ++index) {
-        // Its top edge lies on the next row's bottom edge, which it does not reach.
-        const int top = rowOf(std::nextafter(changed[index].max.y, 0.0f));
-        for (int row = rowOf(changed[index].min.y); row <= top; ++row) rowRectangles[row].push_back(index);
-    }
-    lastCut.assign(changed.size(), UINT32_MAX);
-    // The tiles that a changed rectangle reaches: a triangle whose bounds reach none of them meets no rectangle, and
-    // most of the list's triangles lie where nothing changed.
+    // The tiles that a changed rectangle reaches: a shape whose bounds reach none of them meets no rectangle, and most
+    // of the list's shapes lie where nothing changed.
     const int tileColumns = (std::max(width, 1) + kTile - 1) / kTile;
+    const int tileRows = (std::max(height, 1) + kTile - 1) / kTile;
     changedTiles.assign(static_cast<std::size_t>(tileColumns) * tileRows, 0);
     for (const Box2D& box : changed) {
         // Whole cells within the screen: the last pixel that a rectangle holds lies one before its edge.
@@ -562,147 +555,102 @@ void LayerTiles::CutToChanged(const DrawList2D& list, std::span<const DrawList2D
                         std::uint8_t{1});
         }
     }
-    const auto columnOf = [&](float x) {
-        return std::clamp(static_cast<int>(std::floor(x / kTile)), 0, tileColumns - 1);
+    const auto tileOf = [](float at, int count) {
+        return std::clamp(static_cast<int>(std::floor(at / kTile)), 0, count - 1);
     };
+    const Box2D screen{{0, 0}, {static_cast<float>(width), static_cast<float>(height)}};
     const auto reachesChanged = [&](const Box2D& bounds) {
-        const int bottom = rowOf(bounds.min.y);
-        const int top = rowOf(bounds.max.y);
-        if (std::all_of(rowRectangles.begin() + bottom, rowRectangles.begin() + top + 1,
-                        [](const std::vector<std::uint32_t>& row) { return row.empty(); })) {
-            return false;
-        }
-        const int left = columnOf(bounds.min.x);
-        const int right = columnOf(bounds.max.x);
-        for (int row = bottom; row <= top; ++row) {
+        if (!Overlap(bounds, screen)) return false;
+        const int left = tileOf(bounds.min.x, tileColumns);
+        const int right = tileOf(bounds.max.x, tileColumns);
+        for (int row = tileOf(bounds.min.y, tileRows), top = tileOf(bounds.max.y, tileRows); row <= top; ++row) {
             const auto first = changedTiles.begin() + static_cast<std::ptrdiff_t>(row) * tileColumns;
             if (std::any_of(first + left, first + right + 1, [](std::uint8_t tile) { return tile != 0; })) return true;
         }
         return false;
     };
 
+    // The shapes that may meet a changed rectangle, batch by batch. A quad's two halves, which the device may draw as
+    // one rectangle, stay together, as the list hands them on.
     const auto from = list.Vertices();
     const auto fromIndices = list.Indices();
-    // The parts of the plain upright quad whose halves' corners `fromIndices` names from `first` on within each
-    // rectangle that it meets. Where a part's corners fall on whole pixels, no pixel's centre lies on its edges, and a
-    // quad of the first corner's colour and style over it paints the very pixels that the halves' pieces paint, each
-    // once, in one colour; elsewhere the halves are cut as any triangle is.
-    const auto addQuadCuts = [&](std::uint32_t first, const Box2D& quad, std::uint32_t serial) {
-        for (int row = rowOf(quad.min.y), top = rowOf(quad.max.y); row <= top; ++row) {
-            for (const std::uint32_t index : rowRectangles[row]) {
-                if (std::exchange(lastCut[index], serial) == serial) continue;
-                const Box2D& box = changed[index];
-                if (!Overlap(quad, box)) continue;
-                const Box2D piece{{std::max(quad.min.x, box.min.x), std::max(quad.min.y, box.min.y)},
-                                  {std::min(quad.max.x, box.max.x), std::min(quad.max.y, box.max.y)}};
-                if (!OnWholePixels(piece)) {
-                    for (const std::uint32_t half : {first, first + 3}) {
-                        const std::array<Vertex, 3> corners{from[fromIndices[half]], from[fromIndices[half + 1]],
-                                                            from[fromIndices[half + 2]]};
-                        AddCut(corners.data(), box);
-                    }
-                    continue;
-                }
-                const auto at = static_cast<std::uint32_t>(vertices.size());
-                for (const Vec2 place :
-                     {piece.min, Vec2(piece.max.x, piece.min.y), piece.max, Vec2(piece.min.x, piece.max.y)}) {
-                    Vertex corner = from[fromIndices[first]];
-                    corner.corner.position = place;
-                    vertices.push_back(corner);
-                }
-                indices.insert(indices.end(), {at, at + 1, at + 2, at, at + 2, at + 3});
-                // Inside one rectangle, it meets no other.
-                if (Inside(quad, box)) return;
+    const auto at = [&](std::uint32_t index) { return from[fromIndices[index]].corner.position; };
+    shapes.clear();
+    batchShapes.clear();
+    for (const DrawList2D::Batch& batch : kept) {
+        batchShapes.push_back(static_cast<std::uint32_t>(shapes.size()));
+        const std::uint32_t end = batch.firstIndex + batch.indexCount - batch.overCount;
+        for (std::uint32_t i = batch.firstIndex; i + 2 < end;) {
+            const bool pair = i + 5 < end && at(i) == at(i + 3) && at(i + 2) == at(i + 4);
+            const std::uint32_t count = pair ? 6 : 3;
+            Box2D bounds = PositionBounds(from, fromIndices, i);
+            if (pair) {
+                const Box2D other = PositionBounds(from, fromIndices, i + 3);
+                bounds = {{std::min(bounds.min.x, other.min.x), std::min(bounds.min.y, other.min.y)},
+                          {std::max(bounds.max.x, other.max.x), std::max(bounds.max.y, other.max.y)}};
             }
+            if (reachesChanged(bounds)) shapes.push_back({i, count, bounds});
+            i += count;
         }
-    };
+    }
+    batchShapes.push_back(static_cast<std::uint32_t>(shapes.size()));
 
-    // A batch may join the one before it where they draw alike: a batch between them that meets no changed
-    // rectangle has nothing to draw. Never the clearing batch, nor across the split.
-    std::size_t joinFrom = 1;
     const auto drawsAlike = [](const DrawList2D::Batch& a, const DrawList2D::Batch& b) {
         return a.picture == b.picture && a.glyphs == b.glyphs && (a.grey == b.grey || a.glyphs == nullptr);
     };
-    std::uint32_t serial = 0;
-    for (std::size_t source = 0; source < kept.size(); ++source) {
-        const DrawList2D::Batch& batch = kept[source];
-        if (source == splitAt) {
-            split = batches.size();
-            joinFrom = batches.size();
-        }
-        DrawList2D::Batch cut = batch;
+    // The shapes of the batch `source` that meet the rectangle `index`, as a batch of their own to draw within it, or
+    // added to the last one where `joins` and they draw alike.
+    const auto pick = [&](std::size_t source, std::uint32_t index, bool joins) {
+        const Box2D& box = changed[index];
+        DrawList2D::Batch cut = kept[source];
         cut.firstIndex = static_cast<std::uint32_t>(indices.size());
         cut.overCount = 0;
-        const std::uint32_t end = batch.firstIndex + batch.indexCount - batch.overCount;
-        for (std::uint32_t i = batch.firstIndex; i + 2 < end; i += 3, ++serial) {
-            const Box2D bounds = PositionBounds(from, fromIndices, i);
-            if (i + 5 < end && PlainUprightQuad(from, fromIndices, i)) {
-                // Both halves at once: the part of the quad within each rectangle is a quad of its own, which a
-                // software device draws as one rectangle, where the halves' pieces across its diagonal are triangles.
-                const Box2D quad = PositionBounds(from, fromIndices, i + 3);
-                const Box2D whole{{std::min(bounds.min.x, quad.min.x), std::min(bounds.min.y, quad.min.y)},
-                                  {std::max(bounds.max.x, quad.max.x), std::max(bounds.max.y, quad.max.y)}};
-                if (Overlap(whole, Box2D{{0, 0}, {static_cast<float>(width), static_cast<float>(height)}}) &&
-                    reachesChanged(whole)) {
-                    addQuadCuts(i, whole, serial);
-                }
-                i += 3;
-                ++serial;
-                continue;
-            }
-            if (bounds.max.y < 0 || bounds.min.y > static_cast<float>(height)) continue;
-            if (bounds.max.x < 0 || bounds.min.x > static_cast<float>(width) || !reachesChanged(bounds)) continue;
-            const std::array<Vertex, 3> corners{from[fromIndices[i]], from[fromIndices[i + 1]],
-                                                from[fromIndices[i + 2]]};
-            bool inside = false;
-            for (int row = rowOf(bounds.min.y), top = rowOf(bounds.max.y); row <= top && !inside; ++row) {
-                for (const std::uint32_t index : rowRectangles[row]) {
-                    // A rectangle over several rows is met once.
-                    if (std::exchange(lastCut[index], serial) == serial) continue;
-                    const Box2D& box = changed[index];
-                    if (!Overlap(bounds, box)) continue;
-                    if (Inside(bounds, box)) {
-                        const auto first = static_cast<std::uint32_t>(vertices.size());
-                        vertices.insert(vertices.end(), corners.begin(), corners.end());
-                        indices.insert(indices.end(), {first, first + 1, first + 2});
-                        // Inside one rectangle, it meets no other.
-                        inside = true;
-                        break;
-                    }
-                    AddCut(corners.data(), box);
-                }
+        for (std::uint32_t shape = batchShapes[source]; shape < batchShapes[source + 1]; ++shape) {
+            const Shape& one = shapes[shape];
+            if (!Overlap(one.bounds, box)) continue;
+            const auto meets = [&](std::uint32_t first) {
+                return TriangleMeets(at(first), at(first + 1), at(first + 2), box);
+            };
+            if (!meets(one.at) && (one.count == 3 || !meets(one.at + 3))) continue;
+            const auto first = static_cast<std::uint32_t>(vertices.size());
+            for (std::uint32_t corner = 0; corner < one.count; ++corner) {
+                vertices.push_back(from[fromIndices[one.at + corner]]);
+                indices.push_back(first + corner);
             }
         }
         cut.indexCount = static_cast<std::uint32_t>(indices.size()) - cut.firstIndex;
-        if (cut.indexCount > 0 && source == splitAt) splitOwn = true;
-        if (cut.indexCount == 0) continue;
-        if (batches.size() > joinFrom && drawsAlike(batches.back(), cut)) {
-            // The same triangles in the same order, drawn by the same shader from the same pictures.
+        if (cut.indexCount == 0) return false;
+        if (joins && drawsAlike(batches.back(), cut)) {
+            // The same shapes in the same order, drawn by the same shader from the same pictures.
             DrawList2D::Batch& last = batches.back();
             last.indexCount += cut.indexCount;
             last.large = last.large || cut.large;
             last.grey = last.grey || cut.grey;
-            continue;
+            return true;
         }
         batches.push_back(cut);
+        scissors.push_back(box);
+        return true;
+    };
+    // Within each rectangle the batches go in their order; the rectangles lie apart, so the order among them leaves
+    // every pixel as it is. The batches before the split come first in every rectangle, and the split's own batch
+    // next, so that the layer may be filled before it.
+    const std::size_t splitBatch = std::min(splitAt, kept.size());
+    const auto paint = [&](std::size_t begin, std::size_t end) {
+        for (std::uint32_t index = 0; index < changed.size(); ++index) {
+            // Never joined across rectangles, nor to the split's own batch.
+            bool joins = false;
+            for (std::size_t source = begin; source < end; ++source) joins = pick(source, index, joins) || joins;
+        }
+    };
+    paint(0, splitBatch);
+    split = batches.size();
+    if (splitBatch == 0) {
+        paint(0, kept.size());
+    } else if (splitBatch < kept.size()) {
+        for (std::uint32_t index = 0; index < changed.size(); ++index) splitOwn += pick(splitBatch, index, false);
+        paint(splitBatch + 1, kept.size());
     }
-    if (splitAt >= kept.size()) split = batches.size();
-}
-
-void LayerTiles::AddCut(const Vertex* triangle, const Box2D& box) {
-    Corners corners;
-    corners.count = 3;
-    std::copy(triangle, triangle + 3, corners.at.begin());
-    corners = Cut(corners, 0, 1, box.min.x);
-    corners = Cut(corners, 0, -1, box.max.x);
-    corners = Cut(corners, 1, 1, box.min.y);
-    corners = Cut(corners, 1, -1, box.max.y);
-    if (corners.count < 3) return;
-    const auto first = static_cast<std::uint32_t>(vertices.size());
-    vertices.insert(vertices.end(), corners.at.begin(),
-                    corners.at.begin() + static_cast<std::ptrdiff_t>(corners.count));
-    for (std::uint32_t i = 1; i + 1 < corners.count; ++i)
-        indices.insert(indices.end(), {first, first + i, first + i + 1});
 }
 
 }  // namespace vorlane

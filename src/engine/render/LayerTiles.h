@@ -23,8 +23,9 @@ void JoinCellRuns(std::span<const std::uint8_t> kinds, int columns, int cell, in
 /// with the pictures it reads: a tile whose fingerprint is the same as in the frame before shows the same pixels.
 /// Within the changed tiles, only the cells that a triangle of this frame or the last one meets, where it has no
 /// identical triangle in the other frame in the same order and no later opaque part of its frame paints the cell whole,
-/// can show other pixels: those cells, merged into rectangles, are cleared and drawn again from the triangles cut to
-/// them. Needs no graphics device.
+/// can show other pixels: those cells, merged into rectangles, are cleared and drawn again, each with the whole shapes
+/// that meet it under a scissor of its own, so that every pixel is what painting the whole list gives, wherever the
+/// rectangles lie. Needs no graphics device.
 class LayerTiles {
 public:
     /// In pixels each way; a multiple of a software rasteriser's blocks and of its bins.
@@ -48,8 +49,12 @@ public:
     /// next `Update` counts every cell that they reach as changed.
     void ForgetWithin(std::span<const Box2D> boxes);
 
-    /// Whole pixels from the bottom left, on the cells' grid and within the screen, that cover every changed cell once.
+    /// Whole pixels from the bottom left, on the cells' grid and within the screen, apart from one another, that cover
+    /// every changed cell: near rectangles are joined in their bounds where the cells that adds cost less than drawing
+    /// each alone (`kJoinedCells`).
     const std::vector<Box2D>& Changed() const { return changed; }
+    /// A rectangle costs about as much as this many cells painted again: a draw for each batch that meets it.
+    static constexpr int kJoinedCells = 48;
     /// Whole pixels from the bottom left, on the grid of `kHeldCell` and within the screen: the cells that a triangle
     /// of the list reaches, where the layer may hold something, and the others, where it is clear, but for `Plain`.
     /// Each covers its cells once.
@@ -64,17 +69,21 @@ public:
     /// them; none where there are no plain tiles.
     const std::optional<Color32>& PlainLevels() const { return plainLevels; }
 
-    /// The list's triangles cut to the changed rectangles, batch by batch, after one batch (without a texture) of plain
-    /// rectangles over all of them that is to be drawn without blending, to clear them; their texture coordinates are
-    /// their places' share of the screen, to fill them from a picture instead. Batches that draw alike, with none
-    /// between them that meets a changed rectangle, are one. Empty when nothing changed.
+    /// One batch (without a texture) of plain rectangles over all of the changed ones, to be drawn without blending,
+    /// to clear them (their texture coordinates are their places' share of the screen, to fill them from a picture
+    /// instead); then, rectangle by rectangle, the list's whole shapes whose bounds meet it, batch by batch, each to be
+    /// drawn within its rectangle (`Scissors`). A quad's two halves go together. Within a rectangle, batches that
+    /// draw alike, with none between them that meets it, are one. Empty when nothing changed.
     std::span<const DrawList2D::PackedVertex> Vertices() const { return vertices; }
     std::span<const std::uint32_t> Indices() const { return indices; }
     std::span<const DrawList2D::Batch> Batches() const { return batches; }
-    /// The first of `Batches` that comes from the list's batch `split` or a later one.
+    /// For each of `Batches`, the rectangle that it is drawn within; the first, which clears, lies within its own.
+    std::span<const Box2D> Scissors() const { return scissors; }
+    /// The first of `Batches` that comes from the list's batch `split` or a later one: the batches before the split
+    /// come first for every rectangle.
     std::size_t Split() const { return split; }
-    /// Whether that one comes from the list's batch `split` itself.
-    bool SplitsAtItsOwn() const { return splitOwn; }
+    /// How many from there on come from the list's batch `split` itself, one a rectangle at most.
+    std::size_t SplitsAtItsOwn() const { return splitOwn; }
 
 private:
     /// One triangle of the list, as the fingerprints see it.
@@ -92,15 +101,17 @@ private:
     /// those wholly within one of its opaque parts that paints after it: it cannot change what they show.
     void Mark(const Box2D& bounds, std::uint32_t at, std::span<const DrawList2D::OpaquePart> over);
     void FindChanged(int columns);
+    /// Joins the changed rectangles that lie near one another into their bounds, where the cells that adds cost less
+    /// than a rectangle, until none overlap.
+    void JoinNear();
     /// Marks plain the tiles that only plain upright rectangles over all of them reach, each as its two halves, where
     /// they leave the same levels as in every other plain tile.
     void FindPlain(const DrawList2D& list, int columns, int rows);
     /// Joins the cells that `reachedCells` marks held, the tiles that `reached` marks plain, and the others, into
     /// rectangles.
     void FindHeld(int columns);
-    void CutToChanged(const DrawList2D& list, std::span<const DrawList2D::Batch> kept, std::size_t splitAt);
-    /// Adds the part of a triangle that lies in `box`.
-    void AddCut(const DrawList2D::PackedVertex* corners, const Box2D& box);
+    /// Picks the shapes that meet each changed rectangle (`Batches`).
+    void PickWithinChanged(const DrawList2D& list, std::span<const DrawList2D::Batch> kept, std::size_t splitAt);
 
     int width = 0;
     int height = 0;
@@ -122,11 +133,18 @@ private:
     std::vector<std::uint8_t> marked;
     int cellColumns = 0;
     int cellRows = 0;
-    /// For each row of tiles, the changed rectangles that reach it; and for each rectangle the last triangle cut to it.
-    std::vector<std::vector<std::uint32_t>> rowRectangles;
-    std::vector<std::uint32_t> lastCut;
+    /// For each shape of the kept batches, in order: its first index in the list, its count of indices (3, or 6 for a
+    /// quad's halves), and its bounds.
+    struct Shape {
+        std::uint32_t at;
+        std::uint32_t count;
+        Box2D bounds;
+    };
+    std::vector<Shape> shapes;
     /// Tiles, row by row from the bottom, that a changed rectangle reaches.
     std::vector<std::uint8_t> changedTiles;
+    /// For each kept batch, where its shapes begin in `shapes`, and one past the last batch.
+    std::vector<std::uint32_t> batchShapes;
     std::vector<Box2D> changed;
     /// This frame's tiles, row by row from the bottom: 0 where no triangle's bounds reach, 1 where some do, 2 where
     /// they are plain.
@@ -147,8 +165,9 @@ private:
     std::vector<DrawList2D::PackedVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<DrawList2D::Batch> batches;
+    std::vector<Box2D> scissors;
     std::size_t split = 0;
-    bool splitOwn = false;
+    std::size_t splitOwn = 0;
 };
 
 }  // namespace vorlane

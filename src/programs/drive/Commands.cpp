@@ -13,6 +13,7 @@
 #include "base/Strings.h"
 #include "engine/Screen.h"
 #include "engine/app/App.h"
+#include "engine/render/Graphics.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/cloud/Cloud.h"
@@ -201,6 +202,13 @@ void Talks(Session&, ScriptLine& line) {
     GameCommands::SetGuideTalks(state == "on");
 }
 
+/// Each frame's layer is compared with its whole list painted at once, for `stats`' `layerUnlikeWhole`.
+void LayerCheck(Session&, ScriptLine& line) {
+    const std::string state = LastText(line);
+    if (state != "on" && state != "off") throw UiPlayer::Failure("layercheck takes on or off");
+    Graphics::Settings().checkLayer = state == "on";
+}
+
 void HotTime(Session&, ScriptLine& line) {
     const std::string state = LastText(line);
     if (state != "on" && state != "off") throw UiPlayer::Failure("hottime takes on or off");
@@ -280,6 +288,7 @@ constexpr Command kCommands[] = {
     {"sweep", Sweep},
     {"open", [](Session& session, ScriptLine& line) { GameCommands::Open(session.player, LastText(line)); }},
     {"talks", Talks},
+    {"layercheck", LayerCheck},
     {"hottime", HotTime},
     {"version", Version},
     {"guild",

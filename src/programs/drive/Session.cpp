@@ -170,6 +170,7 @@ Json Session::TakeStatistics() {
                          {"opaquePixels", Graphics::Statistics().opaquePixels},
                          {"layerPixels", Graphics::Statistics().layerPixels},
                          {"repaintedPixels", Graphics::Statistics().repaintedPixels},
+                         {"layerUnlikeWhole", Graphics::Statistics().layerUnlikeWhole},
                          {"hiddenPixels", Graphics::Statistics().hiddenPixels},
                          {"sceneStateChanges", Graphics::Statistics().sceneStateChanges},
                          {"rssMb", RoundHalfEven(ResidentMegabytes(), 1)},

@@ -1344,6 +1344,96 @@ TEST_F(GraphicsTest, AShadeFadingUnderAPanelThatCutsItPaintsOnlyWhatLiesOverItAn
     }
 }
 
+// The layer paints again only where something changed, each rectangle with the whole shapes that meet it: however the
+// rectangles fall, every pixel of the layer is what painting its whole list at once gives, to the byte. Shapes of
+// pictures read filtered, turned and on fractions of pixels, a dimmer over all, moving by odd steps; and a shade fading
+// under an opaque panel that cuts it, whose frames are filled from the picture of what lies under it.
+TEST_F(GraphicsTest, TheLayerPaintedWhereItChangedHoldsWhatPaintingItsWholeListGivesToTheByte) {
+    camera->cullingMask = 0;
+    Texture picture(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            picture.SetPixel(x, y,
+                             {static_cast<std::uint8_t>(x * 16), static_cast<std::uint8_t>(y * 15), 200,
+                              static_cast<std::uint8_t>(100 + x * 9)});
+        }
+    }
+    picture.filter = Texture::Filter::Linear;
+    Texture second(8, 8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) second.SetPixel(x, y, {200, static_cast<std::uint8_t>(x * 30), 40, 230});
+    }
+    const auto turned = [&](DrawList2D& list, Vec2 centre, float angle, float size, Color32 color,
+                            const Texture* texture = nullptr) {
+        if (!texture) texture = &picture;
+        const Vec2 along(std::cos(angle) * size, std::sin(angle) * size);
+        const Vec2 across(-along.y, along.x);
+        const std::array<Vec2, 4> corners{centre - along - across, centre + along - across, centre + along + across,
+                                          centre - along + across};
+        const std::array<Vec2, 4> uvs{Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)};
+        list.AddQuad({texture}, {Vertex2D{corners[0], uvs[0], color}, Vertex2D{corners[1], uvs[1], color},
+                                 Vertex2D{corners[2], uvs[2], color}, Vertex2D{corners[3], uvs[3], color}});
+        // And a triangle alone, beside it.
+        list.AddTriangles({texture}, std::vector<Vertex2D>{{centre + along * 1.5f, {0, 0}, color},
+                                                           {centre + along * 2.2f, {1, 0}, color},
+                                                           {centre + along * 1.5f + across, {1, 1}, color}});
+    };
+    struct Case {
+        const char* what;
+        std::function<void(DrawList2D&, int)> paint;
+    };
+    const std::vector<Case> cases{
+        {"shapes moving about under and over a dimmer",
+         [&](DrawList2D& list, int frame) {
+             const auto t = static_cast<float>(frame);
+             for (int i = 0; i < 12; ++i) {
+                 const auto x = static_cast<float>(10 + (i % 6) * 31);
+                 const auto y = static_cast<float>(8 + (i / 6) * 45);
+                 list.AddRect({&picture}, {{x, y}, {x + 23.5f, y + 30.25f}}, {{0, 0}, {1, 1}}, Color::White);
+             }
+             turned(list, {60 + 3.37f * t, 50.6f}, 0.21f * t, 17.3f, Color32(255, 255, 255, 220));
+             // A dimmer over most of the screen, and shapes of another picture over it.
+             list.AddRect({}, {{-4, -4}, {204, 81.5f}}, {}, Color32(0, 0, 0, 110));
+             turned(list, {150.25f, 40 + 1.71f * t}, -0.13f * t, 11.9f, Color32(255, 200, 180, 255), &second);
+             if (frame % 3 != 0)
+                 list.AddRect({&picture}, {{100.5f, 70.3f}, {131.7f, 93.9f}}, {{0, 0}, {1, 1}},
+                              Color32(255, 255, 255, 180));
+             list.AddRect({}, {{20 + 0.61f * t, 60}, {26 + 0.61f * t, 96}}, {}, Color32(40, 220, 90, 200));
+         }},
+        {"a shade fading under a panel that cuts it",
+         [&](DrawList2D& list, int frame) {
+             for (int i = 0; i < 30; ++i) {
+                 const auto x = static_cast<float>(8 + (i % 10) * 6);
+                 const auto y = static_cast<float>(8 + (i / 10) * 10);
+                 list.AddRect({&picture}, {{x, y}, {x + 5, y + 8}}, {{0, 0}, {1, 1}}, Color::White);
+             }
+             turned(list, {90 + 2.3f * static_cast<float>(frame % 4), 30}, 0.3f * static_cast<float>(frame), 9.7f,
+                    Color32(255, 255, 255, 200));
+             list.AddRect({}, {{-10, -10}, {210, 110}}, {},
+                          Color32(0, 0, 0, static_cast<std::uint8_t>(30 + 8 * frame)));
+             list.AddRect({}, {{120, 56}, {192, 96}}, {}, Color32(30, 40, 60, 255));
+             turned(list, {150, 76}, 0.17f * static_cast<float>(frame), 12.4f, Color32(255, 255, 255, 200));
+         }},
+    };
+    Graphics::Settings().checkLayer = true;
+    for (const Case& one : cases) {
+        Graphics::Close();
+        Graphics::OpenOffscreen();
+        Graphics::Settings().checkLayer = true;
+        // A veil that comes is painted over the copy for a few frames, and then taken back into the layer.
+        int repainted = 0;
+        constexpr int kFrames = 24;
+        for (int frame = 0; frame < kFrames; ++frame) {
+            Graphics::SetOverlay([&, frame](DrawList2D& list) { one.paint(list, frame); });
+            Graphics::DrawFrame(200, 100);
+            EXPECT_EQ(Graphics::Statistics().layerUnlikeWhole, 0) << one.what << ", frame " << frame;
+            if (frame >= kFrames / 2) repainted += Graphics::Statistics().repaintedPixels;
+        }
+        EXPECT_GT(repainted, 0) << one.what;
+    }
+    Graphics::Settings().checkLayer = false;
+}
+
 // The copy draws each kind of its small parts in one call, however many rectangles it takes: labels on every other
 // tile of the layer leave it two draws, the picture alone and the layer over it, each where it belongs, and no more
 // than one label does, whose bare rest of the screen is large enough to be drawn on its own.

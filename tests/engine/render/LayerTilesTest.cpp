@@ -58,22 +58,22 @@ TEST(LayerTiles, ChangesOnlyWhereTheListOrItsPicturesChanged) {
     EXPECT_TRUE(frame({10, 10}).empty());
     EXPECT_TRUE(tiles.Batches().empty());
 
-    // Moved into the next tile: the cells that it left and those that it took, and nothing else.
-    const std::vector<Box2D> moved = frame({70, 10});
+    // Moved two tiles on: the cells that it left and those that it took, and nothing else.
+    const std::vector<Box2D> moved = frame({230, 10});
     EXPECT_TRUE(Covers(moved, {20, 20}));
-    EXPECT_TRUE(Covers(moved, {80, 20}));
-    EXPECT_FALSE(Covers(moved, {40, 20}));
+    EXPECT_TRUE(Covers(moved, {240, 20}));
+    EXPECT_FALSE(Covers(moved, {100, 20}));
     EXPECT_FALSE(Covers(moved, {210, 160}));
     EXPECT_EQ(AreaOf(moved), 24 * 24 + 32 * 24);
 
     // New pixels in a picture, or another picture in the same place.
     picture.SetPixel(0, 0, Color32(1, 2, 3, 4));
-    const std::vector<Box2D> repainted = frame({70, 10});
-    EXPECT_TRUE(Covers(repainted, {80, 20}));
+    const std::vector<Box2D> repainted = frame({230, 10});
+    EXPECT_TRUE(Covers(repainted, {240, 20}));
     EXPECT_FALSE(Covers(repainted, {20, 20}));
-    const std::vector<Box2D> swapped = frame({70, 10}, &other);
+    const std::vector<Box2D> swapped = frame({230, 10}, &other);
     EXPECT_TRUE(Covers(swapped, {210, 160}));
-    EXPECT_FALSE(Covers(swapped, {80, 20}));
+    EXPECT_FALSE(Covers(swapped, {240, 20}));
 
     // Another size, or a layer that was lost, starts again.
     EXPECT_EQ(AreaOf(ChangedAfter(tiles, [](DrawList2D&) {}, 320)), 320 * kHeight);
@@ -81,7 +81,32 @@ TEST(LayerTiles, ChangesOnlyWhereTheListOrItsPicturesChanged) {
     EXPECT_EQ(AreaOf(ChangedAfter(tiles, [](DrawList2D&) {}, 320)), 320 * kHeight);
 }
 
-TEST(LayerTiles, ClearsTheChangedRectanglesThenDrawsWhatLiesInThemInOrder) {
+/// The shapes of `tiles`' batches after the clearing one, each as its corners' places and colours, with its batch's
+/// rectangle.
+struct Picked {
+    std::vector<DrawList2D::PackedVertex> corners;
+    Box2D within;
+};
+
+std::vector<Picked> PickedShapes(const LayerTiles& tiles) {
+    std::vector<Picked> picked;
+    const auto vertices = tiles.Vertices();
+    const auto indices = tiles.Indices();
+    for (std::size_t at = 1; at < tiles.Batches().size(); ++at) {
+        const DrawList2D::Batch& batch = tiles.Batches()[at];
+        for (std::uint32_t i = batch.firstIndex; i + 2 < batch.firstIndex + batch.indexCount; i += 3) {
+            picked.push_back(
+                {{vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]]}, tiles.Scissors()[at]});
+        }
+    }
+    return picked;
+}
+
+bool SameCorner(const DrawList2D::PackedVertex& a, const DrawList2D::PackedVertex& b) {
+    return a.corner.position == b.corner.position && a.corner.uv == b.corner.uv && a.corner.color == b.corner.color;
+}
+
+TEST(LayerTiles, ClearsTheChangedRectanglesThenDrawsTheWholeShapesThatMeetEachInOrder) {
     LayerTiles tiles;
     const auto paint = [](Color32 last) {
         return [last](DrawList2D& list) {
@@ -96,44 +121,114 @@ TEST(LayerTiles, ClearsTheChangedRectanglesThenDrawsWhatLiesInThemInOrder) {
 
     const auto batches = tiles.Batches();
     ASSERT_GE(batches.size(), 2U);
+    ASSERT_EQ(tiles.Scissors().size(), batches.size());
     EXPECT_FALSE(batches[0].picture);
     EXPECT_EQ(batches[0].indexCount, 6U);
     EXPECT_EQ(batches[0].firstIndex, 0U);
 
-    // The large quad is cut to the changed cells, keeping its texture coordinates where they were; the small one comes
-    // last.
-    const auto vertices = tiles.Vertices();
-    const auto indices = tiles.Indices();
-    float area = 0;
-    for (std::size_t i = batches[0].indexCount; i < indices.size(); i += 3) {
-        const auto& a = vertices[indices[i]].corner;
-        const auto& b = vertices[indices[i + 1]].corner;
-        const auto& c = vertices[indices[i + 2]].corner;
-        if (a.color != Color32(Color::White)) continue;
-        area += std::abs((b.position.x - a.position.x) * (c.position.y - a.position.y) -
-                         (c.position.x - a.position.x) * (b.position.y - a.position.y)) /
-                2;
-        for (const auto* corner : {&a, &b, &c}) {
-            EXPECT_TRUE(Covers(changed, corner->position) || corner->position.x == 112 || corner->position.y == 112);
-            EXPECT_NEAR(corner->uv.x, corner->position.x / kWidth, 1e-5);
-            EXPECT_NEAR(corner->uv.y, corner->position.y / kHeight, 1e-5);
+    // The large quad whole, both halves, with its corners and texture coordinates as the list has them; the small one
+    // last; each within the changed rectangle.
+    DrawList2D list;
+    paint(Color::Green)(list);
+    const std::vector<Picked> picked = PickedShapes(tiles);
+    ASSERT_EQ(picked.size(), 4U);
+    for (std::size_t i = 0; i < picked.size(); ++i) {
+        EXPECT_TRUE(Same({picked[i].within}, changed));
+        for (std::size_t corner = 0; corner < 3; ++corner) {
+            EXPECT_TRUE(SameCorner(picked[i].corners[corner], list.Vertices()[list.Indices()[3 * i + corner]]))
+                << "shape " << i << ", corner " << corner;
         }
     }
-    EXPECT_NEAR(area, 16 * 16, 1e-2);
-    EXPECT_EQ(vertices[indices.back()].corner.color, Color32(Color::Green));
+    EXPECT_EQ(picked.back().corners[0].corner.color, Color32(Color::Green));
 }
 
-TEST(LayerTiles, BatchesThatDrawAlikeJoinWhereTheOneBetweenThemMeetsNoChangedRectangle) {
+// Over shapes of every kind moving about, each changed rectangle gets every shape of the list whose bounds meet it, in
+// the list's order, whole, and no other: drawn within it, each of its pixels is what drawing the whole list gives. The
+// rectangles lie apart and cover every cell that changed, and those far apart stay apart.
+TEST(LayerTiles, EachChangedRectangleGetsTheWholeShapesOfTheListThatMeetItInOrder) {
     const Texture picture(8, 8);
     const Texture other(8, 8);
-    // Two quads of one picture, and between them a triangle of another, whose bounds meet the second quad's, so that
-    // the list keeps three batches; the triangle itself reaches none of the cells that the quads' colours change.
+    const auto paint = [&](int frame) {
+        return [&, frame](DrawList2D& list) {
+            const auto step = static_cast<float>(frame * 7);
+            list.AddRect({}, {{0, 0}, {kWidth, kHeight}}, {}, Color32(0, 0, 0, 100));
+            list.AddRect({&picture}, {{10 + step, 12}, {40 + step, 31.5f}}, {{0, 0}, {1, 1}}, Color::White);
+            list.AddTriangles({&other}, std::vector<Vertex2D>{{{200, 100 + step}, {}, Color32(Color::White)},
+                                                              {{263.5f, 110}, {1, 0}, Color32(Color::Red)},
+                                                              {{205, 170.25f}, {0, 1}, Color32(Color::Blue)}});
+            list.AddRect({&picture}, {{245, 145}, {259, 159 - step}}, {}, Color32(0, 255, 0, 200));
+            list.AddRect({}, {{-30, 60 + step}, {330, 64 + step}}, {}, Color32(255, 255, 0, 90));
+        };
+    };
+    LayerTiles tiles;
+    ChangedAfter(tiles, paint(0));
+    for (int frame = 1; frame < 5; ++frame) {
+        SCOPED_TRACE(frame);
+        DrawList2D list;
+        paint(frame)(list);
+        tiles.Update(list, kWidth, kHeight);
+        const std::vector<Box2D>& changed = tiles.Changed();
+        ASSERT_FALSE(changed.empty());
+        for (std::size_t i = 0; i < changed.size(); ++i) {
+            for (std::size_t j = i + 1; j < changed.size(); ++j) {
+                EXPECT_FALSE(changed[i].min.x < changed[j].max.x && changed[j].min.x < changed[i].max.x &&
+                             changed[i].min.y < changed[j].max.y && changed[j].min.y < changed[i].max.y);
+            }
+        }
+        // The moving bar's rows and the far triangle's corner both changed, and are in rectangles of their own.
+        EXPECT_TRUE(Covers(changed, {150, 62.5f + static_cast<float>(frame * 7)}));
+        EXPECT_TRUE(Covers(changed, {201, 101 + static_cast<float>(frame * 7)}));
+        EXPECT_FALSE(Covers(changed, {120, 180}));
+        EXPECT_GE(changed.size(), 2U);
+
+        // What each rectangle is to draw, beside what the list holds that meets it.
+        const std::vector<Picked> picked = PickedShapes(tiles);
+        for (const Box2D& box : changed) {
+            std::vector<const DrawList2D::PackedVertex*> expected;
+            for (const DrawList2D::Batch& batch : list.Batches()) {
+                for (std::uint32_t i = batch.firstIndex; i + 2 < batch.firstIndex + batch.indexCount; i += 3) {
+                    // A quad's halves go together, by the bounds of both.
+                    const bool quad = i + 5 < batch.firstIndex + batch.indexCount &&
+                                      list.Indices()[i + 3] == list.Indices()[i] &&
+                                      list.Indices()[i + 4] == list.Indices()[i + 2];
+                    Box2D bounds{list.Vertices()[list.Indices()[i]].corner.position,
+                                 list.Vertices()[list.Indices()[i]].corner.position};
+                    for (std::uint32_t corner = i; corner < i + (quad ? 6 : 3); ++corner) {
+                        const Vec2 at = list.Vertices()[list.Indices()[corner]].corner.position;
+                        bounds = {{std::min(bounds.min.x, at.x), std::min(bounds.min.y, at.y)},
+                                  {std::max(bounds.max.x, at.x), std::max(bounds.max.y, at.y)}};
+                    }
+                    const bool meets = bounds.min.x < box.max.x && box.min.x < bounds.max.x &&
+                                       bounds.min.y < box.max.y && box.min.y < bounds.max.y;
+                    for (std::uint32_t corner = i; corner < i + (quad ? 6 : 3) && meets; ++corner)
+                        expected.push_back(&list.Vertices()[list.Indices()[corner]]);
+                    if (quad) i += 3;
+                }
+            }
+            std::vector<const DrawList2D::PackedVertex*> got;
+            for (const Picked& shape : picked) {
+                if (!Same({shape.within}, {box})) continue;
+                for (const auto& corner : shape.corners) got.push_back(&corner);
+            }
+            ASSERT_EQ(got.size(), expected.size()) << box.min.x << ", " << box.min.y;
+            for (std::size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(SameCorner(*got[i], *expected[i])) << i;
+        }
+    }
+}
+
+TEST(LayerTiles, BatchesThatDrawAlikeJoinWithinARectangleWhereTheOneBetweenThemMeetsItNot) {
+    const Texture picture(8, 8);
+    const Texture other(8, 8);
+    // Two quads of one picture in one rectangle, and between them a triangle of another, whose bounds meet the second
+    // quad's, so that the list keeps three batches, but which itself reaches none of the rectangle's pixels; and a
+    // third quad of the picture far away, in a rectangle of its own.
     const auto paint = [&](Color color) {
         return [&, color](DrawList2D& list) {
             list.AddRect({&picture}, {{10, 10}, {30, 30}}, {}, color);
-            list.AddTriangles({&other}, std::vector<Vertex2D>{{{200, 100}, {}, Color32(Color::White)},
-                                                              {{260, 100}, {}, Color32(Color::White)},
-                                                              {{200, 160}, {}, Color32(Color::White)}});
+            list.AddTriangles({&other}, std::vector<Vertex2D>{{{16, 60}, {}, Color32(Color::White)},
+                                                              {{44, 60}, {}, Color32(Color::White)},
+                                                              {{44, 20}, {}, Color32(Color::White)}});
+            list.AddRect({&picture}, {{12, 14}, {20, 24}}, {}, color);
             list.AddRect({&picture}, {{245, 145}, {259, 159}}, {}, color);
         };
     };
@@ -147,108 +242,23 @@ TEST(LayerTiles, BatchesThatDrawAlikeJoinWhereTheOneBetweenThemMeetsNoChangedRec
         DrawList2D second;
         paint(Color::Green)(second);
         tiles.Update(second, kWidth, kHeight, SIZE_MAX, split);
+        ASSERT_EQ(tiles.Changed().size(), 2U);
 
-        // The clearing batch, then both quads in painting order in one batch of their picture; across the split
-        // each stays in its own.
+        // The clearing batch, then in each rectangle its quads in painting order in one batch of their picture;
+        // across the split each stays in its own, the split's own batch first for every rectangle.
         const auto batches = tiles.Batches();
-        const auto indices = tiles.Indices();
-        const auto vertices = tiles.Vertices();
-        ASSERT_EQ(batches.size(), split == 0 ? 2U : 3U);
-        std::vector<float> lefts;
-        for (const DrawList2D::Batch& batch : batches.subspan(1)) {
-            EXPECT_EQ(batch.picture, &picture);
-            for (std::uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i) {
-                EXPECT_EQ(vertices[indices[i]].corner.color, Color32(Color::Green));
-                lefts.push_back(vertices[indices[i]].corner.position.x);
-            }
+        ASSERT_EQ(batches.size(), split == 0 ? 3U : 4U);
+        for (const DrawList2D::Batch& batch : batches.subspan(1)) EXPECT_EQ(batch.picture, &picture);
+        const std::vector<Picked> picked = PickedShapes(tiles);
+        ASSERT_EQ(picked.size(), 6U);
+        EXPECT_EQ(picked[0].corners[0].corner.position.x, 10);
+        EXPECT_EQ(picked[2].corners[0].corner.position.x, 12);
+        if (split == 0) {
+            EXPECT_EQ(batches[1].indexCount, 12U);
+        } else {
+            EXPECT_EQ(tiles.Split(), 2U);
+            EXPECT_EQ(tiles.SplitsAtItsOwn(), 2U);
         }
-        ASSERT_EQ(lefts.size(), 12U);
-        EXPECT_LT(*std::max_element(lefts.begin(), lefts.begin() + 6),
-                  *std::min_element(lefts.begin() + 6, lefts.end()));
-        EXPECT_EQ(batches[1].firstIndex + batches[1].indexCount, split == 0 ? indices.size() : batches[2].firstIndex);
-        if (split != 0) EXPECT_EQ(tiles.Split(), 2U);
-    }
-}
-
-/// Where a pixel is sampled from its lower left corner: near its centre, off the diagonals through the centres.
-constexpr Vec2 kSample(0.515625f, 0.4921875f);
-
-// How many of the cut triangles of `color` hold the sample of the pixel whose lower left corner is `pixel`.
-int TrianglesOver(const LayerTiles& tiles, Color32 color, Vec2 pixel) {
-    const auto vertices = tiles.Vertices();
-    const auto indices = tiles.Indices();
-    const Vec2 p = pixel + kSample;
-    int count = 0;
-    for (std::size_t i = tiles.Batches().front().indexCount; i + 2 < indices.size(); i += 3) {
-        if (vertices[indices[i]].corner.color != color) continue;
-        const Vec2 a = vertices[indices[i]].corner.position;
-        const Vec2 b = vertices[indices[i + 1]].corner.position;
-        const Vec2 c = vertices[indices[i + 2]].corner.position;
-        const auto side = [&](Vec2 from, Vec2 to) {
-            return (to.x - from.x) * (p.y - from.y) - (to.y - from.y) * (p.x - from.x);
-        };
-        const float ab = side(a, b);
-        const float bc = side(b, c);
-        const float ca = side(c, a);
-        if ((ab > 0 && bc > 0 && ca > 0) || (ab < 0 && bc < 0 && ca < 0)) ++count;
-    }
-    return count;
-}
-
-// A plain quad over the screen, such as a dimmer, cut to the changed rectangles comes as one quad within each, whose
-// halves a software device draws as one rectangle, where its halves' pieces across its diagonal were triangles; where
-// its edge within a rectangle falls between pixels, its halves are cut as before. Either way the cut covers each pixel
-// of the changed rectangles under the quad once, and none beyond them.
-TEST(LayerTiles, APlainQuadCutToTheChangedRectanglesIsAQuadWithinEach) {
-    const Color32 dim(0, 0, 0, 120);
-    const auto paint = [&](Vec2 first, Vec2 second, Box2D over) {
-        return [=](DrawList2D& list) {
-            list.AddRect({}, {first, first + Vec2(10, 10)}, {}, Color::Red);
-            list.AddRect({}, {second, second + Vec2(10, 10)}, {}, Color::Green);
-            list.AddRect({}, over, {}, dim.ToColor());
-        };
-    };
-    const struct {
-        const char* what;
-        Box2D over;
-        bool quads;
-    } cases[] = {
-        {"over the screen", {{0, 0}, {kWidth, kHeight}}, true},
-        {"over a part, on whole pixels", {{4, 4}, {203, 150}}, true},
-        {"beyond the screen", {{-0.5f, -0.5f}, {kWidth + 0.5f, kHeight + 0.5f}}, true},
-        {"its edge within a rectangle between pixels", {{0, 0}, {150.5f, kHeight}}, false},
-    };
-    for (const auto& [what, over, quads] : cases) {
-        LayerTiles tiles;
-        ChangedAfter(tiles, paint({20, 20}, {150, 100}, over));
-        // Both small ones move, in tiles apart: two changed rectangles, each of which the plain quad reaches.
-        const std::vector<Box2D> changed = ChangedAfter(tiles, paint({28, 20}, {150, 108}, over));
-        ASSERT_EQ(changed.size(), 2U) << what;
-        const auto vertices = tiles.Vertices();
-        const auto indices = tiles.Indices();
-        std::size_t dimmed = 0;
-        for (std::size_t i = tiles.Batches().front().indexCount; i < indices.size(); ++i) {
-            if (vertices[indices[i]].corner.color == dim) ++dimmed;
-        }
-        if (quads) {
-            EXPECT_EQ(dimmed, 12U) << what << ": a quad of two halves in each";
-            for (std::size_t i = tiles.Batches().front().indexCount; i + 5 < indices.size(); i += 3) {
-                if (vertices[indices[i]].corner.color != dim) continue;
-                EXPECT_EQ(indices[i + 3], indices[i]) << what;
-                EXPECT_EQ(indices[i + 4], indices[i + 2]) << what;
-                i += 3;
-            }
-        }
-        int wrong = 0;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const Vec2 pixel(static_cast<float>(x), static_cast<float>(y));
-                const Vec2 at = pixel + kSample;
-                const bool under = at.x > over.min.x && at.x < over.max.x && at.y > over.min.y && at.y < over.max.y;
-                if (TrianglesOver(tiles, dim, pixel) != (under && Covers(changed, pixel) ? 1 : 0)) ++wrong;
-            }
-        }
-        EXPECT_EQ(wrong, 0) << what;
     }
 }
 

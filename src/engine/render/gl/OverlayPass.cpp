@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -102,6 +104,10 @@ void main() {
 }
 )";
 
+bool Overlap(const Box2D& a, const Box2D& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
 void DescribeVertex() {
     using Vertex = DrawList2D::PackedVertex;
     SetAttribute(kPosition, 2, GL_FLOAT, false, sizeof(Vertex), offsetof(Vertex, corner.position));
@@ -182,7 +188,7 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
     // Where the batch at the split holds nothing but plain veils, the copy from the held picture lays them too, as the
     // device would blend them, and the layer's changed cells are not read and written again for each. Where later
     // opaque shapes cut them, they are laid under those too, which hide them.
-    const bool veiled = fromHeld && !heldVeils.empty() && heldVeils.size() <= 3 && tiles.SplitsAtItsOwn();
+    const bool veiled = fromHeld && !heldVeils.empty() && heldVeils.size() <= 3 && tiles.SplitsAtItsOwn() > 0;
     if (fromHeld) {
         std::array<GLint, 12> levels{};
         // The levels in a 4-channel pixel: clear, then each veil laid over it as the copy's shader lays it.
@@ -245,10 +251,10 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
         Stream(tiles.Vertices(), tiles.Indices(), batches);
         DrawBatches(batches.first(1), width, height);
     }
-    const std::size_t firstPainted = fromHeld ? tiles.Split() + (veiled ? 1 : 0) : 1;
+    const std::size_t firstPainted = fromHeld ? tiles.Split() + (veiled ? tiles.SplitsAtItsOwn() : 0) : 1;
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    DrawBatches(batches.subspan(firstPainted), width, height);
+    DrawBatches(batches.subspan(firstPainted), width, height, tiles.Scissors().subspan(firstPainted));
     glDisable(GL_BLEND);
 
     // Drawn into the layer: the first batch, then all the others or those from the split on.
@@ -271,6 +277,47 @@ std::optional<Color> OverlayPass::PlainColor() const {
     // The copy reads a level as the level times a 255th.
     const auto level = [](std::uint8_t value) { return static_cast<float>(value) * (1.0f / 255.0f); };
     return Color(level(levels->r), level(levels->g), level(levels->b), level(levels->a));
+}
+
+int OverlayPass::CountUnlikeWhole(const DrawList2D& list, std::size_t batchCount, int width, int height) {
+    if (layer.Framebuffer() == 0 || layer.Width() != width || layer.Height() != height) return 0;
+    std::vector<DrawList2D::Batch> kept(
+        list.Batches().begin(),
+        list.Batches().begin() + static_cast<std::ptrdiff_t>(std::min(batchCount, list.Batches().size())));
+    for (DrawList2D::Batch& batch : kept) {
+        batch.indexCount -= batch.overCount;
+        batch.overCount = 0;
+    }
+    if (!whole) whole = std::make_unique<RenderTarget>();
+    whole->Begin(width, height, RenderTarget::Kind::Color, RenderTarget::Sampling::Nearest);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Stream(list.Vertices(), list.Indices(), kept);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DrawBatches(kept, width, height);
+    glDisable(GL_BLEND);
+    const auto size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    std::vector<std::uint8_t> painted(size);
+    std::vector<std::uint8_t> held(size);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, painted.data());
+    layer.Begin(width, height, RenderTarget::Kind::Color, RenderTarget::Sampling::Nearest);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, held.data());
+    // The cells that the copy lays itself are left unpainted in the layer.
+    std::vector<std::uint8_t> free(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    for (const Box2D& box : laidFree) {
+        for (int y = std::max(static_cast<int>(box.min.y), 0); y < std::min(static_cast<int>(box.max.y), height); ++y) {
+            const int left = std::max(static_cast<int>(box.min.x), 0);
+            const int right = std::min(static_cast<int>(box.max.x), width);
+            std::fill_n(free.begin() + static_cast<std::ptrdiff_t>(y) * width + left, std::max(right - left, 0),
+                        std::uint8_t{1});
+        }
+    }
+    int unlike = 0;
+    for (std::size_t pixel = 0; pixel < free.size(); ++pixel) {
+        if (free[pixel] == 0 && std::memcmp(painted.data() + 4 * pixel, held.data() + 4 * pixel, 4) != 0) ++unlike;
+    }
+    return unlike;
 }
 
 void OverlayPass::PrepareHeldCopy(int width, int height) {
@@ -328,9 +375,9 @@ bool OverlayPass::DrawHeld(const DrawList2D& list, std::size_t count, int width,
     for (const Box2D& box : heldTiles.Changed()) {
         cells(box, [&](std::size_t cell, int, int) { heldUnder[cell] = kNowhere; });
     }
-    // A cell of the layer's changed rectangles is filled from the picture only where the picture holds what the
-    // triangles cut to that same rectangle paint there: the same pieces give the same pixels. Elsewhere the picture is
-    // painted again from them first, within boxes around those cells.
+    // A cell of the layer's changed rectangles is filled from the picture only where the picture was painted there
+    // for that same rectangle since what lies under the split last changed. Elsewhere the picture is painted again
+    // first, within boxes around those cells.
     repaints.clear();
     for (const Box2D& rectangle : tiles.Changed()) {
         std::optional<Box2D> box;
@@ -376,21 +423,19 @@ bool OverlayPass::DrawHeld(const DrawList2D& list, std::size_t count, int width,
     }
     const auto batches = tiles.Batches();
     Stream(tiles.Vertices(), tiles.Indices(), batches.first(tiles.Split()));
+    const auto scissors = tiles.Scissors();
     for (const Box2D& box : repaints) {
-        glScissor(static_cast<int>(box.min.x), static_cast<int>(box.min.y), static_cast<int>(box.max.x - box.min.x),
-                  static_cast<int>(box.max.y - box.min.y));
-        glEnable(GL_SCISSOR_TEST);
-        DrawBatches(batches.first(1), width, height);
+        DrawBatches(batches.first(1), width, height, {}, &box);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        DrawBatches(batches.subspan(1, tiles.Split() - 1), width, height);
+        DrawBatches(batches.subspan(1, tiles.Split() - 1), width, height, scissors.subspan(1, tiles.Split() - 1), &box);
         glDisable(GL_BLEND);
-        for (const DrawList2D::Batch& batch : batches.first(tiles.Split())) {
+        for (std::size_t i = 0; i < tiles.Split(); ++i) {
+            if (!Overlap(scissors[i], box)) continue;
             ++heldDrawCalls;
-            heldTriangles += static_cast<int>(batch.indexCount / 3);
+            heldTriangles += static_cast<int>(batches[i].indexCount / 3);
         }
     }
-    glDisable(GL_SCISSOR_TEST);
     // Every cell of a changed rectangle within those boxes now holds what that rectangle's triangles paint.
     for (const Box2D& rectangle : tiles.Changed()) {
         cells(rectangle, [&](std::size_t cell, int column, int row) {
@@ -622,10 +667,27 @@ void OverlayPass::DrawOver(const DrawList2D& list, std::size_t firstBatch, int w
     }
 }
 
-void OverlayPass::DrawBatches(std::span<const DrawList2D::Batch> batches, int width, int height) {
-    for (const DrawList2D::Batch& batch : batches) {
+void OverlayPass::DrawBatches(std::span<const DrawList2D::Batch> batches, int width, int height,
+                              std::span<const Box2D> scissors, const Box2D* within) {
+    std::optional<Box2D> scissor;
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        const DrawList2D::Batch& batch = batches[i];
         // Later shapes may hide all of a batch.
         if (batch.indexCount == 0) continue;
+        if (!scissors.empty() || within) {
+            Box2D box = scissors.empty() ? *within : scissors[i];
+            if (within) {
+                box = {Vec2(std::max(box.min.x, within->min.x), std::max(box.min.y, within->min.y)),
+                       Vec2(std::min(box.max.x, within->max.x), std::min(box.max.y, within->max.y))};
+            }
+            if (!(box.min.x < box.max.x && box.min.y < box.max.y)) continue;
+            if (!scissor || scissor->min != box.min || scissor->max != box.max) {
+                if (!scissor) glEnable(GL_SCISSOR_TEST);
+                glScissor(static_cast<int>(box.min.x), static_cast<int>(box.min.y),
+                          static_cast<int>(box.max.x - box.min.x), static_cast<int>(box.max.y - box.min.y));
+                scissor = box;
+            }
+        }
         // Only text leaves out the grey's mix: without it, a software device draws some pictures and plain shapes
         // with other levels.
         const bool grey = batch.grey || !batch.glyphs;
@@ -638,6 +700,7 @@ void OverlayPass::DrawBatches(std::span<const DrawList2D::Batch> batches, int wi
             glDrawArrays(GL_TRIANGLES, first + drawn, std::min(count - drawn, kMostCorners));
         }
     }
+    if (scissor) glDisable(GL_SCISSOR_TEST);
 }
 
 void OverlayPass::Stream(std::span<const DrawList2D::PackedVertex> vertices, std::span<const std::uint32_t> indices,

@@ -58,10 +58,17 @@ public:
     /// which it leaves unpainted.
     const std::vector<Box2D>& PlainAreas() const { return laidFree.empty() ? tiles.Plain() : plainWith; }
     std::optional<Color> PlainColor() const;
+    /// Paints the list's first `batchCount` batches whole, less what they paint over the copy, into a target of its
+    /// own, and counts the pixels where the layer that the last `DrawLayer` left holds other levels, but for the cells
+    /// that the copy lays itself (`PlainAreas` under a veil): none, where painting only what changed is right. Reads
+    /// both back, so only for a check.
+    int CountUnlikeWhole(const DrawList2D& list, std::size_t batchCount, int width, int height);
 
 private:
-    /// Each of the batches from the streamed corners (`Stream`) that hold them.
-    void DrawBatches(std::span<const DrawList2D::Batch> batches, int width, int height);
+    /// Each of the batches from the streamed corners (`Stream`) that hold them: each batch within its box of `scissors`
+    /// where there are any, and within `within` too where there is one; a batch whose boxes do not meet is left out.
+    void DrawBatches(std::span<const DrawList2D::Batch> batches, int width, int height,
+                     std::span<const Box2D> scissors = {}, const Box2D* within = nullptr);
     /// Hands the device the corners of the batches' triangles, set as `DrawList2D::Stream` sets them.
     void Stream(std::span<const DrawList2D::PackedVertex> vertices, std::span<const std::uint32_t> indices,
                 std::span<const DrawList2D::Batch> batches);
@@ -113,6 +120,8 @@ private:
     std::vector<DrawList2D::PackedVertex> streamed;
     std::vector<DrawList2D::Streamed> streamedBatches;
     RenderTarget layer;
+    /// The whole list painted at once, for `CountUnlikeWhole`.
+    std::unique_ptr<RenderTarget> whole;
     LayerTiles tiles;
     /// The picture of the batches before a fading veil, and its tiles; made when first needed.
     std::unique_ptr<RenderTarget> held;
