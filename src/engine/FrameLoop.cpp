@@ -50,8 +50,8 @@ void Draw() {
     Errors::Guard("Drawing", [] { Graphics::DrawFrame(Screen::Width(), Screen::Height()); });
 }
 
-void RunEyeWork() {
-    World::Get().RunEyeWork();
+void RunEyeWork(const Node* tree = nullptr) {
+    World::Get().RunEyeWork(tree);
     RunPhase(FramePhase::ForTheEye);
 }
 
@@ -142,6 +142,12 @@ void FrameLoop::PrepareSight() {
     if (eyeWorkWaits) RunEyeWork();
     Errors::Guard("Preparing a look", [] { Lasting<Loop>().sight.Raise(); });
     if (eyeWorkWaits) RunEyeWork();
+}
+
+void FrameLoop::PrepareSightOf(const Node& tree) {
+    if (!EyeWorkWaits()) return;
+    RunEyeWork(&tree);
+    RunEyeWork(&tree);
 }
 
 }  // namespace vorlane

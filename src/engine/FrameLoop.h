@@ -6,6 +6,8 @@
 
 namespace vorlane {
 
+class Node;
+
 /// The points of a frame at which other layers can do their work, in order.
 enum class FramePhase {
     Poll,       ///< Before any game code: deliver what came from the network or other threads.
@@ -47,6 +49,10 @@ public:
     /// the classes that work for the eye alone (`Component::kWorksForTheEye`) and the `ForTheEye` phase, before and
     /// again after raising `Sight`.
     static void PrepareSight();
+    /// The same for a look that reads where one tree's nodes lie and nothing else: of the eye's work, only the hooks
+    /// on the tree's nodes and on the nodes it hangs from, which place it, and the `ForTheEye` phase, twice as for a
+    /// whole look. `Sight` is not raised, so what its listeners place must lie outside the tree.
+    static void PrepareSightOf(const Node& tree);
 };
 
 }  // namespace vorlane

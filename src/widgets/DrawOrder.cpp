@@ -60,12 +60,16 @@ void ScaleAbout(Vec2 center, float scale, DrawOrder::Inherited& state) {
 
 }  // namespace
 
-std::span<const DrawOrder::Item> DrawOrder::Collect(std::optional<int> over) {
+void DrawOrder::Begin(std::optional<int> over) {
     items.clear();
     layerCount = 0;
     above = over;
     timeMoves = false;
     risers.clear();
+}
+
+std::span<const DrawOrder::Item> DrawOrder::Collect(std::optional<int> over) {
+    Begin(over);
     if (above) {
         for (const Ref<Panel>& panel : Panel::Sorted()) {
             if (panel->OwnSortingOrder().value_or(INT_MIN) < *above) continue;
@@ -92,11 +96,31 @@ std::span<const DrawOrder::Item> DrawOrder::Collect(std::optional<int> over) {
     return items;
 }
 
+std::span<const DrawOrder::Item> DrawOrder::CollectWithin(Node& tree) {
+    Begin(std::nullopt);
+    const Rect screen = Rect::FromCenter(Vec2::Zero, UiScreen::Size() + Vec2::One);
+    std::vector<Node*> path;
+    // The roots as the whole walk takes them, of which only those that hold the tree are walked, down to it.
+    for (const Ref<UiRoot>& root : UiRoot::All()) {
+        const Ref<Node> parent = root->node->Parent();
+        if (parent && parent->GetInParents<UiRoot>()) continue;
+        ++layerCount;
+        path.clear();
+        Node* at = &tree;
+        for (; at != nullptr && at != root->node.Get(); at = at->Parent().Get()) path.push_back(at);
+        if (at == nullptr) continue;
+        std::ranges::reverse(path);
+        for (Node* up = parent.Get(); up != nullptr; up = up->Parent().Get()) up->MarkDrawn();
+        Visit(*root->node, {.clip = screen, .layer = layerCount}, path);
+    }
+    return items;
+}
+
 bool DrawOrder::MayRise(const Node& node) const {
     return std::ranges::find(risers, &node) != risers.end();
 }
 
-void DrawOrder::Visit(Node& node, Inherited state) {
+void DrawOrder::Visit(Node& node, Inherited state, std::span<Node* const> path) {
     // Sorting orders rise only through panels that have their own. What is passed over is not marked: it shows only
     // by a sorting order, which counts as a change of all, or by taking in a panel that has one, whose own move counts.
     if (above && state.sortingOrder < *above && !MayRise(node)) return;
@@ -113,15 +137,16 @@ void DrawOrder::Visit(Node& node, Inherited state) {
     if (const float scale = parts.button != nullptr ? parts.button->DrawScale() : 1; scale != 1) {
         ScaleAbout(parts.widget != nullptr ? parts.widget->WorldBox().Center() : node.Position().XY(), scale, state);
     }
+    const bool wanted = path.empty();
     if (parts.widget != nullptr) {
         state.depth = parts.widget->OwnDepth().value_or(state.depth);
-        if (parts.widget->Enabled()) items.push_back({.widget = parts.widget, .state = state});
+        if (wanted && parts.widget->Enabled()) items.push_back({.widget = parts.widget, .state = state});
     }
-    if (parts.area != nullptr && parts.area->Enabled()) items.push_back({.area = parts.area, .state = state});
+    if (wanted && parts.area != nullptr && parts.area->Enabled()) items.push_back({.area = parts.area, .state = state});
 
-    for (Node* child : node.ChildrenInPlace()) {
+    for (Node* child : wanted ? node.ChildrenInPlace() : path.first(1)) {
         if (child->ActiveSelf()) {
-            Visit(*child, state);
+            Visit(*child, state, wanted ? path : path.subspan(1));
         } else {
             child->MarkDrawn();
         }

@@ -52,11 +52,18 @@ public:
     /// (`Node::MarkDrawn`), and so are the nodes that lead to every panel with a sorting order that high: while the
     /// count of changes (`DrawnChanges`) stands, the same call gives the same items, but where `TimeMoves`.
     std::span<const Item> Collect(std::optional<int> above = std::nullopt);
+    /// The items of `Collect()` that lie within `tree`, in their tree's order and with the states that the whole walk
+    /// gives them but for their layers' numbers and their depths, which only sort them among the rest: where they lie
+    /// and how they are clipped, as the trees above it pass that down, at the cost of that tree alone.
+    std::span<const Item> CollectWithin(Node& tree);
     /// Whether the last walk found something that changes with time alone: a button's press shrinking or growing it.
     bool TimeMoves() const { return timeMoves; }
 
 private:
-    void Visit(Node& node, Inherited state);
+    /// Along `path`, the nodes from a child of `node` down to a tree that is wanted alone, it passes down what each
+    /// of them passes to its children and visits only the next.
+    void Visit(Node& node, Inherited state, std::span<Node* const> path = {});
+    void Begin(std::optional<int> over);
     /// Whether the tree under the node may hold a widget of the sorting order `above` or higher.
     bool MayRise(const Node& node) const;
     void EnterPanel(const Panel& panel, Inherited& state);

@@ -203,8 +203,9 @@ void GuardWhatShows(Ref<Node> root, float seconds) {
     State& state = TheState();
     if (Time::Unscaled() >= state.guardedUntil) state.guarded.clear();
     state.guardedUntil = std::max(state.guardedUntil, Time::Unscaled() + seconds);
-    for (const DrawOrder::Item& item : state.order.Collect()) {
-        if (item.area == nullptr || !item.area->TakesTaps() || !item.area->node->IsWithin(root)) continue;
+    if (!root) return;
+    for (const DrawOrder::Item& item : state.order.CollectWithin(*root)) {
+        if (item.area == nullptr || !item.area->TakesTaps()) continue;
         const Rect covered = item.state.clip.Intersection(item.area->WorldBox());
         if (!covered.IsEmpty()) state.guarded.push_back(covered);
     }
@@ -281,7 +282,7 @@ bool UiInput::IsBlocked() {
 }
 
 void UiInput::GuardButtons(Ref<Node> root, float seconds) {
-    if (FrameLoop::EyeWorkWaits()) FrameLoop::PrepareSight();
+    if (root) FrameLoop::PrepareSightOf(*root);
     GuardWhatShows(root, seconds);
 }
 
@@ -297,6 +298,11 @@ void UiInput::GuardButtonsWhileShown(Ref<Node> root, float seconds) {
     } else {
         awaited->second = std::max(awaited->second, until);
     }
+}
+
+std::vector<Rect> UiInput::Guarded() {
+    const State& state = TheState();
+    return Time::Unscaled() < state.guardedUntil ? state.guarded : std::vector<Rect>{};
 }
 
 void UiInput::SendClick(Ref<Node> target) {

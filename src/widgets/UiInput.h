@@ -40,11 +40,15 @@ public:
     /// calls it as it goes: a tap aimed at one of its buttons that lands just after it has gone then presses nothing,
     /// rather than what lay under it. Its covers, as a dim over the whole screen, guard nothing: a tap there was not
     /// meant for the popup.
+    /// Where no picture is made, it first does the eye's work that places the node's tree, and that alone
+    /// (`FrameLoop::PrepareSightOf`): nothing that `FrameLoop::Sight` calls may place that tree.
     static void GuardButtons(Ref<Node> root, float seconds);
     /// The same guard, for buttons that have just appeared and stay: a press on them while they show, for a moment
     /// from now, reaches nothing, as a tap already on its way when they came. Where no picture is made, where they lie
     /// is read only when a touch comes.
     static void GuardButtonsWhileShown(Ref<Node> root, float seconds);
+    /// Where the guards that still last lie, in the widgets' world.
+    static std::vector<Rect> Guarded();
 
     /// Clicks a node as a tap would, without appearing as input.
     static void SendClick(Ref<Node> target);

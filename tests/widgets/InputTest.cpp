@@ -1,6 +1,7 @@
 #include "engine/FrameLoop.h"
 #include "engine/input/Input.h"
 #include "support/WidgetTest.h"
+#include "widgets/TouchArea.h"
 #include "widgets/UiInput.h"
 
 namespace vorlane {
@@ -26,6 +27,16 @@ private:
     void OnClickBuy(int key) { Write("buy" + std::to_string(key)); }
     void OnClickTab(int index) { Write("tab" + std::to_string(index) + std::to_string(tabs->Selected())); }
     void OnClickInfo(Ref<Node> source) { Write(source->Name()); }
+};
+
+/// Puts its node where it is told at each look, as a layout that only places things for the eye.
+class Placed : public Component {
+public:
+    static constexpr bool kWorksForTheEye = true;
+    Vec3 place;
+
+private:
+    void OnLateFrame() override { node->SetLocalPosition(place); }
 };
 
 class UiInputTest : public WidgetTest {
@@ -170,6 +181,36 @@ TEST_F(UiInputTest, ATapLandingOnButtonsThatHaveJustAppearedPressesNothing) {
         shop->log.clear();
         result->node->Destroy();
     }
+    FrameLoop::SetPicturesMade(true);
+}
+
+// Where no picture is made, a popup that closes itself first does the eye's work that places its tree, on its own
+// nodes and on those it hangs from, and leaves the rest for the next look: its guards lie where a whole look puts its
+// buttons.
+TEST_F(UiInputTest, AGuardPlacesItsTreeAsAWholeLookWouldBeforeItReads) {
+    const auto holder = Theme::Group(root, "Holder");
+    const auto result = Theme::Group(holder, "Result");
+    const Ref<Button> next = Theme::MainButton(result, "Next", "Next", {0, 0, 200, 60}, shop->Note("next"));
+    const Ref<Placed> above = holder->node->Add<Placed>();
+    const Ref<Placed> within = next->node->Add<Placed>();
+    const Ref<Placed> elsewhere = shop->node->Add<Placed>();
+    for (const Ref<Placed>& placed : {above, within, elsewhere}) placed->place = placed->node->LocalPosition();
+    RunFrames();
+
+    FrameLoop::SetPicturesMade(false);
+    above->place += Vec3(100, 50, 0);
+    within->place += Vec3(-30, 20, 0);
+    elsewhere->place += Vec3(0, -200, 0);
+    const Vec3 unplaced = shop->node->LocalPosition();
+    RunFrames(2);
+    UiInput::GuardButtons(result->node, 0.5f);
+    const std::vector<Rect> guarded = UiInput::Guarded();
+    EXPECT_EQ(shop->node->LocalPosition(), unplaced);
+
+    FrameLoop::PrepareSight();
+    EXPECT_EQ(shop->node->LocalPosition(), elsewhere->place);
+    EXPECT_THAT(guarded, ::testing::ElementsAre(TouchArea::Of(next->node)->WorldBox()));
+    EXPECT_EQ(TouchArea::Of(next->node)->WorldBox().Center(), Vec2(70, 70));
     FrameLoop::SetPicturesMade(true);
 }
 

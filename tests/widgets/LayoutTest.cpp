@@ -49,6 +49,61 @@ TEST_F(LayoutTest, DrawsByPanelThenDepthThenTree) {
     EXPECT_EQ(DrawnSprites(), "feabcd");
 }
 
+/// What the walk says of each item within a tree, less the numbers that only sort it among the rest, in one order.
+std::vector<std::tuple<const void*, float, Rect, float, Vec2, int, int>> Seen(std::span<const DrawOrder::Item> items,
+                                                                              const Ref<Node>& tree) {
+    std::vector<std::tuple<const void*, float, Rect, float, Vec2, int, int>> seen;
+    for (const DrawOrder::Item& item : items) {
+        const Component* part = item.widget != nullptr ? static_cast<const Component*>(item.widget) : item.area;
+        if (!part->node->IsWithin(tree)) continue;
+        const DrawOrder::Inherited& state = item.state;
+        seen.emplace_back(part, state.alpha, state.clip, state.drawScale, state.drawShift, state.sortingOrder,
+                          state.panelDepth);
+    }
+    std::ranges::sort(seen, {}, [](const auto& one) { return std::get<0>(one); });
+    return seen;
+}
+
+// A walk of one tree finds what the whole walk finds in it, each as faded and clipped as the trees above it make it:
+// under clipping and lifted panels, in a faded or switched-off branch, in a root within a root, and in a tree that
+// hangs from no root, where it finds nothing.
+TEST_F(LayoutTest, AWalkOfOneTreeFindsWhatTheWholeWalkFindsInIt) {
+    const Ref<Panel> outer = Theme::Page(root, "Outer").Alpha(0.8f);
+    outer->SetClipRegion({50, 0}, {300, 200});
+    const Ref<Panel> inner = Theme::Page(outer, "Inner").Depth(3);
+    inner->SetClipRegion({-40, 20}, {150, 300});
+    inner->SetSortingOrder(4);
+    Theme::MainButton(inner, "A", "A", {0, 0, 200, 60});
+    Theme::SecondButton(Box(inner, "Card"), "B", "B", {80, 90, 100, 40});
+    Theme::MainButton(Theme::Page(root, "Faded").Alpha(0), "C", "C", {0, 0, 100, 40});
+    const Ref<Widget> off = Theme::Group(outer, "Off");
+    Theme::MainButton(off, "D", "D", {0, 0, 100, 40});
+    off->node->SetActive(false);
+    const Ref<Node> nested = UiRoot::Create("Nested");
+    nested->SetParent(inner->node);
+    Theme::MainButton(nested, "E", "E", {-100, 0, 100, 40});
+    const Ref<Node> loose = Node::Create("Loose");
+    Theme::MainButton(loose, "F", "F", {0, 0, 100, 40});
+
+    for (const char* path :
+         {"", "Outer", "Outer/Inner", "Outer/Inner/A", "Outer/Inner/Card", "Outer/Inner/Card/B", "Faded", "Faded/C",
+          "Outer/Off", "Outer/Off/D", "Outer/Inner/Nested", "Outer/Inner/Nested/E"}) {
+        const Ref<Node> tree = *path != 0 ? root->Find(path) : root;
+        ASSERT_TRUE(tree) << path;
+        DrawOrder whole;
+        DrawOrder one;
+        const auto expected = Seen(whole.Collect(), tree);
+        EXPECT_EQ(Seen(one.CollectWithin(*tree), tree), expected) << path;
+        EXPECT_EQ(one.CollectWithin(*tree).size(), expected.size()) << path;
+        EXPECT_EQ(expected.empty(),
+                  std::string_view(path).starts_with("Faded") || std::string_view(path).starts_with("Outer/Off"))
+            << path;
+    }
+    DrawOrder one;
+    EXPECT_TRUE(one.CollectWithin(*loose).empty());
+    loose->Destroy();
+}
+
 TEST_F(LayoutTest, AlphaIsInheritedButATintIsNot) {
     const Ref<Panel> page = Theme::Page(root, "Page").Alpha(0.5f);
     const Ref<Sprite> child = Box(Box(page, "a").Tint(Color::Red.WithAlpha(0.25f)), "b");

@@ -145,14 +145,37 @@ void World::RunLateFrames(EyeWork eyeWork) {
     }
 }
 
-void World::RunEyeWork() {
+namespace {
+
+/// Whether the component lies on the tree or on a node that the tree hangs from.
+bool Places(const Component& component, const Node* tree) {
+    if (tree == nullptr) return true;
+    const Node* const at = component.node.Get();
+    for (const Node* up = at; up != nullptr; up = up->Parent().Get()) {
+        if (up == tree) return true;
+    }
+    for (const Node* up = tree->Parent().Get(); up != nullptr; up = up->Parent().Get()) {
+        if (up == at) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void World::RunEyeWork(const Node* tree) {
     // Starts wait for the frame: this may run within any walk, that of the starts included, and only walks that
     // keep every entry in its place are safe there.
     frames.WakeDue(Time::Unscaled());
-    frames.ForEachInPlace([](Component& component) { CallHook<&Component::OnFrame>(component, "OnFrame"); },
-                          HookList::Members::ForTheEye);
-    lateFrames.ForEachInPlace([](Component& component) { CallHook<&Component::OnLateFrame>(component, "OnLateFrame"); },
-                              HookList::Members::ForTheEye);
+    frames.ForEachInPlace(
+        [tree](Component& component) {
+            if (Places(component, tree)) CallHook<&Component::OnFrame>(component, "OnFrame");
+        },
+        HookList::Members::ForTheEye);
+    lateFrames.ForEachInPlace(
+        [tree](Component& component) {
+            if (Places(component, tree)) CallHook<&Component::OnLateFrame>(component, "OnLateFrame");
+        },
+        HookList::Members::ForTheEye);
 }
 
 // ---- Destruction ----

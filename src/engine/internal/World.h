@@ -44,8 +44,9 @@ public:
     void RunFrames(EyeWork eyeWork = EyeWork::With);
     void RunLateFrames(EyeWork eyeWork = EyeWork::With);
     /// Runs OnFrame and then OnLateFrame of those components alone, for a look. It may be called from any hook or
-    /// routine, and the frame's own walk goes on as it would have.
-    void RunEyeWork();
+    /// routine, and the frame's own walk goes on as it would have. With `tree`, only those on its nodes and on the
+    /// nodes it hangs from, which are all that place it: for a look at that tree alone.
+    void RunEyeWork(const Node* tree = nullptr);
     /// Passes a running component by in the walks of OnLateFrame, keeping its place, until it wakes or is enabled
     /// again: for one whose late frames would change nothing until something calls it.
     void RestLateFrames(Component& component, bool resting) { lateFrames.SetResting(component, resting); }

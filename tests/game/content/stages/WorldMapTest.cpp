@@ -1,5 +1,8 @@
 #include "StagesTest.h"
 
+#include "engine/FrameLoop.h"
+#include "widgets/DrawOrder.h"
+
 #include "game/app/services/UIAdvBuff.h"
 #include "game/content/hero/UISummonRenewal.h"
 #include "game/content/hero/UIUpgrade.h"
@@ -311,6 +314,43 @@ TEST_F(WorldMapTest, ATapAimedAtAResultThatClosedItselfSummonsNothing) {
     player.TapAt(overlap);
     RunSeconds(2);
     EXPECT_EQ(weaponPulls(), 1);
+}
+
+// Where no picture is made, a result that closes itself does only the eye's work that places its own tree before it
+// guards its buttons: the guards lie where a whole look puts the buttons, lying, upright and after a turn of the
+// screen that no look has followed.
+TEST_F(WorldMapTest, AResultsGuardsLieWhereAWholeLookPutsItsButtons) {
+    const auto byPlace = [](std::vector<Rect> rects) {
+        std::ranges::sort(rects, {},
+                          [](const Rect& rect) { return std::tuple(rect.x, rect.y, rect.width, rect.height); });
+        return rects;
+    };
+    Overpower();
+    Account().GameStage = Account().GetNextStage();
+    EnterBattle();
+    for (const auto [width, height] : {std::pair(1280, 720), std::pair(720, 1600), std::pair(1280, 720)}) {
+        ASSERT_TRUE(PlayToResult());
+        RunSeconds(1);
+        FrameLoop::SetPicturesMade(false);
+        Resize(width, height);
+        RunSeconds(0.3);
+        UiInput::GuardButtons(Result().node, 0.5f);
+        const std::vector<Rect> guarded = byPlace(UiInput::Guarded());
+
+        FrameLoop::PrepareSight();
+        std::vector<Rect> placed;
+        DrawOrder whole;
+        for (const DrawOrder::Item& item : whole.Collect()) {
+            if (item.area == nullptr || !item.area->TakesTaps() || !item.area->node->IsWithin(Result().node)) continue;
+            const Rect covered = item.state.clip.Intersection(item.area->WorldBox());
+            if (!covered.IsEmpty()) placed.push_back(covered);
+        }
+        FrameLoop::SetPicturesMade(true);
+        EXPECT_GE(guarded.size(), 2) << width;
+        EXPECT_EQ(guarded, byPlace(placed)) << width;
+        ASSERT_TRUE(RunUntil([] { return !Result().IsOpen(); }, 6));
+        RunSeconds(1);
+    }
 }
 
 // The result comes up over the summons, where the player is tapping away. A tap meant for the summons that lands on
