@@ -212,8 +212,11 @@ void ParticleSystem::EraseTheDead() {
 void ParticleSystem::Append(const Particle& particle) {
     const std::size_t i = particles.size();
     if (i % 4 == 0) {
-        ages.resize(i + 4, 0.0f);
-        lifetimes.resize(i + 4, INFINITY);
+        // Four places at once, each pushed: a resize with a value goes through the library's general insertion.
+        for (int place = 0; place < 4; ++place) {
+            ages.push_back(0.0f);
+            lifetimes.push_back(INFINITY);
+        }
     }
     particles.push_back(particle);
     ages[i] = particle.age;
