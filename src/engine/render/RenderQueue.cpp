@@ -442,51 +442,80 @@ bool RenderQueue::GlowBoxesOf(const Item& item, std::vector<Bounds>& boxes) cons
         }
         boxes.push_back({center, extents});
     };
-    if (item.mesh) {
-        // A vertex that follows one bone lies in that bone's box as its matrix places it; one that follows two lies
-        // between two such places, and so within the box around both. Without bones, one matrix places them all.
-        // A glowing material glows wherever it is drawn, whatever its vertices say, and so may a dissolving edge.
-        const bool everywhere = item.material->GetShader().blended || GlowingEdge(item);
-        const auto around = everywhere ? item.mesh->BoneBounds() : item.mesh->GlowBounds();
-        const auto rows = std::span(matrices).subspan(item.firstMatrix, item.matrixCount);
-        std::optional<Bounds> all;
-        for (std::size_t bone = 0; bone < around.size(); ++bone) {
-            if (!around[bone]) continue;
-            if (item.skinned && bone < rows.size()) place(rows[bone], *around[bone]);
-            all ? all->Include(*around[bone]) : void(all = around[bone]);
-        }
-        if (!item.skinned && all && !rows.empty()) place(rows.front(), *all);
-        if (item.mesh->BlendsBones() && boxes.size() > first + 1) {
-            // Between two bones' places, so within the box around all of them.
-            Bounds whole = boxes[first];
-            for (std::size_t at = first + 1; at < boxes.size(); ++at) whole.Include(boxes[at]);
-            boxes.resize(first);
-            boxes.push_back(whole);
-        }
-    } else {
-        const auto indices = IndicesOf(item);
-        for (std::size_t at = 0; at + 2 < indices.size(); at += 3) {
-            Bounds triangle{shapeVertices[indices[at]].position, Vec3::Zero};
-            triangle.Include({shapeVertices[indices[at + 1]].position, Vec3::Zero});
-            triangle.Include({shapeVertices[indices[at + 2]].position, Vec3::Zero});
-            boxes.push_back(triangle);
-        }
+    // A vertex that follows one bone lies in that bone's box as its matrix places it; one that follows two lies
+    // between two such places, and so within the box around both. Without bones, one matrix places them all.
+    // A glowing material glows wherever it is drawn, whatever its vertices say, and so may a dissolving edge.
+    const bool everywhere = item.material->GetShader().blended || GlowingEdge(item);
+    const auto around = everywhere ? item.mesh->BoneBounds() : item.mesh->GlowBounds();
+    const auto rows = std::span(matrices).subspan(item.firstMatrix, item.matrixCount);
+    std::optional<Bounds> all;
+    for (std::size_t bone = 0; bone < around.size(); ++bone) {
+        if (!around[bone]) continue;
+        if (item.skinned && bone < rows.size()) place(rows[bone], *around[bone]);
+        all ? all->Include(*around[bone]) : void(all = around[bone]);
+    }
+    if (!item.skinned && all && !rows.empty()) place(rows.front(), *all);
+    if (item.mesh->BlendsBones() && boxes.size() > first + 1) {
+        // Between two bones' places, so within the box around all of them.
+        Bounds whole = boxes[first];
+        for (std::size_t at = first + 1; at < boxes.size(); ++at) whole.Include(boxes[at]);
+        boxes.resize(first);
+        boxes.push_back(whole);
     }
     return boxes.size() > first;
 }
+
+bool RenderQueue::AddSeenTriangles(const Item& item, std::optional<Rect>& area) const {
+    const auto indices = IndicesOf(item);
+    if (indices.size() < 3) return false;
+    // A triangle's pixels lie within where its corners are seen, wherever they all lie before the eye: a tighter
+    // part than its box's, for three corners' projections in place of eight.
+    for (std::size_t at = 0; at + 2 < indices.size(); at += 3) {
+        const std::optional<Rect> seen =
+            SeenPart({shapeVertices[indices[at]].position, shapeVertices[indices[at + 1]].position,
+                      shapeVertices[indices[at + 2]].position});
+        if (!seen) return false;
+        if (seen->IsEmpty()) continue;
+        area = area ? area->Union(*seen) : *seen;
+        glowParts.push_back(*seen);
+    }
+    return true;
+}
+
+namespace {
+
+/// Grows `low` and `high` by where a camera-relative point is seen, in clip space's x and y; false where it lies beside
+/// or behind the eye, and so may project anywhere.
+bool IncludeSeen(const Mat4& viewProjection, Vec3 point, Vec2& low, Vec2& high) {
+    const Vec4 clip = viewProjection * Vec4(point, 1);
+    if (!(clip.w > 1e-4f)) return false;
+    const Vec2 place(clip.x / clip.w, clip.y / clip.w);
+    low = {std::min(low.x, place.x), std::min(low.y, place.y)};
+    high = {std::max(high.x, place.x), std::max(high.y, place.y)};
+    return true;
+}
+
+Rect SeenWithin(Vec2 low, Vec2 high) {
+    return Rect::FromCorners((low + Vec2::One) / 2, (high + Vec2::One) / 2).Intersection({0, 0, 1, 1});
+}
+
+}  // namespace
 
 std::optional<Rect> RenderQueue::SeenPart(const Bounds& box) const {
     Vec2 low{1, 1}, high{-1, -1};
     for (int corner = 0; corner < 8; ++corner) {
         const Vec3 sign((corner & 1) ? 1 : -1, (corner & 2) ? 1 : -1, (corner & 4) ? 1 : -1);
-        const Vec4 clip = viewProjection * Vec4(box.center + box.extents * sign, 1);
-        // A corner beside or behind the eye may project anywhere.
-        if (!(clip.w > 1e-4f)) return std::nullopt;
-        const Vec2 place(clip.x / clip.w, clip.y / clip.w);
-        low = {std::min(low.x, place.x), std::min(low.y, place.y)};
-        high = {std::max(high.x, place.x), std::max(high.y, place.y)};
+        if (!IncludeSeen(viewProjection, box.center + box.extents * sign, low, high)) return std::nullopt;
     }
-    return Rect::FromCorners((low + Vec2::One) / 2, (high + Vec2::One) / 2).Intersection({0, 0, 1, 1});
+    return SeenWithin(low, high);
+}
+
+std::optional<Rect> RenderQueue::SeenPart(const std::array<Vec3, 3>& corners) const {
+    Vec2 low{1, 1}, high{-1, -1};
+    for (const Vec3 corner : corners) {
+        if (!IncludeSeen(viewProjection, corner, low, high)) return std::nullopt;
+    }
+    return SeenWithin(low, high);
 }
 
 Rect RenderQueue::GlowArea() const {
@@ -500,11 +529,15 @@ Rect RenderQueue::GlowArea() const {
     std::vector<Bounds>& boxes = glowBoxes;
     for (const Item& item : sorted) {
         if (!FeedsBloom(item)) continue;
+        if (!item.mesh) {
+            if (!AddSeenTriangles(item, area)) return whole();
+            continue;
+        }
         boxes.clear();
         // Nothing found to place it by, so it may glow anywhere.
         if (!GlowBoxesOf(item, boxes)) return whole();
-        // Each box on its own: around the boxes of a bone or a triangle each, the whole item's box would take in much
-        // that does not glow.
+        // Each box on its own: around the boxes of a bone each, the whole item's box would take in much that does not
+        // glow.
         for (const Bounds& box : boxes) {
             const std::optional<Rect> seen = SeenPart(box);
             if (!seen) return whole();

@@ -131,10 +131,12 @@ public:
 
 private:
     Item ItemFor(const Renderer& owner, const Material& material) const;
-    /// Adds camera-relative boxes that between them hold the item's glowing vertices (all of them in a glowing
-    /// material): one a bone of a mesh, one for a mesh whose vertices blend bones, or one a triangle of shapes. False,
-    /// adding none, when there is nothing to place them by.
+    /// Adds camera-relative boxes that between them hold the mesh item's glowing vertices (all of them in a glowing
+    /// material): one a bone, or one for a mesh whose vertices blend bones. False, adding none, when there is nothing
+    /// to place them by.
     bool GlowBoxesOf(const Item& item, std::vector<Bounds>& boxes) const;
+    /// Adds where each triangle of the shapes item is seen, as `GlowArea` has them; false where one may lie anywhere.
+    bool AddSeenTriangles(const Item& item, std::optional<Rect>& area) const;
     /// Whether, for some plane of the view, every bone's box of the mesh, as the matrices from `firstMatrix` place it,
     /// lies beyond it, so that no vertex can be seen: each follows one bone or lies between two. An outline's hull
     /// is set back and widened on the screen by up to `outline` of the view's half-height, which the planes allow
@@ -146,6 +148,8 @@ private:
     bool DrawsBeyondNearSlab(std::size_t firstItem, std::size_t firstVertex) const;
     /// Where a camera-relative box may be seen, from 0 to 1 with y up; none when it may be anywhere.
     std::optional<Rect> SeenPart(const Bounds& box) const;
+    /// Where a camera-relative triangle may be seen, as `SeenPart` has it.
+    std::optional<Rect> SeenPart(const std::array<Vec3, 3>& corners) const;
     void AddMatrix(const Mat4& world);
     void SortAndMerge();
     /// Gathers the draws of each picture and material within each run of neighbouring items that only add light.
