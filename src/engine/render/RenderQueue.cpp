@@ -475,11 +475,22 @@ bool RenderQueue::AddSeenTriangles(const Item& item, std::optional<Rect>& area) 
             SeenPart({shapeVertices[indices[at]].position, shapeVertices[indices[at + 1]].position,
                       shapeVertices[indices[at + 2]].position});
         if (!seen) return false;
-        if (seen->IsEmpty()) continue;
-        area = area ? area->Union(*seen) : *seen;
-        glowParts.push_back(*seen);
+        AddGlowPart(*seen, area);
     }
     return true;
+}
+
+void RenderQueue::AddGlowPart(const Rect& seen, std::optional<Rect>& area) const {
+    if (seen.IsEmpty()) return;
+    // A quad's two triangles, or a bone's box beside its neighbour's, are often seen within the same part: one within
+    // the part before it adds no cell to those that the halo may reach, and takes no place among them.
+    if (!glowParts.empty()) {
+        const Rect& last = glowParts.back();
+        const Vec2 lastLow = last.Min(), lastHigh = last.Max(), low = seen.Min(), high = seen.Max();
+        if (lastLow.x <= low.x && lastLow.y <= low.y && high.x <= lastHigh.x && high.y <= lastHigh.y) return;
+    }
+    area = area ? area->Union(seen) : seen;
+    glowParts.push_back(seen);
 }
 
 namespace {
@@ -541,9 +552,7 @@ Rect RenderQueue::GlowArea() const {
         for (const Bounds& box : boxes) {
             const std::optional<Rect> seen = SeenPart(box);
             if (!seen) return whole();
-            if (seen->IsEmpty()) continue;
-            area = area ? area->Union(*seen) : *seen;
-            glowParts.push_back(*seen);
+            AddGlowPart(*seen, area);
         }
     }
     return area.value_or(Rect{});

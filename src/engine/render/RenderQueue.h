@@ -137,6 +137,8 @@ private:
     bool GlowBoxesOf(const Item& item, std::vector<Bounds>& boxes) const;
     /// Adds where each triangle of the shapes item is seen, as `GlowArea` has them; false where one may lie anywhere.
     bool AddSeenTriangles(const Item& item, std::optional<Rect>& area) const;
+    /// Adds a part where something glows, unless it is empty or within the part added before it.
+    void AddGlowPart(const Rect& seen, std::optional<Rect>& area) const;
     /// Whether, for some plane of the view, every bone's box of the mesh, as the matrices from `firstMatrix` place it,
     /// lies beyond it, so that no vertex can be seen: each follows one bone or lies between two. An outline's hull
     /// is set back and widened on the screen by up to `outline` of the view's half-height, which the planes allow

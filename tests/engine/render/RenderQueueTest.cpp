@@ -18,10 +18,11 @@ MeshPtr Square(bool glowing) {
     return std::make_shared<Mesh>(vertices, std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3});
 }
 
-/// Quads two units wide facing -z, at their centres in the world.
+/// Quads two units wide facing -z, at their centres in the world; turned about their upright axis by `right`.
 class Sparks : public Renderer {
 public:
     std::vector<Vec3> centres;
+    Vec3 right = Vec3::Right;
 
     Bounds WorldBounds() const override {
         Bounds box{centres.front(), Vec3::One};
@@ -30,7 +31,7 @@ public:
     }
     void Submit(RenderQueue& queue) const override {
         if (!queue.BeginShapes(*this)) return;
-        for (const Vec3 centre : centres) queue.AddQuad(centre, Vec3::Right, Vec3::Up, {0, 0, 1, 1}, Color32());
+        for (const Vec3 centre : centres) queue.AddQuad(centre, right, Vec3::Up, {0, 0, 1, 1}, Color32());
     }
 };
 
@@ -135,6 +136,29 @@ TEST_F(GlowAreaTest, HoldsEachGlowingShapeWhereItIsSeen) {
     EXPECT_TRUE(Near(farSeen, {0.6f, 0.6f, 0.05f, 0.05f})) << farSeen.x << ", " << farSeen.width;
     EXPECT_TRUE(Near(both, nearSeen.Union(farSeen)))
         << both.x << ", " << both.y << ", " << both.width << ", " << both.height;
+}
+
+// A glowing quad turned away on one side: its area is where its corners are seen, and one facing the eye is one part.
+// The box around each triangle reached as near on the far side as on the near one, and so spread the bloom wider.
+TEST_F(GlowAreaTest, PlacesAGlowingShapeByWhereItsCornersAreSeen) {
+    camera->orthographic = false;
+    camera->fieldOfView = 2 * std::atan(0.5f) * Math::kRadToDeg;
+    camera->node->SetPosition({0, 0, -20});
+    const Ref<Sparks> sparks = Node::Create("Sparks")->Add<Sparks>();
+    sparks->SetSharedMaterial(std::make_shared<Material>(Shader::Glow()));
+    sparks->centres = {Vec3::Zero};
+    sparks->right = {1, 0, 1};
+
+    // The near side, 19 units from the eye, is seen 1/9.5 of the half-view from the middle, the far one 1/10.5.
+    const Rect seen = GlowArea();
+    const float nearSide = 0.5f / 9.5f, farSide = 0.5f / 10.5f;
+    EXPECT_TRUE(Near(seen, {0.5f - nearSide, 0.5f - nearSide, nearSide + farSide, 2 * nearSide}))
+        << seen.x << ", " << seen.y << ", " << seen.width << ", " << seen.height;
+
+    // Facing the eye, each of its triangles is seen over the whole of it: one part.
+    sparks->right = Vec3::Right;
+    GlowArea();
+    EXPECT_EQ(queue.GlowParts().size(), 1U);
 }
 
 /// Two squares two units wide facing -z, the first at x = -2 on the first bone, the second at x = 2 on the second.
