@@ -1001,9 +1001,7 @@ TEST_F(AiModeTest, TheCaptionKeepsClearOfItsButtonAndTheBadgeInEveryLanguage) {
     const Ref<Node> button = Ui().node->FindDeep("AiModeBtn");
     ASSERT_TRUE(button);
     const Ref<AiModeHudButton> hud = button->Get<AiModeHudButton>();
-    const auto printed = [](const Ref<Label>& label) {
-        return ConvertBox(label->PrintedBox(), label->node, nullptr);
-    };
+    const auto printed = [](const Ref<Label>& label) { return ConvertBox(label->PrintedBox(), label->node, nullptr); };
     for (const bool running : {false, true}) {
         if (running) AiDailyMode::Run();
         for (const bool asleep : {false, true}) {
@@ -1014,13 +1012,13 @@ TEST_F(AiModeTest, TheCaptionKeepsClearOfItsButtonAndTheBadgeInEveryLanguage) {
                     Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(kGameLanguages[i]));
                     hud->Apply(running);
                     RunFrames(2);
-                    const std::string where = Format("{0} at {1}x{2}{3}{4}: \"{5}\"", kLanguageCodes[i], width, height,
-                                                     running ? ", on" : "", asleep ? ", asleep" : "",
-                                                     hud->_txt->PlainText());
+                    const std::string where =
+                        Format("{0} at {1}x{2}{3}{4}: \"{5}\"", kLanguageCodes[i], width, height, running ? ", on" : "",
+                               asleep ? ", asleep" : "", hud->_txt->PlainText());
                     const Rect caption = printed(hud->_txt);
                     const Rect disc = UiElement::Of(button)->WorldBox();
-                    EXPECT_LT(caption.Max().y, disc.y) << where << ": the caption's top " << caption.Max().y
-                                                       << " touches the disc's foot " << disc.y;
+                    EXPECT_LT(caption.Max().y, disc.y)
+                        << where << ": the caption's top " << caption.Max().y << " touches the disc's foot " << disc.y;
                     if (hud->_stateBadge && UiElement::Of(hud->_stateBadge->node)->IsVisible()) {
                         EXPECT_FALSE(caption.Overlaps(printed(hud->_stateBadge))) << where;
                     }
