@@ -13,7 +13,6 @@
 #include "game/app/services/NoticeWebView.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/session/GameManager.h"
-#include "game/content/stages/UISleep.h"
 #include "game/foundation/clock/ServerClock.h"
 #include "game/foundation/util/Utility.h"
 #include "game/modes/arcade/UIMiniGameHub.h"
@@ -79,7 +78,7 @@ int PipBridge::DrawInterval() {
 }
 
 double PipBridge::RestSeconds() {
-    return InPip() ? 0 : UISleep::SecondsToNextChange();
+    return InPip() || !_sleepRest ? 0 : _sleepRest();
 }
 
 bool PipBridge::UserAuto() {

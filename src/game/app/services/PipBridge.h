@@ -34,6 +34,9 @@ public:
     /// How long a window may rest between drawn frames: while the sleep screen shows, until its next change that a
     /// time foretells; never in the small window, whose battle moves in every frame.
     static double RestSeconds();
+    /// The sleep screen's own rule for RestSeconds, which it gives as it starts: the time to its next foretold change,
+    /// or 0 while it does not show.
+    static void SetSleepRest(double (*rest)()) { _sleepRest = rest; }
     /// Takes the remote switches. Without the node the feature is off.
     static void OnChanged(const Json& node);
 
@@ -53,6 +56,7 @@ public:
     static bool RequestEnter();
 
 private:
+    static inline double (*_sleepRest)() = nullptr;
     void OnFrame() override;
     void OnAppPause(bool paused) override;
 

@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "engine/FrameLoop.h"
 #include "engine/Time.h"
+#include "game/app/services/PipBridge.h"
 
 #include "game/content/events/ShellEventManager.h"
 #include "game/content/stages/SleepClock.h"
@@ -55,6 +56,7 @@ double UISleep::SecondsToNextChange() {
 }
 
 void UISleep::OnStart() {
+    PipBridge::SetSleepRest(&UISleep::SecondsToNextChange);
     LookChanged();
     versionTxt->SetText(Format("ver. {0} {1}", Application::Version(), "LIVE"));
     SetShown(battery, Device::BatteryLevel() >= 0);
