@@ -508,8 +508,9 @@ TEST_P(ServiceTest, ABusyNodeRefusesUploadsAtOnceAndKeepsEveryOneThatItTook) {
         devices.push_back(std::make_shared<Uploader>(service, guest["token"].AsText(), guest["user"]["uid"].AsText()));
     }
     int refused = 0;
-    // Bounded: a machine so quick that nothing waited long enough to be refused still checks what was taken.
-    for (int round = 0; round < 5 && refused == 0; ++round) {
+    // Rounds until one is refused: on a quiet, quick machine a round can pass with nothing waiting out the bound, and
+    // each round costs about 50 ms, so many of them are needed only where none sheds.
+    for (int round = 0; round < 60 && refused == 0; ++round) {
         std::vector<std::jthread> threads;
         for (const auto& device : devices) {
             threads.emplace_back([&, device = device.get()] {
