@@ -54,8 +54,7 @@ Rect ScrollView::OffsetRange() const {
     return Rect::FromCorners(AlongAxes({left, bottom}), AlongAxes({right, top}));
 }
 
-Vec2 ScrollView::Clamped(Vec2 offset) const {
-    const Rect range = OffsetRange();
+Vec2 ScrollView::ClampedTo(const Rect& range, Vec2 offset) {
     return {Math::Clamp(offset.x, range.x, range.Max().x), Math::Clamp(offset.y, range.y, range.Max().y)};
 }
 
@@ -89,13 +88,20 @@ Vec2 ScrollView::DragAmount() const {
 }
 
 void ScrollView::SetDragAmount(Vec2 amount) {
-    const Rect range = OffsetRange();
+    SetDragAmountWithin(OffsetRange(), amount);
+}
+
+void ScrollView::SetDragAmountWithin(const Rect& range, Vec2 amount) {
     SetOffset({Math::Lerp(range.Max().x, range.x, amount.x), Math::Lerp(range.y, range.Max().y, amount.y)});
 }
 
 void ScrollView::ResetPosition() {
+    ResetPositionWithin(OffsetRange());
+}
+
+void ScrollView::ResetPositionWithin(const Rect& range) {
     const Vec2 start = FractionOf(contentPivot);
-    SetDragAmount({start.x, 1 - start.y});
+    SetDragAmountWithin(range, {start.x, 1 - start.y});
 }
 
 void ScrollView::ClampToBounds() {
@@ -103,11 +109,21 @@ void ScrollView::ClampToBounds() {
 }
 
 void ScrollView::Reveal(Ref<Node> target) {
+    RevealWithin(OffsetRange(), target);
+}
+
+void ScrollView::RevealWithin(const Rect& range, Ref<Node> target) {
     const Rect view = ViewBox();
     const Rect box = WidgetBounds(target, node);
     const Vec2 least = view.Min() - box.Min();
     const Vec2 most = view.Max() - box.Max();
-    SetOffset(Clamped(Offset() + Vec2(Math::Clamp(0, least.x, most.x), Math::Clamp(0, least.y, most.y))));
+    SetOffset(ClampedTo(range, Offset() + Vec2(Math::Clamp(0, least.x, most.x), Math::Clamp(0, least.y, most.y))));
+}
+
+void ScrollView::ResetPositionAndReveal(Ref<Node> target) {
+    const Rect range = OffsetRange();
+    ResetPositionWithin(range);
+    RevealWithin(range, target);
 }
 
 void ScrollView::StopMoving() {

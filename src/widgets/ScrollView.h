@@ -61,6 +61,9 @@ public:
     void ClampToBounds();
     /// Moves as little as brings a node's widgets into the window.
     void Reveal(Ref<Node> target);
+    /// `ResetPosition` and then `Reveal`, which read the content's bounds once: a move of the view leaves them as
+    /// they are, since the content's boxes are read in the view's own space.
+    void ResetPositionAndReveal(Ref<Node> target);
     /// Ends momentum, spring and glide.
     void StopMoving();
     bool IsDragging() const { return dragging; }
@@ -85,7 +88,11 @@ private:
 
     /// The offsets at which the window stays on the content.
     Rect OffsetRange() const;
-    Vec2 Clamped(Vec2 offset) const;
+    Vec2 Clamped(Vec2 offset) const { return ClampedTo(OffsetRange(), offset); }
+    static Vec2 ClampedTo(const Rect& range, Vec2 offset);
+    void SetDragAmountWithin(const Rect& range, Vec2 amount);
+    void ResetPositionWithin(const Rect& range);
+    void RevealWithin(const Rect& range, Ref<Node> target);
     Vec2 AlongAxes(Vec2 delta) const { return {horizontal ? delta.x : 0, vertical ? delta.y : 0}; }
     void Coast(float seconds);
     void Glide(float seconds);

@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 
 #include "base/RunState.h"
@@ -119,6 +120,44 @@ TEST_F(ScrollTest, SpringsBackAndTheWheelStopsAtTheEnds) {
     RunSeconds(1.5);
     EXPECT_NEAR(view->DragAmount().y, 1, 1e-4f);
     EXPECT_TRUE(player.Sees("Row 199"));
+}
+
+// Going back to the start and revealing a node in one step, the content's bounds read once, ends where the two steps
+// end, to the bit: at every resting side, along either axis, on content that fits and content that does not, from a
+// window moved away and scaled, for the first, a middle and the last of its cells.
+TEST_F(ScrollTest, BackToTheStartAndRevealedInOneStepEndsWhereTheTwoStepsDo) {
+    int cases = 0;
+    for (const Pivot pivot : {Pivot::TopLeft, Pivot::Center, Pivot::BottomRight, Pivot::Right}) {
+        for (const Theme::Scroll direction : {Theme::Scroll::Vertical, Theme::Scroll::Horizontal}) {
+            for (const int count : {1, 3, 12}) {
+                for (const int target : {0, count / 2, count - 1}) {
+                    std::array<Ref<ScrollView>, 2> views;
+                    for (Ref<ScrollView>& view : views) {
+                        view = Theme::ScrollArea(root, "Area", {30.5f, -20.25f, 310, 170}, direction);
+                        view->contentPivot = pivot;
+                        view->padding = {7.5f, 3.25f};
+                        view->node->SetLocalScale(Vec3(1.3f, 1.3f, 1));
+                        for (int i = 0; i < count; ++i) {
+                            const float along = static_cast<float>(i) * 61.7f - 40.1f;
+                            Theme::Card(view, "Cell",
+                                        direction == Theme::Scroll::Vertical ? Place{0.3f, -along, 120, 57.3f}
+                                                                             : Place{along, 0.7f, 57.3f, 90});
+                        }
+                        view->SetOffset({13.37f, -71.9f});
+                    }
+                    const Ref<Node> first = views[0]->node->Child(target);
+                    views[0]->ResetPosition();
+                    views[0]->Reveal(first);
+                    views[1]->ResetPositionAndReveal(views[1]->node->Child(target));
+                    EXPECT_EQ(views[1]->Offset(), views[0]->Offset()) << cases;
+                    EXPECT_EQ(views[1]->node->LocalPosition(), views[0]->node->LocalPosition()) << cases;
+                    for (const Ref<ScrollView>& view : views) view->node->Destroy();
+                    ++cases;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(cases, 72);
 }
 
 TEST_F(ScrollTest, JumpsWhileHiddenAndFollowsAShrinkingList) {

@@ -89,8 +89,7 @@ Ref<ItemSlot> UIStageReward::AddCell() {
     rewardGrid->Reposition();
     const Ref<ScrollView> view = rewardGrid->node->GetInParents<ScrollView>();
     view->contentPivot = Pivot::Center;
-    view->ResetPosition();
-    view->Reveal(cell->node);
+    view->ResetPositionAndReveal(cell->node);
     return cell;
 }
 
