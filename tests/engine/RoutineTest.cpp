@@ -98,6 +98,43 @@ TEST_F(RoutineTest, AWaitEndsAsItsLatestBeginningSaysWhateverWentBefore) {
     EXPECT_THAT(notes, ElementsAre("timed", "held", "timed again"));
 }
 
+// The frame's waits end in the order they began: a job stopped after it was found due does not run, one begun
+// within the frame waits for the next, and a condition that does not hold keeps its first place.
+TEST_F(RoutineTest, AFramesWaitsEndInTheOrderTheyBeganWhileOthersStopAndBegin) {
+    const auto loop = [this](std::string note, int times) -> Routine {
+        for (int i = 0; i < times; ++i) {
+            co_await NextFrame();
+            notes.push_back(note);
+        }
+    };
+    bool holds = false;
+    RoutineHandle stopped;
+    host->Start(loop("a", 3));
+    host->Start([&]() -> Routine {
+        co_await Until([&] { return holds; });
+        notes.push_back("b");
+    });
+    host->Start([&]() -> Routine {
+        co_await NextFrame();
+        notes.push_back("c");
+        stopped.Stop();
+        host->Start(loop("e", 1));
+        co_await NextFrame();
+        notes.push_back("c again");
+    });
+    stopped = host->Start(loop("d", 3));
+
+    RunFrames();
+    EXPECT_THAT(notes, ElementsAre("a", "c"));
+    notes.clear();
+    holds = true;
+    RunFrames();
+    EXPECT_THAT(notes, ElementsAre("b", "a", "e", "c again"));
+    notes.clear();
+    RunFrames();
+    EXPECT_THAT(notes, ElementsAre("a"));
+}
+
 TEST_F(RoutineTest, OnlyRealWaitsEndAtTimeScaleZero) {
     Time::SetScale(0);
     host->Start(NoteAfter(Seconds(0.1F), "game"));

@@ -234,15 +234,24 @@ void Scheduler::TakeDueTimed(Wait::Kind clock, int frame) {
 void Scheduler::TakeUntimed(int frame) {
     taken.clear();
     std::swap(taken, untimed);
-    std::erase_if(taken, [&](const Waiting& wait) {
-        if (!IsCurrent(wait)) return true;
-        if (jobs[wait.slot].waitFrame == frame) {
+    // One look at each job: those out of date leave, those that began this frame wait on, the rest are due and stay
+    // taken, in their order.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        const Waiting wait = taken[i];
+        const Job& job = jobs[wait.slot];
+        if (job.serial != wait.serial || job.waitOrder != wait.waitOrder) continue;
+        if (job.waitFrame == frame) {
             untimed.push_back(wait);
-            return true;
+            continue;
         }
-        due.push_back({HandleOf(wait.slot), kNotTimed, wait.waitOrder});
-        return false;
-    });
+        RoutineHandle handle;
+        handle.slot = wait.slot;
+        handle.serial = wait.serial;
+        due.push_back({handle, kNotTimed, wait.waitOrder});
+        taken[kept++] = wait;
+    }
+    taken.resize(kept);
 }
 
 void Scheduler::RunWaitsOf(Wait::Kind kind) {
@@ -257,9 +266,11 @@ void Scheduler::RunWaitsOf(Wait::Kind kind) {
 }
 
 void Scheduler::RunDue() {
-    std::ranges::sort(due, [](const Due& a, const Due& b) {
-        return a.lateness != b.lateness ? a.lateness > b.lateness : a.waitOrder < b.waitOrder;
-    });
+    if (due.size() > 1) {
+        std::ranges::sort(due, [](const Due& a, const Due& b) {
+            return a.lateness != b.lateness ? a.lateness > b.lateness : a.waitOrder < b.waitOrder;
+        });
+    }
     for (const Due& entry : due) Execute(entry.handle);
     due.clear();
     // A condition that did not hold goes on waiting as it began.
