@@ -116,19 +116,20 @@ void GroundRenderer::Submit(RenderQueue& queue) const {
         if (picks) return queue.PickMeshRange(*this, *mesh, run.indices, run.level, run.unfogged);
         queue.AddMeshRange(*this, *mesh, run.indices, run.level, run.unfogged);
     };
+    const RenderQueue::Placing placed = queue.PlacedBy(world);
     const auto seenOf = [&](const Strip& strip) {
         if (!picks || strip.cells.empty()) return strip.indices;
         const std::uint32_t each = strip.indices.indexCount / static_cast<std::uint32_t>(strip.cells.size());
         std::size_t first = 0, end = strip.cells.size();
-        while (first < end && !queue.Sees(strip.cells[first], world)) ++first;
-        while (end > first && !queue.Sees(strip.cells[end - 1], world)) --end;
+        while (first < end && !placed.Sees(strip.cells[first])) ++first;
+        while (end > first && !placed.Sees(strip.cells[end - 1])) --end;
         return Mesh::Part{strip.indices.firstIndex + static_cast<std::uint32_t>(first) * each,
                           static_cast<std::uint32_t>(end - first) * each};
     };
     Run run;
     for (std::size_t at = 0; at < strips.size(); ++at) {
         const Strip& strip = strips[at];
-        if (!queue.Sees(strip.bounds, world)) continue;
+        if (!placed.Sees(strip.bounds)) continue;
         const Run here{seenOf(strip), (*chosen)[at], unfogged(strip)};
         if (here.indices.indexCount == 0) continue;
         if (run.indices.indexCount > 0 &&

@@ -184,6 +184,49 @@ bool RenderQueue::Contains(const Bounds& box, const Mat4& toWorld) const {
     });
 }
 
+RenderQueue::Placing RenderQueue::PlacedBy(const Mat4& toWorld) const {
+    Placing placing;
+    placing.toWorld = &toWorld;
+    placing.origin = origin;
+    placing.frustum = frustum;
+    for (std::size_t plane = 0; plane < frustum.size(); ++plane) {
+        for (int axis = 0; axis < 3; ++axis) {
+            placing.alongAxes[plane][axis] = std::abs(Vec3::Dot(frustum[plane].XYZ(), toWorld.Column(axis)));
+        }
+    }
+    return placing;
+}
+
+template <bool kAdds>
+float RenderQueue::Placing::Reach(std::size_t plane, const Vec3& center, const Bounds& box) const {
+    float reach = Vec3::Dot(frustum[plane].XYZ(), center) + frustum[plane].w;
+    for (int axis = 0; axis < 3; ++axis) {
+        if constexpr (kAdds) {
+            reach += alongAxes[plane][axis] * box.extents[axis];
+        } else {
+            reach -= alongAxes[plane][axis] * box.extents[axis];
+        }
+    }
+    return reach;
+}
+
+bool RenderQueue::Placing::Sees(const Bounds& box) const {
+    const Vec3 center = toWorld->Point(box.center) - origin;
+    for (std::size_t plane = 0; plane < frustum.size(); ++plane) {
+        // Not `< 0`: a box which is not numbers is not seen.
+        if (!(Reach<true>(plane, center, box) >= 0)) return false;
+    }
+    return true;
+}
+
+bool RenderQueue::Placing::Contains(const Bounds& box) const {
+    const Vec3 center = toWorld->Point(box.center) - origin;
+    for (std::size_t plane = 0; plane < frustum.size(); ++plane) {
+        if (!(Reach<false>(plane, center, box) >= 0)) return false;
+    }
+    return true;
+}
+
 bool RenderQueue::BonesOutOfView(const Mesh& mesh, std::uint32_t firstMatrix, float outline) const {
     const auto around = mesh.BoneBounds();
     const auto rows = std::span(matrices).subspan(firstMatrix);

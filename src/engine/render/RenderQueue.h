@@ -76,6 +76,29 @@ public:
     /// Whether all of such a box lies in view, so that whatever it holds is seen.
     bool Contains(const Bounds& box, const Mat4& toWorld) const;
 
+    /// `Sees` and `Contains` for the many boxes that one matrix places, each answered as they answer it: how far each
+    /// of the view's planes reaches along the matrix's axes is worked out once, not for each box.
+    class Placing {
+    public:
+        bool Sees(const Bounds& box) const;
+        bool Contains(const Bounds& box) const;
+
+    private:
+        friend class RenderQueue;
+        /// The sum that both tests weigh, for one plane, with the box's reach along the plane's normal added or taken
+        /// off in the order that `Sees` and `Contains` add or take it.
+        template <bool kAdds>
+        float Reach(std::size_t plane, const Vec3& center, const Bounds& box) const;
+
+        const Mat4* toWorld = nullptr;
+        Vec3 origin;
+        std::array<Vec4, 6> frustum;
+        /// For each plane, the absolute dot product of its normal with each of the matrix's three axes.
+        std::array<Vec3, 6> alongAxes;
+    };
+    /// The tests for boxes placed by `toWorld`, which must outlive what is returned.
+    Placing PlacedBy(const Mat4& toWorld) const;
+
     /// Without bones the mesh sits at the renderer's node.
     void AddMesh(const Renderer& owner, const Mesh& mesh, std::span<const Ref<Node>> bones, const Outline* outline);
     /// Some of a mesh at the renderer's node, in the owner's first material, with `textureLevel` and `unfogged` as

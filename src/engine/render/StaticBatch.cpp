@@ -142,7 +142,7 @@ void BatchRenderer::Submit(RenderQueue& queue) const {
     // skip them. Picked, the ranges seen join one draw call, with nothing hidden between them.
     constexpr std::uint32_t kLongestGap = 3 * 250;
     const bool picks = !mesh->Indices().empty();
-    const Mat4& world = node->WorldMatrix();
+    const RenderQueue::Placing placed = queue.PlacedBy(node->WorldMatrix());
     Mesh::Part run;
     const auto draw = [&] {
         if (picks) return queue.PickMeshRange(*this, *mesh, run);
@@ -157,14 +157,14 @@ void BatchRenderer::Submit(RenderQueue& queue) const {
         run.indexCount = range.firstIndex + range.indexCount - run.firstIndex;
     };
     for (const Square& square : squares) {
-        if (!queue.Sees(square.bounds, world)) continue;
+        if (!placed.Sees(square.bounds)) continue;
         // A square wholly in view shows all of its pieces, which share out its indices.
-        if (!picks || square.pieces.empty() || queue.Contains(square.bounds, world)) {
+        if (!picks || square.pieces.empty() || placed.Contains(square.bounds)) {
             extend(square.indices);
             continue;
         }
         for (const Piece& piece : square.pieces) {
-            if (queue.Sees(piece.bounds, world)) extend(piece.indices);
+            if (placed.Sees(piece.bounds)) extend(piece.indices);
         }
     }
     draw();

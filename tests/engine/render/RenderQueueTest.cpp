@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "engine/Screen.h"
 #include "engine/render/Camera.h"
 #include "support/EngineTest.h"
@@ -337,6 +341,52 @@ TEST_F(AddedLightTest, DrawsThatOnlyAddLightAreGatheredByPictureAndMaterialWithi
         EXPECT_EQ(drawn, test.drawn) << test.what;
         root->Destroy();
         RunFrames();
+    }
+}
+
+class PlacingTest : public GlowAreaTest {};
+
+// The tests for many boxes of one matrix work out once what the view's planes make of its axes: each answer must be
+// the one that `Sees` and `Contains` give, to the bit, most of all for boxes that lie across a plane, since a box
+// seen where it was not, or left out where it was, changes what is drawn. The boxes lie all about the view and its
+// edges, small and large, and one is not numbers; the matrices turn, scale, mirror and move them.
+TEST_F(PlacingTest, AnswersForEachBoxAsTheTestsOfOneBoxAnswer) {
+    camera->orthographic = false;
+    camera->nearClip = 0.3f;
+    camera->farClip = 60;
+    camera->node->SetRotation(Quat::Euler(35, 20, 0));
+    queue.Collect(*camera);
+
+    const Mat4 matrices[] = {Mat4::Identity, Mat4::TRS({3, -1, 7}, Quat::Euler(10, 65, -30), {1.5f, 0.25f, 3}),
+                             Mat4::TRS({-8, 2, 20}, Quat::Euler(0, 180, 0), {-1, 1, 1}),
+                             Mat4::TRS({0, 0, 40}, Quat::Euler(90, 0, 45), {0.01f, 30, 0.5f})};
+    std::vector<Bounds> boxes;
+    std::uint32_t state = 12345;
+    const auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1 << 24);
+    };
+    for (int i = 0; i < 4000; ++i) {
+        const Vec3 center{next() * 80 - 40, next() * 60 - 30, next() * 90 - 20};
+        const float size = i % 3 == 0 ? 0.01f : i % 3 == 1 ? 2.0f : 25.0f;
+        boxes.push_back({center, Vec3(next(), next(), next()) * size});
+    }
+    boxes.push_back({Vec3(std::nanf(""), 0, 10), Vec3::One});
+    boxes.push_back({Vec3(0, 0, 10), Vec3(std::nanf(""), 1, 1)});
+
+    for (const Mat4& matrix : matrices) {
+        const RenderQueue::Placing placed = queue.PlacedBy(matrix);
+        int seen = 0, held = 0;
+        for (const Bounds& box : boxes) {
+            ASSERT_EQ(placed.Sees(box), queue.Sees(box, matrix)) << box.center.x << " " << box.center.y;
+            ASSERT_EQ(placed.Contains(box), queue.Contains(box, matrix)) << box.center.x << " " << box.center.y;
+            seen += queue.Sees(box, matrix) ? 1 : 0;
+            held += queue.Contains(box, matrix) ? 1 : 0;
+        }
+        // Both answers come up among the boxes, so that the table weighs each side of every plane.
+        EXPECT_GT(seen, held);
+        EXPECT_GT(held, 0);
+        EXPECT_LT(seen, static_cast<int>(boxes.size()));
     }
 }
 
