@@ -338,7 +338,9 @@ void Node::LookAt(Vec3 target, Vec3 up) {
 }
 
 Vec3 Node::PointToLocal(Vec3 point) const {
-    if (parent != nullptr) point = parent->PointToLocal(point);
+    // A holder is never placed: at the origin, unturned and unscaled, it would give the point back to the bit, and its
+    // world placement leaves it out likewise.
+    if (parent != nullptr && !parent->isHolder) point = parent->PointToLocal(point);
     point = point - localPosition;
     // Most nodes, all of the HUD's among them, are unturned, and turning by nothing gives the same point.
     if (localRotation != Quat::Identity) point = localRotation.Inverse() * point;

@@ -1,5 +1,9 @@
 #include "engine/Node.h"
 
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "base/Format.h"
@@ -149,6 +153,31 @@ TEST_F(NodeTest, ChildrenFollowAtOnceAndCanChangeParentInPlace) {
     const Vec3 local = child->LocalPosition();
     child->SetParent(nullptr, Keep::Local);
     EXPECT_EQ(child->Position(), local);
+}
+
+TEST_F(NodeTest, APointIsTakenIntoANodesSpaceToTheBitAsUndoingEachPlacementFromTheRootDownTakesIt) {
+    const auto root = Node::Create("root");
+    root->SetLocalPose({3.5f, -0.0f, 0}, Quat::Euler(0, 37, 0), {1.5f, 1, 0});
+    const auto child = root->AddChild("child");
+    child->SetLocalPose({-0.0f, 0.25f, 7}, Quat::Identity, {2, -1, 1});
+    const auto plain = Node::Create("plain");
+    // A root at the origin, unturned and unscaled, gives every point back as it came, a zero's sign and all.
+    const auto undo = [](const Node& node, Vec3 point) {
+        point = point - node.LocalPosition();
+        if (node.LocalRotation() != Quat::Identity) point = node.LocalRotation().Inverse() * point;
+        const Vec3 scale = node.LocalScale();
+        return Vec3(scale.x != 0 ? point.x / scale.x : 0, scale.y != 0 ? point.y / scale.y : 0,
+                    scale.z != 0 ? point.z / scale.z : 0);
+    };
+    using Bits = std::array<std::uint32_t, 3>;
+    const Vec3 points[] = {{1, 2, 3}, {-0.0f, 0, -0.0f}, {NAN, -INFINITY, 1e30f}, {-4.75f, 1e-40f, -0.0f}};
+    for (const Vec3 point : points) {
+        SCOPED_TRACE(Format("{0} {1} {2}", point.x, point.y, point.z));
+        EXPECT_EQ(std::bit_cast<Bits>(plain->PointToLocal(point)), std::bit_cast<Bits>(point));
+        EXPECT_EQ(std::bit_cast<Bits>(root->PointToLocal(point)), std::bit_cast<Bits>(undo(*root, point)));
+        EXPECT_EQ(std::bit_cast<Bits>(child->PointToLocal(point)),
+                  std::bit_cast<Bits>(undo(*child, undo(*root, point))));
+    }
 }
 
 TEST_F(NodeTest, ACloneLeadsInnerRefsToItselfAndKeepsOuterOnes) {
