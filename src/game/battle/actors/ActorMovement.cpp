@@ -124,6 +124,7 @@ void TurnTowards(Node& model, Vec3 point) {
 
 void ObjectControl::Execute() {
     if (!m_Animation) return;
+    stepMoveSpeed.reset();
     UpdateAnimation(m_ObjectState);
     if (!GameManager::Instance || !UiManager::Instance || m_isDead || BattleState::IsOver()) return;
 
@@ -259,7 +260,9 @@ void ObjectControl::Move(Vec3 direction) {
     const bool isOpponent = ObjectType == OBJ_TYPE::ARENA_ENEMY;
     const float dash = isOpponent ? 1 : m_DashMultiplier;
     const float gameSpeed = dash != 1 ? CurGameSpeed() : MoveGameSpeed();
-    m_MoveVector = heading * (gameSpeed / kClipSpeed * MoveSpeed() * dash);
+    const float speed = stepMoveSpeed ? *stepMoveSpeed : MoveSpeed();
+    stepMoveSpeed.reset();
+    m_MoveVector = heading * (gameSpeed / kClipSpeed * speed * dash);
 
     const Vec3 step = m_MoveVector * kStepScale;
     frameDis = step.Length();

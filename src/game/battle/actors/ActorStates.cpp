@@ -49,6 +49,7 @@ void CountDown(bool& flag, float& secondsLeft, float elapsed) {
 }  // namespace
 
 void ObjectControl::ChangeState(OBJ_STATE state, int index) {
+    stepMoveSpeed.reset();
     if (state != m_ObjectState) {
         if (m_isDead) {
             ChangeAnimation(OBJ_STATE::IDLE, index);
@@ -68,6 +69,7 @@ void ObjectControl::CheckCostume(OBJ_STATE state) {
 }
 
 void ObjectControl::ChangeAnimation(OBJ_STATE state, int index) {
+    stepMoveSpeed.reset();
     if (!m_Animation) return;
     if (isStun && state != OBJ_STATE::STUN && state != OBJ_STATE::DEAD) return;
 
@@ -127,7 +129,18 @@ float ObjectControl::MovePace() {
         const Tables::Character* hero = IsHeroKind() ? CharacterRow() : PlayerControl::Instance->CharacterRow();
         if (hero) base = hero->MoveSpeed;
     }
-    return base == 0 ? 1 : MoveSpeed() / base;
+    if (base == 0) return 1;
+    return MoveSpeed() / base;
+}
+
+/// The same for a step's animation, which leaves a monster's speed to its move.
+float ObjectControl::MovePaceOfStep() {
+    const Tables::Monster* monster = IsMonsterOrGoblin() ? MonsterRow() : nullptr;
+    if (!monster) return MovePace();
+    const float base = monster->MoveSpeed;
+    if (base == 0) return 1;
+    stepMoveSpeed = MoveSpeed();
+    return *stepMoveSpeed / base;
 }
 
 void ObjectControl::SetSkillAnimation(int index, OBJ_STATE state) {
@@ -169,7 +182,7 @@ void ObjectControl::UpdateAnimation(OBJ_STATE state) {
     const float gameDelta = delta * CurGameSpeed();
     switch (state) {
         case OBJ_STATE::IDLE: m_AnimTimer += gameDelta / kClipSpeed; break;
-        case OBJ_STATE::MOVE: m_AnimTimer += gameDelta / kClipSpeed * MovePace(); break;
+        case OBJ_STATE::MOVE: m_AnimTimer += gameDelta / kClipSpeed * MovePaceOfStep(); break;
         case OBJ_STATE::ATTACK:
             m_AnimTimer += gameDelta * AttackSpeed();
             EndStateAfterClip(kAttackClip);

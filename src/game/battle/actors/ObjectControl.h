@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -455,6 +456,10 @@ private:
     void FadeToClip(std::string_view clip, float speed);
     void PlayMoveClip();
     float MovePace();
+    float MovePaceOfStep();
+    /// A monster's move speed as its step's animation read it, for the same step's move: nothing that the step does
+    /// between the two changes the sum unless the state changes, which lets it go. None at any other time.
+    std::optional<float> stepMoveSpeed;
     void RunStatusTimers(float delta);
     void RunSkillTimer(OBJ_STATE state);
     void RunStunTimer(float delta);

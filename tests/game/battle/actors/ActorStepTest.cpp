@@ -97,6 +97,39 @@ TEST_F(ActorStepTest, AModelTurnsAsLookingFromItsOwnPlaceTurnsIt) {
     }
 }
 
+TEST_F(ActorStepTest, AWalkingMonsterStepsAtTheSpeedItHasInThatStep) {
+    const auto hero = Hero({0, 0, 30});
+    const auto monster = Monster();
+    monster->m_TargetObject = hero;
+    monster->acts = true;
+    Tables::BuffData& slow = BuffRow(1, BUFF_STAT::MOVE_SPEED);
+
+    RunSeconds(0.5f);
+    ASSERT_EQ(monster->m_ObjectState, OBJ_STATE::MOVE);
+    monster->Execute();
+    const float full = monster->frameDis;
+    ASSERT_GT(full, 0);
+
+    // The buffs change between steps; each step walks by the speed of its own moment.
+    monster->AddBuff(&slow, 0, monster, -0.5f);
+    ASSERT_EQ(monster->MoveSpeed(), 2);
+    monster->Execute();
+    EXPECT_EQ(monster->frameDis, full / 2);
+    monster->Execute();
+    EXPECT_EQ(monster->frameDis, full / 2);
+    monster->RemoveBuff(0, 1);
+    monster->Execute();
+    EXPECT_EQ(monster->frameDis, full);
+
+    // A monster that starts walking within a step reads its speed as it starts.
+    monster->ChangeState(OBJ_STATE::IDLE);
+    monster->m_IdleTimer = 1;
+    monster->AddBuff(&slow, 0, monster, -0.5f);
+    monster->Execute();
+    EXPECT_EQ(monster->m_ObjectState, OBJ_STATE::MOVE);
+    EXPECT_EQ(monster->frameDis, full / 2);
+}
+
 TEST_F(ActorStepTest, AnObstacleBlocksAnAttackExceptAtPointBlank) {
     const auto hero = Hero({0, 0, 2.5f});
     const auto monster = Monster();
