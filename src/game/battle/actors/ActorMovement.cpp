@@ -71,11 +71,15 @@ Ref<Node> ActorAtModel(const Node& model) {
     const Ref<Node> actor = model.Parent();
     if (!actor) return nullptr;
     const Mat4& world = actor->WorldMatrix();
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            if (!std::isfinite(world.At(row, column))) return nullptr;
-        }
+    // Whether any of the first three rows holds an infinity or a number that is not one, as all exponent bits set
+    // tell, read in one pass with no branch for each.
+    constexpr std::uint32_t kExponent = 0x7f800000;
+    std::uint32_t unfinite = 0;
+    for (int i = 0; i < 16; ++i) {
+        const std::uint32_t exponent = std::bit_cast<std::uint32_t>(world.m[i]) & kExponent;
+        unfinite |= i % 4 != 3 && exponent == kExponent ? 1 : 0;
     }
+    if (unfinite != 0) return nullptr;
     if (world.At(0, 3) == 0 || world.At(2, 3) == 0) return nullptr;
     return actor;
 }

@@ -1,5 +1,6 @@
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/animation/ClipPlayer.h"
@@ -64,6 +65,9 @@ TEST_F(ActorStepTest, AModelTurnsAsLookingFromItsOwnPlaceTurnsIt) {
         {"at z = -0", {2, 0, -0.0f}, 0, Vec3::One, Vec3::Zero, {-0.0f, 0, 1}},
         {"with the model off its origin", {1, 0, 1}, 45, Vec3::One, {0.2f, 0, 0.1f}, {3, 0, 3}},
         {"on its target's line", {1, 0, 1}, 0, Vec3::One, Vec3::Zero, {1, 5, 1}},
+        {"at an infinite x", {INFINITY, 0, 3}, 0, Vec3::One, Vec3::Zero, {1, 0, 1}},
+        {"scaled by what is not a number", {2, 0, 3}, 10, {NAN, 1, 1}, Vec3::Zero, {1, 0, 1}},
+        {"raised to an infinite height", {2, INFINITY, 3}, 10, Vec3::One, Vec3::Zero, {1, 0, 1}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
