@@ -322,9 +322,26 @@ std::optional<std::uint64_t> Files::Size(const std::string& path) {
     return info ? std::optional<std::uint64_t>(info->st_size) : std::nullopt;
 }
 
+namespace {
+
+/// The end that every name matched by a pattern of a star and then plain characters has, as "*.json": there matching is
+/// only a look at the name's end, which is what the pattern's general matching finds, a star taking any characters.
+std::optional<std::string_view> EndOfStarPattern(std::string_view pattern) {
+    if (!pattern.starts_with('*')) return std::nullopt;
+    const std::string_view end = pattern.substr(1);
+    if (end.find_first_of("*?[\\") != std::string_view::npos) return std::nullopt;
+    return end;
+}
+
+}  // namespace
+
 std::vector<std::string> Files::List(const std::string& folder, const std::string& pattern, FileStatus* status) {
     std::vector<std::string> names;
     const std::string path = Resolve(folder);
+    const std::optional<std::string_view> end = EndOfStarPattern(pattern);
+    const auto matches = [&](const char* name) {
+        return end ? std::string_view(name).ends_with(*end) : ::fnmatch(pattern.c_str(), name, 0) == 0;
+    };
     FileStatus result = InjectedFault(FileOperation::List, path);
     // Read with the system's own calls: a folder iterator makes a whole path of each entry, with its parts, which
     // cost ten times the rest of the listing.
@@ -339,7 +356,7 @@ std::vector<std::string> Files::List(const std::string& folder, const std::strin
                 break;
             }
             const std::string_view name = entry->d_name;
-            if (name == "." || name == ".." || ::fnmatch(pattern.c_str(), entry->d_name, 0) != 0) continue;
+            if (name == "." || name == ".." || !matches(entry->d_name)) continue;
             // The kind that the folder gives with the name, where it gives one, spares asking the file's status; a
             // link counts as what it leads to.
             if (IsRegularFile(path, *entry)) names.emplace_back(name);

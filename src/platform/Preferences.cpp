@@ -228,6 +228,26 @@ bool Preferences::HasKey(std::string_view key) {
     return TypeOf(key) != Type::None;
 }
 
+std::vector<std::pair<std::string_view, std::string>> Preferences::GetStrings(std::span<const std::string_view> keys) {
+    std::vector<std::pair<std::string_view, std::string>> found;
+    const LockedStore store;
+    for (const std::string_view key : keys) {
+        const Json& value = store.Value(key);
+        if (TypeOfValue(value) != Type::None) found.emplace_back(key, value.AsText({}));
+    }
+    return found;
+}
+
+std::vector<std::pair<std::string_view, int>> Preferences::GetInts(std::span<const std::string_view> keys) {
+    std::vector<std::pair<std::string_view, int>> found;
+    const LockedStore store;
+    for (const std::string_view key : keys) {
+        const Json& value = store.Value(key);
+        if (TypeOfValue(value) != Type::None) found.emplace_back(key, value.IsInteger() ? value.AsInt() : 0);
+    }
+    return found;
+}
+
 Preferences::Type Preferences::TypeOf(std::string_view key) {
     return TypeOfValue(LockedStore().Value(key));
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Files.h"
@@ -32,6 +34,10 @@ public:
     static void SetString(std::string_view key, std::string_view value);
 
     static bool HasKey(std::string_view key);
+    /// Those of the keys that hold a value, in the keys' order, each with its value as GetString (or GetInt) gives it:
+    /// HasKey and the getter for each, read at one moment under one look into the store.
+    static std::vector<std::pair<std::string_view, std::string>> GetStrings(std::span<const std::string_view> keys);
+    static std::vector<std::pair<std::string_view, int>> GetInts(std::span<const std::string_view> keys);
     static Type TypeOf(std::string_view key);
     /// Sorted.
     static std::vector<std::string> Keys();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fnmatch.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <sys/wait.h>
@@ -69,6 +70,25 @@ TEST_F(FilesTest, AListingTakesFilesAndLinksToFilesAndNothingElse) {
     EXPECT_EQ(Files::List("place", "?.*"), (Names{"b.json", "c.txt"}));
     EXPECT_EQ(Files::List("place/folder.json", "*"), (Names{"inner.json"}));
     EXPECT_EQ(Files::List(Files::Resolve("place/to-folder.json") + "/", "*"), (Names{"inner.json"}));
+}
+
+TEST_F(FilesTest, AListingMatchesEachNameAsThePatternsGeneralMatchingDoes) {
+    // Names that end like the patterns, or almost, with dots, brackets, stars, backslashes and bytes of other scripts.
+    const Names names = {".json",       "a.json",   "a.json.bak", "a.jsonx",  "ajson",         ".hidden.json",
+                         "x.JSON",      "[a].json", "*.json",     "a\\.json", "\xC3\xA9.json", "\xFF\xFE.json",
+                         "a.json.json", "save",     "save.bak",   "a]b",      "tail.rows",     "rows"};
+    for (const std::string& name : names) ASSERT_TRUE(Files::Write(name, "x")) << name;
+    for (const char* pattern : {"*.json", "*", "*.bak", "*json", "*]b", "*rows", "*.JSON", "save*", "*.js?n",
+                                "*[.]json", "*\\.json", "**.json", "?json", "a*"}) {
+        // Every file of the folder, those that the folder holds of its own too.
+        Names expected;
+        for (const auto& entry : std::filesystem::directory_iterator(Files::Resolve(""))) {
+            const std::string name = entry.path().filename();
+            if (entry.is_regular_file() && ::fnmatch(pattern, name.c_str(), 0) == 0) expected.push_back(name);
+        }
+        std::ranges::sort(expected);
+        EXPECT_EQ(Files::List("", pattern), expected) << pattern;
+    }
 }
 
 TEST_F(FilesTest, FailuresCarryTheirKind) {

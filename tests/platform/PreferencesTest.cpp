@@ -212,6 +212,28 @@ TEST_F(PreferencesTest, ValuesGiveEachValueAsItsGetterDoesInTheKeysOrder) {
     EXPECT_EQ(values["d"], Json(4));
 }
 
+TEST_F(PreferencesTest, SeveralValuesReadTogetherAreThoseThatEachKeysOwnReadsGive) {
+    // Each type under each reading, keys absent, repeated and out of the store's order, and a value the file cannot
+    // keep.
+    ASSERT_TRUE(Files::Write(Preferences::kFileName,
+                             R"({"text":"words","empty":"","number":12,"big":4000000000,"fraction":-2.5,"list":[1]})"));
+    Preferences::Reload();
+    Preferences::SetInt("set", -7);
+    const std::vector<std::string_view> keys = {"number", "absent", "text", "fraction", "empty",
+                                                "big",    "list",   "set",  "text"};
+    std::vector<std::pair<std::string_view, std::string>> strings;
+    std::vector<std::pair<std::string_view, int>> ints;
+    for (const std::string_view key : keys) {
+        if (!Preferences::HasKey(key)) continue;
+        strings.emplace_back(key, Preferences::GetString(key));
+        ints.emplace_back(key, Preferences::GetInt(key));
+    }
+    EXPECT_EQ(strings.size(), 7u);
+    EXPECT_EQ(Preferences::GetStrings(keys), strings);
+    EXPECT_EQ(Preferences::GetInts(keys), ints);
+    EXPECT_TRUE(Preferences::GetStrings({}).empty());
+}
+
 TEST_F(PreferencesTest, ThePrintedValuesAreTheValuesWithOneNumberSetAsTheyPrint) {
     // Fractions finer than a float, a whole number past an int, and texts that need escapes, read from the file.
     ASSERT_TRUE(Files::Write(Preferences::kFileName, R"({"speed":0.1,"fine":0.30000000000000004,"big":9000000000,)"

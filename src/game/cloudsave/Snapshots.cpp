@@ -153,12 +153,11 @@ CloudSnapshot CloudSyncManager::BuildSnapshot(std::int64_t ts) {
         }
     }
 
-    for (const std::string_view key : STR_PREFS) {
-        if (Preferences::HasKey(key)) snapshot.strPrefs.emplace(std::string(key), Preferences::GetString(key));
+    // Read together, under one look into the store: each listed key that holds a value, as its getter gives it.
+    for (auto& [key, value] : Preferences::GetStrings(STR_PREFS)) {
+        snapshot.strPrefs.emplace(std::string(key), std::move(value));
     }
-    for (const std::string_view key : INT_PREFS) {
-        if (Preferences::HasKey(key)) snapshot.intPrefs.emplace(std::string(key), Preferences::GetInt(key));
-    }
+    for (const auto& [key, value] : Preferences::GetInts(INT_PREFS)) snapshot.intPrefs.emplace(std::string(key), value);
     WarnUnlistedPrefs();
     return snapshot;
 }
