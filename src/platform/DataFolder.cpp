@@ -122,7 +122,14 @@ std::string DataFolder::Path() {
 }
 
 std::string DataFolder::PathOf(std::string_view name) {
-    return Path().append("/").append(name);
+    FolderState& state = State();
+    const std::lock_guard guard(state.mutex);
+    const std::string& folder = state.opened.empty() ? TemporaryFolder(state) : state.opened;
+    // Made at its whole size at once: the saves ask for some thirty thousand paths an hour.
+    std::string path;
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder).append(1, '/').append(name);
+    return path;
 }
 
 }  // namespace vorlane

@@ -177,11 +177,14 @@ private:
 };
 
 void Set(std::string_view key, Json value) {
+    static const Json absent;
     const LockedStore store;
-    const Json& old = store.Value(key);
+    // Found once, for the comparison and for the change.
+    const auto found = store->values.find(key);
+    const Json& old = found == store->values.end() ? absent : found->second.value;
     if (old.GetKind() == value.GetKind() && old == value) return;
     // A key that is there keeps its node: a value written on every kill then costs only its own copy.
-    if (const auto found = store->values.find(key); found != store->values.end()) {
+    if (found != store->values.end()) {
         found->second.value = std::move(value);
         found->second.printed.clear();
         found->second.printedAsGot.clear();

@@ -117,10 +117,11 @@ std::string DigestOf(std::string_view text) {
     return Sha256Hex(text);
 }
 
-std::string EncodeCopy(std::string_view content, std::string_view after) {
+/// `digest` is DigestOf(content).
+std::string EncodeCopy(std::string_view content, std::string_view digest, std::string_view after) {
     std::string text;
     text.reserve(kCopyMagic.size() + 160 + content.size());
-    text.append(kCopyMagic).append(DigestOf(content)).append(" ").append(after.empty() ? "-" : after);
+    text.append(kCopyMagic).append(digest).append(" ").append(after.empty() ? "-" : after);
     text.append(" ").append(std::to_string(content.size())).append("\n").append(content);
     return text;
 }
@@ -138,9 +139,14 @@ std::optional<SecondCopy> DecodeCopy(std::string_view text) {
     return SecondCopy{.after = fields[1] == "-" ? std::string() : fields[1], .content = std::string(content)};
 }
 
+/// `digest` is DigestOf(text).
+void NoteHeld(const std::string& path, std::string_view text, std::string digest) {
+    State().held.insert_or_assign(
+        path, WriteState::Held{std::move(digest), text.size(), std::hash<std::string_view>()(text)});
+}
+
 void NoteHeld(const std::string& path, std::string_view text) {
-    State().held.insert_or_assign(path,
-                                  WriteState::Held{DigestOf(text), text.size(), std::hash<std::string_view>()(text)});
+    NoteHeld(path, text, DigestOf(text));
 }
 
 /// The digest of what the file holds now, before a landing makes it the backup; empty when there is no file.
@@ -154,10 +160,11 @@ std::string DigestOfFileNow(const std::string& path) {
     return text ? DigestOf(*text) : std::string("unreadable");
 }
 
-void KeepSecondCopy(const std::string& path, std::string_view content, std::string_view after) {
+void KeepSecondCopy(const std::string& path, std::string_view content, std::string_view digest,
+                    std::string_view after) {
     const std::string copy = LocalDataManager::SecondCopyPath(path);
     // One that could not be written must not stand for this content: it holds an older one.
-    if (!Files::WriteLazily(copy, EncodeCopy(content, after))) Files::Delete(copy);
+    if (!Files::WriteLazily(copy, EncodeCopy(content, digest, after))) Files::Delete(copy);
 }
 
 /// Whatever fails here, the old content survives as the file or as its backup. A staging file gone before its commit
@@ -338,8 +345,10 @@ void LocalDataManager::CommitTmp(const std::string& path, const std::optional<st
     const FileStatus moved = MoveIntoPlace(path);
     if (moved) {
         if (content) {
-            KeepSecondCopy(path, *content, before);
-            NoteHeld(path, *content);
+            // The new content's digest, once for its second copy and for what the file holds now.
+            std::string digest = DigestOf(*content);
+            KeepSecondCopy(path, *content, digest, before);
+            NoteHeld(path, *content, std::move(digest));
         } else {
             Files::Delete(SecondCopyPath(path));
         }
