@@ -1334,8 +1334,9 @@ TEST_F(GraphicsTest, AShadeFadingUnderAPanelThatCutsItPaintsOnlyWhatLiesOverItAn
         shots.push_back(paint(frame));
         triangles.push_back(Graphics::Statistics().overlayTriangles);
     }
-    // Once the picture under the shade holds them, the small pictures are not painted again while they stay.
-    for (const std::size_t frame : {3, 4, 9, 10, 11}) EXPECT_LT(triangles[frame], triangles[1] - 40) << frame;
+    // Once the picture under the shade holds them, from the first frame on, the small pictures are not painted again
+    // while they stay, though the layer's changed rectangles differ from one frame to the next.
+    for (const std::size_t frame : {1, 2, 3, 4, 9, 10, 11}) EXPECT_LT(triangles[frame], triangles[0] - 40) << frame;
     for (std::size_t frame = 0; frame < fade.size(); ++frame) {
         Graphics::Close();
         Graphics::OpenOffscreen();

@@ -353,13 +353,9 @@ bool OverlayPass::DrawHeld(const DrawList2D& list, std::size_t count, int width,
     MarkUnderReached(list, count, width, height);
     const int columns = (width + LayerTiles::kCell - 1) / LayerTiles::kCell;
     const int rows = (height + LayerTiles::kCell - 1) / LayerTiles::kCell;
-    constexpr Box2D kNowhere{{-1, -1}, {-1, -1}};
-    if (made || heldUnder.size() != static_cast<std::size_t>(columns) * rows) {
-        heldUnder.assign(static_cast<std::size_t>(columns) * rows, kNowhere);
+    if (made || heldPainted.size() != static_cast<std::size_t>(columns) * rows) {
+        heldPainted.assign(static_cast<std::size_t>(columns) * rows, 0);
     }
-    const auto same = [](const Box2D& a, const Box2D& b) {
-        return a.min.x == b.min.x && a.min.y == b.min.y && a.max.x == b.max.x && a.max.y == b.max.y;
-    };
     // The cells of a box on the cells' grid.
     const auto cells = [&](const Box2D& box, auto&& visit) {
         const int left = static_cast<int>(box.min.x) / LayerTiles::kCell;
@@ -373,17 +369,18 @@ bool OverlayPass::DrawHeld(const DrawList2D& list, std::size_t count, int width,
         }
     };
     for (const Box2D& box : heldTiles.Changed()) {
-        cells(box, [&](std::size_t cell, int, int) { heldUnder[cell] = kNowhere; });
+        cells(box, [&](std::size_t cell, int, int) { heldPainted[cell] = 0; });
     }
-    // A cell of the layer's changed rectangles is filled from the picture only where the picture was painted there
-    // for that same rectangle since what lies under the split last changed. Elsewhere the picture is painted again
-    // first, within boxes around those cells.
+    // A cell of the layer's changed rectangles is filled from the picture where the picture was painted there since
+    // what lies under the split last changed: each rectangle is painted with the whole shapes that meet it, so the
+    // cell holds what painting the whole list under the split gives, whichever rectangle it was painted for. Elsewhere
+    // the picture is painted again first, within boxes around those cells.
     repaints.clear();
     for (const Box2D& rectangle : tiles.Changed()) {
         std::optional<Box2D> box;
         cells(rectangle, [&](std::size_t cell, int column, int row) {
             // Where nothing lies under the veil, the copy fills the levels of the veils over clear without reading it.
-            if (same(heldUnder[cell], rectangle) || underReached[cell] == 0) return;
+            if (heldPainted[cell] != 0 || underReached[cell] == 0) return;
             const Vec2 low(static_cast<float>(column * LayerTiles::kCell), static_cast<float>(row * LayerTiles::kCell));
             const Vec2 high = low + Vec2(LayerTiles::kCell, LayerTiles::kCell);
             box = box ? Box2D{Vec2(std::min(box->min.x, low.x), std::min(box->min.y, low.y)),
@@ -436,7 +433,7 @@ bool OverlayPass::DrawHeld(const DrawList2D& list, std::size_t count, int width,
             heldTriangles += static_cast<int>(batches[i].indexCount / 3);
         }
     }
-    // Every cell of a changed rectangle within those boxes now holds what that rectangle's triangles paint.
+    // Every cell of a changed rectangle within those boxes now holds what the whole list under the split paints.
     for (const Box2D& rectangle : tiles.Changed()) {
         cells(rectangle, [&](std::size_t cell, int column, int row) {
             const Vec2 centre((static_cast<float>(column) + 0.5f) * LayerTiles::kCell,
@@ -444,7 +441,7 @@ bool OverlayPass::DrawHeld(const DrawList2D& list, std::size_t count, int width,
             const auto within = [&](const Box2D& box) {
                 return centre.x > box.min.x && centre.x < box.max.x && centre.y > box.min.y && centre.y < box.max.y;
             };
-            if (std::ranges::any_of(repaints, within)) heldUnder[cell] = rectangle;
+            if (std::ranges::any_of(repaints, within)) heldPainted[cell] = 1;
         });
     }
     return true;

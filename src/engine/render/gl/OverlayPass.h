@@ -74,8 +74,8 @@ private:
                 std::span<const DrawList2D::Batch> batches);
     /// The streamed corners of the batch that begins at that index, with a multiple of six of them.
     std::pair<GLint, GLsizei> StreamedOf(const DrawList2D::Batch& batch) const;
-    /// Brings the picture of the list's first `count` batches up to date in the layer's changed rectangles, from the
-    /// same cut triangles as the layer's, and tells whether it holds them there. Above zero, `most` is the most
+    /// Brings the picture of the list's first `count` batches up to date in the layer's changed rectangles, painted
+    /// with the whole shapes as the layer is, and tells whether it holds them there. Above zero, `most` is the most
     /// pixels worth painting in it again: past that it is left as it is, and false.
     bool DrawHeld(const DrawList2D& list, std::size_t count, int width, int height, float most);
     /// Draws nothing with the copy from the held picture, into the bound target.
@@ -127,9 +127,9 @@ private:
     std::unique_ptr<RenderTarget> held;
     LayerTiles heldTiles;
     int framesWithoutHeld = 0;
-    /// For each cell of the held picture, row by row from the bottom, the layer's changed rectangle whose cut
-    /// triangles last painted it; none where it is out of date.
-    std::vector<Box2D> heldUnder;
+    /// For each cell of the held picture, row by row from the bottom: 1 where it was painted since what lies under the
+    /// split last changed there, 0 where it is out of date.
+    std::vector<std::uint8_t> heldPainted;
     std::vector<Box2D> repaints;
     /// Cells, row by row from the bottom, that the batches under a fading veil reach; and the copy's runs and quads.
     std::vector<std::uint8_t> underReached;
