@@ -82,7 +82,7 @@ private:
     bool laidShown = false;
     /// The last frame's 2D list hid all of the screen.
     bool covered = false;
-    /// A copy of the layer over black, with nothing painted over it: the screen holds what it drew until the next.
+    /// A copy of the layer over black, and what was painted over it: the screen holds what they drew until the next.
     struct Bare {
         int width = 0;
         int height = 0;
@@ -95,6 +95,9 @@ private:
     /// What the screen holds from the last frame drawn, where that was a bare copy.
     std::optional<Bare> screenHolds;
     std::vector<Box2D> copied;
+    /// Where the shapes that the last bare copy had painted over it lie, which the next copies again to take them off.
+    std::vector<Box2D> paintedOverAreas;
+    std::vector<Box2D> copiedAreas;
     static constexpr std::size_t kMostCopiedAreas = 24;
     /// What the last frame's veils over the whole screen looked like, and for how many frames they have not changed.
     std::optional<std::uint64_t> lastVeilColors;
@@ -186,6 +189,32 @@ int Scaled(int pixels) {
 void ClearToBlack(float alpha) {
     glClearColor(0, 0, 0, alpha);
     glClear(GL_COLOR_BUFFER_BIT);
+}
+
+/// The bounds, in whole pixels from the bottom left within the screen, of what the batches before `firstOver` paint
+/// over the layer's copy and of each batch from `firstOver` on: a box for each.
+void PaintedOverAreas(const DrawList2D& list, std::size_t firstOver, int width, int height, std::vector<Box2D>& into) {
+    const auto vertices = list.Vertices();
+    const auto indices = list.Indices();
+    const auto batches = list.Batches();
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        const DrawList2D::Batch& batch = batches[i];
+        const std::uint32_t end = batch.firstIndex + batch.indexCount;
+        const std::uint32_t first = i < firstOver ? end - batch.overCount : batch.firstIndex;
+        if (first >= end) continue;
+        Vec2 low = vertices[indices[first]].corner.position;
+        Vec2 high = low;
+        for (std::uint32_t index = first + 1; index < end; ++index) {
+            const Vec2 at = vertices[indices[index]].corner.position;
+            low = Vec2(std::min(low.x, at.x), std::min(low.y, at.y));
+            high = Vec2(std::max(high.x, at.x), std::max(high.y, at.y));
+        }
+        const auto wide = static_cast<float>(width);
+        const auto tall = static_cast<float>(height);
+        const Box2D box{{std::clamp(std::floor(low.x), 0.0f, wide), std::clamp(std::floor(low.y), 0.0f, tall)},
+                        {std::clamp(std::ceil(high.x), 0.0f, wide), std::clamp(std::ceil(high.y), 0.0f, tall)}};
+        if (box.min.x < box.max.x && box.min.y < box.max.y) into.push_back(box);
+    }
 }
 
 void PaintOverlay(DrawList2D& list) {
@@ -316,9 +345,18 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
     const std::size_t firstOver = std::min(veil ? batchCount : over, batchCount);
     const bool paintsOver = laid && (firstOver < batchCount || std::ranges::any_of(list.Batches().first(firstOver),
                                                                                    &DrawList2D::Batch::overCount));
-    const std::optional<Bare> bare =
-        leftOut && laid && !paintsOver ? std::optional(Bare{width, height, veil}) : std::nullopt;
+    const std::optional<Bare> bare = leftOut && laid ? std::optional(Bare{width, height, veil}) : std::nullopt;
     const bool onlyChanged = bare && keepsScreen && screenHolds == bare;
+    // What is painted over such a copy, as a moving picture on a window over the whole screen, lies within the areas
+    // copied again: where it lay in the last frame, to take it off, and where it lies now, to paint it on the copy.
+    copiedAreas.clear();
+    if (onlyChanged) {
+        copiedAreas.assign(overlay.ChangedAreas().begin(), overlay.ChangedAreas().end());
+        copiedAreas.insert(copiedAreas.end(), paintedOverAreas.begin(), paintedOverAreas.end());
+    }
+    paintedOverAreas.clear();
+    if (bare && paintsOver) PaintedOverAreas(list, firstOver, width, height, paintedOverAreas);
+    if (onlyChanged) copiedAreas.insert(copiedAreas.end(), paintedOverAreas.begin(), paintedOverAreas.end());
     screenHolds.reset();
     // The hold's pixel goes to the screen just before the copy, so that the two share a scene: drawn before the layer,
     // it would end a scene of its own, which costs each of a software device's threads a start and a wait. A frame
@@ -329,7 +367,7 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
         return GpuResources::EndFrame();
     }
     BindScreen();
-    if (onlyChanged) CopyAreas(overlay.ChangedAreas());
+    if (onlyChanged) CopyAreas(copiedAreas);
     // Where the layer's own shapes paint opaquely, as a window does, nothing under them shows.
     // Found before the scene was drawn where the list was painted first.
     if (!paintsFirst) {

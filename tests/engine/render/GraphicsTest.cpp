@@ -1835,8 +1835,9 @@ TEST_F(GraphicsTest, UnderAnOpaqueCoverOnlyAChangeOfTheOverlayIsDrawnAndTheScene
 }
 
 // Under a cover the screen is the layer over black, and it keeps what the last copy drew: a frame copies again only
-// the cells of the layer that changed, and the pixel that the hold cleared, and it shows what copying all would. A
-// frame that paints over the copy, or follows one that did, or comes at another size, copies all of it.
+// the cells of the layer that changed, where what it paints over the copy lies and where what the last frame painted
+// over it lay, and the pixel that the hold cleared, and it shows what copying all would. A frame at another size
+// copies all of it.
 TEST_F(GraphicsTest, UnderACoverOnlyTheChangedCellsAreCopiedAndTheScreenShowsWhatCopyingAllWould) {
     Graphics::SetScreenHold([] { return true; }, [] {});
     const ScopeGuard unhold([] { Graphics::SetScreenHold(nullptr, nullptr); });
@@ -1846,6 +1847,7 @@ TEST_F(GraphicsTest, UnderACoverOnlyTheChangedCellsAreCopiedAndTheScreenShowsWha
         Color inside = Color::White;
         bool moving = false;
         int side = kSide;
+        float effect = 70;
     };
     Look look;
     Graphics::SetOverlay([&look](DrawList2D& list) {
@@ -1854,7 +1856,7 @@ TEST_F(GraphicsTest, UnderACoverOnlyTheChangedCellsAreCopiedAndTheScreenShowsWha
         list.AddRect({}, {{look.left, 10}, {look.left + 20, 30}}, {}, look.inside);
         if (!look.moving) return;
         list.SetMoving(true);
-        list.AddRect({}, {{70, 70}, {90, 90}}, {}, Color::Green);
+        list.AddRect({}, {{look.effect, 70}, {look.effect + 20.5f, 90}}, {}, Color(0.1f, 0.9f, 0.2f, 0.6f));
         list.SetMoving(false);
     });
     Graphics::Settings().sceneHidden = true;
@@ -1878,8 +1880,11 @@ TEST_F(GraphicsTest, UnderACoverOnlyTheChangedCellsAreCopiedAndTheScreenShowsWha
         {"the first frame", {}, true},
         {"the box moved", {.left = 50}, false},
         {"the box changed colour", {.left = 50, .inside = Color::Black}, false},
-        {"an effect painted over the copy", {.left = 50, .moving = true}, true},
-        {"the frame after it", {.left = 50}, true},
+        // What is painted over the copy is copied again where it lies and where it lay, and painted there alone.
+        {"an effect painted over the copy", {.left = 50, .moving = true}, false},
+        {"the effect moved over the box", {.left = 50, .moving = true, .effect = 45}, false},
+        {"the effect again, the box moved under it", {.left = 40, .moving = true, .effect = 45}, false},
+        {"the frame after it", {.left = 40}, false},
         {"the box moved again", {.left = 20}, false},
         {"another size", {.left = 20, .side = 80}, true},
         {"the box moved at that size", {.left = 40, .side = 80}, false},
