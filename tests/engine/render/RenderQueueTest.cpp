@@ -54,6 +54,16 @@ protected:
         return queue.GlowArea();
     }
 
+    /// Glowing sparks seen in perspective from twenty units down -z, the view as wide as it is far.
+    Ref<Sparks> GlowingSparksInPerspective() {
+        camera->orthographic = false;
+        camera->fieldOfView = 2 * std::atan(0.5f) * Math::kRadToDeg;
+        camera->node->SetPosition({0, 0, -20});
+        const Ref<Sparks> sparks = Node::Create("Sparks")->Add<Sparks>();
+        sparks->SetSharedMaterial(std::make_shared<Material>(Shader::Glow()));
+        return sparks;
+    }
+
     Ref<Camera> camera = Spawn<Camera>();
     RenderQueue queue;
 };
@@ -120,11 +130,7 @@ TEST_F(GlowAreaTest, IsWhereTheGlowingSurfacesAreDrawn) {
 // around all of their corners reached nearer the eye than the far one and wider than the near one, and so spread
 // the bloom over much that does not glow.
 TEST_F(GlowAreaTest, HoldsEachGlowingShapeWhereItIsSeen) {
-    camera->orthographic = false;
-    camera->fieldOfView = 2 * std::atan(0.5f) * Math::kRadToDeg;
-    camera->node->SetPosition({0, 0, -20});
-    const Ref<Sparks> sparks = Node::Create("Sparks")->Add<Sparks>();
-    sparks->SetSharedMaterial(std::make_shared<Material>(Shader::Glow()));
+    const Ref<Sparks> sparks = GlowingSparksInPerspective();
 
     const Vec3 near{-5, -5, 0};
     const Vec3 far{5, 5, 20};
@@ -145,11 +151,7 @@ TEST_F(GlowAreaTest, HoldsEachGlowingShapeWhereItIsSeen) {
 // A glowing quad turned away on one side: its area is where its corners are seen, and one facing the eye is one part.
 // The box around each triangle reached as near on the far side as on the near one, and so spread the bloom wider.
 TEST_F(GlowAreaTest, PlacesAGlowingShapeByWhereItsCornersAreSeen) {
-    camera->orthographic = false;
-    camera->fieldOfView = 2 * std::atan(0.5f) * Math::kRadToDeg;
-    camera->node->SetPosition({0, 0, -20});
-    const Ref<Sparks> sparks = Node::Create("Sparks")->Add<Sparks>();
-    sparks->SetSharedMaterial(std::make_shared<Material>(Shader::Glow()));
+    const Ref<Sparks> sparks = GlowingSparksInPerspective();
     sparks->centres = {Vec3::Zero};
     sparks->right = {1, 0, 1};
 
