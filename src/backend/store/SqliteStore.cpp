@@ -167,6 +167,11 @@ Database OpenDatabase(const std::filesystem::path& file, bool durable) {
     Database database = Connect(file);
     // A moment's meeting with the copier over the log's index waits, rather than failing the batch.
     sqlite3_busy_timeout(database.get(), 10'000);
+    // A store that waits for no disk copies its log itself (see SqliteStore), so its one connection holds the file's
+    // locks from its first transaction to its close and keeps the log's index in its own memory: no transaction
+    // takes and drops the index's locks through the kernel. Set before the file is first read, or the index would be
+    // shared.
+    if (!file.empty() && !durable) Statement(database.get(), "PRAGMA locking_mode = EXCLUSIVE").Run();
     const char* const setUp[] = {
         durable ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF",
         "PRAGMA journal_mode = WAL",
@@ -252,7 +257,9 @@ public:
     SqliteStore(const std::filesystem::path& file, bool durable)
         : lock(file),
           database(OpenDatabase(file, durable)),
-          checkpointer(file.empty() ? nullptr : std::make_unique<Checkpointer>(file, durable)),
+          // Without the waits for the disk a commit that fills the log copies it in a moment, and only a durable
+          // store shares its file with a second connection.
+          checkpointer(file.empty() || !durable ? nullptr : std::make_unique<Checkpointer>(file, durable)),
           file(file),
           durable(durable) {
         if (checkpointer) checkpointer->Follow(database.get());
