@@ -135,6 +135,37 @@ TEST_F(RoutineTest, AFramesWaitsEndInTheOrderTheyBeganWhileOthersStopAndBegin) {
     EXPECT_THAT(notes, ElementsAre("a"));
 }
 
+// A routine that starts hundreds more goes on in its own place while theirs are made, and every slot, new or freed and
+// taken again, holds its own routine to its end.
+TEST_F(RoutineTest, ARoutineStartingHundredsMoreKeepsItsPlaceAndEachOfThemItsOwn) {
+    constexpr int kStarted = 300;
+    std::vector<int> ended;
+    const auto one = [&](int number, int frames) -> Routine {
+        for (int i = 0; i < frames; ++i) co_await NextFrame();
+        ended.push_back(number);
+    };
+    host->Start([&]() -> Routine {
+        for (int i = 0; i < kStarted; ++i) host->Start(one(i, 1 + i % 3));
+        notes.push_back("started");
+        co_await NextFrame();
+        notes.push_back("again");
+        for (int i = 0; i < kStarted; ++i) host->Start(one(kStarted + i, 1));
+        co_await NextFrame();
+        notes.push_back("last");
+    });
+    RunFrames(4);
+    EXPECT_THAT(notes, ElementsAre("started", "again", "last"));
+    ASSERT_EQ(ended.size(), 2U * kStarted);
+    // By frame, each in the order its last wait began: a third of the first three hundred; the next third, whose waits
+    // began before the second three hundred began theirs, and those; the last third.
+    std::vector<int> expected;
+    for (int i = 0; i < kStarted; i += 3) expected.push_back(i);
+    for (int i = 1; i < kStarted; i += 3) expected.push_back(i);
+    for (int i = 0; i < kStarted; ++i) expected.push_back(kStarted + i);
+    for (int i = 2; i < kStarted; i += 3) expected.push_back(i);
+    EXPECT_EQ(ended, expected);
+}
+
 TEST_F(RoutineTest, OnlyRealWaitsEndAtTimeScaleZero) {
     Time::SetScale(0);
     host->Start(NoteAfter(Seconds(0.1F), "game"));

@@ -100,6 +100,9 @@ void HookList::Remove(Component& component) {
     if (entry.waits) DropWake(component);
     NoteChangeAt(static_cast<std::size_t>(index));
     entry.component = nullptr;
+    // As stopped for the walks, which read the marks alone; the count of stopped entries working for the eye is left
+    // as it was, since leaving marks the list for tidying.
+    entry.marks.running = false;
     index = -1;
     untidy = true;
 }

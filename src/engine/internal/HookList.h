@@ -113,15 +113,16 @@ private:
     static constexpr std::uint32_t kEnd = std::numeric_limits<std::uint32_t>::max();
 
     /// Visits the entry's member where its marks are as the walk wants them, and marks the list for tidying where the
-    /// entry has left or stopped running.
+    /// entry has left or stopped running. An entry that has left is marked as stopped (`Remove`), so that the marks
+    /// alone tell both, and the member is read only where it is visited.
     template <class Visit>
     [[gnu::always_inline]] void VisitEntry(Visit& visit, std::size_t index, std::uint32_t asked, std::uint32_t wanted) {
         const Entry& entry = entries[index];
         const auto marks = std::bit_cast<std::uint32_t>(entry.marks);
-        if (entry.component == nullptr || (marks & kRunning) == 0) {
-            untidy = true;
-        } else if ((marks & asked) == wanted) {
+        if ((marks & asked) == wanted) [[likely]] {
             visit(*entry.component);
+        } else if ((marks & kRunning) == 0) {
+            untidy = true;
         }
     }
     /// Marks the list untidy where an entry of [from, to) has left or stopped running, as a walk reading it would.

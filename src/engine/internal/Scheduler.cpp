@@ -73,7 +73,7 @@ RoutineHandle Scheduler::CallAfter(Component* owner, float seconds, std::functio
 RoutineHandle Scheduler::Add(Component* owner) {
     if (vacant.empty()) {
         vacant.push_back(static_cast<std::uint32_t>(jobs.size()));
-        jobs.emplace_back();
+        jobs.Grow();
     }
     RoutineHandle handle;
     handle.slot = vacant.back();

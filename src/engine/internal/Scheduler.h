@@ -1,9 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,8 +92,27 @@ private:
     bool Advance(std::uint32_t slot);
     void Release(std::uint32_t slot);
 
-    /// A deque, since a job stays in use while the code it runs starts others.
-    std::deque<Job> jobs;
+    /// The jobs by slot, in blocks that never move, since a job stays in use while the code it runs starts others. A
+    /// slot is found by a shift and a mask, where a deque of jobs this size divides by three at every look.
+    class Slots {
+    public:
+        Job& operator[](std::size_t slot) { return (*blocks[slot >> kShift])[slot & kMask]; }
+        const Job& operator[](std::size_t slot) const { return (*blocks[slot >> kShift])[slot & kMask]; }
+        std::size_t size() const { return count; }
+        /// Adds a slot, with a job as a fresh one is.
+        void Grow() {
+            if ((count & kMask) == 0) blocks.push_back(std::make_unique<std::array<Job, kBlock>>());
+            ++count;
+        }
+
+    private:
+        static constexpr std::size_t kShift = 6;
+        static constexpr std::size_t kBlock = std::size_t{1} << kShift;
+        static constexpr std::size_t kMask = kBlock - 1;
+        std::vector<std::unique_ptr<std::array<Job, kBlock>>> blocks;
+        std::size_t count = 0;
+    };
+    Slots jobs;
     std::vector<std::uint32_t> vacant;
     std::vector<Due> due;
     std::uint64_t lastSerial = 0;

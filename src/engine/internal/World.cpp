@@ -45,9 +45,14 @@ bool World::IsListening(const Component& component) {
     return component.life.created && !component.life.destroying && component.node->activeInHierarchy;
 }
 
+void World::Gather(const std::vector<Component*>& components) {
+    // One at a time: a node has a few, where a range's insertion costs several times as much to set out.
+    for (Component* component : components) gathered.push_back(component);
+}
+
 void World::GatherActive(const Node& top) {
     if (!top.activeInHierarchy) return;
-    gathered.insert(gathered.end(), top.components.begin(), top.components.end());
+    Gather(top.components);
     for (const Node* child : top.children) GatherActive(*child);
 }
 
@@ -64,7 +69,7 @@ void World::GatherActivityChanges(Node& node) {
     const bool active = node.activeSelf && !node.destroying && node.parent != nullptr && node.parent->activeInHierarchy;
     if (active == node.activeInHierarchy) return;
     node.activeInHierarchy = active;
-    gathered.insert(gathered.end(), node.components.begin(), node.components.end());
+    Gather(node.components);
     for (Node* child : node.children) GatherActivityChanges(*child);
 }
 
@@ -77,7 +82,8 @@ void World::CreateIfDue(Component& component) {
 
 void World::Settle(Component& component) {
     CreateIfDue(component);
-    if (!component.node->activeInHierarchy) Scheduler::Get().StopRoutines(component);
+    // A component with no job has no routine to stop, which most that settle are.
+    if (!component.node->activeInHierarchy && component.life.firstJob >= 0) Scheduler::Get().StopRoutines(component);
 
     Component::Life& life = component.life;
     const bool shouldRun = life.enabled && !life.destroying && component.node->activeInHierarchy;
@@ -204,7 +210,7 @@ void World::Destroy(Node& top) {
 
 void World::GatherDying(Node& node) {
     node.destroying = true;
-    gathered.insert(gathered.end(), node.components.begin(), node.components.end());
+    Gather(node.components);
     for (Node* child : node.children) GatherDying(*child);
 }
 

@@ -72,7 +72,7 @@ public:
     template <class Hook>
     void Send(const Node& node, const char* hookName, Hook hook) {
         const Batch batch(gathered);
-        gathered.insert(gathered.end(), node.components.begin(), node.components.end());
+        Gather(node.components);
         batch.ForEach([&](Component& component) {
             if (IsListening(component)) Call(component, hookName, hook);
         });
@@ -113,6 +113,8 @@ private:
     /// The members of the hook lists that a frame's walk visits.
     static HookList::Members MembersOf(EyeWork eyeWork);
 
+    /// Puts a node's components on the shared stack of the batches.
+    void Gather(const std::vector<Component*>& components);
     void GatherActive(const Node& top);
     void GatherActivityChanges(Node& node);
     void GatherDying(Node& node);
