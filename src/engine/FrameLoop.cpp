@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/Errors.h"
 #include "engine/Resources.h"
@@ -30,8 +31,9 @@ constexpr std::array kPhaseNames = {"Polling"sv,          "Input handling"sv, "L
                                     "Work for the eye"sv, "Drawing"sv,        "End-of-frame work"sv};
 
 struct Loop {
-    /// Deques, since work may add more work while it runs.
-    std::array<std::deque<std::function<void()>>, kPhaseNames.size()> work;
+    /// Each piece of work in a place of its own, since work may add more work while it runs; the list itself is read
+    /// by a plain index, where a deque's index and size cost more than most pieces' own work.
+    std::array<std::vector<std::unique_ptr<const std::function<void()>>>, kPhaseNames.size()> work;
     bool picturesMade = true;
     int drawnEvery = 1;
     bool eyeWorkRuns = true;
@@ -42,7 +44,7 @@ void RunPhase(FramePhase phase) {
     const auto number = static_cast<std::size_t>(phase);
     const auto& work = Lasting<Loop>().work[number];
     const std::string_view name = kPhaseNames[number];
-    for (std::size_t i = 0; i < work.size(); ++i) Errors::Guard(name, work[i]);
+    for (std::size_t i = 0; i < work.size(); ++i) Errors::Guard(name, *work[i]);
 }
 
 void Draw() {
@@ -66,7 +68,8 @@ void RunFixedSteps() {
 }  // namespace
 
 void FrameLoop::Add(FramePhase phase, std::function<void()> work) {
-    Lasting<Loop>().work[static_cast<std::size_t>(phase)].push_back(std::move(work));
+    Lasting<Loop>().work[static_cast<std::size_t>(phase)].push_back(
+        std::make_unique<const std::function<void()>>(std::move(work)));
 }
 
 void FrameLoop::Step(double realDelta, bool draw) {

@@ -45,11 +45,6 @@ bool World::IsListening(const Component& component) {
     return component.life.created && !component.life.destroying && component.node->activeInHierarchy;
 }
 
-void World::Gather(const std::vector<Component*>& components) {
-    // One at a time: a node has a few, where a range's insertion costs several times as much to set out.
-    for (Component* component : components) gathered.push_back(component);
-}
-
 void World::GatherActive(const Node& top) {
     if (!top.activeInHierarchy) return;
     Gather(top.components);

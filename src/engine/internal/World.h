@@ -113,8 +113,11 @@ private:
     /// The members of the hook lists that a frame's walk visits.
     static HookList::Members MembersOf(EyeWork eyeWork);
 
-    /// Puts a node's components on the shared stack of the batches.
-    void Gather(const std::vector<Component*>& components);
+    /// Puts a node's components on the shared stack of the batches, one at a time and in the walk's own code: a node
+    /// has a few or none, where a range's insertion costs a call and several times as much to set out.
+    [[gnu::always_inline]] void Gather(const std::vector<Component*>& components) {
+        for (Component* component : components) gathered.push_back(component);
+    }
     void GatherActive(const Node& top);
     void GatherActivityChanges(Node& node);
     void GatherDying(Node& node);
