@@ -70,5 +70,47 @@ TEST(TreeTest, ARequestsWritesTogetherLeaveWhatTheSameWritesOneByOneDo) {
     EXPECT_EQ(After(cases[4], true), R"({"saves":{"u":[1,2]}})");
 }
 
+// A node's entries read the same until a write changes one of them, adds one or takes one away, whichever step of the
+// node it is; a node with no entries of its own, absent or held in a list above it, never reads the same.
+TEST(TreeTest, ANodesEntriesReadTheSameUntilAWriteChangesWhatReadWouldGive) {
+    const std::unique_ptr<Store> store = OpenSqliteStore({}, false);
+    Tree tree(*store);
+    const Path node("config/event");
+    store->Transact([&] {
+        Tree::Entries seen;
+        EXPECT_FALSE(tree.SameEntries(node, seen)) << "absent";
+        tree.Write(node, Json::Parse(R"({"id":"e1","games":{"a":{"cap":3},"b":[1,2]}})").value());
+        EXPECT_FALSE(tree.SameEntries(node, seen)) << "written";
+        EXPECT_TRUE(tree.SameEntries(node, seen));
+        EXPECT_TRUE(tree.SameEntries(node, seen)) << "read again";
+
+        const std::vector<std::pair<const char*, const char*>> changes = {
+            {"config/event/games/a/cap", "4"},         // a leaf changed
+            {"config/event/games/a/cap", "4"},         // the same value again: the entries are as they were
+            {"config/event/games/c", R"({"cap":1})"},  // an entry added after the others
+            {"config/event/aa", "1"},                  // an entry added among them
+            {"config/event/games/b", "[1,2,3]"},       // a list changed
+            {"config/event/aa", "null"},               // an entry removed among them
+            {"config/event/games/c", "null"},          // the last entry removed
+        };
+        for (const auto& [path, value] : changes) {
+            const Json before = tree.Read(node);
+            tree.Write(Path(path), Json::Parse(value).value());
+            const bool changed = tree.Read(node) != before;
+            EXPECT_EQ(tree.SameEntries(node, seen), !changed) << path << " = " << value;
+            EXPECT_TRUE(tree.SameEntries(node, seen)) << path << " = " << value << ", read again";
+        }
+
+        tree.Write(Path("config/list"), Json::Parse(R"([{"a":1}])").value());
+        Tree::Entries held;
+        EXPECT_FALSE(tree.SameEntries(Path("config/list/0"), held)) << "held by a list above";
+        EXPECT_FALSE(tree.SameEntries(Path("config/list/0"), held)) << "held by a list above, read again";
+
+        tree.Write(node, Json());
+        EXPECT_FALSE(tree.SameEntries(node, seen)) << "removed";
+        EXPECT_FALSE(tree.SameEntries(node, seen)) << "removed, read again";
+    });
+}
+
 }  // namespace
 }  // namespace vorlane::backend

@@ -110,6 +110,32 @@ Json Tree::ReadNode(const Path& path, Reading reading) const {
     return node;
 }
 
+bool Tree::SameEntries(const Path& path, Entries& seen) const {
+    const std::string prefix = EntryKey(path);
+    size_t count = 0;
+    bool same = true;
+    store.Scan(KeyRange::WithPrefix(prefix), Store::Direction::Forward,
+               [&](std::string_view key, std::string_view text) {
+                   if (same && count < seen.size() && seen[count].first == key && seen[count].second == text) {
+                       ++count;
+                       return true;
+                   }
+                   if (same) seen.resize(count);
+                   same = false;
+                   seen.emplace_back(key, text);
+                   ++count;
+                   return true;
+               });
+    if (count == 0) {
+        seen.clear();
+        return false;
+    }
+    if (!same) return false;
+    if (count == seen.size()) return true;
+    seen.resize(count);
+    return false;
+}
+
 void Tree::ForeseeRead(const Path& path, Foreseen& foreseen) {
     foreseen.ranges.push_back(KeyRange::WithPrefix(EntryKey(path)));
     // Where the range holds nothing, the entries above it, one of which may hold the node.

@@ -36,6 +36,12 @@ public:
     /// Forgets the texts kept for the last write's comparison: its readings before begin.
     void BeginComparing() const { keptCount = 0; }
     static constexpr size_t kComparedWhole = 16 << 10;
+    /// The stored entries of a node, each key with its text, in key order.
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    /// Whether the node is stored in the entries that `seen` holds, as `Read` would read it from them, so that
+    /// what was worked out from it then still holds; where not, `seen` takes its entries now. A node that has no
+    /// entry of its own (absent, or held by an entry above it) is never the same.
+    bool SameEntries(const Path& path, Entries& seen) const;
     /// The keys of a map, without reading its values.
     std::vector<std::string> ChildKeys(const Path& path) const;
 

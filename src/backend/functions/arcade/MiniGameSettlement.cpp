@@ -3,6 +3,8 @@
 // that make a second copy impossible, and each day and event marked settled once.
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
 
 #include "backend/functions/SavedGame.h"
 #include "backend/functions/arcade/MiniGames.h"
@@ -118,7 +120,18 @@ std::int64_t RankOf(const Services& services, const Path& board, std::int64_t sc
 }
 
 Event::Config ReadConfig(const Services& services) {
-    return Event::Parse(services.tree.Read(Path("config/minigames")));
+    // The event's node changes only when the operator edits it, and the timed work reads it every minute: it is
+    // parsed again only where its stored entries are not those parsed last, in any store, which read the same. Taken
+    // out while it is read, so that a read that fails leaves nothing that would pass for the entries parsed.
+    static std::mutex mutex;
+    static Tree::Entries parsedFrom;
+    static Event::Config parsed;
+    const Path path("config/minigames");
+    const std::lock_guard lock(mutex);
+    Tree::Entries seen = std::exchange(parsedFrom, {});
+    if (!services.tree.SameEntries(path, seen)) parsed = Event::Parse(services.tree.Read(path));
+    parsedFrom = std::move(seen);
+    return parsed;
 }
 
 void Settle(Services& services, std::int64_t now) {
