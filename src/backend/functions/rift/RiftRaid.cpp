@@ -123,10 +123,12 @@ struct HourWrites {
 
 /// Counts a hit of `applied` damage (of `raw` dealt) on the season's boss: the hitter's totals, the boss's health, its
 /// feed, fevers, final phase and kill, and the season's ranks. With `hour`, the season's nodes wait in it for the end
-/// of the hour's hits.
+/// of the hour's hits, and what it gives holds no raid: the season's value and `hour` hold the raid and the fever,
+/// which move from hit to hit rather than being copied with their feed.
 Landed Land(Services& services, Season& season, const std::string& cid, const std::string& nick, double raw,
             double applied, const std::string& costume, std::int64_t now, HourWrites* hour = nullptr) {
-    Json raid = season.value["raid"];
+    // Set again below; nothing between reads it from the season's value.
+    Json raid = std::move(season.value.Slot("raid"));
     const Path minePath = Raiders(season.server, season.sid) / cid;
     Json me = services.documents.Get(minePath);
     const double myApplied = Real(me["applied"], 0);
@@ -156,7 +158,7 @@ Landed Land(Services& services, Season& season, const std::string& cid, const st
                              {"ts", now},
                              {"u", cid}}));
 
-    Json feverNode = hour && hour->fever ? *hour->fever : services.tree.Read(season.node / "fever");
+    Json feverNode = hour && hour->fever ? std::move(*hour->fever) : services.tree.Read(season.node / "fever");
     if (!feverNode.IsObject()) feverNode = Json::Object();
     // Each mark that the health falls through stuns the boss: a fever of double damage, told to every raider.
     const double ratioBefore = hpMax > 0 ? hp / hpMax : 1;
@@ -212,24 +214,23 @@ Landed Land(Services& services, Season& season, const std::string& cid, const st
         if (!killer.empty() && Real(rank[0]["s"], 0) <= total) ++myRank;
     }
 
+    Landed landed{
+        .hpAfter = hpAfter, .total = total, .killedByMe = killedByMe, .myRank = myRank, .rankTotal = rankTotal};
     if (hour) {
         hour->raid = hour->hit = true;
-        if (feverNode.Size() > 0) hour->fever = feverNode;
+        // A fever taken from `hour` above was not empty, and a hit only adds to it.
+        if (feverNode.Size() > 0) hour->fever = std::move(feverNode);
+        season.value.Slot("raid") = std::move(raid);
     } else {
         services.tree.Write(season.node / "raid", raid);
         services.tree.Write(season.node / "rank", rank);
         services.tree.Write(season.node / "phase", "boss");
         if (feverNode.Size() > 0) services.tree.Write(season.node / "fever", feverNode);
+        season.value.Slot("raid") = raid;
+        landed.raid = std::move(raid);
     }
-
-    season.value.Set("raid", raid);
     season.value.Set("rank", std::move(rank));
-    return {.raid = std::move(raid),
-            .hpAfter = hpAfter,
-            .total = total,
-            .killedByMe = killedByMe,
-            .myRank = myRank,
-            .rankTotal = rankTotal};
+    return landed;
 }
 
 /// The stand-ins' shards of one hour of growth, which the next hour applies as it does a player's.

@@ -296,6 +296,23 @@ Json ApplyDueShards(Services& services, int server, const std::string& sid, std:
     return season;
 }
 
+namespace {
+
+/// ApplyDueShards where the season is not wanted: a season that is there and has no shards due is not read whole,
+/// with its raid and its ranks. Its stage tells that it is there, as every season begins with one.
+void ApplyShardsIfDue(Services& services, int server, const std::string& sid, std::int64_t now) {
+    const Path node = SeasonNode(server, sid);
+    if (!services.tree.Read(node / "stage").IsNull()) {
+        const std::int64_t pending = static_cast<std::int64_t>(Real(services.tree.Read(node / "pending"), 0));
+        if (pending <= 0) return;
+        const std::int64_t since = static_cast<std::int64_t>(Real(services.tree.Read(node / "pendingSince"), 0));
+        if (since >= now - FloorMod(now, kHourMs)) return;
+    }
+    ApplyDueShards(services, server, sid, now);
+}
+
+}  // namespace
+
 void PayEndedSeasons(Services& services, std::int64_t now) {
     const Rules rules = Rules::Read(services);
     const std::string current = SeasonId(rules, now);
@@ -304,7 +321,7 @@ void PayEndedSeasons(Services& services, std::int64_t now) {
     const std::int64_t number = rules.weekly ? WeekN(now) : DayN(now);
     const int back = rules.weekly ? kBoardSlotsWeekly - 1 : kBoardSlotsDaily - 1;
     for (const int server : {1, 2}) {
-        ApplyDueShards(services, server, current, now);
+        ApplyShardsIfDue(services, server, current, now);
         for (int step = back; step >= 1; --step) {
             const std::string ended = (rules.weekly ? "W" : "D") + std::to_string(number - step);
             const Path paid = Path("crystal_payouts") / std::to_string(server) / ended;
