@@ -73,9 +73,9 @@ double FoughtSeconds(const Season& season, const Json& entry, std::int64_t now) 
     return std::clamp(since, 0.0, limit + kBattleSlackSec);
 }
 
-/// Sizes the boss on the season's first entry, and again when more raiders have come than it was sized for.
-Json EnsureBoss(Services& services, Season& season, int raiders) {
-    Json raid = season.value["raid"].IsObject() ? season.value["raid"] : Json::Object();
+/// Sizes the boss on the season's first entry, and again when more raiders have come than it was sized for: `raid`
+/// as the season holds it, or an empty one where the season holds none.
+Json SizeBoss(Services& services, Season& season, int raiders, Json raid) {
     const int stage =
         std::max(1, static_cast<int>(Real(season.value["lockedStage"], 0) > 0 ? Real(season.value["lockedStage"], 1)
                                                                               : Real(season.value["stage"], 1)));
@@ -95,6 +95,11 @@ Json EnsureBoss(Services& services, Season& season, int raiders) {
     raid.Set("core", true);
     raid.Set("coreOpen", Real(raid["participants"], 0) >= kCoreMinHitters);
     return raid;
+}
+
+Json EnsureBoss(Services& services, Season& season, int raiders) {
+    const Json& raid = season.value["raid"];
+    return SizeBoss(services, season, raiders, raid.IsObject() ? raid : Json::Object());
 }
 
 /// What a hit left: the boss's health after it, and the hitter's place.
@@ -263,7 +268,9 @@ void Raid(Services& services, Season& season, const StandIns& standIns, int raid
             services.documents.Set(
                 mine, Json::Object({{"total", 0.0}, {"applied", 0.0}, {"best", 0.0}, {"nick", nick}, {"hits", 0}}));
         }
-        Json sized = EnsureBoss(services, season, participants);
+        // Set again at once: sizing reads the season's stages and donors, not its raid.
+        Json& held = season.value.Slot("raid");
+        Json sized = SizeBoss(services, season, participants, held.IsObject() ? std::move(held) : Json::Object());
         sized.Set("participants", participants);
         season.value.Slot("raid") = std::move(sized);
         const Json& raid = season.value["raid"];
