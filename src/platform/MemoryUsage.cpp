@@ -46,15 +46,19 @@ public:
     }
 
 private:
+    /// The system makes each of these files as one piece at a read from its start, and hands out as much of it as the
+    /// room takes: a read that leaves room over has reached the end. Asking on to see the end would make the whole text
+    /// again only to find nothing after it, which for the memory rollup is a second walk of every mapping.
     std::optional<std::size_t> ReadFromStart(std::span<char> room) const {
         std::size_t length = 0;
         while (length < room.size()) {
-            const ssize_t count =
-                ::pread(descriptor, room.data() + length, room.size() - length, static_cast<off_t>(length));
+            const std::size_t asked = room.size() - length;
+            const ssize_t count = ::pread(descriptor, room.data() + length, asked, static_cast<off_t>(length));
             if (count < 0 && errno == EINTR) continue;
             if (count < 0) return std::nullopt;
             if (count == 0) break;
             length += static_cast<std::size_t>(count);
+            if (static_cast<std::size_t>(count) < asked) break;
         }
         return length;
     }
