@@ -37,12 +37,34 @@ std::atomic<bool> waitForDevice = true;
 std::atomic<bool> swapRefused = false;
 std::atomic<std::uint64_t> changes = 0;
 
-/// Counts a change once it has ended, so that a reader who noted the count before reading sees it move.
-struct CountsChange {
+/// The changes of the files whose absolute paths share each counter by their hash.
+constexpr std::size_t kPathCounters = 256;
+constinit std::array<std::atomic<std::uint64_t>, kPathCounters> pathChanges{};
+
+std::size_t PathCounterOf(std::string_view path) {
+    return std::hash<std::string_view>{}(path) % kPathCounters;
+}
+
+/// Counts a change once it has ended, so that a reader who noted the count before reading sees it move: the count of
+/// every change, and those of the names whose files it touched.
+class CountsChange {
+public:
     CountsChange() = default;
     CountsChange(const CountsChange&) = delete;
     CountsChange& operator=(const CountsChange&) = delete;
-    ~CountsChange() { changes.fetch_add(1, std::memory_order_release); }
+    ~CountsChange() {
+        for (std::size_t i = 0; i < count; ++i) pathChanges[touched[i]].fetch_add(1, std::memory_order_release);
+        changes.fetch_add(1, std::memory_order_release);
+    }
+
+    /// An absolute path whose file the change makes, alters, moves away or deletes.
+    void Touch(std::string_view path) {
+        if (count < touched.size()) touched[count++] = PathCounterOf(path);
+    }
+
+private:
+    std::array<std::size_t, 3> touched{};
+    std::size_t count = 0;
 };
 
 struct Faults {
@@ -232,7 +254,8 @@ FileStatus ReadAll(const std::string& path, std::string& bytes) {
 FileStatus WriteAll(FileOperation operation, const std::string& path, std::string_view bytes,
                     std::optional<std::uint64_t> over = std::nullopt, bool wait = true) {
     const std::string_view whole = bytes;
-    const CountsChange counted;
+    CountsChange counted;
+    counted.Touch(path);
     ForgetLanded(path);
     if (FileStatus fault = InjectedFault(operation, path); !fault) return fault;
     const bool appending = operation == FileOperation::Append;
@@ -415,7 +438,9 @@ namespace {
 FileStatus Rename(const std::string& from, const std::string& to, bool waitForTheName) {
     const std::string target = Files::Resolve(to);
     const std::string source = Files::Resolve(from);
-    const CountsChange counted;
+    CountsChange counted;
+    counted.Touch(target);
+    counted.Touch(source);
     ForgetLanded(target);
     if (FileStatus fault = InjectedFault(FileOperation::Move, target); !fault) return fault;
     if (std::rename(source.c_str(), target.c_str()) != 0) return Failure(target);
@@ -464,7 +489,9 @@ FileStatus ReplaceByLink(const std::string& from, const std::string& to, const s
     // and a later write to either would change both.
     const std::string staged = Files::Resolve(backup) + ".new";
     const std::string kept = Files::Resolve(backup);
-    const CountsChange counted;
+    CountsChange counted;
+    counted.Touch(staged);
+    counted.Touch(kept);
     ForgetLanded(staged);
     ForgetLanded(kept);
     FileStatus status = InjectedFault(FileOperation::Move, staged);
@@ -508,7 +535,9 @@ FileStatus Files::WriteStaging(const std::string& path, std::string_view bytes, 
     struct stat info{};
     if (StandsLanded(Resolve(to)) && ::lstat(spare.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
         info.st_nlink == 1) {
-        const CountsChange counted;
+        CountsChange counted;
+        counted.Touch(spare);
+        counted.Touch(staging);
         ForgetLanded(spare);
         ForgetLanded(staging);
         // Not made durable by itself: the replacement that follows syncs the folder, and until then a power cut only
@@ -529,7 +558,10 @@ FileStatus Files::Replace(const std::string& from, const std::string& to, const 
         // Swapped in one step: `to` takes the new content and `from` the old, which then becomes the backup. No file
         // is made or freed, and `to` is never missing. The swap itself asks whether both are there, and changes
         // nothing where one is not.
-        const CountsChange counted;
+        CountsChange counted;
+        counted.Touch(target);
+        counted.Touch(source);
+        counted.Touch(Resolve(backup));
         ForgetLanded(target);
         ForgetLanded(Resolve(backup));
         if (FileStatus fault = InjectedFault(FileOperation::Move, target); !fault) return fault;
@@ -562,7 +594,8 @@ FileStatus Files::Copy(const std::string& from, const std::string& to) {
 
 FileStatus Files::Delete(const std::string& path) {
     const std::string target = Resolve(path);
-    const CountsChange counted;
+    CountsChange counted;
+    counted.Touch(target);
     ForgetLanded(target);
     if (FileStatus fault = InjectedFault(FileOperation::Delete, target); !fault) return fault;
     if (::unlink(target.c_str()) != 0 && errno != ENOENT) return Failure(target);
@@ -707,6 +740,12 @@ bool Files::HoldsHashed(const std::string& path, std::uint64_t size, std::size_t
 
 std::uint64_t Files::Changes() {
     return changes.load(std::memory_order_acquire);
+}
+
+std::uint64_t Files::ChangesOf(const std::string& path) {
+    // An absolute path, as the callers that ask most often hold, is hashed as it stands.
+    const std::size_t counter = path.starts_with('/') ? PathCounterOf(path) : PathCounterOf(Resolve(path));
+    return pathChanges[counter].load(std::memory_order_acquire);
 }
 
 std::string Files::Resolve(const std::string& path) {

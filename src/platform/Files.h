@@ -119,6 +119,10 @@ public:
     /// each ends, failed ones too. A reader that notes the count before it reads a file knows that the file is as it
     /// read it for as long as the count stays the same, where nothing else writes the data folder.
     static std::uint64_t Changes();
+    /// Changes, of those changes alone that made, altered, moved away or deleted this file (and of some others': files
+    /// share the counts by their names' hash). For a record read on every question whose own file changes seldom
+    /// while others change all the time.
+    static std::uint64_t ChangesOf(const std::string& path);
 
     /// Turns waiting for the device off or on, for runs whose files are thrown away. With a
     /// temporary data folder nothing waits.

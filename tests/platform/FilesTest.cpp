@@ -150,6 +150,58 @@ TEST_F(FilesTest, EveryChangeOfAFileMovesTheCountAndAReadDoesNot) {
     EXPECT_TRUE(moves([] { Files::Write("save", "5"); }));
 }
 
+TEST_F(FilesTest, EveryChangeMovesTheCountOfEachFileItTouchesAndAReadMovesNone) {
+    using Counts = std::vector<std::uint64_t>;
+    const std::vector<std::string> names = {"save", "save.bak", "next", "copy", "moved"};
+    const auto counts = [&] {
+        Counts now;
+        for (const std::string& name : names) now.push_back(Files::ChangesOf(name));
+        return now;
+    };
+    ASSERT_TRUE(Files::Write("save", "1"));
+    ASSERT_TRUE(Files::Write("save.bak", "0"));
+    ASSERT_TRUE(Files::Write("next", "2"));
+    struct Case {
+        std::string what;
+        std::function<void()> operation;
+        std::vector<std::string> touched;
+    };
+    const std::vector<Case> cases = {
+        {"a read", [] { Files::Read("save"); }, {}},
+        {"a look", [] { Files::Exists("save"); }, {}},
+        {"a check", [] { Files::Holds("save", "1"); }, {}},
+        {"a listing", [] { Files::List(""); }, {}},
+        {"a write", [] { Files::Write("save", "3"); }, {"save"}},
+        {"a write by another name of it", [] { Files::Write(Files::Resolve("save"), "3"); }, {"save"}},
+        {"an addition", [] { Files::Append("save", "4"); }, {"save"}},
+        {"a lazy write", [] { Files::WriteLazily("next", "5"); }, {"next"}},
+        {"a copy", [] { Files::Copy("save", "copy"); }, {"copy"}},
+        {"a move", [] { Files::Move("copy", "moved"); }, {"copy", "moved"}},
+        {"a staging over the backup", [] { Files::WriteStaging("next", "6", "save", "save.bak"); }, {"next"}},
+        {"a swap", [] { Files::Replace("next", "save", "save.bak"); }, {"next", "save", "save.bak"}},
+        {"an atomic write", [] { Files::WriteAtomic("moved", "7"); }, {"moved"}},
+        {"a deletion", [] { Files::Delete("moved"); }, {"moved"}},
+    };
+    for (const Case& item : cases) {
+        const Counts before = counts();
+        item.operation();
+        const Counts after = counts();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            // Files share the counts, so one that was not touched may move with one that was; a read moves none.
+            if (std::ranges::find(item.touched, names[i]) != item.touched.end()) {
+                EXPECT_GT(after[i], before[i]) << item.what << " of " << names[i];
+            } else if (item.touched.empty()) {
+                EXPECT_EQ(after[i], before[i]) << item.what << " of " << names[i];
+            }
+        }
+    }
+    // A failure may have changed the file halfway, so it counts too.
+    Fail(FileOperation::Write);
+    const std::uint64_t before = Files::ChangesOf("save");
+    EXPECT_FALSE(Files::Write("save", "8"));
+    EXPECT_GT(Files::ChangesOf("save"), before);
+}
+
 TEST_F(FilesTest, AnAtomicWriteOfWhatLandedLastTouchesNothing) {
     ASSERT_TRUE(Files::WriteAtomic("save", "same"));
     EXPECT_TRUE(Files::Holds("save", "same"));

@@ -163,9 +163,18 @@ TEST_F(FirstDaysTest, ARecordOfAnotherUserIsNeverUsed) {
 }
 
 // The HUD and the gift page ask for the record many times a frame: the file is read again only once something has
-// changed a file, and what changed it is then seen.
-TEST_F(FirstDaysTest, TheRecordIsReadAgainOnlyAfterAFileHasChanged) {
+// changed it, and what changed it is then seen; the other saves of the game, which come every few seconds, leave it.
+TEST_F(FirstDaysTest, TheRecordIsReadAgainOnlyAfterItsFileHasChanged) {
     const std::string path = Files::Resolve(FirstDays::PathOf());
+    // Another file, which shares no count of changes with the record's (files share them by their names' hash).
+    std::string elsewhere;
+    for (int i = 0; elsewhere.empty(); ++i) {
+        const std::string name = "elsewhere" + std::to_string(i) + ".json";
+        const std::uint64_t before = Files::ChangesOf(path);
+        Files::Write(name, "{}");
+        if (Files::ChangesOf(path) == before) elsewhere = name;
+    }
+    FirstDays::D();
     int reads = 0;
     Files::SetFaultInjector([&](FileOperation operation, const std::string& target) {
         if (operation == FileOperation::Read && target == path) ++reads;
@@ -178,10 +187,11 @@ TEST_F(FirstDaysTest, TheRecordIsReadAgainOnlyAfterAFileHasChanged) {
     changed.chestStage = 2;
     Files::Write(FirstDays::PathOf(), ToJsonText(changed));
     EXPECT_EQ(FirstDays::D().chestStage, 2);
-    Files::Write("elsewhere.json", "{}");
+    EXPECT_EQ(reads, 2) << "the record read again after its change";
+    Files::Write(elsewhere, "{}");
     FirstDays::D();
     FirstDays::D();
-    EXPECT_EQ(reads, 3) << "the record read again after each change, and once more while it read as before";
+    EXPECT_EQ(reads, 2) << "another file's change leaves the record as it was read";
     Files::SetFaultInjector({});
 }
 

@@ -49,8 +49,8 @@ struct Cache {
     std::optional<FirstDays::Data> data;
     /// The main file's content when the record was loaded or saved, or none when there was no file.
     std::optional<std::string> fileText;
-    /// Where that file was, and the count of the files' changes when it was last seen so: while neither moves, the file
-    /// is as it was, and is not read again. A restore or a wipe replaces it through the same door.
+    /// Where that file was, and the count of its changes when it was last seen so: while neither moves, the file is as
+    /// it was, and is not read again. A restore or a wipe replaces it through the same door.
     std::string filePath;
     std::optional<std::uint64_t> fileChanges;
 };
@@ -107,11 +107,11 @@ FirstDays::Data& FirstDays::D() {
     Cache& cache = State();
     const std::string uid = Uid();
     try {
-        const std::uint64_t changes = Files::Changes();
         const std::string path = PathOf();
+        const std::uint64_t changes = Files::ChangesOf(path);
         const bool same = cache.data && cache.data->uid == uid && cache.filePath == path;
         if (same && cache.fileChanges == changes) return *cache.data;
-        // Some file changed, most often another save: one that still holds what this process wrote is not read again.
+        // The file changed, most often by its own save: one that still holds what this process wrote is not read again.
         if (same && cache.fileText && Files::Holds(path, *cache.fileText)) {
             cache.fileChanges = changes;
             return *cache.data;
