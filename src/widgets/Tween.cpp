@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include "engine/FrameLoop.h"
 #include "engine/Time.h"
 #include "widgets/Panel.h"
 #include "widgets/Sprite.h"
@@ -18,6 +21,22 @@ float Bounce(float t) {
     if (x < 1) return arc(0, 1);
     if (x < 2) return arc(1.5f, 1.0f / 4);
     return x < 2.5f ? arc(2.25f, 1.0f / 16) : arc(2.625f, 1.0f / 64);
+}
+
+/// The tweens whose frames left a value to a look; a look sets them all, in the order they began to wait.
+std::vector<Ref<Tween>>& AwaitingALook() {
+    static std::vector<Ref<Tween>> awaiting;
+    [[maybe_unused]] static const bool kListening = [] {
+        FrameLoop::Sight().Add([] {
+            // Taken first: what a value's setting runs may leave another tween's value to the next look.
+            std::vector<Ref<Tween>> due = std::exchange(awaiting, {});
+            for (const Ref<Tween>& tween : due) {
+                if (tween) tween->ShowAwaited();
+            }
+        });
+        return true;
+    }();
+    return awaiting;
 }
 
 Ref<UiElement> ElementToFade(Node& node) {
@@ -55,6 +74,7 @@ void Tween::PlayReverse() {
 void Tween::ResetToBeginning() {
     progress = reversed ? 1 : 0;
     waited = 0;
+    showAwaited = false;
     Apply(progress);
 }
 
@@ -84,6 +104,7 @@ void Tween::BeginAnew(float seconds, float delaySeconds) {
 }
 
 void Tween::OnFrame() {
+    if (showAwaited && FrameLoop::EyeWorkRuns()) ShowAwaited();
     const float elapsed = ignoresTimeScale ? Time::UnscaledDelta() : Time::Delta();
     const float waiting = std::clamp(delay - waited, 0.0f, elapsed);
     waited += waiting;
@@ -96,11 +117,30 @@ void Tween::OnFrame() {
         if (style == TweenStyle::PingPong) reversed = !reversed;
         progress = style == TweenStyle::Loop ? Math::Repeat(progress, 1) : Math::PingPong(std::abs(progress), 1);
     }
-    Apply(Eased(ease, progress));
+    Show(Eased(ease, progress));
+}
+
+void Tween::Show(float t) {
+    if (forTheEye && !FrameLoop::EyeWorkRuns()) {
+        awaitedAt = t;
+        if (!std::exchange(showAwaited, true)) AwaitingALook().emplace_back(this);
+        return;
+    }
+    showAwaited = false;
+    Apply(t);
+}
+
+void Tween::OnCloned() {
+    if (showAwaited) AwaitingALook().emplace_back(this);
+}
+
+void Tween::ShowAwaited() {
+    if (std::exchange(showAwaited, false)) Apply(awaitedAt);
 }
 
 void Tween::Finish() {
     progress = reversed ? 0 : 1;
+    showAwaited = false;
     Apply(progress);
     Stop();
     // Both are taken first, since a handler may begin another play with callbacks of its own.
@@ -114,6 +154,7 @@ template <class Property>
 Ref<PropertyTween<Property>> PropertyTween<Property>::Begin(Ref<Node> owner, float seconds, Value target,
                                                             float delaySeconds) {
     const Ref<PropertyTween> tween = owner->GetOrAdd<PropertyTween>();
+    tween->ShowAwaited();
     tween->from = Property::Get(*owner);
     tween->to = target;
     tween->BeginAnew(seconds, delaySeconds);

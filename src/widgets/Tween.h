@@ -39,6 +39,13 @@ public:
     bool ignoresTimeScale = true;
     /// Called at the end of every play. A handler may start the tween again.
     ClickList onFinished;
+    /// Set where the tween moves only what the eye reads, and nothing else reads or writes its property while it plays:
+    /// in a frame that does not do the eye's work the value waits for the next look (`FrameLoop::Sight`), or for the
+    /// tween's next drawn frame, its stop, its end or its next begin, and is then set as the last frame would have set
+    /// it.
+    bool forTheEye = false;
+    /// Sets the value that a frame left to a look, if one waits.
+    void ShowAwaited();
 
 protected:
     /// Forgets the play that was running, its callbacks included, and starts another.
@@ -48,11 +55,20 @@ protected:
 
 private:
     void OnFrame() override;
+    void OnDisable() override { ShowAwaited(); }
+    /// A copy made while a value waits waits with it, for the same look.
+    void OnCloned() override;
     void Finish();
+    /// Sets the value at `t` now, or where it is for the eye alone and the frame does not do the eye's work, at the
+    /// next look.
+    void Show(float t);
 
     float progress = 0;
     float waited = 0;
     bool reversed = false;
+    bool showAwaited = false;
+    /// The value that the last frame left to a look, as `Apply` takes it.
+    float awaitedAt = 0;
     ClickList onceFinished;
 };
 

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "base/ScopeGuard.h"
 #include "engine/FrameLoop.h"
 #include "engine/Missing.h"
@@ -337,6 +339,55 @@ TEST_F(TweenTest, PingPongTurnsAtBothEnds) {
         RunSeconds(0.5);
         EXPECT_NEAR(sprite->Alpha(), expected, 0.01f);
     }
+}
+
+// A tween for the eye alone, where no picture is made, leaves its value to a look, to its stop and to its next begin:
+// each then finds, to the bit, the value that setting it in every frame gives.
+TEST_F(TweenTest, AValueForTheEyeAloneIsWhatEveryFrameWouldHaveSetAtEachLookStopAndBegin) {
+    const auto play = [this](bool picturesMade) {
+        FrameLoop::SetPicturesMade(picturesMade);
+        const ScopeGuard restore([] { FrameLoop::SetPicturesMade(true); });
+        const Ref<Node> spun = Box(root, "Spun");
+        const Ref<Node> bobbed = Box(root, "Bobbed");
+        const Ref<TweenRotation> spin = TweenRotation::Begin(spun, 2, {0, 0, -360});
+        spin->style = TweenStyle::Loop;
+        spin->forTheEye = true;
+        const Ref<TweenPosition> bob = TweenPosition::PingPong(bobbed, 0.4f, {0, 14, 0}, {0, 24, 0});
+        bob->ease = Ease::InOut;
+        bob->forTheEye = true;
+        std::vector<Vec3> seen;
+        const auto look = [&] {
+            FrameLoop::PrepareSight();
+            seen.push_back(spun->LocalEulerAngles());
+            seen.push_back(bobbed->LocalPosition());
+        };
+        for (const int frames : {1, 7, 30, 61}) {
+            RunFrames(frames);
+            look();
+        }
+        RunFrames(13);
+        spin->Stop();
+        seen.push_back(spun->LocalEulerAngles());
+        RunFrames(5);
+        // A new play of the bob starts from where the last frame left it.
+        const Ref<TweenPosition> down = TweenPosition::Begin(bobbed, 0.5f, {0, 0, 0});
+        down->forTheEye = true;
+        seen.push_back(down->from);
+        RunFrames(11);
+        look();
+        RunSeconds(1);
+        seen.push_back(bobbed->LocalPosition());
+        spun->Destroy();
+        bobbed->Destroy();
+        return seen;
+    };
+    const std::vector<Vec3> everyFrame = play(true);
+    const std::vector<Vec3> waiting = play(false);
+    ASSERT_EQ(waiting.size(), everyFrame.size());
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        EXPECT_EQ(std::memcmp(&waiting[i], &everyFrame[i], sizeof(Vec3)), 0) << i;
+    }
+    EXPECT_EQ(waiting.back(), Vec3::Zero);
 }
 
 TEST_F(TweenTest, EffectsPlayOnceOrLoopUnderAnyClipName) {

@@ -179,7 +179,11 @@ Ref<Node> UiParts::GuideArrow(Under target, std::string name) {
     const Piece<Widget> arrow = Theme::Group(target, std::move(name), tip).Depth(kAboveNeighbours).Hidden();
     arrow->node->Add<GuidePointer>();
     const Piece<Sprite> icon = Theme::Icon(arrow, "Icon", "ui_guide_arrow", {}, kSize);
-    TweenPosition::PingPong(icon, kBobSeconds, {0, kSize / 2 - kBob, 0}, {0, kSize / 2, 0})->ease = Ease::InOut;
+    const Ref<TweenPosition> bob =
+        TweenPosition::PingPong(icon, kBobSeconds, {0, kSize / 2 - kBob, 0}, {0, kSize / 2, 0});
+    bob->ease = Ease::InOut;
+    // The icon is no button and nothing places itself by it.
+    bob->forTheEye = true;
     return arrow;
 }
 

@@ -200,6 +200,8 @@ void HudLayout::BuildBattleButtons(Ref<Node> block) {
     hud->AutoObj = autoPlay->icon->node;
     const Ref<TweenRotation> spin = TweenRotation::Begin(hud->AutoObj, 2, {0, 0, -360});
     spin->style = TweenStyle::Loop;
+    // Its turn is read by nothing but the eye, and set otherwise only once the spin stops.
+    spin->forTheEye = true;
     spin->Stop();
     MarkSpot(HudSpot::AUTO, autoPlay);
 }
