@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "engine/ActivityChanges.h"
 #include "engine/Component.h"
 #include "engine/internal/ComponentChanges.h"
 #include "engine/internal/PlacementMoves.h"
@@ -141,6 +142,7 @@ void Node::SetLayerOfTree(int value, Search search) {
 void Node::SetActive(bool active) {
     if (activeSelf == active) return;
     activeSelf = active;
+    ++ActivityChanges::count;
     NoteDrawnChange();
     World::Get().RefreshActivity(*this);
 }

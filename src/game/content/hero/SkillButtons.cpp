@@ -1,6 +1,11 @@
 // The skill, attack and auto buttons, the skills' cooldowns, and the box that describes a buff.
+#include <array>
+#include <cstdint>
+
 #include "base/Format.h"
 #include "base/Numbers.h"
+#include "base/RunState.h"
+#include "engine/ActivityChanges.h"
 #include "engine/Ref.h"
 #include "engine/Time.h"
 #include "game/battle/actors/BattleState.h"
@@ -40,6 +45,36 @@ bool SkillSlotShut(const UiManager& hud, std::size_t slot) {
     return lock && lock->ActiveSelf();
 }
 
+/// What the last frame's look at the skill slots found where it passed every slot by: `hud` is 0 where it did not.
+struct IdleSlots {
+    int hud = 0;
+    const PlayerControl* hero = nullptr;
+    std::uint64_t mark = 0;
+    std::uint64_t activity = 0;
+    std::array<int, UiManager::kSkillSlots> covers{};
+};
+
+IdleSlots& LastIdleSlots() {
+    static IdleSlots idle;
+    [[maybe_unused]] static const bool kept = RunState::OnNewRun([] { idle = {}; });
+    return idle;
+}
+
+/// Whether the slots stand as the last frame passed them all by, so that their look would change nothing: no slot
+/// cools down, the hero and his queue are those it looked at, no node has been shown or hidden since, and the covers
+/// are the same nodes.
+bool IdleSlotsStand(const UiManager& hud, const PlayerControl* hero, std::uint64_t mark) {
+    const IdleSlots& idle = LastIdleSlots();
+    if (idle.hud == 0 || idle.hud != hud.InstanceId() || idle.hero != hero || idle.mark != mark ||
+        idle.activity != ActivityChanges::Count() || hud.m_SkillTimer.size() != UiManager::kSkillSlots) {
+        return false;
+    }
+    for (std::size_t slot = 0; slot < UiManager::kSkillSlots; ++slot) {
+        if (hud.SkillTimerValue[slot] > 0 || hud.m_SkillTimer[slot].Id() != idle.covers[slot]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void UiManager::SetSkillInfo() {
@@ -68,18 +103,27 @@ void UiManager::RunCooldowns() {
     const float elapsed = Time::Delta() * (GameManager::Instance->GameSpeed() / GameManager::kNormalSpeed);
     const PlayerControl* hero = PlayerControl::Instance.Get();
     const std::uint64_t mark = hero ? hero->QueueMark() : 0;
+    if (IdleSlotsStand(*this, hero, mark)) return;
+    bool allPassedBy = hero != nullptr;
     for (std::size_t slot = 0; slot < kSkillSlots; ++slot) {
         float& remaining = SkillTimerValue[slot];
         if (remaining > 0) {
             remaining = std::max(remaining - elapsed, 0.0f);
             ShowCooldown(slot);
+            allPassedBy = false;
         } else if (!hero || _skillQueueSeen[slot] != mark || _skillQueuePlace[slot] != kNotQueued ||
                    _skillQueueDisp[slot] != kNotQueued || m_SkillTimer[slot]->node->ActiveSelf()) {
             ShowQueuePlace(slot);
+            allPassedBy = false;
         }
         // Else the slot is out of the queue as the queue stood when it looked last, shows that, and its cover is
         // down: its look would change nothing.
     }
+    IdleSlots& idle = LastIdleSlots();
+    idle = {};
+    if (!allPassedBy || m_SkillTimer.size() != kSkillSlots) return;
+    idle = {.hud = InstanceId(), .hero = hero, .mark = mark, .activity = ActivityChanges::Count()};
+    for (std::size_t slot = 0; slot < kSkillSlots; ++slot) idle.covers[slot] = m_SkillTimer[slot].Id();
 }
 
 void UiManager::ShowCooldown(std::size_t slot) {
