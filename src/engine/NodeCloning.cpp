@@ -74,6 +74,10 @@ private:
         copy->activeSelf = source.activeSelf;
         if (parent != nullptr) copy->LinkTo(parent);
         moves.push_back({source.identity.id, &source, copy, copy->identity});
+        // The copy gets as many of each as the source has, in one allocation each, where growing by pushes takes
+        // several.
+        copy->components.reserve(source.components.size());
+        copy->children.reserve(source.children.size());
 
         for (const Component* component : source.components) {
             const ComponentType& type = *component->life.type;

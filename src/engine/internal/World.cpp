@@ -10,8 +10,9 @@
 namespace vorlane {
 namespace {
 
-/// One hook of a walk, called through the component's table and reported as `World::Call` reports it: the walks make
-/// most of the calls of a frame, and a member pointer passed at run time costs a test and a jump more for each.
+/// One hook of a walk or of a component's life, called through the component's table and reported as `World::Call`
+/// reports it: the walks make most of the calls of a frame, and a member pointer passed at run time costs a test and a
+/// jump more for each, and a call of its own.
 template <void (Component::*Hook)()>
 [[gnu::always_inline]] inline void CallHook(Component& component, const char* hookName) {
     try {
@@ -88,7 +89,7 @@ void World::Settle(Component& component) {
     if (shouldRun) {
         Enable(component);
     } else {
-        Call(component, "OnDisable", &Component::OnDisable);
+        CallHook<&Component::OnDisable>(component, "OnDisable");
     }
 }
 
@@ -102,18 +103,18 @@ void World::Enable(Component& component) {
     if (type.hasFixedStep) fixedSteps.Add(component);
     if (type.hasFrame) frames.Add(component);
     if (type.hasLateFrame) lateFrames.Add(component, component.LatePriority());
-    Call(component, "OnEnable", &Component::OnEnable);
+    CallHook<&Component::OnEnable>(component, "OnEnable");
 }
 
 // ---- The loop's hooks ----
 
-void World::RunStarts() {
+void World::RunPendingStarts() {
     while (std::exchange(startsPending, false)) {
         starts.ForEach([this](Component& component) {
             starts.Remove(component);
             component.life.started = true;
             for (HookList* list : {&fixedSteps, &frames, &lateFrames}) list->SetStarted(component);
-            Call(component, "OnStart", &Component::OnStart);
+            CallHook<&Component::OnStart>(component, "OnStart");
         });
     }
 }
@@ -213,7 +214,7 @@ void World::RunOnDestroy(Component& component) {
     if (std::exchange(component.life.destroying, true)) return;
     Settle(component);
     Scheduler::Get().StopEverything(component);
-    if (component.life.created) Call(component, "OnDestroy", &Component::OnDestroy);
+    if (component.life.created) CallHook<&Component::OnDestroy>(component, "OnDestroy");
 }
 
 void World::Destroy(Component& component) {

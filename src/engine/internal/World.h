@@ -36,7 +36,10 @@ public:
     /// Frees what was destroyed. No hook or routine may be on the stack.
     void FreeDestroyed();
 
-    void RunStarts();
+    /// Runs OnStart of those enabled since the last call: asked several times a frame, and most often there are none.
+    void RunStarts() {
+        if (startsPending) RunPendingStarts();
+    }
     void RunFixedSteps();
     /// Whether a frame's walk of the hooks visits the components whose classes work for the eye alone
     /// (`Component::kWorksForTheEye`).
@@ -118,6 +121,7 @@ private:
     [[gnu::always_inline]] void Gather(const std::vector<Component*>& components) {
         for (Component* component : components) gathered.push_back(component);
     }
+    void RunPendingStarts();
     void GatherActive(const Node& top);
     void GatherActivityChanges(Node& node);
     void GatherDying(Node& node);
