@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -103,24 +104,72 @@ uint32_t GetWord(const char* in) {
     return word;
 }
 
+int EffortOf(GzipLevel level) {
+    return level == GzipLevel::Best ? Z_BEST_COMPRESSION : Z_DEFAULT_COMPRESSION;
+}
+
+void StartStream(z_stream& stream, GzipLevel level) {
+    if (deflateInit2(&stream, EffortOf(level), Z_DEFLATED, kGzipWindowBits, kDefaultMemoryLevel, Z_DEFAULT_STRATEGY) !=
+        Z_OK) {
+        throw std::runtime_error("gzip could not start");
+    }
+}
+
+/// Packs all of `bytes` in one call, as one gzip stream, on a stream that has just started or been reset, into
+/// `room`, which it grows to the most that the stream can write; gives the packed size.
+std::size_t PackWith(z_stream& stream, std::string_view bytes, std::string& room) {
+    const std::size_t most = deflateBound(&stream, bytes.size());
+    if (room.size() < most) room.resize(most);
+    stream.next_in = AsBytes(bytes);
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = AsWritableBytes(room);
+    stream.avail_out = static_cast<uInt>(most);
+    if (deflate(&stream, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("gzip failed");
+    return stream.total_out;
+}
+
+/// The stream that packs at the best effort, kept from one call to the next: a reset stream packs the bytes it is
+/// given exactly as a new one does, and the cloud's uploads pack at that effort every few minutes, so the 256 KB of
+/// its window and tables are taken once, not at every upload. A call that finds it busy packs on a stream of its own.
+class KeptStream {
+public:
+    std::optional<std::string> TryPack(std::string_view bytes) {
+        const std::unique_lock lock(mutex, std::try_to_lock);
+        if (!lock.owns_lock()) return std::nullopt;
+        if (!started) {
+            StartStream(stream, GzipLevel::Best);
+            started = true;
+        } else if (deflateReset(&stream) != Z_OK) {
+            throw std::runtime_error("gzip could not start");
+        }
+        std::string packed = room.substr(0, PackWith(stream, bytes, room));
+        if (room.size() > kMostKeptRoom) room = std::string();
+        return packed;
+    }
+
+private:
+    std::mutex mutex;
+    z_stream stream{};
+    bool started = false;
+    /// What the stream writes, kept at its largest so that it is not cleared again at each call, up to a size far
+    /// above a save's.
+    static constexpr std::size_t kMostKeptRoom = std::size_t{1} << 20;
+    std::string room;
+};
+
 }  // namespace
 
 std::string Gzip(std::string_view bytes, GzipLevel level) {
-    const int effort = level == GzipLevel::Best ? Z_BEST_COMPRESSION : Z_DEFAULT_COMPRESSION;
-    z_stream stream{};
-    if (!std::in_range<int>(bytes.size()) ||
-        deflateInit2(&stream, effort, Z_DEFLATED, kGzipWindowBits, kDefaultMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
-        throw std::runtime_error("gzip could not start");
+    if (!std::in_range<int>(bytes.size())) throw std::runtime_error("gzip could not start");
+    if (level == GzipLevel::Best) {
+        static auto* kept = new KeptStream();  // never destroyed: an upload can run during exit
+        if (std::optional<std::string> packed = kept->TryPack(bytes)) return std::move(*packed);
     }
+    z_stream stream{};
+    StartStream(stream, level);
     const ScopeGuard end([&] { deflateEnd(&stream); });
-
-    std::string packed(deflateBound(&stream, bytes.size()), '\0');
-    stream.next_in = AsBytes(bytes);
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = AsWritableBytes(packed);
-    stream.avail_out = static_cast<uInt>(packed.size());
-    if (deflate(&stream, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("gzip failed");
-    packed.resize(stream.total_out);
+    std::string packed;
+    packed.resize(PackWith(stream, bytes, packed));
     return packed;
 }
 
@@ -143,10 +192,36 @@ std::optional<std::string> Gunzip(std::string_view packed, std::size_t maxBytes)
     return bytes;
 }
 
+std::size_t Base64Size(std::size_t bytes) {
+    return (bytes + 2) / 3 * 4;
+}
+
+void AppendBase64(std::string& text, std::string_view bytes) {
+    const std::size_t at = text.size();
+    const auto* in = AsBytes(bytes);
+    const std::size_t size = bytes.size();
+    text.resize(at + Base64Size(size));
+    char* out = text.data() + at;
+    // Three bytes are two pairs of digits.
+    const auto put = [&out](uint32_t group) {
+        const std::array<uint16_t, 2> pairs{kDigitPairs[group >> 12], kDigitPairs[group & 0xFFF]};
+        std::memcpy(out, pairs.data(), sizeof pairs);
+        out += 4;
+    };
+    std::size_t from = 0;
+    for (; from + 3 <= size; from += 3) {
+        put(static_cast<uint32_t>(in[from]) << 16 | static_cast<uint32_t>(in[from + 1]) << 8 | in[from + 2]);
+    }
+    if (const std::size_t left = size - from; left > 0) {
+        put(static_cast<uint32_t>(in[from]) << 16 | (left == 2 ? static_cast<uint32_t>(in[from + 1]) << 8 : 0U));
+        out[-1] = '=';
+        if (left == 1) out[-2] = '=';
+    }
+}
+
 std::string Base64Encode(std::string_view bytes) {
-    // The library also writes a terminator, which a string always has room for.
-    std::string text((bytes.size() + 2) / 3 * 4, '\0');
-    EVP_EncodeBlock(AsWritableBytes(text), AsBytes(bytes), static_cast<int>(bytes.size()));
+    std::string text;
+    AppendBase64(text, bytes);
     return text;
 }
 

@@ -13,12 +13,17 @@ inline constexpr std::size_t kDefaultGunzipLimit = std::size_t{64} << 20;
 
 enum class GzipLevel { Normal, Best };
 
+/// One gzip stream of all of `bytes`, the same bytes for the same input and level however often it is called.
 std::string Gzip(std::string_view bytes, GzipLevel level = GzipLevel::Normal);
 /// Empty when the data is damaged, cut short, or would unpack to more than `maxBytes`.
 std::optional<std::string> Gunzip(std::string_view packed, std::size_t maxBytes = kDefaultGunzipLimit);
 
 /// The standard alphabet, padded, on one line.
 std::string Base64Encode(std::string_view bytes);
+/// The number of digits that Base64Encode writes for so many bytes.
+std::size_t Base64Size(std::size_t bytes);
+/// Adds the digits of `bytes` to the end of `text`, as Base64Encode writes them.
+void AppendBase64(std::string& text, std::string_view bytes);
 /// White space is skipped. Empty for anything else that is not padded Base64.
 std::optional<std::string> Base64Decode(std::string_view text);
 

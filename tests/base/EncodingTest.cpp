@@ -1,11 +1,14 @@
 #include "base/Encoding.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace vorlane {
 namespace {
@@ -32,6 +35,94 @@ TEST(Encoding, Base64) {
     }
     EXPECT_EQ(Base64Decode("Zm\r\n9v "), "foo");
     for (const char* text : {"Zg", "Z===", "Zg=v", "Zm9*"}) EXPECT_FALSE(Base64Decode(text)) << text;
+}
+
+/// A stream set up for these bytes alone, given them in one call.
+std::string GzipOnce(std::string_view bytes, int effort) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, effort, Z_DEFLATED, MAX_WBITS + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string packed(deflateBound(&stream, bytes.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = static_cast<uInt>(packed.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    return packed;
+}
+
+/// Texts such as uploads pack one after the other: alike but for a few numbers, some far longer than the window,
+/// some that do not pack at all, and none.
+std::vector<std::string> TextsInTurn() {
+    std::mt19937 random(7);
+    std::vector<std::string> texts;
+    for (int turn = 0; turn < 12; ++turn) {
+        std::string text = "{\"saveTimestamp\":" + std::to_string(1772619131621 + turn * 30'011) + ",\"files\":{";
+        for (int file = 0; file < 40 + turn * 30; ++file) {
+            text += "\"f" + std::to_string(file) + ".json\":\"{\\\"tbKey\\\":" + std::to_string(random() % 100'000) +
+                    ",\\\"slotSate\\\":0}\",";
+        }
+        texts.push_back(text + "}}");
+        if (turn % 4 == 1) {
+            std::string noise(40'000 + turn, '\0');
+            for (char& byte : noise) byte = static_cast<char>(random());
+            texts.push_back(noise);
+        }
+        if (turn % 5 == 2) texts.emplace_back();
+        if (turn % 5 == 3) texts.emplace_back(150'000, 'a');
+    }
+    return texts;
+}
+
+TEST(Encoding, GzipGivesForEachTextTheStreamThatPackingItAloneGives) {
+    for (const std::string& text : TextsInTurn()) {
+        EXPECT_EQ(Gzip(text, GzipLevel::Best), GzipOnce(text, Z_BEST_COMPRESSION)) << text.size();
+        EXPECT_EQ(Gzip(text), GzipOnce(text, Z_DEFAULT_COMPRESSION)) << text.size();
+    }
+    // Several threads at once: the one that finds the kept stream busy packs on its own.
+    const std::vector<std::string> texts = TextsInTurn();
+    std::vector<std::string> expected;
+    for (const std::string& text : texts) expected.push_back(GzipOnce(text, Z_BEST_COMPRESSION));
+    std::vector<int> wrong(4, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t thread = 0; thread < wrong.size(); ++thread) {
+        threads.emplace_back([&, thread] {
+            for (int round = 0; round < 3; ++round) {
+                for (std::size_t at = 0; at < texts.size(); ++at) {
+                    wrong[thread] += Gzip(texts[at], GzipLevel::Best) != expected[at] ? 1 : 0;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
+}
+
+TEST(Encoding, Base64OfEveryLengthIsTheAlphabetsDigitsOfEachSixBits) {
+    constexpr std::string_view kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::mt19937 random(3);
+    std::string bytes;
+    for (std::size_t size = 0; size < 70; ++size) {
+        // Six bits at a time, the last group filled with zero bits, then padded to a whole group of four.
+        std::string expected;
+        for (std::size_t bit = 0; bit < size * 8; bit += 6) {
+            unsigned digit = 0;
+            for (std::size_t at = bit; at < bit + 6; ++at) {
+                const bool set = at < size * 8 && (static_cast<unsigned char>(bytes[at / 8]) >> (7 - at % 8) & 1U);
+                digit = digit << 1 | (set ? 1U : 0U);
+            }
+            expected += kDigits[digit];
+        }
+        while (expected.size() % 4 != 0) expected += '=';
+        EXPECT_EQ(Base64Encode(bytes), expected) << size;
+        EXPECT_EQ(Base64Size(size), expected.size());
+        std::string text = "GZ:";
+        AppendBase64(text, bytes);
+        EXPECT_EQ(text, "GZ:" + expected);
+        EXPECT_EQ(Base64Decode(expected), bytes);
+        bytes += static_cast<char>(random());
+    }
 }
 
 /// The text before the run, the run's bytes and the rest, as a packed form holds them; none for a text kept as itself.

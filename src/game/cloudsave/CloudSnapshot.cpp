@@ -96,7 +96,11 @@ std::string CloudPayload::CompressPayload(const std::string& json) {
     // What could not be unpacked again must not be packed.
     if (json.empty() || json.size() > kMaxUnpackedBytes) return json;
 
-    std::string packed = std::string(GZ_PREFIX) + Base64Encode(Gzip(json, GzipLevel::Best));
+    const std::string gzipped = Gzip(json, GzipLevel::Best);
+    std::string packed;
+    packed.reserve(GZ_PREFIX.size() + Base64Size(gzipped.size()));
+    packed += GZ_PREFIX;
+    AppendBase64(packed, gzipped);
     return packed.size() < json.size() ? packed : json;
 }
 
