@@ -149,4 +149,7 @@ struct JsonMember {
 
 std::ostream& operator<<(std::ostream& out, const Json& json);
 
+/// Adds `text` to `out` as a JSON string, quoted and escaped as Dump writes a text.
+void AppendJsonText(std::string& out, std::string_view text);
+
 }  // namespace vorlane

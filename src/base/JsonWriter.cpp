@@ -38,6 +38,41 @@ std::size_t PlainRunEnd(std::string_view text, std::size_t offset) {
     return std::find_if(text.begin() + static_cast<std::ptrdiff_t>(offset), text.end(), NeedsCare) - text.begin();
 }
 
+void Character(std::string& out, char32_t codePoint) {
+    switch (codePoint) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (codePoint < 0x20) {
+                out += "\\u00" + HexEncode(std::string(1, static_cast<char>(codePoint)));
+            } else {
+                AppendUtf8(out, codePoint);
+            }
+    }
+}
+
+}  // namespace
+
+void AppendJsonText(std::string& out, std::string_view text) {
+    out.reserve(out.size() + text.size() + 2);
+    out += '"';
+    for (std::size_t offset = 0; offset < text.size();) {
+        const std::size_t runEnd = PlainRunEnd(text, offset);
+        out.append(text, offset, runEnd - offset);
+        offset = runEnd;
+        // Decoding mends a malformed byte, which would otherwise make the whole document unreadable.
+        if (offset < text.size()) Character(out, NextCodePoint(text, offset));
+    }
+    out += '"';
+}
+
+namespace {
+
 class JsonWriter {
 public:
     explicit JsonWriter(bool pretty) : pretty(pretty) {}
@@ -98,36 +133,7 @@ private:
         if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
     }
 
-    void Text(std::string_view text) {
-        out.reserve(out.size() + text.size() + 2);
-        out += '"';
-        for (std::size_t offset = 0; offset < text.size();) {
-            const std::size_t runEnd = PlainRunEnd(text, offset);
-            out.append(text, offset, runEnd - offset);
-            offset = runEnd;
-            // Decoding mends a malformed byte, which would otherwise make the whole document unreadable.
-            if (offset < text.size()) Character(NextCodePoint(text, offset));
-        }
-        out += '"';
-    }
-
-    void Character(char32_t codePoint) {
-        switch (codePoint) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (codePoint < 0x20) {
-                    out += "\\u00" + HexEncode(std::string(1, static_cast<char>(codePoint)));
-                } else {
-                    AppendUtf8(out, codePoint);
-                }
-        }
-    }
+    void Text(std::string_view text) { AppendJsonText(out, text); }
 
     bool pretty;
     std::size_t depth = 0;

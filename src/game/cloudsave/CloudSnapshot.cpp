@@ -1,6 +1,7 @@
 #include "game/cloudsave/CloudSnapshot.h"
 
 #include "base/Encoding.h"
+#include "base/Json.h"
 #include "base/JsonMapping.h"
 #include "base/Log.h"
 #include "base/Numbers.h"
@@ -10,6 +11,7 @@
 
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace vorlane {
 
@@ -37,14 +39,15 @@ namespace {
 /// The JSON text of each save file's text as the last snapshot quoted it, by file name, for as long as the text stays.
 class QuotedFiles {
 public:
-    std::string Quoted(const std::string& name, const std::string& text) {
+    std::shared_ptr<const std::string> Quoted(const std::string& name, const std::string& text) {
         {
             const std::scoped_lock lock(mutex);
             if (const auto found = byName.find(name); found != byName.end() && found->second.text == text) {
                 return found->second.quoted;
             }
         }
-        std::string quoted = ToJsonText(text);
+        auto quoted = std::make_shared<std::string>();
+        AppendJsonText(*quoted, text);
         const std::scoped_lock lock(mutex);
         byName.insert_or_assign(name, Kept{text, quoted});
         return quoted;
@@ -53,35 +56,74 @@ public:
 private:
     struct Kept {
         std::string text;
-        std::string quoted;
+        std::shared_ptr<const std::string> quoted;
     };
     std::mutex mutex;
     std::unordered_map<std::string, Kept> byName;
 };
 
+/// A snapshot's text as the general mapping writes it, member by member into one text of its size, with the files'
+/// texts quoted as they were kept.
+std::string Written(const CloudSnapshot& snapshot, QuotedFiles& quotedFiles) {
+    std::vector<std::shared_ptr<const std::string>> quoted;
+    quoted.reserve(snapshot.files.size());
+    std::size_t size = 96 + 2 * snapshot.appVersion.size();
+    for (const auto& [name, content] : snapshot.files) {
+        quoted.push_back(quotedFiles.Quoted(name, content));
+        size += quoted.back()->size() + name.size() + 4;
+    }
+    for (const auto& [key, value] : snapshot.strPrefs) size += key.size() + value.size() + 6;
+    for (const auto& [key, value] : snapshot.intPrefs) size += key.size() + 16;
+
+    std::string text;
+    text.reserve(size);
+    text += "{\"saveTimestamp\":";
+    text += std::to_string(snapshot.saveTimestamp);
+    text += ",\"appVersion\":";
+    AppendJsonText(text, snapshot.appVersion);
+    text += ",\"files\":{";
+    std::size_t at = 0;
+    for (const auto& [name, content] : snapshot.files) {
+        if (at != 0) text += ',';
+        AppendJsonText(text, name);
+        text += ':';
+        text += *quoted[at++];
+    }
+    text += "},\"strPrefs\":{";
+    for (const auto& [key, value] : snapshot.strPrefs) {
+        if (text.back() != '{') text += ',';
+        AppendJsonText(text, key);
+        text += ':';
+        AppendJsonText(text, value);
+    }
+    text += "},\"intPrefs\":{";
+    for (const auto& [key, value] : snapshot.intPrefs) {
+        if (text.back() != '{') text += ',';
+        AppendJsonText(text, key);
+        text += ':';
+        text += std::to_string(value);
+    }
+    text += "}}";
+    return text;
+}
+
 }  // namespace
 
 std::string CloudSnapshot::Encode() const {
     // The files' texts are most of a snapshot, and most of them stand from one upload to the next: each is quoted
-    // once while it stands and set into the rest, which is written as the general mapping writes it.
+    // once while it stands, and the rest is written as the general mapping writes it, without a tree of the whole.
     static auto* quotedFiles = new QuotedFiles();  // never destroyed: an upload can run during exit
-    const CloudSnapshot rest{
-        .saveTimestamp = saveTimestamp, .appVersion = appVersion, .strPrefs = strPrefs, .intPrefs = intPrefs};
-    std::string text = ToJsonText(rest);
-    constexpr std::string_view kNoFiles = "\"files\":{}";
-    const std::size_t at = text.find(kNoFiles);
-    if (files.empty()) return text;
-    if (at == std::string::npos) return ToJsonText(*this);
-
-    std::string listed;
-    for (const auto& [name, content] : files) {
-        if (!listed.empty()) listed += ',';
-        listed += ToJsonText(name);
-        listed += ':';
-        listed += quotedFiles->Quoted(name, content);
-    }
-    text.insert(at + kNoFiles.size() - 1, listed);
-    return text;
+    // Should the mapping ever write a snapshot otherwise, as with a member more, every snapshot takes its way.
+    static const bool writtenAsMapped = [] {
+        const CloudSnapshot sample{.saveTimestamp = -1,
+                                   .appVersion = "v",
+                                   .files = {{"a.json", "[]"}, {"b.json", ""}},
+                                   .strPrefs = {{"s", "t"}, {"u", ""}},
+                                   .intPrefs = {{"i", -2}, {"j", 3}}};
+        QuotedFiles scratch;
+        return Written(sample, scratch) == ToJsonText(sample) && Written({}, scratch) == ToJsonText(CloudSnapshot{});
+    }();
+    return writtenAsMapped ? Written(*this, *quotedFiles) : ToJsonText(*this);
 }
 
 std::int64_t CloudSnapshot::Long(const std::string& key) const {

@@ -54,8 +54,15 @@ TEST(CloudPayloadTest, ASnapshotsTextIsTheMappingsWhateverCameBefore) {
     none.files = {};
     CloudSnapshot renamed = first;
     renamed.files = {{"other.json", first.files.ValueOr("items.json")}, {"items.json", "[]"}};
-    for (const CloudSnapshot* snapshot :
-         std::vector<const CloudSnapshot*>{&first, &first, &changed, &first, &none, &renamed, &changed}) {
+    // Every member empty or at its least, and texts that the writing mends or escapes in the members around the files.
+    const CloudSnapshot empty;
+    const CloudSnapshot odd{.saveTimestamp = -9'223'372'036'854'775'807 - 1,
+                            .appVersion = "1.\xff\"2\"\x7f",
+                            .files = {{"\xc3.json", "\xed\xa0\x80"}},
+                            .strPrefs = {{"", ""}, {"\n\u00e9", "\\u0000\x1f"}},
+                            .intPrefs = {{"min", -2'147'483'647 - 1}, {"", 0}, {"max", 2'147'483'647}}};
+    for (const CloudSnapshot* snapshot : std::vector<const CloudSnapshot*>{&first, &first, &changed, &first, &none,
+                                                                           &renamed, &changed, &empty, &odd, &odd}) {
         EXPECT_EQ(snapshot->Encode(), ToJsonText(*snapshot));
         EXPECT_EQ(ToJsonText(*CloudSnapshot::Decode(snapshot->Encode())), ToJsonText(*snapshot));
     }
