@@ -4,6 +4,12 @@
 #include <deque>
 #include <fstream>
 #include <map>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "base/ProgramFolders.h"
 #include "base/ScopeGuard.h"
@@ -102,6 +108,38 @@ std::optional<std::string> Resources::Read(std::string_view path) {
     std::ifstream stream(*file, std::ios::binary);
     if (!stream.read(bytes.data(), static_cast<std::streamsize>(size))) return std::nullopt;
     return bytes;
+}
+
+std::optional<Resources::Mapped> Resources::Map(std::string_view path) {
+    const std::optional<fs::path> file = Locate(path);
+    if (!file) return std::nullopt;
+    const int descriptor = ::open(file->c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return std::nullopt;
+    const ScopeGuard closed([descriptor] { ::close(descriptor); });
+    struct stat status{};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    const auto size = static_cast<std::size_t>(status.st_size);
+    if (size == 0) return Mapped(nullptr, 0);
+    // Every page is wanted, so all are mapped at once rather than one fault at a time.
+    void* pages = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
+    if (pages == MAP_FAILED) return std::nullopt;
+    return Mapped(pages, size);
+}
+
+Resources::Mapped::Mapped(Mapped&& other) noexcept
+    : pages(std::exchange(other.pages, nullptr)), size(std::exchange(other.size, 0)) {}
+
+Resources::Mapped& Resources::Mapped::operator=(Mapped&& other) noexcept {
+    if (this != &other) {
+        if (pages != nullptr) ::munmap(pages, size);
+        pages = std::exchange(other.pages, nullptr);
+        size = std::exchange(other.size, 0);
+    }
+    return *this;
+}
+
+Resources::Mapped::~Mapped() {
+    if (pages != nullptr) ::munmap(pages, size);
 }
 
 std::vector<std::string> Resources::List(std::string_view folder) {

@@ -29,6 +29,10 @@ public:
     static std::optional<std::filesystem::path> Locate(std::string_view path);
     /// The whole of that file, text or binary.
     static std::optional<std::string> Read(std::string_view path);
+    /// The bytes of a file read once through, as Read gives them, seen in the file's own pages rather than copied:
+    /// for large files, which a copy would make fresh pages of memory for. The file must not be cut short meanwhile.
+    class Mapped;
+    static std::optional<Mapped> Map(std::string_view path);
     /// The sorted paths, without extensions, of the files in `folder` and its sub-folders.
     static std::vector<std::string> List(std::string_view folder);
     /// The last step of a path.
@@ -77,6 +81,25 @@ private:
     static void AddAssetProvider(std::type_index type, std::string prefix, AssetProvider provider);
     static std::shared_ptr<void> LoadAsset(std::type_index type, std::string_view path);
     static void ReleaseIfUnused(std::type_index type, std::string_view path);
+};
+
+class Resources::Mapped {
+public:
+    Mapped(Mapped&& other) noexcept;
+    Mapped& operator=(Mapped&& other) noexcept;
+    Mapped(const Mapped&) = delete;
+    Mapped& operator=(const Mapped&) = delete;
+    ~Mapped();
+
+    std::string_view Bytes() const { return {static_cast<const char*>(pages), size}; }
+    operator std::string_view() const { return Bytes(); }
+
+private:
+    friend class Resources;
+    Mapped(void* pages, std::size_t size) : pages(pages), size(size) {}
+
+    void* pages = nullptr;
+    std::size_t size = 0;
 };
 
 }  // namespace vorlane

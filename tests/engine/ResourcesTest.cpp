@@ -38,6 +38,27 @@ TEST_F(ResourcesTest, FilesAreFoundWithOrWithoutTheirExtension) {
     EXPECT_TRUE(Resources::List("None").empty());
 }
 
+TEST_F(ResourcesTest, AMappedFileHoldsWhatItsReadGivesForAsLongAsTheMappingLives) {
+    std::ofstream(top / "resources/Tables/Empty.json").flush();
+    std::string large(3 * 4096 + 17, 'x');
+    for (std::size_t at = 0; at < large.size(); ++at) large[at] = static_cast<char>('a' + at % 26);
+    std::ofstream(top / "resources/Tables/Large.json") << large;
+
+    for (const std::string path : {"Tables/Item", "Tables/Item.json", "Tables/Empty", "Tables/Large", "Tables/None"}) {
+        const std::optional<std::string> read = Resources::Read(path);
+        std::optional<Resources::Mapped> mapped = Resources::Map(path);
+        ASSERT_EQ(mapped.has_value(), read.has_value()) << path;
+        if (!read) continue;
+        EXPECT_EQ(mapped->Bytes(), *read) << path;
+        // A mapping handed on keeps the pages, and the one it left holds nothing.
+        Resources::Mapped moved = std::move(*mapped);
+        EXPECT_EQ(moved.Bytes(), *read) << path;
+        EXPECT_TRUE(mapped->Bytes().empty()) << path;
+        moved = std::move(*Resources::Map("Tables/Item"));
+        EXPECT_EQ(moved.Bytes(), "items") << path;
+    }
+}
+
 TEST_F(ResourcesTest, NoPathLeavesTheFolder) {
     const std::string refused[] = {"../secret",
                                    "Tables/../../secret.txt",
@@ -47,7 +68,10 @@ TEST_F(ResourcesTest, NoPathLeavesTheFolder) {
                                    ".",
                                    "Tables",
                                    "None/Item"};
-    for (const std::string& path : refused) EXPECT_EQ(Resources::Read(path), std::nullopt) << path;
+    for (const std::string& path : refused) {
+        EXPECT_EQ(Resources::Read(path), std::nullopt) << path;
+        EXPECT_FALSE(Resources::Map(path).has_value()) << path;
+    }
     EXPECT_TRUE(Resources::List("..").empty());
 }
 

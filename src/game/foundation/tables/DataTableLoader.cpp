@@ -28,10 +28,12 @@ std::string PathOf(std::string_view name) {
     return Concat(kTableFolder, '/', name);
 }
 
-/// The document's text. Its usual name is tried first, which spares a search of the folder for each table.
-std::optional<std::string> ReadDocument(const std::string& path) {
-    std::optional<std::string> text = Resources::Read(Concat(path, kDocumentExtension));
-    return text ? std::move(text) : Resources::Read(path);
+/// The document's text. Its usual name is tried first, which spares a search of the folder for each table. The
+/// documents and their rows' images are read once through and their rows copied out, so their files' pages are read in
+/// place: copies would take 22 MB of fresh memory at every start.
+std::optional<Resources::Mapped> ReadDocument(const std::string& path) {
+    std::optional<Resources::Mapped> text = Resources::Map(Concat(path, kDocumentExtension));
+    return text ? std::move(text) : Resources::Map(path);
 }
 
 /// The tables whose documents broke at their latest reading. The by-name loads, which run before popups and the
@@ -88,7 +90,7 @@ struct Taking {
 bool TakeImage(const std::string& path, std::string_view text, const Taking& take) {
     const std::string imagePath = Tables::RowImagePathOf(path);
     if (imagePath.empty()) return false;
-    const std::optional<std::string> image = Resources::Read(imagePath);
+    const std::optional<Resources::Mapped> image = Resources::Map(imagePath);
     if (!image) return false;
     if (take.image(*image, text)) return true;
     Debug::Log("[DataTable] {0}: its rows' image was not made of this document, which is read instead",
@@ -101,7 +103,7 @@ bool TakeImage(const std::string& path, std::string_view text, const Taking& tak
 /// read: it loads its rows, or only checks them. `missing` tells a missing document from a good one.
 bool TakeDocument(const std::string& path, const Taking& take, bool* missing = nullptr) {
     const std::string_view name = Resources::NameOf(path);
-    const std::optional<std::string> text = ReadDocument(path);
+    const std::optional<Resources::Mapped> text = ReadDocument(path);
     std::string error;
     if (!text && !Resources::Locate(path)) {
         ReportMissing(name);
@@ -195,8 +197,8 @@ void DataTableLoader::LoadOnFirstRead(std::string_view name) {
 
 void DataTableLoader::LoadTextColumn(int column) {
     const std::string path = PathOf(kTexts);
-    const std::optional<std::string> text = ReadDocument(path);
-    const std::optional<std::string> image = text ? Resources::Read(Tables::RowImagePathOf(path)) : std::nullopt;
+    const std::optional<Resources::Mapped> text = ReadDocument(path);
+    const std::optional<Resources::Mapped> image = text ? Resources::Map(Tables::RowImagePathOf(path)) : std::nullopt;
     if (image && FromRowImageColumn(*image, *text, column)) return;
     if (!text || !FromTextColumn(*text, column))
         Debug::LogError("[DataTable] the texts of column {0} were not read", column);
