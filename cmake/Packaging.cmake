@@ -121,9 +121,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_VERSION ${PROJECT_VERSION})
 set(data_dependency "vorlane-data (= ${PROJECT_VERSION})")
+# The network's and the database's clients are opened at their first call, so the packages' scan of what the programs
+# link does not see them.
+set(late_libraries "libcurl4, libpq5")
 
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME vorlane)
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "${data_dependency}")
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "${data_dependency}, ${late_libraries}")
 set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "libnotify-bin")
 set(CPACK_COMPONENT_GAME_DESCRIPTION "idle action RPG of 47 chapters of 3D stages
 Your hero walks, attacks and casts by itself through 47 chapters of bright
@@ -135,7 +138,7 @@ This package also holds vorlane-drive, which plays the game from a script.")
 
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME vorlane-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
-set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "${data_dependency}, adduser")
+set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "${data_dependency}, ${late_libraries}, adduser")
 set(CPACK_DEBIAN_SERVER_PACKAGE_SUGGESTS "postgresql")
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA ${server}/postinst ${server}/prerm ${server}/postrm ${server}/conffiles)
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_STRICT_PERMISSION ON)
