@@ -1,13 +1,17 @@
 #include "engine/audio/Audio.h"
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <string>
 
+#include "base/Format.h"
 #include "base/RunState.h"
+#include "base/Strings.h"
 #include "engine/Resources.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/internal/Roster.h"
@@ -34,6 +38,11 @@ const bool kForgotten = RunState::OnNewRun([] { Lasting<Mixer>() = {}; });
 /// no frame waits for them.
 constexpr float kLongestDecodedWhole = 5;
 
+/// Where the build writes the headers of the shipped sounds.
+constexpr std::string_view kShippedHeaders = "Sound/headers.tsv";
+/// The sounds' folder.
+constexpr std::string_view kSounds = "Sound";
+
 /// What the headers of the files read so far said. Reading one sets up a whole decoder, several million
 /// instructions for a track, and a track that nothing plays any more is let go and read again when next wanted: the
 /// music changes with every mode that a battle enters and leaves. Kept with the file's bytes' size and a hash of its
@@ -41,10 +50,15 @@ constexpr float kLongestDecodedWhole = 5;
 /// pages say its channels and rate, and carry its serial number, which each encoding draws anew; its last page, within
 /// the last 64 KB (a page holds at most 65,307 bytes), gives its length. A track of a megabyte is so not hashed whole
 /// at each reading.
+///
+/// The build writes what the headers of the shipped sounds say (`kShippedHeaders`, Sound::HeaderListing), so that a
+/// start, and the first play of each effect, reads none of them; a line is taken for a file only as a header read
+/// here would be, where the file's size and hash are the ones it was written of.
 class Headers {
 public:
     bool Recall(std::string_view path, SoundData& data) {
         const std::lock_guard lock(mutex);
+        if (!shippedRead) TakeShipped();
         const auto found = headers.find(path);
         if (found == headers.end() || !found->second.Describes(data.encoded)) return false;
         data.channels = found->second.channels;
@@ -60,6 +74,13 @@ public:
                                                            .channels = data.channels,
                                                            .sampleRate = data.sampleRate,
                                                            .length = data.length});
+    }
+
+    /// One line of the shipped headers: the path as sounds are loaded by it, and the header's fields, its length by
+    /// its bits.
+    static std::string LineOf(std::string_view path, const SoundData& data) {
+        return Format("{0}\t{1}\t{2}\t{3}\t{4}\t{5}\n", path, data.encoded.size(), HashOf(data.encoded), data.channels,
+                      data.sampleRate, std::bit_cast<std::uint32_t>(data.length));
     }
 
 private:
@@ -80,19 +101,49 @@ private:
         return hash(bytes.substr(0, kEnd)) * 31 + hash(bytes.substr(bytes.size() - kEnd));
     }
 
+    /// A line that does not read whole is passed by, and its sound's header read from its file.
+    void TakeShipped() {
+        shippedRead = true;
+        const std::optional<std::string> listing = Resources::Read(kShippedHeaders);
+        if (!listing) return;
+        for (const std::string_view line : SplitViews(*listing, '\n')) {
+            const std::vector<std::string_view> fields = SplitViews(line, '\t');
+            Header header;
+            std::uint32_t lengthBits = 0;
+            if (fields.size() != 6 || !ReadWhole(fields[1], header.size) || !ReadWhole(fields[2], header.hash) ||
+                !ReadWhole(fields[3], header.channels) || !ReadWhole(fields[4], header.sampleRate) ||
+                !ReadWhole(fields[5], lengthBits)) {
+                continue;
+            }
+            header.length = std::bit_cast<float>(lengthBits);
+            headers.emplace(std::string(fields[0]), header);
+        }
+    }
+
+    template <class Number>
+    static bool ReadWhole(std::string_view text, Number& number) {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        return error == std::errc() && end == text.data() + text.size();
+    }
+
     std::mutex mutex;
     std::map<std::string, Header, std::less<>> headers;
+    bool shippedRead = false;
 };
+
+Headers& KnownHeaders() {
+    static Headers headers;
+    return headers;
+}
 
 std::shared_ptr<Sound> ReadSound(std::string_view path) {
     std::optional<std::string> bytes = Resources::Read(path);
     if (!bytes) return nullptr;
     auto data = std::make_shared<SoundData>();
     data->encoded = std::move(*bytes);
-    static Headers headers;
-    if (!headers.Recall(path, *data)) {
+    if (!KnownHeaders().Recall(path, *data)) {
         if (!data->ReadHeader()) return nullptr;
-        headers.Note(path, *data);
+        KnownHeaders().Note(path, *data);
     }
     data->streamed = data->length > kLongestDecodedWhole;
     return std::make_shared<Sound>(std::filesystem::path(path).stem().string(), std::move(data));
@@ -123,6 +174,19 @@ Ref<Voice> IdleEffectVoice() {
 std::shared_ptr<Sound> Sound::Load(std::string_view path) {
     Lasting<SoundProvider>();
     return Resources::Load<Sound>(path);
+}
+
+std::string Sound::HeaderListing() {
+    std::string listing;
+    // The listing itself, as any file that is no sound, has no header.
+    for (const std::string& path : Resources::List(kSounds)) {
+        const std::optional<std::string> bytes = Resources::Read(path);
+        if (!bytes) continue;
+        SoundData data;
+        data.encoded = *bytes;
+        if (data.ReadHeader()) listing += Headers::LineOf(path, data);
+    }
+    return listing;
 }
 
 std::vector<std::shared_ptr<Sound>> Sound::LoadAll(std::string_view folder) {

@@ -20,6 +20,9 @@ public:
     static std::shared_ptr<Sound> Load(std::string_view path);
     /// Every sound of a resource folder, in the order of their paths.
     static std::vector<std::shared_ptr<Sound>> LoadAll(std::string_view folder);
+    /// What the headers of the sounds of the resource folder say, a line each, which loads of the sounds take in
+    /// place of reading each file's own where it is the file described: the build writes it beside them.
+    static std::string HeaderListing();
     /// A mono sound made at run time.
     static std::shared_ptr<Sound> FromSamples(std::string name, std::vector<std::int16_t> samples, int sampleRate);
 

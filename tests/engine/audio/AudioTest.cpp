@@ -223,6 +223,16 @@ TEST_F(AudioTest, ASilentGameLetsItsDeviceRestAndASoundHeardAgainOpensIt) {
     EXPECT_FALSE(device.IsResting());
 }
 
+// The build writes what every shipped sound's header says, which loads take in place of the files' own: it must say
+// what reading each file says, to the bit of each length.
+TEST_F(AudioTest, TheShippedHeadersSayWhatEachSoundsOwnHeaderSays) {
+    const std::optional<std::string> shipped = Resources::Read("Sound/headers.tsv");
+    ASSERT_TRUE(shipped);
+    EXPECT_EQ(*shipped, Sound::HeaderListing());
+    EXPECT_NE(shipped->find("Sound/Bgm/0\t"), std::string::npos);
+    EXPECT_NE(shipped->find("Sound/Effect/34\t"), std::string::npos);
+}
+
 // A track let go is read again when next wanted, its header from what the first reading found: each is as long as its
 // own bytes tell, whichever was read first.
 TEST_F(AudioTest, ATrackReadAgainHasTheHeaderThatItsBytesTell) {
