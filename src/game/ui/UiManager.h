@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -224,6 +225,13 @@ public:
     bool currenciesAwaited = false;
     /// The growth marks of the upgrades wait for an eye as well: they read every row of its lists.
     bool upgradeMarksAwaited = false;
+    /// The hero's health as the bar's amounts last stood, while they wait for an eye: fitting them to the bar takes
+    /// their text's shaping, after every blow and every tick of the regeneration.
+    struct HealthAmounts {
+        std::int64_t health = 0;
+        std::int64_t most = 0;
+    };
+    std::optional<HealthAmounts> healthAwaited;
     /// How many rows the feed keeps: `GET_ITEM_SLOT_MAX`, or fewer while the HUD's rows above come down to it, as the
     /// offers do lying under the title's band, and upright on a squarer screen, where the feed stands on the chat
     /// close under the offers' columns and the stage's rows. The oldest rows go first.
@@ -375,6 +383,16 @@ public:
     void SetStageInfoText();
     void SetChallenge(bool isOn);
     void UpdateChallengeUI();
+    /// What the goal line says, kept while it waits for an eye as the health bar's amounts do: the line is written
+    /// after every kill, and only the eye reads it.
+    struct ChallengeLine {
+        enum class Kind { BossNext, WavesAndEnemies, Enemies, Nothing } kind = Kind::Nothing;
+        int step = 0;
+        int waves = 0;
+        std::size_t alive = 0;
+    };
+    std::optional<ChallengeLine> challengeAwaited;
+    void ShowChallengeLine(const ChallengeLine& line);
     void RefreshBossBtn();
     void StartBossMatch();
 

@@ -23,6 +23,7 @@
 #include "game/battle/hud/UIBossTag.h"
 #include "game/battle/hud/UIDpsMeter.h"
 #include "game/battle/hud/UiBossBuffTag.h"
+#include "game/battle/session/GameManager.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/Utility.h"
@@ -153,6 +154,96 @@ TEST_F(BattleHudTest, TheExperienceBarWaitsForALookAndTheLevelDoesNot) {
     FrameLoop::SetPicturesMade(true);
     hud.SetPlayerExpUI();
     EXPECT_EQ(hud.ExpTxt->Text(), seen) << "a look showed it as a frame does";
+}
+
+// Where no picture is made the health bar's amounts wait for a look, while the bar itself follows each change: the
+// look writes them as they stood at the last change, as a frame that made pictures would have, and a change seen since
+// is not written over by an older one.
+TEST_F(BattleHudTest, TheHealthBarsAmountsWaitForALookAndShowTheLastChange) {
+    UiManager& hud = Ui();
+    // The bar holds the health at its most.
+    Hero().HealthPoint = std::numeric_limits<std::int64_t>::max();
+    hud.SetPlayerHpUI();
+    const std::string full = hud.HpGaugeTxt->Text();
+    const std::int64_t most = Hero().HealthPoint;
+    ASSERT_GT(most, 8);
+    const auto shownAsAFrameShows = [&](std::int64_t health) {
+        Hero().HealthPoint = health;
+        hud.SetPlayerHpUI();
+        return std::pair(hud.HpGaugeTxt->Text(), hud.HpGaugeTxt->FinalFontSize());
+    };
+    const auto half = shownAsAFrameShows(most / 2);
+    const auto quarter = shownAsAFrameShows(most / 4);
+    ASSERT_NE(half.first, quarter.first);
+    ASSERT_EQ(shownAsAFrameShows(most).first, full);
+
+    struct PicturesOff {
+        PicturesOff() { FrameLoop::SetPicturesMade(false); }
+        ~PicturesOff() { FrameLoop::SetPicturesMade(true); }
+    } off;
+    Hero().HealthPoint = most / 2;
+    hud.SetPlayerHpUI();
+    EXPECT_EQ(hud.HpGaugeTxt->Text(), full) << "written though nobody looked";
+    EXPECT_FLOAT_EQ(hud.HpGuage->FillAmount(), static_cast<float>(static_cast<double>(most / 2) / most));
+    // A change that the bar was not told of stays unseen, as it would with pictures.
+    Hero().HealthPoint = most / 4;
+    UiPlayer::Look();
+    EXPECT_EQ(std::pair(hud.HpGaugeTxt->Text(), hud.HpGaugeTxt->FinalFontSize()), half);
+
+    // Seen again, the frame writes what waited; a change seen since stands against an older one that waited.
+    hud.SetPlayerHpUI();
+    FrameLoop::SetPicturesMade(true);
+    RunFrames();
+    EXPECT_EQ(hud.HpGaugeTxt->Text(), quarter.first) << "the HUD seen again, its frame did not write what waited";
+    FrameLoop::SetPicturesMade(false);
+    Hero().HealthPoint = most;
+    hud.SetPlayerHpUI();
+    FrameLoop::SetPicturesMade(true);
+    Hero().HealthPoint = most / 2;
+    hud.SetPlayerHpUI();
+    FrameLoop::SetPicturesMade(false);
+    UiPlayer::Look();
+    EXPECT_EQ(hud.HpGaugeTxt->Text(), half.first);
+}
+
+// The goal line waits for a look likewise, and the look writes what the line said at its last change: a monster that
+// has joined the field since, unwritten, does not show.
+TEST_F(BattleHudTest, TheGoalLineWaitsForALookAndShowsItsLastChange) {
+    UiManager& hud = Ui();
+    auto& monsters = MonsterManager::Instance->MonsterList;
+    int& step = GameManager::Instance->StageStep;
+    const int firstStep = step;
+    // What a frame that makes pictures writes, with one monster more and a step further.
+    const auto written = [&](int extraMonsters, int extraSteps) {
+        monsters.insert(monsters.end(), static_cast<std::size_t>(extraMonsters), nullptr);
+        step = firstStep + extraSteps;
+        hud.UpdateChallengeUI();
+        monsters.resize(monsters.size() - static_cast<std::size_t>(extraMonsters));
+        step = firstStep;
+        return hud.ChallengeTxt->Text();
+    };
+    const std::string before = written(0, 0);
+    const std::string later = written(1, 1);
+    ASSERT_NE(later, before);
+    ASSERT_EQ(written(0, 0), before);
+
+    struct PicturesOff {
+        PicturesOff() { FrameLoop::SetPicturesMade(false); }
+        ~PicturesOff() { FrameLoop::SetPicturesMade(true); }
+    } off;
+    EXPECT_EQ(written(1, 1), before) << "written though nobody looked";
+    monsters.push_back(nullptr);
+    UiPlayer::Look();
+    monsters.pop_back();
+    EXPECT_EQ(hud.ChallengeTxt->Text(), later);
+
+    // A line written in sight stands against an older one that waited.
+    written(0, 0);
+    FrameLoop::SetPicturesMade(true);
+    written(1, 1);
+    FrameLoop::SetPicturesMade(false);
+    UiPlayer::Look();
+    EXPECT_EQ(hud.ChallengeTxt->Text(), later);
 }
 
 // The bar's percentage is read by the player, so it takes the decimal sign of his language and its percent sign where
@@ -1251,6 +1342,44 @@ TEST_F(BattleHudTest, TheRampageAndTheBossEntranceNeverShoutOverEachOther) {
         bar.SetActive(false);
         RunSeconds(3);
     }
+}
+
+// The boss's share of health in words waits for a look, while its bar follows every blow; a share written in sight
+// since, as a mode's own, stands against one that waited.
+TEST_F(BattleHudTest, TheBossBarsShareInWordsWaitsForALook) {
+    ChangeMode(5001);
+    ASSERT_TRUE(RunUntil([] { return Session().m_Boss && Session().m_Boss->node->ActiveSelf(); }));
+    UIBossTag& bar = *Ui().bossTag;
+    MonsterControl& boss = *Session().m_Boss;
+    Hero().SetEnabled(false);
+    boss.SetEnabled(false);
+    const auto most = static_cast<std::int64_t>(boss.GetStat(STAT::HP));
+    const auto written = [&](std::int64_t health) {
+        boss.HealthPoint = health;
+        bar.SetBossHP();
+        return bar.BossHpPercentText->Text();
+    };
+    const std::string half = written(most / 2);
+    const std::string quarter = written(most / 4);
+    ASSERT_NE(half, quarter);
+    written(most / 2);
+
+    struct PicturesOff {
+        PicturesOff() { FrameLoop::SetPicturesMade(false); }
+        ~PicturesOff() { FrameLoop::SetPicturesMade(true); }
+    } off;
+    EXPECT_EQ(written(most / 4), half) << "written though nobody looked";
+    EXPECT_FLOAT_EQ(bar.bossHp->Value(), static_cast<float>(most / 4) / static_cast<float>(most));
+    boss.HealthPoint = 1;
+    UiPlayer::Look();
+    EXPECT_EQ(bar.BossHpPercentText->Text(), quarter);
+
+    written(most / 2);
+    FrameLoop::SetPicturesMade(true);
+    bar.SetGaugeOverride(0.62F, "62%");
+    FrameLoop::SetPicturesMade(false);
+    UiPlayer::Look();
+    EXPECT_EQ(bar.BossHpPercentText->Text(), "62%");
 }
 
 TEST_F(BattleHudTest, TheBossBarsShowHealthResistanceAndBuffs) {

@@ -1,6 +1,7 @@
 #include "game/battle/hud/UIBossTag.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/Format.h"
 #include "game/battle/actors/BattleState.h"
@@ -84,11 +85,23 @@ void UIBossTag::SetBossHP() {
     if (!boss) return;
 
     bossHp->SetValue(static_cast<float>(boss->HealthPoint) / boss->GetStat(STAT::HP));
+    if (UiManager::HudUnseen()) {
+        awaitedShare = bossHp->Value();
+        return;
+    }
+    awaitedShare.reset();
     BossHpPercentText->SetText(Utility::PercentText(bossHp->Value() * 100, "0"));
+}
+
+void UIBossTag::ShowAwaited() {
+    if (const auto share = std::exchange(awaitedShare, std::nullopt); share && BossHpPercentText) {
+        BossHpPercentText->SetText(Utility::PercentText(*share * 100, "0"));
+    }
 }
 
 void UIBossTag::SetGaugeOverride(float ratio, const std::string& text) {
     bossHp->SetValue(ratio);
+    awaitedShare.reset();
     BossHpPercentText->SetText(text);
 }
 

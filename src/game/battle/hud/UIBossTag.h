@@ -34,8 +34,11 @@ public:
     void StartBossMatch();
     void PlayBossImg();
     void HideBossSpr();
-    /// Shows the health of the session's boss.
+    /// Shows the health of the session's boss. Its share in words waits, where nothing sees the HUD, for a look
+    /// (`ShowAwaited`), which writes it as it stood at the last change.
     void SetBossHP();
+    void ShowAwaited();
+    bool Awaits() const { return awaitedShare.has_value(); }
     /// For modes that keep their boss's health elsewhere.
     void SetGaugeOverride(float ratio, const std::string& text);
     /// Shows the name with the element of the session's boss.
@@ -47,7 +50,8 @@ private:
     void PlaceEntrance();
 
     int shownFarmSeconds = -1;
-    std::optional<Vec3> entranceAt;  ///< The banner's designed place, kept at its first showing.
+    std::optional<float> awaitedShare;  ///< The bar's value that its words have not been written for.
+    std::optional<Vec3> entranceAt;     ///< The banner's designed place, kept at its first showing.
 };
 
 }  // namespace vorlane

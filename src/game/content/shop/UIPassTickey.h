@@ -111,6 +111,8 @@ private:
     void CreateSlot(int track);
     void UpdateSlotData(int track, int tab);
     void CheckAchieveGoal(int track, int tab, int value);
+    /// Marks the rows of the track that `value` reaches, and the free track's with every track's.
+    void MarkAchieved(int track, int tab, int value);
     void ChangeTab(PassTicketTab tab);
     void UpdateUI(PassTicketTab tab);
     void SelectTab(PassTicketTab tab);

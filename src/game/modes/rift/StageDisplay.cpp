@@ -48,14 +48,20 @@ float WaveShare() {
     return WaveCount() > 0 ? static_cast<float>(GameManager::Instance->StageStep) / static_cast<float>(WaveCount()) : 0;
 }
 
+std::string GoalLine(int step, int waves) {
+    return "[dfbea0]" + HudText::Filled("UI_STAGE_TARGET_GOLE", Format("[fff8f1]{0}", step), waves);
+}
+
 std::string GoalLine() {
-    const std::string step = Format("[fff8f1]{0}", GameManager::Instance->StageStep);
-    return "[dfbea0]" + HudText::Filled("UI_STAGE_TARGET_GOLE", step, WaveCount());
+    return GoalLine(GameManager::Instance->StageStep, WaveCount());
+}
+
+std::size_t MonstersAlive() {
+    return MonsterManager::Instance ? MonsterManager::Instance->MonsterList.size() : 0;
 }
 
 /// The count of the monsters alive, in the given format; empty when there is none.
-std::string EnemiesLeft(std::string_view format) {
-    const std::size_t alive = MonsterManager::Instance ? MonsterManager::Instance->MonsterList.size() : 0;
+std::string EnemiesLeft(std::string_view format, std::size_t alive) {
     return alive > 0 ? Format(format, HudText::Filled("UI_STAGE_REMAIN_ENEMY", alive)) : "";
 }
 
@@ -126,22 +132,49 @@ void UiManager::SetStageInfoText() {
 
 void UiManager::SetChallenge(bool isOn) {
     StageProgressObj->SetActive(isOn);
+    challengeAwaited.reset();
     ChallengeTxt->SetText(GoalLine());
     StageProgress->SetFillAmount(WaveShare());
+}
+
+void UiManager::ShowChallengeLine(const ChallengeLine& line) {
+    using enum ChallengeLine::Kind;
+    switch (line.kind) {
+        case BossNext: ChallengeTxt->SetText("[dfbea0]" + GetText("UI_STAGE_GOAL_TITLE")); break;
+        case WavesAndEnemies:
+            ChallengeTxt->SetText(GoalLine(line.step, line.waves) + EnemiesLeft("  [FFF8F1]({0})[-]", line.alive));
+            break;
+        case Enemies: ChallengeTxt->SetText(EnemiesLeft("[FFF8F1]{0}[-]", line.alive)); break;
+        case Nothing: ChallengeTxt->SetText(""); break;
+    }
 }
 
 void UiManager::UpdateChallengeUI() {
     RefreshBossBtn();
     const GameManager& session = *GameManager::Instance;
+    // The line is written where something sees it, and otherwise waits for a look with what it would have said.
+    const auto write = [this](ChallengeLine line) {
+        if (HudUnseen()) {
+            challengeAwaited = line;
+            return;
+        }
+        challengeAwaited.reset();
+        ShowChallengeLine(line);
+    };
+    using enum ChallengeLine::Kind;
     if (IsAtFrontier()) {
         const bool bossIsNext = WaveCount() > 0 && session.StageStep == WaveCount();
-        ChallengeTxt->SetText(bossIsNext ? "[dfbea0]" + GetText("UI_STAGE_GOAL_TITLE")
-                                         : GoalLine() + EnemiesLeft("  [FFF8F1]({0})[-]"));
+        write(bossIsNext ? ChallengeLine{.kind = BossNext}
+                         : ChallengeLine{.kind = WavesAndEnemies,
+                                         .step = session.StageStep,
+                                         .waves = WaveCount(),
+                                         .alive = MonstersAlive()});
         StageProgress->SetFillAmount(WaveShare());
         return;
     }
 
-    ChallengeTxt->SetText(session.CurrentGameMode == GAME_MODE::NORMAL ? EnemiesLeft("[FFF8F1]{0}[-]") : "");
+    write(session.CurrentGameMode == GAME_MODE::NORMAL ? ChallengeLine{.kind = Enemies, .alive = MonstersAlive()}
+                                                       : ChallengeLine{.kind = Nothing});
     StageProgress->SetFillAmount(1);
     const bool heroIsDead = PlayerControl::Instance && PlayerControl::Instance->m_isDead;
     if (heroIsDead && UIStageReward::Instance->IsNextStage()) UIStageReward::Instance->SetIsNextStage(false);

@@ -10,6 +10,7 @@
 #include "game/actions/NetworkManager.h"
 #include "game/app/services/PipBridge.h"
 #include "game/app/title/TitleManager.h"
+#include "game/battle/hud/UIBossTag.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/account/AccountManager.h"
@@ -112,7 +113,9 @@ void UiManager::ResetDisplays() {
 
 void UiManager::OnFrame() {
     RunOpenPopups(&UIPopup::OnOpenFrame, "OnOpenFrame");
-    if ((currenciesAwaited || upgradeMarksAwaited || !awaitedRows.empty()) && !HudUnseen()) ShowAwaited();
+    const bool awaits = currenciesAwaited || upgradeMarksAwaited || healthAwaited || challengeAwaited ||
+                        (bossTag && bossTag->Awaits()) || !awaitedRows.empty();
+    if (awaits && !HudUnseen()) ShowAwaited();
     KeepBattleBannersUnderCovers();
     KeepCompletedBannerBehindPopups();
     KeepProgressBannerOffTheResult();

@@ -127,6 +127,14 @@ void ShowCurrencies(const UiManager& hud, Pill changed) {
     UiParts::ShowCurrencies(row);
 }
 
+/// Amounts of health read as the character's page and the mana beside them write numbers; only where the bar cannot
+/// hold them at the theme's least size do they take the short form of big numbers.
+void ShowHealthAmounts(Label& amounts, std::int64_t health, std::int64_t most) {
+    UiParts::FitOrShorten(amounts, Format("{0:#,0}/{1:#,0}", health, most),
+                          Format("{0}/{1}", Utility::ToPowerString(health), Utility::ToPowerString(most)),
+                          Theme::kLeastFont);
+}
+
 void ShowExperience(UiManager& hud) {
     const AccountManager& account = *AccountManager::Instance();
     const int level = account.GetPlayerLevel();
@@ -153,6 +161,11 @@ bool UiManager::HudUnseen() {
 // they are fitted once seen, without the gold's pop that is long over by then.
 void UiManager::ShowAwaitedCurrencies() {
     if (std::exchange(rankPowerAwaited, false) && HasStatusBars(*this)) ShowRankPower(*this);
+    if (const auto health = std::exchange(healthAwaited, std::nullopt); health && HpGaugeTxt) {
+        ShowHealthAmounts(*HpGaugeTxt, health->health, health->most);
+    }
+    if (const auto line = std::exchange(challengeAwaited, std::nullopt); line && ChallengeTxt) ShowChallengeLine(*line);
+    if (bossTag) bossTag->ShowAwaited();
     if (!std::exchange(currenciesAwaited, false)) return;
     FitCurrencyAmounts();
     RefreshFrameGoods();
@@ -217,11 +230,14 @@ void UiManager::SetPlayerHpUI() {
     hero.HealthPoint = std::min(hero.HealthPoint, maximum);
 
     ShowShare(*HpGuage, hero.tagControl.hpGaugeTag, static_cast<double>(hero.HealthPoint), maximum);
-    // Amounts of health read as the character's page and the mana beside them write numbers; only where the bar
-    // cannot hold them at the theme's least size do they take the short form of big numbers.
-    UiParts::FitOrShorten(*HpGaugeTxt, Format("{0:#,0}/{1:#,0}", hero.HealthPoint, maximum),
-                          Format("{0}/{1}", Utility::ToPowerString(hero.HealthPoint), Utility::ToPowerString(maximum)),
-                          Theme::kLeastFont);
+    // The amounts are fitted to the bar, which takes their text's shaping: where nothing sees them they wait for a
+    // look, which writes them as they stood at the last change.
+    if (HudUnseen()) {
+        healthAwaited = HealthAmounts{.health = hero.HealthPoint, .most = maximum};
+        return;
+    }
+    healthAwaited.reset();
+    ShowHealthAmounts(*HpGaugeTxt, hero.HealthPoint, maximum);
 }
 
 void UiManager::SetPlayerMpUI() {

@@ -95,6 +95,49 @@ TEST_F(SeasonPassPopupTest, ACheckInCycleThatStartsOverShowsItsRowsUnclaimedAgai
     EXPECT_TRUE(Pass().notiImage.at(kAttendance)->ActiveSelf());
 }
 
+// A kill's progress marks the rows that it reaches on both tracks, and the tab's badge and the HUD's show whatever
+// either track holds to claim, the popup open or closed.
+TEST_F(SeasonPassPopupTest, ProgressMarksBothTracksAndTheBadgesShowWhatEitherHoldsToClaim) {
+    struct Case {
+        const char* what;
+        int freeClaimed;
+        int premiumClaimed;  ///< -1: not bought
+        int progress;
+        bool open;
+        bool badge;
+    };
+    for (const Case& c : {
+             Case{"a new free goal", 3, -1, 10000, true, true},
+             Case{"a new free goal, closed", 3, -1, 10000, false, true},
+             Case{"every reached row claimed", 3, 3, 6000, false, false},
+             Case{"the premium track alone", 3, 0, 6000, false, true},
+             Case{"the premium track alone, open", 3, 0, 6000, true, true},
+             Case{"a goal on both tracks", 3, 3, 10000, false, true},
+             Case{"not bought and claimed", 3, -1, 6000, true, false},
+         }) {
+        Ui().CloseAllPopup();
+        Settle();
+        Account().SeasonPassCount = {3, 0, c.freeClaimed, 0, 0};
+        Account().SeasonPassPremiumCount = {-1, -1, c.premiumClaimed, -1, -1};
+        Account().SeasonPassData = {3, 0, 6000, 0, 0};
+        Pass().RefreshRoundData();
+        Account().SeasonPassData.at(kMonster) = c.progress;
+        if (c.open) Open(UIPassTickey::Instance);
+        Pass().DataUpdate(PassTicketTab::Monster);
+
+        for (int track = 0; track < 2; ++track) {
+            if (track == 1 && c.premiumClaimed < 0) continue;
+            const int claimed = track == 0 ? c.freeClaimed : c.premiumClaimed;
+            const auto& rows = Pass().Records(track, kMonster);
+            for (int i = std::max(claimed, 0); i < std::ssize(rows); ++i)
+                EXPECT_EQ(rows.at(i)->isAchieveGoal, c.progress >= rows.at(i)->needValue)
+                    << c.what << ", track " << track << ", row " << i;
+        }
+        EXPECT_EQ(Pass().notiImage.at(kMonster)->ActiveSelf(), c.badge) << c.what;
+        EXPECT_EQ(Ui().PassTicketNewObj->ActiveSelf(), c.badge) << c.what;
+    }
+}
+
 TEST_F(SeasonPassPopupTest, ThePremiumPassUnlocksItsTrackAFrameAfterThePurchase) {
     StandInStore::SetOutcome(StoreOutcome::Succeed);
     EXPECT_EQ(Pass().BuyPremiumPassKey, UIPassTickey::ATTENDANCE_BM) << "no discount window is open";

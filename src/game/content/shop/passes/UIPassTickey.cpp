@@ -153,7 +153,7 @@ void UIPassTickey::UpdateSlotData(int track, int tab) {
     grid->Refresh();
 }
 
-void UIPassTickey::CheckAchieveGoal(int track, int tab, int value) {
+void UIPassTickey::MarkAchieved(int track, int tab, int value) {
     const auto mark = [&](int from, int whichTrack) {
         const auto& records = Records(whichTrack, tab);
         for (int i = std::max(0, from); i < std::ssize(records); ++i) {
@@ -163,6 +163,10 @@ void UIPassTickey::CheckAchieveGoal(int track, int tab, int value) {
     };
     mark(FreeClaimed(tab), kFree);
     if (track == kPremium && PremiumClaimed(tab) >= 0) mark(PremiumClaimed(tab), kPremium);
+}
+
+void UIPassTickey::CheckAchieveGoal(int track, int tab, int value) {
+    MarkAchieved(track, tab, value);
     if (IsOpen()) {
         RefreshAllRewardButton();
         if (const Ref<RecyclingGrid> grid = grids[static_cast<std::size_t>(track)]) grid->Refresh();
@@ -194,8 +198,17 @@ void UIPassTickey::DataUpdate(PassTicketTab tab) {
         if (IsOpen()) ChangeTab(currentTabType);
     }
     if (IsOpen()) UpdateUI(tab);
-    CheckAchieveGoal(kFree, index, Progress(index));
-    CheckAchieveGoal(kPremium, index, Progress(index));
+    // Both tracks are marked before the badges are worked out, once: marks are only ever added, so the badges that a
+    // look between the two tracks would show are shown by the look after both as well.
+    const int progress = Progress(index);
+    MarkAchieved(kFree, index, progress);
+    MarkAchieved(kPremium, index, progress);
+    if (IsOpen()) {
+        RefreshAllRewardButton();
+        for (const Ref<RecyclingGrid>& grid : grids)
+            if (grid) grid->Refresh();
+    }
+    ActiveNoti(tab);
 }
 
 void UIPassTickey::ActiveNoti(PassTicketTab tab) {
