@@ -50,6 +50,9 @@ public:
 
     /// Pushes overlapping bodies apart; the frame loop calls it after each fixed step.
     static void SeparateBodies();
+    /// Whether a body that comes to the obstacles at a step exactly as it came at its last one is put where that step
+    /// put it, rather than pushed out of them again. On, but for tests that compare the two.
+    static void SetRememberingWaysOut(bool remember);
 };
 
 }  // namespace vorlane

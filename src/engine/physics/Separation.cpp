@@ -31,7 +31,7 @@ struct Member;
 
 /// A body, seen as an upright cylinder.
 struct Mover {
-    const Member* member;
+    Member* member;
     Collider* collider;
     Vec3 center;
     Vec3 startCenter;
@@ -78,8 +78,29 @@ struct Obstacle {
     float top;
 };
 
+/// What a body's way out of the obstacles was worked out from, by the bits, and where it left the body. The way out
+/// reads nothing else: the same bits against the same rows, the same rows passed by and the same pairs let through give
+/// the same place again.
+struct Cleared {
+    std::array<std::uint32_t, 3> from{};
+    std::uint32_t radius = 0;
+    std::uint32_t feet = 0;
+    std::uint32_t top = 0;
+    std::uint64_t passed = 0;
+    /// The grid's build, which every change of the rows makes anew.
+    std::uint64_t builds = UINT64_MAX;
+    std::uint64_t ignoredChanges = 0;
+    Vec3 to;
+
+    bool operator==(const Cleared& other) const {
+        return from == other.from && radius == other.radius && feet == other.feet && top == other.top &&
+               passed == other.passed && builds == other.builds && ignoredChanges == other.ignoredChanges;
+    }
+};
+
 /// A collider of the roster as the separation last saw it: whether it was a trigger, the body on its node when its
-/// components last changed, and for an obstacle its row and what that row was read from.
+/// components last changed, for an obstacle its row and what that row was read from, and for a body its last way out
+/// of the obstacles.
 struct Member {
     Collider* collider;
     const Node* node;
@@ -89,6 +110,7 @@ struct Member {
     std::size_t row = 0;
     std::uint32_t placement = 0;
     std::uint32_t shape = 0;
+    Cleared cleared;
 };
 
 /// Keeps bodies out of each other and out of obstacles. Its lists keep their memory from step to step.
@@ -117,6 +139,11 @@ public:
     }
 
     std::set<ColliderPair> ignoredPairs;
+    /// Counts the changes of `ignoredPairs`.
+    std::uint64_t ignoredChanges = 0;
+    /// Whether a body that comes to the obstacles as it came last takes its last way out again, rather than working
+    /// it out anew. For tests, which compare the two.
+    bool remembers = true;
     /// The size at which the pairs are next cleared of dead colliders.
     std::size_t pruneAt = 0;
 
@@ -170,7 +197,7 @@ private:
         // A body whose left edge is not a number is left out, and the order is checked as they come.
         movers.clear();
         inOrder = true;
-        for (const Member* member : bodyMembers) {
+        for (Member* member : bodyMembers) {
             const Mover mover = MoverOf(*member);
             if (!std::isfinite(mover.left)) continue;
             if (!movers.empty() && Before(mover, movers.back())) inOrder = false;
@@ -240,7 +267,7 @@ private:
         gridStale = true;
     }
 
-    static Mover MoverOf(const Member& member) {
+    static Mover MoverOf(Member& member) {
         Collider& collider = *member.collider;
         const Body& body = *member.body;
         const auto& [shape, bounds] = collider.WorldPlacement();
@@ -324,10 +351,31 @@ private:
     }
 
     /// Pushes one body out of the obstacles in the roster's order. Each push moves only this body, so taking the
-    /// bodies one by one pushes each as taking the obstacles one by one would. Only the rows that the grid puts near
-    /// the body are tested, and after a push those near where it went, that come later.
+    /// bodies one by one pushes each as taking the obstacles one by one would. A body that comes as it came last, to
+    /// the bit, is put where it went last; a body standing still among still obstacles comes so at each step.
     void ClearObstacles(Mover& mover, std::uint64_t passed) const {
         if (mover.give == 0) return;
+        Cleared now{std::bit_cast<std::array<std::uint32_t, 3>>(mover.center),
+                    std::bit_cast<std::uint32_t>(mover.radius),
+                    std::bit_cast<std::uint32_t>(mover.feet),
+                    std::bit_cast<std::uint32_t>(mover.top),
+                    passed,
+                    gridBuilds,
+                    ignoredChanges,
+                    {}};
+        Cleared& last = mover.member->cleared;
+        if (remembers && now == last) {
+            mover.center = last.to;
+            return;
+        }
+        WayOut(mover, passed);
+        now.to = mover.center;
+        last = now;
+    }
+
+    /// Only the rows that the grid puts near the body are tested, and after a push those near where it went, that come
+    /// later.
+    void WayOut(Mover& mover, std::uint64_t passed) const {
         // Kept in locals, which the pushes cannot reach, so that the loops need not read them again.
         Vec3 center = mover.center;
         const float radius = mover.radius;
@@ -374,7 +422,7 @@ private:
     bool listed = false;
     /// Whether `bodyMembers` and `rowMembers` hold the members as they are.
     bool sorted = false;
-    std::vector<const Member*> bodyMembers;
+    std::vector<Member*> bodyMembers;
     std::vector<Member*> rowMembers;
     std::vector<Mover> movers;
     /// Whether the movers were gathered in the order of the sweep.
@@ -401,8 +449,13 @@ void Physics::SeparateBodies() {
     Lasting<Separator>().Step();
 }
 
+void Physics::SetRememberingWaysOut(bool remember) {
+    Lasting<Separator>().remembers = remember;
+}
+
 void Physics::IgnoreCollision(Ref<Collider> first, Ref<Collider> second, bool ignore) {
     Separator& separator = Lasting<Separator>();
+    ++separator.ignoredChanges;
     if (!ignore) {
         separator.ignoredPairs.erase(PairOf(first, second));
         return;

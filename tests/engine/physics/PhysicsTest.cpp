@@ -528,6 +528,70 @@ TEST_F(PhysicsTest, BodiesEndWhereTestingEveryObstacleInOrderPutsThem) {
     EXPECT_NEAR(settle(pushedAcross, false).front().x, 2, 1e-4);
 }
 
+// A body that comes to the obstacles as it came at its last step is put where that step put it: over steps where some
+// bodies stand, some walk, walls move, turn and grow and pairs are let through, every body stands to the bit where
+// pushing each out afresh at every step puts it.
+TEST_F(PhysicsTest, ABodyThatComesAsItCameLastEndsWhereAFreshWayOutPutsIt) {
+    const auto play = [](unsigned seed, bool remember) {
+        Physics::SetRememberingWaysOut(remember);
+        std::mt19937 random(seed);
+        const auto between = [&](float low, float high) {
+            return std::uniform_real_distribution<float>(low, high)(random);
+        };
+        std::vector<Ref<BoxCollider>> walls;
+        std::vector<Ref<CapsuleCollider>> bodies;
+        for (int i = 0; i < 30; ++i) {
+            const Vec3 size{between(0.2F, 3), between(0.02F, 3), between(0.2F, 3)};
+            walls.push_back(Wall({between(-6, 6), between(-0.5F, 1.5F), between(-6, 6)}, size, between(0, 360)));
+        }
+        // Some at the very same spot, and some on the floor's edge or under a wall's bottom.
+        for (int i = 0; i < 16; ++i) {
+            const Vec3 place = i % 5 == 4 ? Vec3::Zero : Vec3{between(-6, 6), between(-0.1F, 0.1F), between(-6, 6)};
+            bodies.push_back(Monster(place, between(0.5F, 3)));
+        }
+        bodies[3]->node->Get<Body>()->isKinematic = true;
+        // A body let through the wall it stands in, until it is not.
+        const auto let = Wall(bodies[0]->node->Position() + Vec3{0.2F, 0.5F, 0}, Vec3::One);
+        Physics::IgnoreCollision(bodies[0], let);
+        std::vector<std::uint32_t> bits;
+        for (int step = 0; step < 60; ++step) {
+            for (const auto& body : bodies) {
+                // Most stand still; a few walk a little, some by nothing at all or by a zero of the other sign.
+                const float roll = between(0, 1);
+                if (roll < 0.15F) body->node->Move({between(-0.3F, 0.3F), 0, between(-0.3F, 0.3F)});
+                if (roll > 0.97F) body->node->SetPosition(body->node->Position() * Vec3{1, -1, 1});
+            }
+            const float change = between(0, 1);
+            Ref<BoxCollider>& wall = walls[random() % walls.size()];
+            if (change < 0.1F) wall->node->Move({between(-1, 1), 0, between(-1, 1)});
+            if (change > 0.95F) wall->node->SetLocalRotation(Quat::Euler(0, between(0, 360), 0));
+            if (change > 0.9F && change < 0.93F) wall->SetSize(wall->Size() * 1.2F);
+            if (step % 20 == 10) Physics::IgnoreCollision(bodies[step % 7], wall, step % 40 == 10);
+            if (step == 30) Physics::IgnoreCollision(bodies[0], let, false);
+            Physics::SeparateBodies();
+            for (const auto& body : bodies) {
+                for (const float axis :
+                     {body->node->Position().x, body->node->Position().y, body->node->Position().z}) {
+                    bits.push_back(std::bit_cast<std::uint32_t>(axis));
+                }
+            }
+        }
+        for (const auto& wall : walls) wall->node->Destroy();
+        for (const auto& body : bodies) body->node->Destroy();
+        let->node->Destroy();
+        RunFrames(1);
+        Physics::SetRememberingWaysOut(true);
+        return bits;
+    };
+    for (const unsigned seed : {1U, 2U, 3U, 4U, 5U, 6U, 7U, 8U}) {
+        SCOPED_TRACE(seed);
+        const std::vector<std::uint32_t> remembered = play(seed, true);
+        const std::vector<std::uint32_t> fresh = play(seed, false);
+        ASSERT_EQ(remembered.size(), fresh.size());
+        EXPECT_EQ(remembered, fresh);
+    }
+}
+
 // The separation keeps its lists of bodies and obstacles from step to step: each change between steps must reach them.
 TEST_F(PhysicsTest, TheSeparationFollowsWhatChangedSinceTheLastStep) {
     struct Case {
