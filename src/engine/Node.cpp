@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <stdexcept>
 #include <typeinfo>
@@ -15,6 +16,9 @@
 
 namespace vorlane {
 namespace {
+
+/// The last element of the last column of a local matrix, as `Mat4::TRS` makes it.
+constexpr float kLocalW = 1;
 
 /// Visits a subtree depth first until `visit` returns true, and returns the node at which it did.
 template <class Visit>
@@ -293,7 +297,7 @@ void Node::Signal(std::string_view signal, int argument) {
 void Node::SetLocalPosition(Vec3 position) {
     if (position == localPosition) return;
     localPosition = position;
-    MarkWorldStale();
+    MarkMoved();
 }
 
 void Node::SetLocalRotation(Quat rotation) {
@@ -343,6 +347,12 @@ Vec3 Node::PointToLocal(Vec3 point) const {
     // A holder is never placed: at the origin, unturned and unscaled, it would give the point back to the bit, and its
     // world placement leaves it out likewise.
     if (parent != nullptr && !parent->isHolder) point = parent->PointToLocal(point);
+    // A node at the origin, unturned and unscaled, gives the point back to the bit: less a zero of the positive sign,
+    // and over one, each number stays as it is. A zero of the other sign would turn a negative zero over.
+    if (std::bit_cast<std::array<std::uint32_t, 3>>(localPosition) == std::array<std::uint32_t, 3>{} &&
+        localRotation == Quat::Identity && localScale == Vec3::One) {
+        return point;
+    }
     point = point - localPosition;
     // Most nodes, all of the HUD's among them, are unturned, and turning by nothing gives the same point.
     if (localRotation != Quat::Identity) point = localRotation.Inverse() * point;
@@ -351,8 +361,19 @@ Vec3 Node::PointToLocal(Vec3 point) const {
 
 void Node::MarkWorldStale() {
     NoteDrawnChange();
+    // A stale node's descendants are stale, and those of one whose axes are stale have stale axes.
+    axesStale = true;
     if (std::exchange(worldStale, true)) return;
     if (watchers != 0) detail::placementMoves.Note(watchSlot);
+    for (Node* child : children) child->MarkWorldStale();
+}
+
+void Node::MarkMoved() {
+    NoteDrawnChange();
+    // A node that is fresh has fresh axes, and one that is stale already keeps what it had.
+    if (std::exchange(worldStale, true)) return;
+    if (watchers != 0) detail::placementMoves.Note(watchSlot);
+    // The place reaches the descendants' axes too, by the signs of the zeros it adds to them.
     for (Node* child : children) child->MarkWorldStale();
 }
 
@@ -373,6 +394,26 @@ void Node::Unwatch() {
 }
 
 void Node::RefreshWorld() const {
+    if (!axesStale) {
+        // Only the node's own place has moved since the last time: the world's first three columns, which only the
+        // local rotation and scale and the parent's whole matrix make, and the world rotation stand. The last is
+        // worked out as the whole product works it out, from the local matrix's last column.
+        const Vec3 t = localPosition;
+        if (parent != nullptr && !parent->isHolder) {
+            const Mat4& above = parent->WorldMatrix();
+            for (int row = 0; row < 4; ++row) {
+                worldMatrix.At(row, 3) = above.At(row, 0) * t.x + above.At(row, 1) * t.y + above.At(row, 2) * t.z +
+                                         above.At(row, 3) * kLocalW;
+            }
+        } else {
+            worldMatrix.At(0, 3) = t.x;
+            worldMatrix.At(1, 3) = t.y;
+            worldMatrix.At(2, 3) = t.z;
+        }
+        if (++placementVersion == 0) placementVersion = 1;
+        worldStale = false;
+        return;
+    }
     worldMatrix = Mat4::TRS(localPosition, localRotation, localScale);
     worldRotation = localRotation;
     if (parent != nullptr && !parent->isHolder) {
@@ -381,6 +422,7 @@ void Node::RefreshWorld() const {
     }
     if (++placementVersion == 0) placementVersion = 1;
     worldStale = false;
+    axesStale = false;
 }
 
 }  // namespace vorlane

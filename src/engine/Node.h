@@ -266,6 +266,8 @@ private:
     void LinkTo(Node* newParent);
     void Unlink();
     void MarkWorldStale();
+    /// As `MarkWorldStale`, where only the node's own place has changed: its world axes stand.
+    void MarkMoved();
     void RefreshWorld() const;
 
     std::string name;
@@ -283,6 +285,9 @@ private:
     mutable std::uint32_t placementVersion = 0;
     /// When set, it is set on every descendant too.
     mutable bool worldStale = true;
+    /// Whether more than the node's own place may have changed since its world placement was worked out: its
+    /// rotation or scale, or anything above it. Set with `worldStale`, and where set, set on every descendant too.
+    mutable bool axesStale = true;
     std::uint32_t watchers = 0;
     std::uint32_t watchSlot = 0;
     std::uint32_t drawnMark = 0;

@@ -4,7 +4,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <utility>
+#include <vector>
 
 #include "base/Format.h"
 #include "support/EngineTest.h"
@@ -161,6 +163,10 @@ TEST_F(NodeTest, APointIsTakenIntoANodesSpaceToTheBitAsUndoingEachPlacementFromT
     const auto child = root->AddChild("child");
     child->SetLocalPose({-0.0f, 0.25f, 7}, Quat::Identity, {2, -1, 1});
     const auto plain = Node::Create("plain");
+    // At the origin but for a zero's sign, which turns a negative zero over.
+    const auto flipped = plain->AddChild("flipped");
+    flipped->SetLocalPosition(Vec3::One);
+    flipped->SetLocalPosition({-0.0f, 0, 0});
     // A root at the origin, unturned and unscaled, gives every point back as it came, a zero's sign and all.
     const auto undo = [](const Node& node, Vec3 point) {
         point = point - node.LocalPosition();
@@ -174,9 +180,70 @@ TEST_F(NodeTest, APointIsTakenIntoANodesSpaceToTheBitAsUndoingEachPlacementFromT
     for (const Vec3 point : points) {
         SCOPED_TRACE(Format("{0} {1} {2}", point.x, point.y, point.z));
         EXPECT_EQ(std::bit_cast<Bits>(plain->PointToLocal(point)), std::bit_cast<Bits>(point));
+        EXPECT_EQ(std::bit_cast<Bits>(flipped->PointToLocal(point)), std::bit_cast<Bits>(undo(*flipped, point)));
         EXPECT_EQ(std::bit_cast<Bits>(root->PointToLocal(point)), std::bit_cast<Bits>(undo(*root, point)));
         EXPECT_EQ(std::bit_cast<Bits>(child->PointToLocal(point)),
                   std::bit_cast<Bits>(undo(*child, undo(*root, point))));
+    }
+}
+
+// Whatever changed and whatever was read between the changes, a node's world placement is, to the bit, that of a node
+// placed afresh under fresh parents with the same local placements: one whose own place alone moved works out only its
+// last column.
+TEST_F(NodeTest, AWorldPlacementAfterAnyChangesIsWhatPlacingTheNodeAfreshGivesToTheBit) {
+    const auto a = Node::Create("a");
+    const auto b = a->AddChild("b");
+    const auto c = b->AddChild("c");
+    const auto d = a->AddChild("d");
+    const auto e = Node::Create("e");
+    const auto f = e->AddChild("f");
+    const std::vector<Ref<Node>> nodes{a, b, c, d, e, f};
+    std::mt19937 random(3);
+    const auto between = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    // Now and then a zero of either sign, which a sum can turn over.
+    const auto coordinate = [&] {
+        const unsigned kind = random() % 8;
+        return kind == 0 ? 0.0f : kind == 1 ? -0.0f : between(-50, 50);
+    };
+    const auto place = [&] { return Vec3(coordinate(), coordinate(), coordinate()); };
+    const auto placedAfresh = [](const Node& node) {
+        std::vector<const Node*> line;
+        for (const Node* up = &node; up != nullptr; up = up->Parent().Get()) line.insert(line.begin(), up);
+        Ref<Node> fresh;
+        std::vector<Ref<Node>> made;
+        for (const Node* up : line) {
+            fresh = fresh ? fresh->AddChild("fresh") : Node::Create("fresh");
+            fresh->SetLocalPose(up->LocalPosition(), up->LocalRotation(), up->LocalScale());
+            made.push_back(fresh);
+        }
+        std::pair placed{fresh->WorldMatrix(), fresh->Rotation()};
+        made.front()->Destroy();
+        return placed;
+    };
+    using MatrixBits = std::array<std::uint32_t, 16>;
+    using RotationBits = std::array<std::uint32_t, 4>;
+    for (int step = 0; step < 600; ++step) {
+        const Ref<Node>& node = nodes[random() % nodes.size()];
+        switch (random() % 8) {
+            case 0:
+            case 1: node->SetLocalPosition(place()); break;
+            case 2: node->Move(place()); break;
+            case 3: node->SetPosition(place()); break;
+            case 4: node->SetLocalRotation(random() % 3 == 0 ? Quat::Identity : Quat::Euler(place())); break;
+            case 5: node->SetLocalScale(random() % 3 == 0 ? Vec3::One : Vec3(between(-2, 2), 1, between(0, 3))); break;
+            case 6: c->SetParent(nodes[std::array{1, 3, 5}[random() % 3]], Keep::Local); break;
+            default: b->SetParent(nodes[std::array{0, 4, 5}[random() % 3]], Keep::Local); break;
+        }
+        // Some are read between changes and some not, so that changes gather on stale nodes.
+        for (const Ref<Node>& read : nodes) {
+            if (random() % 3 != 0) continue;
+            SCOPED_TRACE(Format("step {0}, {1}", step, read->Name()));
+            const auto [matrix, rotation] = placedAfresh(*read);
+            EXPECT_EQ(std::bit_cast<MatrixBits>(read->WorldMatrix()), std::bit_cast<MatrixBits>(matrix));
+            EXPECT_EQ(std::bit_cast<RotationBits>(read->Rotation()), std::bit_cast<RotationBits>(rotation));
+        }
     }
 }
 
