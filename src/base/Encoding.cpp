@@ -90,6 +90,13 @@ constexpr std::array<uint16_t, 4096> kDigitPairs = [] {
     return pairs;
 }();
 
+/// Writes the four digits of a group of three bytes and moves past them.
+void PutDigitGroup(char*& out, uint32_t group) {
+    const std::array<uint16_t, 2> pairs{kDigitPairs[group >> 12], kDigitPairs[group & 0xFFF]};
+    std::memcpy(out, pairs.data(), sizeof pairs);
+    out += 4;
+}
+
 constexpr std::size_t kWordBytes = 4;
 
 void PutWord(char* out, uint32_t word) {
@@ -203,11 +210,7 @@ void AppendBase64(std::string& text, std::string_view bytes) {
     text.resize(at + Base64Size(size));
     char* out = text.data() + at;
     // Three bytes are two pairs of digits.
-    const auto put = [&out](uint32_t group) {
-        const std::array<uint16_t, 2> pairs{kDigitPairs[group >> 12], kDigitPairs[group & 0xFFF]};
-        std::memcpy(out, pairs.data(), sizeof pairs);
-        out += 4;
-    };
+    const auto put = [&out](uint32_t group) { PutDigitGroup(out, group); };
     std::size_t from = 0;
     for (; from + 3 <= size; from += 3) {
         put(static_cast<uint32_t>(in[from]) << 16 | static_cast<uint32_t>(in[from + 1]) << 8 | in[from + 2]);
@@ -357,11 +360,7 @@ std::optional<std::string> UnpackBase64Run(std::string_view form) {
     std::string text(before + runBytes / 3 * 4 + rest.size(), '\0');
     char* out = std::copy(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(before), text.data());
     const auto* bytes = reinterpret_cast<const unsigned char*>(body.data() + before);
-    const auto put = [&out](uint32_t group) {
-        const std::array<uint16_t, 2> pairs{kDigitPairs[group >> 12], kDigitPairs[group & 0xFFF]};
-        std::memcpy(out, pairs.data(), sizeof pairs);
-        out += 4;
-    };
+    const auto put = [&out](uint32_t group) { PutDigitGroup(out, group); };
     std::size_t at = 0;
     // Four bytes read at once while the form has a fourth.
     for (; at + 4 <= runBytes; at += 3) {
