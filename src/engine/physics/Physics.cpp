@@ -40,16 +40,65 @@ public:
     template <class Visit>
     void ForEachNear(LayerMask layers, Triggers triggers, Bounds way, Visit visit) {
         Follow();
-        Taken& taken = Taking(layers, triggers);
-        if (!taken.gridded && !Grid(taken)) return VisitAll(taken, visit);
-        const std::uint64_t near = taken.grid.Near(way.center.x, way.center.z, way.extents.x, way.extents.z);
-        for (std::uint64_t bits = near; bits != 0; bits &= bits - 1) {
-            Row& row = rows[taken.gridRows[static_cast<std::size_t>(std::countr_zero(bits))]];
-            visit(*row.collider, Placement(row));
+        VisitNear(Taking(layers, triggers), way, visit);
+    }
+
+    /// What a cast is asked from, by the bits: the moving shape, its unit way and how far it goes.
+    struct CastKey {
+        std::array<std::uint32_t, 15> bits{};
+
+        CastKey() = default;
+        CastKey(const Shape& moving, Vec3 direction, float distance) {
+            const std::array<float, 15> numbers{
+                moving.center.x,   moving.center.y,   moving.center.z,   moving.rotation.x, moving.rotation.y,
+                moving.rotation.z, moving.rotation.w, moving.halfSize.x, moving.halfSize.y, moving.halfSize.z,
+                moving.radius,     direction.x,       direction.y,       direction.z,       distance};
+            bits = std::bit_cast<std::array<std::uint32_t, 15>>(numbers);
         }
+        bool operator==(const CastKey&) const = default;
+        std::size_t Hash() const {
+            std::uint64_t hash = 0;
+            for (const std::uint32_t word : bits) hash = (hash ^ word) * 0x9E3779B97F4A7C15ULL;
+            return static_cast<std::size_t>(hash >> 59);
+        }
+    };
+
+    /// The nearest hit of a cast on those layers, which `cast` finds, given a walk like `ForEachNear`'s over the rows
+    /// as they stand. A cast asked by the same bits again while none of the rows that it takes has moved, turned,
+    /// changed its sizes, layer or trigger, joined or left, meets what it met then, and is given that answer again.
+    template <class Cast>
+    std::optional<CastHit> Nearest(LayerMask layers, Triggers triggers, const CastKey& key, Cast cast) {
+        Follow();
+        Taken& taken = Taking(layers, triggers);
+        Answer& answer = taken.answers[key.Hash() % taken.answers.size()];
+        if (answer.unsettles == taken.unsettles && answer.key == key) {
+            if (answer.collider == nullptr) return std::nullopt;
+            return CastHit{answer.collider, answer.collider->node, answer.distance, answer.point, answer.normal};
+        }
+        const std::optional<CastHit> hit =
+            cast([&](const Bounds& way, auto visit) { VisitNear(taken, way, std::move(visit)); });
+        answer.key = key;
+        answer.unsettles = taken.unsettles;
+        answer.collider = hit ? hit->collider.Get() : nullptr;
+        if (hit) {
+            answer.distance = hit->distance;
+            answer.point = hit->point;
+            answer.normal = hit->normal;
+        }
+        return hit;
     }
 
 private:
+    /// A cast's answer, kept with the count of its rows' changes that it was found at.
+    struct Answer {
+        CastKey key;
+        std::uint64_t unsettles = UINT64_MAX;
+        Collider* collider = nullptr;
+        float distance = 0;
+        Vec3 point;
+        Vec3 normal;
+    };
+
     struct Row {
         Collider* collider;
         const Node* node;
@@ -75,6 +124,9 @@ private:
         bool gridded = false;
         std::vector<std::size_t> gridRows;
         detail::StripGrid grid;
+        /// Counts the changes of the rows taken, and of what they are: the answers kept are those found at the count.
+        std::uint64_t unsettles = 0;
+        std::array<Answer, 32> answers;
     };
 
     const Collider::Placed& Placement(Row& row) {
@@ -83,6 +135,16 @@ private:
             row.stale = false;
         }
         return row.placed;
+    }
+
+    template <class Visit>
+    void VisitNear(Taken& taken, const Bounds& way, Visit visit) {
+        if (!taken.gridded && !Grid(taken)) return VisitAll(taken, visit);
+        const std::uint64_t near = taken.grid.Near(way.center.x, way.center.z, way.extents.x, way.extents.z);
+        for (std::uint64_t bits = near; bits != 0; bits &= bits - 1) {
+            Row& row = rows[taken.gridRows[static_cast<std::size_t>(std::countr_zero(bits))]];
+            visit(*row.collider, Placement(row));
+        }
     }
 
     template <class Visit>
@@ -152,6 +214,7 @@ private:
     static void Unsettle(Taken& taken) {
         taken.still = false;
         taken.gridded = false;
+        ++taken.unsettles;
     }
 
     void List(const Roster<Collider>& roster) {
@@ -225,6 +288,10 @@ void ForEachColliderNear(LayerMask layers, Triggers triggers, const Bounds& way,
     Lasting<Seen>().ForEachNear(layers, triggers, way, visit);
 }
 
+/// Whether a cast asked again as it was asked last, among rows that stand as they stood, gives its last answer again,
+/// rather than being swept anew. For tests, which compare the two.
+bool remembersCasts = true;
+
 /// Beyond the shapes' own reach, for the rounding of the sweep's steps.
 constexpr float kSweepMargin = 0.01F;
 constexpr float kSweepMarginShare = 1e-4F;
@@ -276,18 +343,24 @@ std::optional<CastHit> CastAt(Collider& collider, const Collider::Placed& placed
 std::optional<CastHit> NearestHit(const Shape& moving, Vec3 direction, float maxDistance, LayerMask layers,
                                   Triggers triggers) {
     direction = direction.Normalized();
-    std::optional<CastHit> nearest;
-    SweptBox way(moving, direction, maxDistance);
-    ForEachColliderNear(layers, triggers, way.Box(), [&](Collider& collider, const Collider::Placed& placed) {
-        if (way.Misses(placed.bounds)) return;
-        const std::optional<CastHit> hit =
-            CastAt(collider, placed, moving, direction, nearest ? nearest->distance : maxDistance);
-        if (hit) {
-            nearest = hit;
-            way.Reach(hit->distance);
-        }
-    });
-    return nearest;
+    const auto cast = [&](auto forEachNear) {
+        std::optional<CastHit> nearest;
+        SweptBox way(moving, direction, maxDistance);
+        forEachNear(way.Box(), [&](Collider& collider, const Collider::Placed& placed) {
+            if (way.Misses(placed.bounds)) return;
+            const std::optional<CastHit> hit =
+                CastAt(collider, placed, moving, direction, nearest ? nearest->distance : maxDistance);
+            if (hit) {
+                nearest = hit;
+                way.Reach(hit->distance);
+            }
+        });
+        return nearest;
+    };
+    if (!remembersCasts) {
+        return cast([&](const Bounds& way, auto visit) { ForEachColliderNear(layers, triggers, way, visit); });
+    }
+    return Lasting<Seen>().Nearest(layers, triggers, Seen::CastKey(moving, direction, maxDistance), cast);
 }
 
 std::vector<Ref<Collider>> Overlapping(const Shape& shape, LayerMask layers, Triggers triggers) {
@@ -337,6 +410,10 @@ std::vector<Ref<Collider>> Physics::OverlapSphere(Vec3 center, float radius, Lay
 std::vector<Ref<Collider>> Physics::OverlapBox(Vec3 center, Vec3 halfSize, Quat rotation, LayerMask layers,
                                                Triggers triggers) {
     return Overlapping({center, rotation, halfSize.Abs()}, layers, triggers);
+}
+
+void Physics::SetRememberingCasts(bool remember) {
+    remembersCasts = remember;
 }
 
 std::vector<Ref<Collider>> Physics::Colliders(LayerMask layers) {

@@ -53,6 +53,9 @@ public:
     /// Whether a body that comes to the obstacles at a step exactly as it came at its last one is put where that step
     /// put it, rather than pushed out of them again. On, but for tests that compare the two.
     static void SetRememberingWaysOut(bool remember);
+    /// Whether a cast asked again by the same bits among colliders that stand as they stood gives its last answer,
+    /// rather than being swept anew. For tests, which compare the two.
+    static void SetRememberingCasts(bool remember);
 };
 
 }  // namespace vorlane

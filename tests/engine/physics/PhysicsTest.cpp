@@ -301,6 +301,93 @@ TEST_F(PhysicsTest, CastsFollowWhatChangedSinceTheLastCast) {
     EXPECT_EQ(Physics::RayCast({0, 5, 2}, Vec3::Down, 10, kObstacles)->collider, beside);
 }
 
+// A cast asked again as it was asked last, among colliders that stand as they stood, is given its last answer: over
+// rounds where a few of a small set of casts are asked again and again while walls move, turn, grow, change layer,
+// become triggers, come and go, every answer is to the bit the one that sweeping afresh gives.
+TEST_F(PhysicsTest, ACastAskedAgainMeetsWhatSweepingAfreshMeets) {
+    const auto play = [](unsigned seed, bool remember) {
+        Physics::SetRememberingCasts(remember);
+        std::mt19937 random(seed);
+        const auto between = [&](float low, float high) {
+            return std::uniform_real_distribution<float>(low, high)(random);
+        };
+        std::vector<Ref<BoxCollider>> walls;
+        for (int i = 0; i < 24; ++i) {
+            const Vec3 size{between(0.2F, 3), between(0.2F, 3), between(0.2F, 3)};
+            walls.push_back(Wall({between(-6, 6), between(-1, 1), between(-6, 6)}, size, between(0, 360)));
+        }
+        struct Asked {
+            Vec3 origin;
+            Vec3 direction;
+            float distance;
+            float radius;
+            LayerMask layers;
+            Triggers triggers;
+        };
+        std::vector<Asked> asks;
+        for (int i = 0; i < 12; ++i) {
+            const Vec3 origin{between(-7, 7), between(-0.5F, 0.5F), between(-7, 7)};
+            const Vec3 toward{between(-7, 7), between(-0.5F, 0.5F), between(-7, 7)};
+            // Some of no length or no limit, some not of unit length, some spheres, some through every layer.
+            const float distance = i % 5 == 0 ? Physics::kUnlimited : between(0, 12);
+            asks.push_back({origin, i % 7 == 3 ? Vec3::Zero : toward - origin, distance,
+                            i % 3 == 0 ? between(0.1F, 1) : 0, i % 4 == 0 ? kAllLayers : kObstacles,
+                            i % 6 == 1 ? Triggers::Ignore : Triggers::Hit});
+        }
+        // The colliders by their age in this play, which each play makes in the same order.
+        const int firstId = walls.front().Id();
+        std::vector<std::uint32_t> bits;
+        int hits = 0;
+        const auto note = [&](const std::optional<CastHit>& hit) {
+            bits.push_back(hit ? static_cast<std::uint32_t>(hit->collider.Id() - firstId + 1) : 0);
+            if (!hit) return;
+            ++hits;
+            EXPECT_EQ(hit->node, hit->collider->node);
+            for (const float number : {hit->distance, hit->point.x, hit->point.y, hit->point.z, hit->normal.x,
+                                       hit->normal.y, hit->normal.z}) {
+                bits.push_back(std::bit_cast<std::uint32_t>(number));
+            }
+        };
+        for (int round = 0; round < 80; ++round) {
+            const float change = between(0, 1);
+            Ref<BoxCollider>& wall = walls[random() % walls.size()];
+            if (change < 0.1F) wall->node->Move({between(-1, 1), 0, between(-1, 1)});
+            if (change > 0.1F && change < 0.13F) wall->node->Move({0, 0, 0});
+            if (change > 0.95F) wall->node->SetLocalRotation(Quat::Euler(0, between(0, 360), 0));
+            if (change > 0.9F && change < 0.93F) wall->SetSize(wall->Size() * 1.2F);
+            if (change > 0.85F && change < 0.87F) wall->SetTrigger(!wall->IsTrigger());
+            if (change > 0.8F && change < 0.82F) {
+                wall->node->SetLayer(wall->node->Layer() == Layer::Obstacle ? Layer::Default : Layer::Obstacle);
+            }
+            if (change > 0.75F && change < 0.77F) {
+                wall->node->Destroy();
+                RunFrames(1);
+                wall = Wall({between(-6, 6), 0, between(-6, 6)}, Vec3::One * between(0.5F, 2));
+            }
+            // Each round asks a few of the casts, most of them as they were asked last.
+            for (int i = 0; i < 4; ++i) {
+                const Asked& ask = asks[random() % (round % 10 == 0 ? asks.size() : 4)];
+                note(ask.radius == 0
+                         ? Physics::RayCast(ask.origin, ask.direction, ask.distance, ask.layers, ask.triggers)
+                         : Physics::SphereCast(ask.origin, ask.radius, ask.direction, ask.distance, ask.layers,
+                                               ask.triggers));
+            }
+        }
+        for (const auto& wall : walls) wall->node->Destroy();
+        RunFrames(1);
+        Physics::SetRememberingCasts(true);
+        EXPECT_GT(hits, 60) << "too few casts hit anything to tell";
+        return bits;
+    };
+    for (const unsigned seed : {1U, 2U, 3U, 4U, 5U, 6U}) {
+        SCOPED_TRACE(seed);
+        const std::vector<std::uint32_t> remembered = play(seed, true);
+        const std::vector<std::uint32_t> fresh = play(seed, false);
+        ASSERT_EQ(remembered.size(), fresh.size());
+        EXPECT_EQ(remembered, fresh);
+    }
+}
+
 /// How far apart two boxes are along the axis that separates them best; negative when they overlap.
 float SeparatingAxisGap(const Shape& a, const Shape& b) {
     std::vector<Vec3> axes;
