@@ -111,14 +111,21 @@ struct Member {
     std::uint32_t placement = 0;
     std::uint32_t shape = 0;
     Cleared cleared;
+    /// For a body, what its give was read from at the last step, by the bits: its enabling, whether it is kinematic
+    /// and its mass, which have no change count.
+    bool enabled = false;
+    bool kinematic = false;
+    std::uint32_t mass = 0;
 };
 
 /// Keeps bodies out of each other and out of obstacles. Its lists keep their memory from step to step.
 class Separator {
 public:
     void Step() {
+        if (remembers && StandsAsItStood()) return;
+        still.valid = false;
         Gather();
-        if (movers.empty()) return;
+        if (movers.empty()) return Settled();
         SeparateMovers();
         if (gridStale) {
             grid.Build(obstacles.size(), [&](std::size_t i) {
@@ -133,9 +140,13 @@ public:
         if (!grid.Holds() || (grid.All() & ~passed) != 0) {
             for (Mover& mover : movers) ClearObstacles(mover, passed);
         }
+        bool movedNone = true;
         for (const Mover& mover : movers) {
-            if (mover.center != mover.startCenter) mover.collider->node->Move(mover.center - mover.startCenter);
+            if (mover.center == mover.startCenter) continue;
+            mover.collider->node->Move(mover.center - mover.startCenter);
+            movedNone = false;
         }
+        if (movedNone) Settled();
     }
 
     std::set<ColliderPair> ignoredPairs;
@@ -148,6 +159,47 @@ public:
     std::size_t pruneAt = 0;
 
 private:
+    /// What the last step read from, by the counts of its changes, where it moved no body.
+    struct Still {
+        bool valid = false;
+        std::uint64_t moves = 0;
+        std::uint64_t ignored = 0;
+        std::uint32_t roster = 0;
+        std::uint32_t triggers = 0;
+        std::uint32_t components = 0;
+        std::uint32_t shapes = 0;
+    };
+
+    /// Notes a step that moved no body: what it read, but for the bodies' give, which `MoverOf` noted.
+    void Settled() {
+        still = {true,
+                 detail::placementMoves.Count(),
+                 ignoredChanges,
+                 Roster<Collider>::Get().Changes(),
+                 Collider::TriggerChanges(),
+                 detail::anyComponentChanges,
+                 Collider::ShapeChanges()};
+    }
+
+    /// Whether nothing that a step reads has changed since the last, which moved no body: it would read the same
+    /// members, rows, places and give, and move none again. Each body and obstacle watches its node, and was placed by
+    /// the last step, so that any change of their placements since is in the moves' log.
+    bool StandsAsItStood() const {
+        if (!still.valid || detail::placementMoves.Count() != still.moves || ignoredChanges != still.ignored ||
+            Roster<Collider>::Get().Changes() != still.roster || Collider::TriggerChanges() != still.triggers ||
+            detail::anyComponentChanges != still.components || Collider::ShapeChanges() != still.shapes) {
+            return false;
+        }
+        for (const Member* member : bodyMembers) {
+            const Body& body = *member->body;
+            if (body.Enabled() != member->enabled || body.isKinematic != member->kinematic ||
+                std::bit_cast<std::uint32_t>(body.mass) != member->mass) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     /// The roster's members are listed again only when one has joined or left, their triggers looked at again only
     /// when some collider has become or stopped being one, and their bodies only when some node's components have
     /// changed, a member's own only when its node's have. The members are sorted into bodies and obstacles until one of
@@ -273,6 +325,9 @@ private:
         const auto& [shape, bounds] = collider.WorldPlacement();
         const float radius = shape.radius + std::max(shape.halfSize.x, shape.halfSize.z);
         const bool yields = body.Enabled() && !body.isKinematic && body.mass > 0;
+        member.enabled = body.Enabled();
+        member.kinematic = body.isKinematic;
+        member.mass = std::bit_cast<std::uint32_t>(body.mass);
         return {&member,
                 &collider,
                 shape.center,
@@ -412,6 +467,7 @@ private:
         return push != Vec3::Zero;
     }
 
+    Still still;
     std::vector<Member> members;
     detail::RowsBySlot bySlot;
     std::uint64_t movesSeen = 0;

@@ -679,6 +679,96 @@ TEST_F(PhysicsTest, ABodyThatComesAsItCameLastEndsWhereAFreshWayOutPutsIt) {
     }
 }
 
+// A step that comes after one that moved no body, with nothing changed since, moves none either and is passed by: over
+// steps where most of the time nothing at all changes, and where else a wall, a body, its parent, its mass, its
+// enabling or its kinematic flag, a pair let through, a trigger or a body joining or leaving changes, every body stands
+// to the bit where the separation's full work at every step puts it.
+TEST_F(PhysicsTest, AStepAfterOneThatMovedNothingAmongWhatStandsAsItStoodMovesNothing) {
+    const auto play = [](unsigned seed, bool remember) {
+        Physics::SetRememberingWaysOut(remember);
+        std::mt19937 random(seed);
+        const auto between = [&](float low, float high) {
+            return std::uniform_real_distribution<float>(low, high)(random);
+        };
+        std::vector<Ref<BoxCollider>> walls;
+        for (int i = 0; i < 20; ++i) {
+            const Vec3 size{between(0.2F, 2), between(0.5F, 3), between(0.2F, 2)};
+            walls.push_back(Wall({between(-6, 6), 0, between(-6, 6)}, size, between(0, 360)));
+        }
+        const Ref<Node> holder = Node::Create("Holder");
+        std::vector<Ref<CapsuleCollider>> bodies;
+        for (int i = 0; i < 10; ++i) {
+            bodies.push_back(Monster({between(-3, 3), 0, between(-3, 3)}, between(0.5F, 3)));
+            if (i % 3 == 0) bodies.back()->node->SetParent(holder, Keep::World);
+        }
+        // Some that cannot give way, so that overlaps stand until they can.
+        bodies[1]->node->Get<Body>()->isKinematic = true;
+        bodies[2]->node->Get<Body>()->isKinematic = true;
+        // Two that cannot give way stand in walls, until they can.
+        bodies[4]->node->Get<Body>()->mass = 0;
+        bodies[4]->node->SetPosition(walls[0]->node->Position().WithY(0));
+        bodies[1]->node->SetPosition(walls[1]->node->Position().WithY(0));
+        bodies[5]->node->Get<Body>()->SetEnabled(false);
+        std::vector<std::uint32_t> bits;
+        for (int step = 0; step < 200; ++step) {
+            const float roll = between(0, 1);
+            const auto pick = [&] { return bodies[random() % bodies.size()]; };
+            if (roll < 0.04F) pick()->node->Move({between(-0.5F, 0.5F), 0, between(-0.5F, 0.5F)});
+            if (roll >= 0.04F && roll < 0.06F) holder->Move({between(-0.3F, 0.3F), 0, 0});
+            if (roll >= 0.06F && roll < 0.08F) {
+                walls[random() % walls.size()]->node->Move({between(-1, 1), 0, between(-1, 1)});
+            }
+            if (roll >= 0.08F && roll < 0.09F) walls[random() % walls.size()]->SetSize(Vec3::One * between(0.5F, 3));
+            if (roll >= 0.09F && roll < 0.11F) {
+                Body& body = *(random() % 2 == 0 ? bodies[1] : pick())->node->Get<Body>();
+                body.isKinematic = !body.isKinematic;
+            }
+            if (roll >= 0.11F && roll < 0.13F) {
+                Body& body = *(random() % 2 == 0 ? bodies[4] : pick())->node->Get<Body>();
+                body.mass = body.mass == 0 ? between(0.5F, 3) : 0;
+            }
+            if (roll >= 0.13F && roll < 0.15F) {
+                const Ref<Body> body = pick()->node->Get<Body>();
+                body->SetEnabled(!body->Enabled());
+            }
+            if (roll >= 0.15F && roll < 0.16F) {
+                Physics::IgnoreCollision(pick(), walls[random() % walls.size()], random() % 2 == 0);
+            }
+            if (roll >= 0.16F && roll < 0.17F) {
+                const Ref<BoxCollider>& wall = walls[random() % walls.size()];
+                wall->SetTrigger(!wall->IsTrigger());
+            }
+            if (roll >= 0.17F && roll < 0.175F) {
+                bodies.push_back(Monster({between(-3, 3), 0, between(-3, 3)}, between(0.5F, 3)));
+            }
+            // No frame is run in between, whose fixed steps would separate the bodies too.
+            if (roll >= 0.175F && roll < 0.18F && bodies.size() > 4) {
+                bodies.back()->node->Destroy();
+                bodies.pop_back();
+            }
+            Physics::SeparateBodies();
+            bits.push_back(static_cast<std::uint32_t>(bodies.size()));
+            for (const auto& body : bodies) {
+                const Vec3 place = body->node->Position();
+                for (const float axis : {place.x, place.y, place.z}) bits.push_back(std::bit_cast<std::uint32_t>(axis));
+            }
+        }
+        for (const auto& wall : walls) wall->node->Destroy();
+        for (const auto& body : bodies) body->node->Destroy();
+        holder->Destroy();
+        RunFrames(1);
+        Physics::SetRememberingWaysOut(true);
+        return bits;
+    };
+    for (const unsigned seed : {1U, 2U, 3U, 4U, 5U, 6U, 7U, 8U}) {
+        SCOPED_TRACE(seed);
+        const std::vector<std::uint32_t> remembered = play(seed, true);
+        const std::vector<std::uint32_t> fresh = play(seed, false);
+        ASSERT_EQ(remembered.size(), fresh.size());
+        EXPECT_EQ(remembered, fresh);
+    }
+}
+
 // The separation keeps its lists of bodies and obstacles from step to step: each change between steps must reach them.
 TEST_F(PhysicsTest, TheSeparationFollowsWhatChangedSinceTheLastStep) {
     struct Case {
