@@ -122,11 +122,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_VERSION ${PROJECT_VERSION})
 set(data_dependency "vorlane-data (= ${PROJECT_VERSION})")
 # The network's and the database's clients are opened at their first call, so the packages' scan of what the programs
-# link does not see them.
+# link does not see them; the game's window library and drawing device likewise.
 set(late_libraries "libcurl4, libpq5")
+set(late_window_libraries "libsdl2-2.0-0, libgles2, libegl1")
 
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME vorlane)
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "${data_dependency}, ${late_libraries}")
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "${data_dependency}, ${late_libraries}, ${late_window_libraries}")
 set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "libnotify-bin")
 set(CPACK_COMPONENT_GAME_DESCRIPTION "idle action RPG of 47 chapters of 3D stages
 Your hero walks, attacks and casts by itself through 47 chapters of bright

@@ -21,6 +21,7 @@ void* LateLibrary::Symbol(const char* name) {
         // Its symbols stay its own, as a library loaded with the program would bind them, and it stays to the end.
         handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (handle == nullptr) Missing(soname);
+        open.store(true, std::memory_order_release);
     });
     void* function = dlsym(handle, name);
     if (function == nullptr) Missing(name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
 
 namespace vorlane {
@@ -20,12 +21,16 @@ public:
         return reinterpret_cast<Function*>(Symbol(name));
     }
 
+    /// Whether a call has opened it: nothing that the library keeps, such as what it has set up, exists before.
+    bool IsOpen() const { return open.load(std::memory_order_acquire); }
+
 private:
     void* Symbol(const char* name);
 
     const char* soname;
     std::once_flag opened;
     void* handle = nullptr;
+    std::atomic<bool> open{false};
 };
 
 }  // namespace vorlane

@@ -15,10 +15,13 @@ const char* VersionThroughLateCall(LateLibrary& library) {
 
 TEST(LateLibraryTest, AFunctionCalledLateIsTheLibrarysOwn) {
     LateLibrary zlib("libz.so.1");
+    // Nothing opens it before its first call.
+    EXPECT_FALSE(zlib.IsOpen());
     EXPECT_EQ(std::string(zlib.Find<decltype(zlibVersion)>("zlibVersion")()), zlibVersion());
     EXPECT_EQ(std::string(VersionThroughLateCall(zlib)), zlibVersion());
     // Each function is looked up once, at its first call.
     EXPECT_EQ(std::string(VersionThroughLateCall(zlib)), zlibVersion());
+    EXPECT_TRUE(zlib.IsOpen());
 }
 
 TEST(LateLibraryDeathTest, ALibraryOrFunctionThatCannotBeFoundEndsTheProgramWithItsName) {

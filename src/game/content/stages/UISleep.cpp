@@ -59,7 +59,6 @@ void UISleep::OnStart() {
     PipBridge::SetSleepRest(&UISleep::SecondsToNextChange);
     LookChanged();
     versionTxt->SetText(Format("ver. {0} {1}", Application::Version(), "LIVE"));
-    SetShown(battery, Device::BatteryLevel() >= 0);
     FrameLoop::Sight().Add(Ref<UISleep>(this), [this] {
         if (!UiManager::Instance || !UiManager::Instance->IsSleepMode) return;
         ShowClock();
@@ -132,7 +131,14 @@ void UISleep::ShowGains() {
 }
 
 void UISleep::ShowBattery() {
-    if (const float charge = Device::BatteryLevel(); charge >= 0) {
+    // Asked as the screen is seen, not as it is built with the HUD: asking opens the system's window library, which a
+    // run that never sleeps and draws nothing need not load at all.
+    const float charge = Device::BatteryLevel();
+    if (battery->node->ActiveSelf() != (charge >= 0)) {
+        LookChanged();
+        SetShown(battery, charge >= 0);
+    }
+    if (charge >= 0) {
         LookChanged();
         battery->label->SetText(Utility::PercentText(ToText(RoundToInt(charge * 100))));
         battery->SetValue(charge);
