@@ -184,6 +184,18 @@ std::span<const std::uint8_t> Texture::Bytes() const {
     return bytes;
 }
 
+void Texture::ReadBytes(const std::function<void(std::span<const std::uint8_t>)>& read) const {
+    const bool held = HoldsBytes();
+    RestoreBytes();
+    // A file that could not be read again leaves blank pixels, which are not the device's.
+    if (!held && !Restorable()) {
+        read({});
+        return;
+    }
+    read(bytes);
+    if (!held) std::vector<std::uint8_t>().swap(bytes);
+}
+
 Color32 Texture::GetPixel(int x, int y) const {
     RestoreBytes();
     const std::uint8_t* pixel = &bytes[OffsetOf(x, y)];

@@ -78,6 +78,9 @@ public:
     void SourceChanged(int x, int y, int regionWidth, int regionHeight, std::span<const std::uint8_t> source);
 
     std::span<const std::uint8_t> Bytes() const;
+    /// Hands `read` the pixels, as `Bytes` gives them; pixels that had been let go, and can be had again, are let go
+    /// again afterwards, where `Bytes` keeps them. Empty where they had been let go and could not be read again.
+    void ReadBytes(const std::function<void(std::span<const std::uint8_t>)>& read) const;
     /// Marks the whole picture as changed.
     std::span<std::uint8_t> EditBytes();
 

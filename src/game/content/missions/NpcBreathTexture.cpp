@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
+#include <utility>
 
 #include "engine/Time.h"
+#include "engine/render/Texture.h"
 #include "game/ui/SetShown.h"
 #include "widgets/Atlas.h"
 #include "widgets/UiEffect.h"
@@ -110,8 +113,14 @@ void NpcBreathTexture::Draw(UiPainter& painter) {
             }
         }
     }
+    const ClearOf clearOf{.page = page, .stamp = page->Stamp(), .uv = uv, .columns = columns, .rows = rows};
+    if (clearOf != _clearOf) {
+        _clearOf = clearOf;
+        FindClearQuads(*page, uv, columns, rows, sprite->piece >= 0);
+    }
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
+            if (_clearQuads[static_cast<std::size_t>(r * columns + c)]) continue;
             // From the bottom left around by the top.
             const std::size_t below = static_cast<std::size_t>(r) * stride + static_cast<std::size_t>(c);
             const std::array<const GridPoint*, 4> at{&_points[below], &_points[below + stride],
@@ -124,6 +133,51 @@ void NpcBreathTexture::Draw(UiPainter& painter) {
             painter.DrawQuad(paint, corners, texels, color);
         }
     }
+}
+
+void NpcBreathTexture::FindClearQuads(const Texture& page, Rect uv, int columns, int rows, bool alone) {
+    _clearQuads.assign(static_cast<std::size_t>(columns) * rows, false);
+    // A picture of one channel is drawn as white, and a mipmapped one reads texels far from its quad.
+    if (page.PixelFormat() != Texture::Format::Rgba || page.filter == Texture::Filter::Mipmapped) return;
+    // The 2D shader multiplies a picture's colour by its alpha unless it is premultiplied, so a texel of no alpha adds
+    // nothing there, whatever its colour; a premultiplied one adds its colour.
+    const bool premultiplied = page.premultiplied;
+    const auto adds = [premultiplied](const std::uint8_t* texel) {
+        return premultiplied ? texel[0] | texel[1] | texel[2] | texel[3] : texel[3];
+    };
+    page.ReadBytes([&](std::span<const std::uint8_t> bytes) {
+        const int width = page.Width(), height = page.Height();
+        if (bytes.size() != static_cast<std::size_t>(width) * height * 4) return;
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                // The texels between the quad's corners' places on the page, and one more around them each way, which
+                // the filter blends in at their edge; one more again for the rounding of the places.
+                const auto column = [&](int at) { return uv.x + uv.width * static_cast<float>(at) / columns; };
+                const auto row = [&](int at) { return uv.y + uv.height * static_cast<float>(at) / rows; };
+                const auto reach = [](float from, float to, int size, int margin) {
+                    const float low = std::min(from, to) * size, high = std::max(from, to) * size;
+                    return std::pair(static_cast<int>(std::floor(low)) - margin,
+                                     static_cast<int>(std::ceil(high)) + margin);
+                };
+                auto [left, right] = reach(column(c), column(c + 1), width, 2);
+                auto [bottom, top] = reach(row(r), row(r + 1), height, 2);
+                // A sprite packed onto a page that takes others beside it later, which leave the page's stamp as it
+                // was, knows only its own pixels.
+                const auto [ownLeft, ownRight] = alone ? reach(uv.x, uv.x + uv.width, width, 0) : std::pair(0, width);
+                const auto [ownBottom, ownTop] =
+                    alone ? reach(uv.y, uv.y + uv.height, height, 0) : std::pair(0, height);
+                left = std::max(left, 0), right = std::min(right, width);
+                bottom = std::max(bottom, 0), top = std::min(top, height);
+                if (left < ownLeft || right > ownRight || bottom < ownBottom || top > ownTop) continue;
+                bool clear = left < right && bottom < top;
+                for (int y = bottom; clear && y < top; ++y) {
+                    const std::uint8_t* texel = &bytes[(static_cast<std::size_t>(y) * width + left) * 4];
+                    for (int x = left; clear && x < right; ++x, texel += 4) clear = adds(texel) == 0;
+                }
+                _clearQuads[static_cast<std::size_t>(r * columns + c)] = clear;
+            }
+        }
+    });
 }
 
 // ---- The mouth ----

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "widgets/Sprite.h"
@@ -60,6 +61,24 @@ private:
         bool operator==(const PointsOf&) const = default;
     };
     PointsOf _pointsOf;
+    /// For each quad of the grid, row by row from the bottom, whether every texel that painting it can read, its
+    /// filter's neighbours with them, adds nothing (no alpha, or for a premultiplied picture nothing at all): such a
+    /// quad paints nothing, in any pose, and is left out of the list, so that neither the layer nor its changed cells
+    /// draw it.
+    std::vector<bool> _clearQuads;
+    /// What `_clearQuads` was worked out for.
+    struct ClearOf {
+        const Texture* page = nullptr;
+        std::uint64_t stamp = 0;
+        Rect uv;
+        int columns = 0;
+        int rows = 0;
+
+        bool operator==(const ClearOf&) const = default;
+    };
+    ClearOf _clearOf;
+    /// `alone`: the sprite lies alone on a page that packs others beside it.
+    void FindClearQuads(const Texture& page, Rect uv, int columns, int rows, bool alone);
 };
 
 /// The mouth over the portrait: it opens and closes in a short beat while characters appear, and rides on the breath.

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <iterator>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "base/Format.h"
 #include "engine/Missing.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/Texture.h"
 #include "game/content/hero/UISkill.h"
 #include "game/content/missions/GuideNpcTalk.h"
 #include "game/content/missions/LockBtn.h"
@@ -24,6 +26,7 @@
 #include "platform/Preferences.h"
 #include "support/BattleTest.h"
 #include "support/Languages.h"
+#include "widgets/Atlas.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/UiElement.h"
@@ -506,6 +509,63 @@ TEST_F(GuideNpcTalkTest, APortraitPaintsTheGridOfItsPoseAndSizeAsAFreshOneDoes) 
     body->ChestRise = 0.03f;
     const std::vector<Vec2> higher = painted(*body);
     EXPECT_EQ(higher, freshlyPainted()) << "a new shape of the breath";
+}
+
+// A quad of the grid whose texels, and those that the filter blends in around them, are all clear paints nothing in any
+// pose, and is left out; every other one is painted, whatever its pose.
+TEST_F(GuideNpcTalkTest, APortraitLeavesOutTheQuadsThatReadOnlyClearTexelsAndPaintsEveryOther) {
+    GuideNpcTalk::OnUnlocked({"OpenArena"});
+    ASSERT_TRUE(WaitForTalk());
+    const Ref<NpcBreathTexture> body = Overlay()->Body;
+    const AtlasSprite* sprite = body->Shown();
+    ASSERT_NE(sprite, nullptr);
+    const Texture& page = *sprite->Page();
+    const Rect uv = sprite->Uv();
+    const int columns = body->GridX, rows = body->GridY;
+    // Whether a texel within two of the quad's own on the page adds anything: its alpha, or for a premultiplied picture
+    // any of its levels.
+    const auto shows = [&](int column, int row) {
+        const auto span = [](float from, float to, int size) {
+            return std::pair(std::max(static_cast<int>(std::floor(from * size)) - 2, 0),
+                             std::min(static_cast<int>(std::ceil(to * size)) + 2, size));
+        };
+        const auto [left, right] =
+            span(uv.x + uv.width * column / columns, uv.x + uv.width * (column + 1) / columns, page.Width());
+        const auto [bottom, top] =
+            span(uv.y + uv.height * row / rows, uv.y + uv.height * (row + 1) / rows, page.Height());
+        for (int y = bottom; y < top; ++y) {
+            for (int x = left; x < right; ++x) {
+                const Color32 texel = page.GetPixel(x, y);
+                if (texel.a != 0 || (page.premultiplied && (texel.r != 0 || texel.g != 0 || texel.b != 0))) return true;
+            }
+        }
+        return false;
+    };
+    for (const float breath : {0.0f, 0.6f, 1.0f}) {
+        body->Breath = breath;
+        DrawList2D list;
+        UiPainter painter(list, {640, 360}, {1, 0}, {0, 1}, 1);
+        body->Draw(painter);
+        // Each quad painted, by the grid's place of its texels' lowest corner.
+        std::set<std::pair<int, int>> painted;
+        const auto vertices = list.Vertices();
+        for (std::size_t at = 0; at < vertices.size(); ++at) {
+            const Vec2 texel = vertices[at].corner.uv;
+            const int column = static_cast<int>(std::nearbyint((texel.x - uv.x) / uv.width * columns));
+            const int row = static_cast<int>(std::nearbyint((texel.y - uv.y) / uv.height * rows));
+            if (column < columns && row < rows) painted.emplace(column, row);
+        }
+        int shown = 0;
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                const bool visible = shows(column, row);
+                shown += visible;
+                if (visible) EXPECT_TRUE(painted.contains({column, row})) << column << ", " << row << " left out";
+            }
+        }
+        EXPECT_LT(shown, columns * rows) << "the picture has no clear quad to leave out";
+        EXPECT_LE(std::ssize(list.Indices()), 6 * shown) << "a clear quad painted, breath " << breath;
+    }
 }
 
 TEST(NpcBreathTextureTest, TheChestRisesAndTheFeetStayWhereTheyAre) {
