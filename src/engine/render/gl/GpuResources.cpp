@@ -410,7 +410,7 @@ void RenderTarget::Rebuild() {
         AttachRenderbuffer(color, GL_COLOR_ATTACHMENT0, GL_RGBA8, samples, width, height);
     } else {
         glBindTexture(GL_TEXTURE_2D, color.Create(GpuHandle::Kind::Texture));
-        if (kind == Kind::Color && !resolvedInto && BlueFirstTargets()) {
+        if (kind == Kind::Color && !resolvedInto && !keepsRedFirst && BlueFirstTargets()) {
             // A software device draws two triangles that make an upright rectangle as one, with no diagonal and its
             // whole tiles shaded without edge tests, only into a target without depth whose pixels lie blue first.
             // The texels read back the same.

@@ -117,6 +117,9 @@ public:
     /// the test (see `ScenePass`): `depthStep` does not count them, and a view that keeps the depth sets them far
     /// again before it draws, where it does not fill them itself.
     std::vector<PixelRect> nearParts;
+    /// Whether a colour target without depth keeps its pixels red first where such targets lie blue first: for one that
+    /// only triangles are drawn into and whose pixels are read back. Set before it is first begun.
+    bool keepsRedFirst = false;
 
 private:
     void Rebuild();

@@ -135,7 +135,11 @@ void main() {
 PostPass::PostPass()
     : programs(kVertexShader, kFragmentShader,
                {"EXTRACT", "BLUR", "ADD_BLOOM", "LAYER", "NO_PICTURE", "VEIL", "PLAIN", "QUADS"},
-               {"uStep", "uStrength", "uVeil", "uPlain"}) {}
+               {"uStep", "uStrength", "uVeil", "uPlain"}) {
+    // The bloom's passes draw triangles, which gain nothing blue first, and the halo is read back red first.
+    halo.keepsRedFirst = true;
+    scratch.keepsRedFirst = true;
+}
 
 Vec2 PostPass::PictureReach(Vec2 pictureSize, bool withHalo) {
     // The copy's own filtered read takes the picture's pixels within one, and one more leaves room for the rounding of
