@@ -91,9 +91,11 @@ void ShowAttackEffects(ObjectControl& attacker, ObjectControl& victim) {
 
     const Vec3 at = victim.node->Position();
     if (victim.ObjectType == OBJ_TYPE::BOSS) {
+        if (victim.PlaysOnlyBackIntoPool(EFFECT_OBJ::HIT_BOSS)) return;
         const float scale = MonsterManager::Instance ? MonsterManager::Instance->scaleBoss : 1;
         victim.PlayEffectAt(victim.PopEffect(EFFECT_OBJ::HIT_BOSS), at, scale);
     } else {
+        if (attacker.PlaysOnlyBackIntoPool(EFFECT_OBJ::HIT)) return;
         const bool feverish = attacker.ObjectType == OBJ_TYPE::PLAYER && BattleState::InFever();
         attacker.PlayEffectAt(attacker.PopEffect(EFFECT_OBJ::HIT), at, feverish ? kFeverHitEffectScale : 1);
     }

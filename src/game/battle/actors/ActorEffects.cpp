@@ -117,6 +117,20 @@ void ObjectControl::PlayEffectAt(Ref<Node> effect, Vec3 position, float scale) {
     effect->SetPosition(position);
 }
 
+bool ObjectControl::PlaysOnlyBackIntoPool(EFFECT_OBJ slot) {
+    // A sleeping battle refuses every effect, which goes back to its actor's pool at once: under the pool's holder,
+    // at rest, hidden. Only the instance's place in the pool's list and among the holder's children would move, and
+    // the instances of one template are alike. One the pool does not hold would be made, so that takes the whole way.
+    if (!BattleState::IsAsleep() || !listener || listener->m_Object != this) return false;
+    const Ref<Node> original = listener->EffectTemplate(slot);
+    if (!original) return false;
+    const auto pooled = std::ranges::find_if(EffectPool, Named(original->Name()));
+    if (pooled == EffectPool.end()) return false;
+    // Taking it out would have given it its follower, which stays.
+    FxFollowMouth::Ride(*this, *pooled);
+    return true;
+}
+
 void ObjectControl::ApplySkillPropertyTint(Ref<Node> effect, PROPERTY_TYPE property) {
     if (!effect) return;
     const Color tint = GetSkillPropertyColor(property);

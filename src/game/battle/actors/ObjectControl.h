@@ -448,6 +448,9 @@ public:
     /// Plays a popped effect where it stands, and has it returned to the pool afterwards.
     void PlayEffect(Ref<Node> effect);
     void PlayEffectAt(Ref<Node> effect, Vec3 position, float scale = 1);
+    /// Whether playing the template in that slot would only take an instance from the pool and put it straight back,
+    /// as while the battle sleeps, where the pool holds one: the pool is then left as it is.
+    bool PlaysOnlyBackIntoPool(EFFECT_OBJ slot);
     static void ApplySkillPropertyTint(Ref<Node> effect, PROPERTY_TYPE property);
 
 private:

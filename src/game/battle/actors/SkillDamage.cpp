@@ -5,6 +5,7 @@
 
 #include "base/Numbers.h"
 #include "game/battle/actors/ActorHud.h"
+#include "game/battle/actors/AniEventListener.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/Elements.h"
 #include "game/battle/actors/Hit.h"
@@ -113,7 +114,11 @@ double WithHeroSkillBonuses(double damage) {
 
 void ShowSkillHitEffect(ObjectControl& caster, const ObjectControl& victim, PROPERTY_TYPE element) {
     const bool hasSkillEffects = caster.ObjectType == OBJ_TYPE::PLAYER || caster.IsMonsterObjType();
-    Ref<Node> effect = caster.PopEffect(hasSkillEffects ? EFFECT_OBJ::SKILL1_HIT : EFFECT_OBJ::HIT);
+    const EFFECT_OBJ first = hasSkillEffects ? EFFECT_OBJ::SKILL1_HIT : EFFECT_OBJ::HIT;
+    const bool fallsBack = hasSkillEffects && caster.listener && !caster.listener->EffectTemplate(first);
+    // A tint on one that goes straight back is set again at its next play.
+    if (caster.PlaysOnlyBackIntoPool(fallsBack ? EFFECT_OBJ::SKILL1_TARGET_FX : first)) return;
+    Ref<Node> effect = caster.PopEffect(first);
     if (!effect && hasSkillEffects) effect = caster.PopEffect(EFFECT_OBJ::SKILL1_TARGET_FX);
 
     ObjectControl::ApplySkillPropertyTint(effect, element);

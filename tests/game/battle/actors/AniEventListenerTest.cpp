@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/battle/field/MonsterManager.h"
@@ -144,6 +146,35 @@ TEST_F(AniEventListenerTest, AsleepAShotLandsAtOnceAndUnseen) {
     Archer(monster)->listener->effect(2);
     EXPECT_EQ(monster->hitsTaken, 1);
     EXPECT_EQ(Session().EffectTrans->ChildCount(), 0);
+}
+
+TEST_F(AniEventListenerTest, AsleepAPooledEffectIsLeftAsPlayingItWouldLeaveIt) {
+    UiManager::Instance->IsSleepMode = true;
+    const auto archer = Archer(Monster({0, 0, 3}));
+    const std::vector<Ref<Node>> before = archer->EffectPool;
+    ASSERT_TRUE(archer->PlaysOnlyBackIntoPool(EFFECT_OBJ::HIT));
+
+    // Played the whole way, the instance is back at once: the same instances, each at rest under the pool's holder.
+    archer->PlayEffectAt(archer->PopEffect(EFFECT_OBJ::HIT), {1, 0, 1}, 2);
+    EXPECT_TRUE(std::ranges::is_permutation(archer->EffectPool, before));
+    for (const Ref<Node>& instance : archer->EffectPool) {
+        EXPECT_FALSE(instance->ActiveSelf());
+        EXPECT_EQ(instance->Parent(), archer->EffectPoolTrans);
+        EXPECT_EQ(instance->LocalPosition(), Vec3::Zero);
+        EXPECT_EQ(instance->LocalScale(), Vec3::One);
+    }
+    EXPECT_EQ(Session().EffectTrans->ChildCount(), 0);
+
+    // A slot with no template, a template the pool holds no instance of, and a battle awake take the whole way.
+    EXPECT_FALSE(archer->PlaysOnlyBackIntoPool(EFFECT_OBJ::HIT_BOSS));
+    const auto unpooled = Actor(OBJ_TYPE::PET);
+    GiveEffect(unpooled, EFFECT_OBJ::HIT, "Hit");
+    EXPECT_FALSE(unpooled->PlaysOnlyBackIntoPool(EFFECT_OBJ::HIT));
+    unpooled->PlayEffectAt(unpooled->PopEffect(EFFECT_OBJ::HIT), {1, 0, 1});
+    EXPECT_EQ(unpooled->EffectPool.size(), 1U);
+    EXPECT_TRUE(unpooled->PlaysOnlyBackIntoPool(EFFECT_OBJ::HIT));
+    UiManager::Instance->IsSleepMode = false;
+    EXPECT_FALSE(archer->PlaysOnlyBackIntoPool(EFFECT_OBJ::HIT));
 }
 
 TEST_F(AniEventListenerTest, AnAttachedEffectIsReusedAtTheAttacksPace) {
