@@ -26,6 +26,17 @@ bool IsInGame() {
     return Utility::nowScene == SCENE::INGAME;
 }
 
+/// The row of a level. The table lists the levels from 1 in order, so the row at the level's place is looked at
+/// before the keys' index.
+const Tables::Exp* RowOfLevel(Tables::Exp::Rows& rows, int level) {
+    const auto position = static_cast<std::size_t>(level - 1);
+    if (level >= 1 && position < rows.size()) {
+        const Tables::Exp& row = rows.at(position);
+        if (row.key == level) return &row;
+    }
+    return rows.Find(level);
+}
+
 }  // namespace
 
 AccountManager::AccountManager() : m_ProfileData(std::make_shared<ProfileData>()) {}
@@ -54,14 +65,15 @@ void AccountManager::KeepExpForFlush() const {
 }
 
 int AccountManager::GetPlayerLevel() const {
-    const int topLevel = static_cast<int>(Tables::Exp::data().size());
+    Tables::Exp::Rows& rows = Tables::Exp::data();
+    const int topLevel = static_cast<int>(rows.size());
     if (topLevel == 0) return 1;
 
     int low = 1;
     int high = topLevel;
     while (low <= high) {
         const int middle = (low + high) / 2;
-        const Tables::Exp* row = Tables::Exp::Get(middle);
+        const Tables::Exp* row = RowOfLevel(rows, middle);
         if (!row) return LevelFromExpLinear(Exp);
         if (Exp < row->NeedExp) {
             high = middle - 1;
