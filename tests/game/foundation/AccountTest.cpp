@@ -49,6 +49,12 @@ TEST_F(AccountTest, TheLevelFollowsExperienceUpToTheCap) {
 
     SetTable("Exp", R"({"1": {"NeedExp": 0}, "3": {"NeedExp": 400}, "4": {"NeedExp": 500}})");
     EXPECT_EQ(account.GetPlayerLevel(), 2) << "a gap in the table";
+
+    // The same experience over rows set anew, of the same count, and new experience set without a gain.
+    SetTable("Exp", R"({"1": {"NeedExp": 0}, "2": {"NeedExp": 250}, "3": {"NeedExp": 300}})");
+    EXPECT_EQ(account.GetPlayerLevel(), 3);
+    account.Exp = 260;
+    EXPECT_EQ(account.GetPlayerLevel(), 2);
 }
 
 TEST_F(AccountTest, PlayTimeIsStoredEveryMinuteAndOnPause) {

@@ -69,18 +69,33 @@ int AccountManager::GetPlayerLevel() const {
     const int topLevel = static_cast<int>(rows.size());
     if (topLevel == 0) return 1;
 
+    // A kill asks for the level several times over the same experience. A table's rows, once installed, stay as they
+    // are, and a new set is a new object, so the last answer holds for the same rows and the same experience.
+    struct Answer {
+        const Tables::Exp::Rows* rows = nullptr;
+        std::size_t size = 0;
+        std::uint64_t exp = 0;
+        int level = 0;
+    };
+    thread_local Answer last;
+    if (last.rows == &rows && last.size == rows.size() && last.exp == Exp) return last.level;
+
     int low = 1;
     int high = topLevel;
     while (low <= high) {
         const int middle = (low + high) / 2;
         const Tables::Exp* row = RowOfLevel(rows, middle);
-        if (!row) return LevelFromExpLinear(Exp);
+        if (!row) {
+            high = LevelFromExpLinear(Exp);
+            break;
+        }
         if (Exp < row->NeedExp) {
             high = middle - 1;
         } else {
             low = middle + 1;
         }
     }
+    last = {&rows, rows.size(), Exp, high};
     return high;
 }
 
