@@ -274,18 +274,32 @@ Component* Node::FirstAbove(Filter filter) const {
 }
 
 std::vector<Component*> Node::AllHere(Filter filter) const {
-    std::vector<Component*> found;
-    std::ranges::copy_if(components, std::back_inserter(found), Passing(filter));
+    std::vector<Component*>& found = Gathering();
+    GatherHere(filter, found);
     return found;
 }
 
 std::vector<Component*> Node::AllBelow(Filter filter, Search search) const {
-    std::vector<Component*> found;
+    std::vector<Component*>& found = Gathering();
+    GatherBelow(filter, search, found);
+    return found;
+}
+
+std::vector<Component*>& Node::Gathering() {
+    static std::vector<Component*> buffer;
+    buffer.clear();
+    return buffer;
+}
+
+void Node::GatherHere(Filter filter, std::vector<Component*>& into) const {
+    std::ranges::copy_if(components, std::back_inserter(into), Passing(filter));
+}
+
+void Node::GatherBelow(Filter filter, Search search, std::vector<Component*>& into) const {
     Walk(*this, search, [&](const Node& node) {
-        std::ranges::copy_if(node.components, std::back_inserter(found), Passing(filter));
+        node.GatherHere(filter, into);
         return false;
     });
-    return found;
 }
 
 void Node::Signal(std::string_view signal, int argument) {

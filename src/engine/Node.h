@@ -127,7 +127,9 @@ public:
     }
     template <class T>
     std::vector<Ref<T>> GetAll() const {
-        return CastAll<T>(AllHere(Is<T>));
+        std::vector<Component*>& found = Gathering();
+        GatherHere(Is<T>, found);
+        return CastAll<T>(found);
     }
     /// The first T on this node or below it, depth first.
     template <class T>
@@ -136,7 +138,9 @@ public:
     }
     template <class T>
     std::vector<Ref<T>> GetAllInChildren(Search search = Search::All) const {
-        return CastAll<T>(AllBelow(Is<T>, search));
+        std::vector<Component*>& found = Gathering();
+        GatherBelow(Is<T>, search, found);
+        return CastAll<T>(found);
     }
     /// The nearest T on this node or above it.
     template <class T>
@@ -249,7 +253,7 @@ private:
         }
     }
     template <class T>
-    static std::vector<Ref<T>> CastAll(const std::vector<Component*>& found) {
+    static std::vector<Ref<T>> CastAll(std::span<Component* const> found) {
         std::vector<Ref<T>> result;
         result.reserve(found.size());
         for (Component* component : found) result.push_back(Cast<T>(component));
@@ -261,6 +265,11 @@ private:
     Component* FirstAbove(Filter filter) const;
     std::vector<Component*> AllHere(Filter filter) const;
     std::vector<Component*> AllBelow(Filter filter, Search search) const;
+    /// One buffer, emptied, for a search to gather into before it copies out what it found at its size, where each
+    /// search's own list grew a step at a time: main thread only, as the nodes are, and read before another search.
+    static std::vector<Component*>& Gathering();
+    void GatherHere(Filter filter, std::vector<Component*>& into) const;
+    void GatherBelow(Filter filter, Search search, std::vector<Component*>& into) const;
 
     void Attach(Component* component, const ComponentType& type);
     void LinkTo(Node* newParent);

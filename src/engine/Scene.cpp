@@ -109,9 +109,10 @@ Component* Scene::First(Node::Filter filter, Search search) {
     return found != nullptr ? found : World::Get().persistentRoots->FirstBelow(filter, search);
 }
 
-std::vector<Component*> Scene::All(Node::Filter filter, Search search) {
-    std::vector<Component*> found = World::Get().sceneRoots->AllBelow(filter, search);
-    for (Component* component : World::Get().persistentRoots->AllBelow(filter, search)) found.push_back(component);
+std::span<Component* const> Scene::All(Node::Filter filter, Search search) {
+    std::vector<Component*>& found = Node::Gathering();
+    World::Get().sceneRoots->GatherBelow(filter, search, found);
+    World::Get().persistentRoots->GatherBelow(filter, search, found);
     return found;
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,7 +66,8 @@ private:
     friend class FrameLoop;
 
     static Component* First(Node::Filter filter, Search search);
-    static std::vector<Component*> All(Node::Filter filter, Search search);
+    /// In the nodes' shared gathering buffer: read it before another search.
+    static std::span<Component* const> All(Node::Filter filter, Search search);
 
     static void RunBootRoutines();
     /// Moves the pending load on, and swaps the scenes when it is ready. True when it swapped them.

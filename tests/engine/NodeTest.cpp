@@ -74,7 +74,10 @@ TEST_F(NodeTest, SearchesGoDepthFirstAndSeeInactiveNodes) {
     EXPECT_EQ(root->Find("a/y [1].z"), twin);
     EXPECT_FALSE(root->Find("a/none"));
     EXPECT_EQ(twin->Path(), "root/a/y [1].z");
-    EXPECT_THAT(root->GetAllInChildren<Cell>(), ElementsAre(deep, shallow));
+    // Each search gives a list of its own, which the next leaves as it was.
+    const std::vector<Ref<Cell>> all = root->GetAllInChildren<Cell>();
+    EXPECT_THAT(root->GetAllInChildren<Cell>(Search::ActiveOnly), ElementsAre(shallow));
+    EXPECT_THAT(all, ElementsAre(deep, shallow));
     EXPECT_EQ(root->GetInChildren<Named>(Search::ActiveOnly).As<Cell>(), shallow);
     EXPECT_EQ(deep->node->AddChild("below")->GetInParents<Cell>(), deep);
 
