@@ -76,8 +76,14 @@ Json Json::Object() {
     return json;
 }
 
-Json Json::Object(std::initializer_list<JsonMember> members) {
+Json Json::ObjectWithRoom(std::size_t members) {
     Json json = Object();
+    json.payload.table->Reserve(members);
+    return json;
+}
+
+Json Json::Object(std::initializer_list<JsonMember> members) {
+    Json json = ObjectWithRoom(members.size());
     for (const auto& [key, value] : members) json.Set(key, value);
     return json;
 }

@@ -48,6 +48,8 @@ public:
     /// `Json::Object({{"ok", true}, {"cid", cid}})`
     static Json Object(std::initializer_list<JsonMember> members);
     static Json Object();
+    /// An empty object with room for that many members, which then come without the list growing.
+    static Json ObjectWithRoom(std::size_t members);
 
     Json(const Json& other);
     Json(Json&& other) noexcept;

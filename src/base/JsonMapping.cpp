@@ -88,7 +88,7 @@ FieldNames SplitFieldList(std::string_view list) {
 }
 
 Json WriteFields(const FieldNames& names, std::span<const FieldSource> fields) {
-    Json json = Json::Object();
+    Json json = Json::ObjectWithRoom(fields.size());
     for (std::size_t i = 0; i < fields.size(); ++i) json.Set(names.at(i), fields[i].write(fields[i].address));
     return json;
 }

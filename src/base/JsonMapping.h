@@ -156,9 +156,10 @@ struct JsonCodec<T> {
     using Item = typename T::value_type;
 
     static Json Write(const T& list) {
-        Json json = Json::Array();
-        for (const Item& item : list) json.Push(JsonCodec<Item>::Write(item));
-        return json;
+        std::vector<Json> items;
+        if constexpr (requires { list.size(); }) items.reserve(list.size());
+        for (const Item& item : list) items.push_back(JsonCodec<Item>::Write(item));
+        return Json::ArrayOf(std::move(items));
     }
     static bool Read(const Json& json, T& out, JsonError& error) {
         if (!json.IsArray() && !json.IsNull()) return error.Expected("a list", json);
@@ -176,9 +177,10 @@ struct JsonCodec<T> {
 template <class Item, std::size_t Count>
 struct JsonCodec<std::array<Item, Count>> {
     static Json Write(const std::array<Item, Count>& list) {
-        Json json = Json::Array();
-        for (const Item& item : list) json.Push(JsonCodec<Item>::Write(item));
-        return json;
+        std::vector<Json> items;
+        items.reserve(Count);
+        for (const Item& item : list) items.push_back(JsonCodec<Item>::Write(item));
+        return Json::ArrayOf(std::move(items));
     }
     static bool Read(const Json& json, std::array<Item, Count>& out, JsonError& error) {
         if (!json.IsArray() && !json.IsNull()) return error.Expected("a list", json);
@@ -196,7 +198,7 @@ struct JsonCodec<T> {
     using Value = typename T::mapped_type;
 
     static Json Write(const T& map) {
-        Json json = Json::Object();
+        Json json = Json::ObjectWithRoom(map.size());
         for (const auto& [key, value] : map) json.Set(KeyText(key), JsonCodec<Value>::Write(value));
         return json;
     }

@@ -15,6 +15,7 @@ public:
     Json* Find(std::string_view key);
     Json& Slot(std::string_view key);
     bool Erase(std::string_view key);
+    void Reserve(std::size_t count) { members.reserve(count); }
 
 private:
     static constexpr std::size_t kMaxUnindexed = 12;
