@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include "base/Json.h"
 #include "base/Log.h"
@@ -38,10 +39,57 @@ struct Entry {
     std::string printedAsGot;
 };
 
+/// The entries in the order of their keys, as the file's text keeps them, with an index by the keys' hash, which
+/// finds one of the hundred or so keys of twenty letters in one comparison where the tree's walk makes seven: the
+/// getters read a hundred thousand values in an hour of play.
+class Values {
+public:
+    using Map = std::map<std::string, Entry, std::less<>>;
+
+    Values() = default;
+    // The index points into the tree's nodes, which a move hands over as they are and a copy would not.
+    Values(Values&&) = default;
+    Values& operator=(Values&&) = default;
+    Values(const Values&) = delete;
+    Values& operator=(const Values&) = delete;
+
+    Map::iterator begin() { return map.begin(); }
+    Map::iterator end() { return map.end(); }
+
+    Map::iterator find(std::string_view key) {
+        const auto found = index.find(key);
+        return found == index.end() ? map.end() : found->second;
+    }
+
+    void emplace(std::string key, Entry entry) {
+        const auto [placed, added] = map.emplace(std::move(key), std::move(entry));
+        if (added) index.emplace(placed->first, placed);
+    }
+
+    /// Whether the key was there.
+    bool erase(std::string_view key) {
+        const auto found = index.find(key);
+        if (found == index.end()) return false;
+        const Map::iterator entry = found->second;
+        index.erase(found);
+        map.erase(entry);
+        return true;
+    }
+
+    void clear() {
+        index.clear();
+        map.clear();
+    }
+
+private:
+    Map map;
+    std::unordered_map<std::string_view, Map::iterator> index;
+};
+
 /// The values in memory and their file. Its user holds the lock.
 class Store {
 public:
-    std::map<std::string, Entry, std::less<>> values;
+    Values values;
     bool dirty = false;
     /// The FlushHolds that live.
     int holds = 0;
@@ -96,6 +144,7 @@ public:
         return status;
     }
 
+    bool HasProblem() const { return !problem.empty(); }
     std::string TakeProblem() { return std::exchange(problem, {}); }
 
 private:
@@ -139,9 +188,11 @@ class LockedStore {
 public:
     LockedStore() : lock(Shared().mutex) {}
     ~LockedStore() {
+        // Nearly always nothing went wrong, and the lock is let go at once.
+        if (!Shared().store.HasProblem()) return;
         const std::string problem = Shared().store.TakeProblem();
         lock.unlock();
-        if (!problem.empty()) Log::Warning(problem);
+        Log::Warning(problem);
     }
 
     Store* operator->() const {
@@ -312,7 +363,7 @@ std::string PrintedPreferencesWith(std::string_view key, int value) {
 
 void Preferences::DeleteKey(std::string_view key) {
     const LockedStore store;
-    if (store->values.erase(std::string(key)) > 0) {
+    if (store->values.erase(key)) {
         store->dirty = true;
         NoteChangeOf(key);
     }

@@ -212,6 +212,47 @@ TEST_F(PreferencesTest, ValuesGiveEachValueAsItsGetterDoesInTheKeysOrder) {
     EXPECT_EQ(values["d"], Json(4));
 }
 
+TEST_F(PreferencesTest, EachKeyReadsWhatWasLastSetUnderItWhileOthersComeAndGo) {
+    // Keys that share their first letters, added, deleted, added again, through a reload, a flush and a wipe: each read
+    // gives what a plain map of the same steps holds, and the keys stay in their order.
+    std::map<std::string, int> model;
+    const auto expectModel = [&] {
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : model) keys.push_back(key);
+        EXPECT_EQ(Preferences::Keys(), keys);
+        for (int i = 0; i < 40; ++i) {
+            const std::string key = Format("key_{0}", i);
+            const auto found = model.find(key);
+            EXPECT_EQ(Preferences::HasKey(key), found != model.end()) << key;
+            EXPECT_EQ(Preferences::GetInt(key, -1), found != model.end() ? found->second : -1) << key;
+        }
+    };
+    for (int i = 0; i < 40; i += 2) {
+        Preferences::SetInt(Format("key_{0}", i), i);
+        model[Format("key_{0}", i)] = i;
+    }
+    for (int i = 0; i < 40; i += 6) {
+        Preferences::DeleteKey(Format("key_{0}", i));
+        model.erase(Format("key_{0}", i));
+    }
+    Preferences::DeleteKey("key_1");
+    expectModel();
+    ASSERT_TRUE(Preferences::Flush());
+    Preferences::Reload();
+    expectModel();
+    for (int i = 0; i < 40; i += 3) {
+        Preferences::SetInt(Format("key_{0}", i), 100 + i);
+        model[Format("key_{0}", i)] = 100 + i;
+    }
+    expectModel();
+    Preferences::DeleteAll();
+    model.clear();
+    expectModel();
+    Preferences::SetInt("key_7", 7);
+    model["key_7"] = 7;
+    expectModel();
+}
+
 TEST_F(PreferencesTest, SeveralValuesReadTogetherAreThoseThatEachKeysOwnReadsGive) {
     // Each type under each reading, keys absent, repeated and out of the store's order, and a value the file cannot
     // keep.
