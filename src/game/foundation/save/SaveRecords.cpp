@@ -9,18 +9,44 @@ namespace vorlane {
 
 namespace {
 
-// A list or map that a file lacks leaves the account's as it is, hence the optionals.
+/// A field of the account that a save writes where it stands, as the optional that the load reads would be written: a
+/// save took a copy of every list and map of the file (the collections' thirty thousand records of an hour).
+template <class T>
+struct Borrowed {
+    const T* value = nullptr;
+};
 
-struct CollectionSaveData {
+}  // namespace
+
+template <class T>
+struct JsonCodec<Borrowed<T>> {
+    static Json Write(const Borrowed<T>& field) { return field.value ? JsonCodec<T>::Write(*field.value) : Json(); }
+};
+
+template <class T>
+struct JsonPrinter<Borrowed<T>> {
+    static void Add(const Borrowed<T>& field, JsonPrint& print) {
+        print.Add(field.value != nullptr);
+        if (field.value) JsonPrinter<T>::Add(*field.value, print);
+    }
+};
+
+namespace {
+
+// A list or map that a file lacks leaves the account's as it is, hence the optionals that a load reads into; a save
+// lends the account's own (`Field` is `Borrowed`).
+
+template <template <class> class Field>
+struct CollectionSave {
     using Entries = OrderedMap<int, RecordList<CollectionData>>;
 
-    std::optional<Entries> knowledge;
-    std::optional<Entries> memory;
-    std::optional<Entries> truth;
-    std::optional<RecordList<CollectionData>> title;
-    std::optional<OrderedMap<int, RecordList<CollectionEnhanceData>>> enhance;
-    std::optional<std::vector<int>> knowledgeStatus;
-    std::optional<std::vector<int>> memoryStatus;
+    Field<Entries> knowledge;
+    Field<Entries> memory;
+    Field<Entries> truth;
+    Field<RecordList<CollectionData>> title;
+    Field<OrderedMap<int, RecordList<CollectionEnhanceData>>> enhance;
+    Field<std::vector<int>> knowledgeStatus;
+    Field<std::vector<int>> memoryStatus;
 
     VORLANE_JSON_FIELDS(knowledge, memory, truth, title, enhance, knowledgeStatus, memoryStatus);
 
@@ -37,13 +63,14 @@ struct CollectionSaveData {
     }
 };
 
-struct HellMarketSaveData {
+template <template <class> class Field>
+struct HellMarketSave {
     int SpinRouletteCount = 0;
-    std::optional<std::vector<int>> openBingoIndex;
-    std::optional<std::vector<int>> WLineRewardList;
-    std::optional<std::vector<int>> HLineRewardList;
-    std::optional<std::vector<int>> DLineRewardList;
-    std::optional<std::vector<int>> CompleteBingoCountRewardList;
+    Field<std::vector<int>> openBingoIndex;
+    Field<std::vector<int>> WLineRewardList;
+    Field<std::vector<int>> HLineRewardList;
+    Field<std::vector<int>> DLineRewardList;
+    Field<std::vector<int>> CompleteBingoCountRewardList;
     int totalOpenBingoSlotCnt = 0;
     int totalOpenBingoSlotRenewalCnt = 0;
     int diceGameCurrentPostionIndex = 0;
@@ -98,16 +125,27 @@ void Restore(std::optional<Value>& stored, Value& field) {
     if (stored) field = std::move(*stored);
 }
 
-template <class SaveData>
+template <class Value>
+void Lend(Value& stored, const Value& field) {
+    stored = field;
+}
+
+template <class Value>
+void Lend(Borrowed<Value>& stored, const Value& field) {
+    stored.value = &field;
+}
+
+template <template <template <class> class> class Save>
 void SaveMirror(const std::string& path) {
-    SaveData data;
-    data.PairWith(*AccountManager::Instance(), [](auto& stored, const auto& field) { stored = field; });
+    Save<Borrowed> data;
+    data.PairWith(*AccountManager::Instance(), [](auto& stored, const auto& field) { Lend(stored, field); });
     LocalDataManager::SaveJson(path, data);
 }
 
 /// False, with the account unchanged, when the file gives nothing.
-template <class SaveData>
+template <template <template <class> class> class Save>
 bool LoadMirror(const std::string& path) {
+    using SaveData = Save<std::optional>;
     std::optional<SaveData> data = LocalDataManager::LoadJson<SaveData>(path);
     if (!data) return false;
     data->PairWith(*AccountManager::Instance(), [](auto& stored, auto& field) { Restore(stored, field); });
@@ -130,11 +168,11 @@ void LocalDataManager::SaveCollection() {
 }
 
 void LocalDataManager::SaveCollectionNow() {
-    SaveMirror<CollectionSaveData>(CollectionPath());
+    SaveMirror<CollectionSave>(CollectionPath());
 }
 
 void LocalDataManager::LoadCollection() {
-    if (!LoadMirror<CollectionSaveData>(CollectionPath())) return;
+    if (!LoadMirror<CollectionSave>(CollectionPath())) return;
     for (auto& [subType, entries] : AccountManager::Instance()->collectionEnhanceDic) std::erase(entries, nullptr);
     BackfillCollectionListKeys();
 }
@@ -148,11 +186,11 @@ void LocalDataManager::BackfillCollectionListKeys() {
 }
 
 void LocalDataManager::SaveHellMarket() {
-    SaveMirror<HellMarketSaveData>(HellMarketPath());
+    SaveMirror<HellMarketSave>(HellMarketPath());
 }
 
 void LocalDataManager::LoadHellMarket() {
-    LoadMirror<HellMarketSaveData>(HellMarketPath());
+    LoadMirror<HellMarketSave>(HellMarketPath());
 }
 
 }  // namespace vorlane
