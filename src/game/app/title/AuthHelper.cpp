@@ -257,7 +257,12 @@ const CloudUser* AuthHelper::SafeCurrentUser() {
 }
 
 std::string AuthHelper::CurrentUserId() {
-    return IsLoggedIn() ? SafeCurrentUser()->uid : std::string();
+    return std::string(CurrentUserIdView());
+}
+
+std::string_view AuthHelper::CurrentUserIdView() {
+    const CloudUser* user = SafeCurrentUser();
+    return user != nullptr ? std::string_view(user->uid) : std::string_view();
 }
 
 bool AuthHelper::IsAnonymous() {

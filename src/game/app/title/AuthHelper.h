@@ -76,6 +76,8 @@ public:
     static bool IsLoggedIn() { return SafeCurrentUser() != nullptr; }
     /// Empty when nobody is signed in.
     static std::string CurrentUserId();
+    /// The same, without a copy, for a comparison made at once: it lasts only until the next sign-in or sign-out.
+    static std::string_view CurrentUserIdView();
     static bool IsAnonymous();
     static bool HasProvider(std::string_view providerId);
     static bool IsGoogleLinked();

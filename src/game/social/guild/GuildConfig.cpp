@@ -154,7 +154,7 @@ void GuildManager::ApplyConfig(const Json& d) {
 bool GuildManager::Open() {
     const Ref<GuildManager> self = Existing();
     if (!self || !self->ConfigLoaded) return false;
-    const std::string uid = AuthHelper::CurrentUserId();
+    const std::string_view uid = AuthHelper::CurrentUserIdView();
     const bool listed = !uid.empty() && std::ranges::find(self->_qa, uid) != self->_qa.end();
     return (self->Enabled || listed) && ContentUnlocks::IsOpen(ContentUnlocks::GUILD);
 }

@@ -1,5 +1,9 @@
 #include "game/content/hero/character/Companion.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+
 #include "base/Format.h"
 #include "game/battle/actors/MercenaryControl.h"
 #include "game/battle/actors/PetControl.h"
@@ -61,12 +65,15 @@ bool Companion::IsOnExpedition() const {
 
 const Tables::InGamePrice* Companion::LevelUpPrice(int level) const {
     const int rank = CostumeRevealGate::LvCostRank(key, Row()->Grade, isPet);
-    // Asked for whenever the gold changes, by each companion's growth mark: the key is joined, not formatted.
-    std::string price = isPet ? "PetLvCost_Rank" : "MercenaryLvCost_Rank";
-    price += std::to_string(rank);
-    price += '_';
-    price += std::to_string(level);
-    return Tables::InGamePrice::Get(price);
+    // Asked for whenever the gold changes, by each companion's growth mark: the key is joined in place, not formatted
+    // nor made as a text.
+    const std::string_view prefix = isPet ? "PetLvCost_Rank" : "MercenaryLvCost_Rank";
+    std::array<char, 64> price{};
+    char* end = std::ranges::copy(prefix, price.data()).out;
+    end = std::to_chars(end, price.data() + price.size(), rank).ptr;
+    *end++ = '_';
+    end = std::to_chars(end, price.data() + price.size(), level).ptr;
+    return Tables::InGamePrice::Get(std::string_view(price.data(), end));
 }
 
 const Tables::InGamePrice* Companion::AwakePrice() const {
