@@ -232,6 +232,8 @@ public:
         std::int64_t most = 0;
     };
     std::optional<HealthAmounts> healthAwaited;
+    /// So does the fever's gauge, at the share it was last given: it drains at every frame of a fever.
+    std::optional<float> feverAwaited;
     /// How many rows the feed keeps: `GET_ITEM_SLOT_MAX`, or fewer while the HUD's rows above come down to it, as the
     /// offers do lying under the title's band, and upright on a squarer screen, where the feed stands on the chat
     /// close under the offers' columns and the stage's rows. The oldest rows go first.
@@ -476,7 +478,9 @@ public:
 
     /// Starts the drain and the fever's show.
     void ShowFeverStart(float seconds);
+    /// Shows the fever's share on its gauge and in its percent; where nothing sees the HUD, at the next look.
     void SetFeverSlider();
+    void ShowFeverShare(float share);
     /// Ends the fever and empties the gauge.
     void SetInitFever();
     void OnClickFever();

@@ -4,9 +4,12 @@
 #include <initializer_list>
 #include <limits>
 #include <span>
+#include <string>
 
 #include "base/Enum.h"
 #include "base/Format.h"
+#include "base/ScopeGuard.h"
+#include "engine/FrameLoop.h"
 #include "engine/app/App.h"
 #include "game/app/AppSettings.h"
 #include "game/app/services/UIAdvBuff.h"
@@ -500,6 +503,34 @@ TEST_F(HudTest, AFeverDrainsAndRestoresTheSpeed) {
     EXPECT_EQ(Session().MaxFever, full);
     EXPECT_EQ(Ui().FeverPercentTxt->Text(), "0%");
     EXPECT_FALSE(Ui().puriList.front()->ActiveSelf());
+}
+
+// Where no picture is made the gauge waits, and a look shows the share the fever last had, as every frame would.
+TEST_F(HudTest, WhereNoPictureIsMadeTheFeverGaugeShowsItsLastShareAtALook) {
+    const int full = Session().MaxFever;
+    const auto percent = [full] {
+        const float share = Account().Fever / static_cast<float>(full);
+        return std::to_string(TruncToInt(share * 100)) + '%';
+    };
+    FrameLoop::SetPicturesMade(false);
+    const ScopeGuard restore([] { FrameLoop::SetPicturesMade(true); });
+    const std::string before = Ui().FeverPercentTxt->Text();
+    Account().AddFever(static_cast<float>(full) / 4);
+    EXPECT_EQ(Ui().FeverPercentTxt->Text(), before);
+    FrameLoop::PrepareSight();
+    EXPECT_EQ(Ui().FeverPercentTxt->Text(), "25%");
+
+    Account().AddFever(static_cast<float>(full));
+    ASSERT_TRUE(Session().isFever);
+    for (const double seconds : {0.3, 1.1, 2.0}) {
+        RunSeconds(seconds);
+        FrameLoop::PrepareSight();
+        EXPECT_EQ(Ui().FeverPercentTxt->Text(), percent());
+        EXPECT_EQ(Ui().FeverSlider->FillAmount(), Account().Fever / static_cast<float>(full));
+    }
+    ASSERT_TRUE(RunUntil([] { return !Session().isFever; }, 60));
+    FrameLoop::PrepareSight();
+    EXPECT_EQ(Ui().FeverPercentTxt->Text(), "0%");
 }
 
 TEST_F(HudTest, AnAdBuffCountsDownAndIsNotRestartedWhileItRuns) {

@@ -60,7 +60,17 @@ void UiManager::ShowFeverStart(float seconds) {
 
 void UiManager::SetFeverSlider() {
     const int full = GameManager::Instance ? GameManager::Instance->MaxFever : 0;
-    FeverSlider->SetFillAmount(full > 0 ? AccountManager::Instance()->Fever / static_cast<float>(full) : 0);
+    const float share = full > 0 ? AccountManager::Instance()->Fever / static_cast<float>(full) : 0;
+    if (HudUnseen()) {
+        feverAwaited = share;
+        return;
+    }
+    feverAwaited.reset();
+    ShowFeverShare(share);
+}
+
+void UiManager::ShowFeverShare(float share) {
+    FeverSlider->SetFillAmount(share);
     // At each frame of a fever: joined, not formatted.
     FeverPercentTxt->SetText(std::to_string(TruncToInt(FeverSlider->FillAmount() * 100)) + '%');
 }

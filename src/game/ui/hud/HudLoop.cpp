@@ -113,7 +113,7 @@ void UiManager::ResetDisplays() {
 
 void UiManager::OnFrame() {
     RunOpenPopups(&UIPopup::OnOpenFrame, "OnOpenFrame");
-    const bool awaits = currenciesAwaited || upgradeMarksAwaited || healthAwaited || challengeAwaited ||
+    const bool awaits = currenciesAwaited || upgradeMarksAwaited || healthAwaited || challengeAwaited || feverAwaited ||
                         (bossTag && bossTag->Awaits()) || !awaitedRows.empty();
     if (awaits && !HudUnseen()) ShowAwaited();
     KeepBattleBannersUnderCovers();

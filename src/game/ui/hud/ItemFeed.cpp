@@ -116,6 +116,7 @@ void UiManager::ShowFeedRow(const std::string& text, const std::function<void(It
 
 void UiManager::ShowAwaited() {
     ShowAwaitedCurrencies();
+    if (const auto share = std::exchange(feverAwaited, std::nullopt)) ShowFeverShare(*share);
     if (std::exchange(upgradeMarksAwaited, false)) Windows::Call(WindowCall::ItemsFedIn);
     if (awaitedRows.empty()) return;
     const std::deque<AwaitedRow> rows = std::exchange(awaitedRows, {});
