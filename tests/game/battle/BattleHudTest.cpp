@@ -1,9 +1,12 @@
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <span>
 #include <tuple>
+#include <vector>
 
 #include "base/Format.h"
+#include "base/Random.h"
 #include "base/Strings.h"
 #include "engine/FrameLoop.h"
 #include "engine/app/App.h"
@@ -370,7 +373,8 @@ TEST_F(BattleHudTest, EachKindOfNumberHasItsOwnLook) {
 }
 
 // Where no picture is made, the numbers' texts wait for a look; the look shows on each label what a drawn run shows,
-// and a tag that went back to the pool meanwhile shows nothing.
+// a label that took a hit and then another number (or the other way round) before the look shows the later, and a tag
+// that went back to the pool meanwhile shows nothing.
 TEST_F(BattleHudTest, WhereNoPictureIsMadeTheNumbersTextsWaitForALook) {
     const auto hits = [](CharacterInfoTag& gauge) {
         gauge.SetDamage(1234, CRITICAL_TYPE::NONE, HIT_TYPE::HIT, ATTACK, 0, nullptr);
@@ -399,6 +403,19 @@ TEST_F(BattleHudTest, WhereNoPictureIsMadeTheNumbersTextsWaitForALook) {
     moreHits(*drawn);
     RunFrames(3);
     const Shown then = shown(*drawn);
+    // Round the ring more than once, each label taking hits' words and other texts in turn.
+    const auto aroundTheRing = [](CharacterInfoTag& gauge) {
+        for (std::size_t i = 0; i < 2 * gauge.DamageTextList.size() + 1; ++i) {
+            if (i % 3 == 0) {
+                gauge.SetDotDamage(static_cast<double>(10 + i), ITEM_OPTION::POISON);
+            } else {
+                gauge.SetDamage(static_cast<double>(1000 * i), CRITICAL_TYPE::NONE, HIT_TYPE::HIT, ATTACK, 0, nullptr);
+            }
+        }
+    };
+    aroundTheRing(*drawn);
+    RunFrames(3);
+    const Shown around = shown(*drawn);
 
     struct PicturesOff {
         PicturesOff() { FrameLoop::SetPicturesMade(false); }
@@ -417,11 +434,58 @@ TEST_F(BattleHudTest, WhereNoPictureIsMadeTheNumbersTextsWaitForALook) {
     RunFrames(3);
     UiPlayer::Look();
     EXPECT_EQ(shown(*unseen), then);
+    aroundTheRing(*unseen);
+    RunFrames(3);
+    FrameLoop::PrepareSight();
+    EXPECT_EQ(shown(*unseen), around);
 
     moreHits(*unseen);
     unseen->InitTag();
     FrameLoop::PrepareSight();
     for (const Ref<Label>& label : unseen->DamageTextList) EXPECT_EQ(label->Text(), "");
+}
+
+// Where no picture is made the numbers' rises and fades wait for a look too: at each look, and after a label has
+// taken the ring's next number, each label stands and shows as it does at the same moment of a drawn run.
+TEST_F(BattleHudTest, WhereNoPictureIsMadeTheNumbersRiseAndFadeAsADrawnRunsAtEachLook) {
+    const auto hits = [](CharacterInfoTag& gauge) {
+        Random::Seed(7);
+        gauge.SetDamage(1234, CRITICAL_TYPE::NONE, HIT_TYPE::HIT, ATTACK, 0, nullptr);
+        gauge.SetDamage(5, CRITICAL_TYPE::NONE, HIT_TYPE::DODGE, ATTACK, 0, nullptr);
+        gauge.SetDamage(56789, CRITICAL_TYPE::DOUBLE, HIT_TYPE::HIT, FIRE, 0, nullptr);
+        gauge.SetResonanceDamage(420, CRITICAL_TYPE::NONE);
+    };
+    using Poses = std::vector<std::tuple<Vec3, float, bool>>;
+    const auto poses = [](const CharacterInfoTag& gauge) {
+        Poses labels;
+        for (const Ref<Label>& label : gauge.DamageTextList) {
+            labels.emplace_back(label->node->LocalPosition(), label->Alpha(), label->IsVisible());
+        }
+        return labels;
+    };
+    // Frames between the looks: the rises run 0.3 s to 0.9 s after delays, the fades 0.2 s after half a second.
+    const int steps[] = {1, 4, 6, 9, 14, 25};
+    const auto play = [&](CharacterInfoTag& gauge, const std::function<void()>& look) {
+        std::vector<Poses> seen;
+        hits(gauge);
+        for (const int frames : steps) {
+            RunFrames(frames);
+            look();
+            seen.push_back(poses(gauge));
+            // Again on labels whose fades and rises are under way.
+            if (frames == 6 || frames == 14) hits(gauge);
+        }
+        return seen;
+    };
+
+    const Ref<CharacterInfoTag> drawn = GaugeOf(MakeDummy(OBJ_TYPE::MONSTER));
+    const std::vector<Poses> expected = play(*drawn, [] {});
+    struct PicturesOff {
+        PicturesOff() { FrameLoop::SetPicturesMade(false); }
+        ~PicturesOff() { FrameLoop::SetPicturesMade(true); }
+    } off;
+    const Ref<CharacterInfoTag> unseen = GaugeOf(MakeDummy(OBJ_TYPE::MONSTER));
+    EXPECT_EQ(play(*unseen, [] { FrameLoop::PrepareSight(); }), expected);
 }
 
 TEST_F(BattleHudTest, TheGaugeMovesEvenWithoutNumbers) {

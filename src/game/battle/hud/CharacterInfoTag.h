@@ -94,6 +94,14 @@ public:
     static inline std::uint64_t numbersShown = 0;
     static inline const bool kRunKept = RunState::Keep(numbersShown);
 
+    /// What a hit, dodge, miss or heal writes on its label, from which its text is built.
+    struct HitWords {
+        double amount = 0;
+        bool isCritical = false;
+        HIT_TYPE hitType = HIT_TYPE::HIT;
+        SKILLPROPERTILS element = SKILLPROPERTILS::ATTACK;
+        bool byCompanion = false;
+    };
     /// Floats a hit, dodge, miss or heal, and moves the gauge to the actor's health.
     /// @param elementBonus below 0 when the element was resisted.
     void SetDamage(double amount, CRITICAL_TYPE criType, HIT_TYPE hitType,
@@ -103,7 +111,8 @@ public:
     void SetDotDamage(double amount, ITEM_OPTION kind);
     void SetBuffText(const std::string& text, SKILLPROPERTILS element);
     static std::string DmgStr(double amount);
-    /// Gives the labels the texts and sizes of the numbers that waited for a look.
+    /// Gives the labels the texts and sizes of the numbers, and the places and fades of their rises, that waited for a
+    /// look.
     void ShowAwaitedNumbers();
 
     /// When set, the tag stands over this instead of its actor.
@@ -138,10 +147,14 @@ private:
     /// out the text of each hit is work that only the eye reads. Its place, colour, tweens and life go on meanwhile.
     void SetNumberText(Label& label, std::string text);
     void SetNumberFont(Label& label, int size);
+    /// As `SetNumberText` with the hit's text; where no picture is made the words wait, and the text is built at the
+    /// look that shows them, as a hit's number is written in the player's language.
+    void SetHitText(Label& label, const HitWords& words);
 
-    /// What the ring's labels are still to take; parallel to them.
+    /// What the ring's labels are still to take; parallel to them. A label waits for a text or a hit's words, not both.
     struct AwaitedNumber {
         std::optional<std::string> text;
+        std::optional<HitWords> hit;
         std::optional<int> fontSize;
     };
     std::vector<AwaitedNumber> awaitedNumbers;

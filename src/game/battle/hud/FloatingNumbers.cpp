@@ -50,14 +50,20 @@ constexpr Drift kCriticalRise{{0, 10}, {0, 25}, 0.9F, 0.3F};
 constexpr Drift kResonanceRise{{45, 30}, {55, 65}, 0.35F, 0.1F};
 constexpr Drift kCriticalResonanceRise{{70, 60}, {85, 95}, 0.35F, 0.1F};
 
+// Where no picture is made, a label's rise and fade are the eye's alone: nothing but the placing of the numbers at a
+// look reads them, which sets what they left to it first (`ShowAwaitedNumbers`), and the ring's next number on the
+// label sets it before it begins again. A drawn run moves them at every frame.
 void Move(Label& label, const Drift& drift, float extraDelay = 0) {
     label.node->SetLocalPosition(drift.from);
-    TweenPosition::Begin(label.node, drift.seconds, drift.to, drift.delay + extraDelay);
+    TweenPosition::Begin(label.node, drift.seconds, drift.to, drift.delay + extraDelay)->forTheEye =
+        !FrameLoop::PicturesMade();
 }
 
 void FadeOut(Label& label, float delay = 0.5F, float seconds = 0.2F) {
+    // A fade of the ring's last round on this label may still be under way, with its value left to a look.
+    if (const Ref<TweenAlpha> fading = label.node->Get<TweenAlpha>()) fading->ShowAwaited();
     label.SetAlpha(1);
-    TweenAlpha::Begin(label.node, seconds, 0, delay);
+    TweenAlpha::Begin(label.node, seconds, 0, delay)->forTheEye = !FrameLoop::PicturesMade();
 }
 
 float Jitter() {
@@ -78,7 +84,8 @@ std::string ColorOf(SKILLPROPERTILS element) {
     }
 }
 
-std::string HitText(double amount, bool isCritical, HIT_TYPE hitType, SKILLPROPERTILS element, bool byCompanion) {
+std::string HitText(const CharacterInfoTag::HitWords& words) {
+    const auto [amount, isCritical, hitType, element, byCompanion] = words;
     const std::string number = CharacterInfoTag::DmgStr(amount);
     if (hitType == HIT_TYPE::HEAL) return number;
 
@@ -136,7 +143,7 @@ void CharacterInfoTag::SetDamage(double amount, CRITICAL_TYPE criType, HIT_TYPE 
     if (!label) return;
 
     const bool isCritical = criType != CRITICAL_TYPE::NONE;
-    SetNumberText(*label, HitText(amount, isCritical, hitType, element, IsCompanion(hitter)));
+    SetHitText(*label, {amount, isCritical, hitType, element, IsCompanion(hitter)});
     if (isCritical) {
         ShowCritical(*label, criType, hitType, hitter);
     } else {
@@ -255,12 +262,25 @@ Ref<Label> CharacterInfoTag::PrepareLabel() {
 
 void CharacterInfoTag::SetNumberText(Label& label, std::string text) {
     if (FrameLoop::PicturesMade()) {
-        if (damageTextListIndex < std::ssize(awaitedNumbers)) awaitedNumbers[damageTextListIndex].text.reset();
+        if (damageTextListIndex < std::ssize(awaitedNumbers)) {
+            awaitedNumbers[damageTextListIndex].text.reset();
+            awaitedNumbers[damageTextListIndex].hit.reset();
+        }
         label.SetText(text);
         return;
     }
     awaitedNumbers.resize(DamageTextList.size());
-    awaitedNumbers.at(damageTextListIndex).text = std::move(text);
+    AwaitedNumber& awaited = awaitedNumbers.at(damageTextListIndex);
+    awaited.text = std::move(text);
+    awaited.hit.reset();
+}
+
+void CharacterInfoTag::SetHitText(Label& label, const HitWords& words) {
+    if (FrameLoop::PicturesMade()) return SetNumberText(label, HitText(words));
+    awaitedNumbers.resize(DamageTextList.size());
+    AwaitedNumber& awaited = awaitedNumbers.at(damageTextListIndex);
+    awaited.hit = words;
+    awaited.text.reset();
 }
 
 void CharacterInfoTag::SetNumberFont(Label& label, int size) {
@@ -274,12 +294,17 @@ void CharacterInfoTag::SetNumberFont(Label& label, int size) {
 }
 
 void CharacterInfoTag::ShowAwaitedNumbers() {
+    for (const Ref<Label>& label : DamageTextList) {
+        if (const Ref<TweenPosition> rise = label->node->Get<TweenPosition>()) rise->ShowAwaited();
+        if (const Ref<TweenAlpha> fade = label->node->Get<TweenAlpha>()) fade->ShowAwaited();
+    }
     for (std::size_t i = 0; i < awaitedNumbers.size() && i < DamageTextList.size(); ++i) {
         AwaitedNumber& awaited = awaitedNumbers[i];
         Label& label = *DamageTextList[i];
         // The size first, so that the text is laid out once, as it was set last.
         if (awaited.fontSize) label.SetFontSize(*std::exchange(awaited.fontSize, std::nullopt));
         if (awaited.text) label.SetText(*std::exchange(awaited.text, std::nullopt));
+        if (awaited.hit) label.SetText(HitText(*std::exchange(awaited.hit, std::nullopt)));
     }
 }
 
