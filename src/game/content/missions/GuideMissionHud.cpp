@@ -52,6 +52,7 @@ Routine GuideMissionHud::Announce(int generation) {
         AccountManager::Instance()->isFinishGuideMission) {
         co_return;
     }
+    guide->ShowAwaitedProgress();
     hud->GuideQuestInfoTxt->SetText(
         Format("[dfbea0]{0}[-]([fff5ec]{1}[-])", guide->MissionTitleTxt->Text(), guide->MissionProgressTxt->Text()));
     const GuideBannerPlace place = GuideBannerPlaceOf(*hud, kGuideBannerWidth, true);

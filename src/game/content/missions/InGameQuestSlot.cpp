@@ -2,10 +2,12 @@
 
 #include "base/Format.h"
 #include "base/Numbers.h"
+#include "engine/FrameLoop.h"
 #include "engine/Time.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/Utility.h"
 #include "game/ui/SetShown.h"
+#include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "widgets/Label.h"
 #include "widgets/Slider.h"
@@ -15,6 +17,14 @@
 #include "widgets/UiScreen.h"
 
 namespace vorlane {
+namespace {
+
+// A goal of 0 has nothing to reach: it reads as done rather than as a division by zero.
+float ShareOf(std::int64_t current, int goal) {
+    return goal > 0 ? static_cast<float>(current) / static_cast<float>(goal) : 1.0f;
+}
+
+}  // namespace
 
 void InGameQuestSlot::OnStart() {
     OnClickSmallSizeToFullSize();
@@ -35,6 +45,7 @@ void InGameQuestSlot::OnClickSmallSlot() {
 }
 
 void InGameQuestSlot::OnFrame() {
+    if (progressAwaited && !UiManager::HudUnseen()) ShowAwaitedProgress();
     FollowTurn();
     if (!isOpenFullSlot) return;
     AutoCloseSlotTime += Time::Delta();
@@ -66,12 +77,15 @@ void InGameQuestSlot::SetRewardItemSlot(const Tables::Reward* rewardTb) {
 }
 
 void InGameQuestSlot::SetMissionProgress(std::int64_t current, int goal) {
-    // A goal of 0 has nothing to reach: it reads as done rather than as a division by zero.
-    const float ratio = goal > 0 ? static_cast<float>(current) / static_cast<float>(goal) : 1.0f;
-    MissionPercentTxt->SetText(Utility::PercentText(ToText(TruncToInt(ratio * 100.0f))));
-    const std::string progress = Format("{0}/{1}", current, goal);
-    MissionProgressTxt->SetText(progress);
-    smallSlotMissionProgressTxt->SetText(progress);
+    const float ratio = ShareOf(current, goal);
+    if (UiManager::HudUnseen()) {
+        // Written at every kill that counts, and laid out: only the eye reads them.
+        progressAwaited = Progress{current, goal};
+        HearLooks();
+    } else {
+        progressAwaited.reset();
+        ShowProgressWords(current, goal, ratio);
+    }
     MissionProgressSlider->SetValue(ratio);
 
     if (ratio < 1 || isComplete) return;
@@ -83,6 +97,31 @@ void InGameQuestSlot::SetMissionProgress(std::int64_t current, int goal) {
     AutoCloseSlotTime = 0;
     isComplete = true;
     ChangeSlotColor();
+}
+
+void InGameQuestSlot::OnCloned() {
+    // The original's listener writes the original: a copy that waits listens for itself.
+    hearsLooks = false;
+    if (progressAwaited) HearLooks();
+}
+
+void InGameQuestSlot::HearLooks() {
+    if (std::exchange(hearsLooks, true)) return;
+    FrameLoop::Sight().Add(Ref<InGameQuestSlot>(this), [this] { ShowAwaitedProgress(); });
+}
+
+void InGameQuestSlot::ShowAwaitedProgress() {
+    const std::optional<Progress> awaited = std::exchange(progressAwaited, std::nullopt);
+    if (!awaited) return;
+    const auto [current, goal] = *awaited;
+    ShowProgressWords(current, goal, ShareOf(current, goal));
+}
+
+void InGameQuestSlot::ShowProgressWords(std::int64_t current, int goal, float ratio) {
+    MissionPercentTxt->SetText(Utility::PercentText(ToText(TruncToInt(ratio * 100.0f))));
+    const std::string progress = Format("{0}/{1}", current, goal);
+    MissionProgressTxt->SetText(progress);
+    smallSlotMissionProgressTxt->SetText(progress);
 }
 
 void InGameQuestSlot::ChangeSlotColor() {

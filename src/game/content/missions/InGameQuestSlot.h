@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/Component.h"
 
@@ -30,8 +31,11 @@ public:
     void SetRewardItemSlot(const Tables::Reward* rewardTb);
     void OnClickSmallSizeToFullSize();
     void OnClickFullSizeToSmallSize();
-    /// Draws the progress, and turns the slot complete once `current` reaches `goal`.
+    /// Draws the progress, and turns the slot complete once `current` reaches `goal`. Where nothing sees the HUD, the
+    /// progress's words wait for a look, at the last progress given.
     void SetMissionProgress(std::int64_t current, int goal);
+    /// Writes the progress's words that waited for a look, if they wait; before anything reads them.
+    void ShowAwaitedProgress();
     void ChangeSlotColor();
 
     /// Builds the two sizes under the node (InGameQuestSlotLayout.cpp).
@@ -66,9 +70,18 @@ private:
     /// tap does what the full one's would.
     void FollowTurn();
     void OnClickSmallSlot();
+    void ShowProgressWords(std::int64_t current, int goal, float ratio);
+    void HearLooks();
     bool shownUpright = false;
+    struct Progress {
+        std::int64_t current = 0;
+        int goal = 0;
+    };
+    std::optional<Progress> progressAwaited;
+    bool hearsLooks = false;
 
 protected:
+    void OnCloned() override;
     void OnStart() override;
     void OnFrame() override;
     /// What a tap on the full size does; by default it shrinks it.

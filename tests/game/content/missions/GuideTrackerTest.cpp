@@ -1,13 +1,18 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "base/ScopeGuard.h"
+#include "engine/FrameLoop.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/records/ProgressRecords.h"
 #include "game/foundation/tables/ProgressTables.h"
 #include "game/foundation/tables/UnitTables.h"
+#include "game/foundation/util/Utility.h"
 #include "platform/Preferences.h"
 #include "support/BattleTest.h"
 #include "widgets/Label.h"
@@ -62,6 +67,36 @@ TEST_F(GuideTrackerTest, CountsOnlyItsOwnActionAndStopsAtTheGoal) {
     EXPECT_EQ(Count(), 5);
     EXPECT_TRUE(Guide().isComplete);
     EXPECT_EQ(Guide().MissionProgressTxt->Text(), "5/5");
+}
+
+// Where no picture is made the slot's words wait, and a look, or whatever reads them first, shows the last progress;
+// the count, the bar and the completion go on at each kill.
+TEST_F(GuideTrackerTest, WhereNoPictureIsMadeTheProgressWordsWaitForALookAtTheLastProgress) {
+    MakeThreeSteps();
+    StartAt(1);
+    const auto words = [] {
+        return std::vector<std::string>{Guide().MissionProgressTxt->Text(), Guide().smallSlotMissionProgressTxt->Text(),
+                                        Guide().MissionPercentTxt->Text()};
+    };
+    const std::vector<std::string> before = words();
+    FrameLoop::SetPicturesMade(false);
+    ScopeGuard restore([] { FrameLoop::SetPicturesMade(true); });
+
+    Kill(2);
+    Kill(1);
+    EXPECT_EQ(words(), before) << "laid out though nobody looked";
+    EXPECT_EQ(Count(), 3);
+    FrameLoop::PrepareSight();
+    EXPECT_EQ(words(), (std::vector<std::string>{"3/5", "3/5", Utility::PercentText("60")}));
+
+    Kill(1);
+    Guide().ShowAwaitedProgress();
+    EXPECT_EQ(Guide().MissionProgressTxt->Text(), "4/5");
+    Kill(1);
+    EXPECT_TRUE(Guide().isComplete);
+    FrameLoop::SetPicturesMade(true);
+    RunFrames(1);
+    EXPECT_EQ(words(), (std::vector<std::string>{"5/5", "5/5", Utility::PercentText("100")})) << "the next drawn frame";
 }
 
 TEST_F(GuideTrackerTest, AKeyedReportCountsOnlyForItsTarget) {
