@@ -75,7 +75,8 @@ public:
     void OnClickOffer(const std::string& id);
     /// The growth packs' list, or the detail of the first one running.
     void OnClickGrowthPacks();
-    /// Sets a card's time left, in whole days where its days and hours would have to shrink below the caption's size.
+    /// Sets a card's time left, in whole days where its days and hours would have to shrink below the caption's size;
+    /// where no picture is made, at the next look, with the time last given.
     static void ShowRemain(const Ref<Label>& label, double seconds);
 
     std::vector<std::string> offerIds;

@@ -2,8 +2,11 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "base/Format.h"
+#include "base/ScopeGuard.h"
+#include "engine/FrameLoop.h"
 #include "game/content/shop/BMManager.h"
 #include "game/content/shop/BMSlotTypes.h"
 #include "game/content/shop/TimedOfferPopup.h"
@@ -84,6 +87,40 @@ TEST_F(TimedOfferScreensTest, TheHudShowsARunningOfferWithItsTimeAndTheGrowthPac
     Account().BoughtProductDic[800976] = std::make_shared<BMProductInfo>(BMProductInfo{.BuyCount = 1});
     TO::Changed()();
     EXPECT_FALSE(Icon("starter")->ActiveSelf());
+}
+
+// Where no picture is made the countdowns wait for a look, which writes each the time it was last given; a drawn
+// write after it leaves nothing waiting.
+TEST_F(TimedOfferScreensTest, WhereNoPictureIsMadeTheCountdownsWaitForALookWithTheTimeLastGiven) {
+    const auto remain = [] { return TO::RemainLabelSec(TO::RemainSec(TO::Get("starter"))); };
+    // The server's clock may pass a second while the offers are read.
+    const auto refreshed = [&] {
+        const std::string first = remain();
+        hud->Refresh();
+        return std::pair{first, remain()};
+    };
+    Start("starter", 47 * 3600);
+    hud->Refresh();
+    const std::string before = Countdown("starter");
+    FrameLoop::SetPicturesMade(false);
+    const ScopeGuard restore([] { FrameLoop::SetPicturesMade(true); });
+
+    Start("starter", 40 * 3600);
+    hud->Refresh();
+    Start("starter", 30 * 3600);
+    const auto [first, then] = refreshed();
+    EXPECT_EQ(Countdown("starter"), before) << "written though nobody looked";
+    FrameLoop::PrepareSight();
+    EXPECT_TRUE(Countdown("starter") == first || Countdown("starter") == then) << Countdown("starter");
+
+    Start("starter", 10 * 3600);
+    hud->Refresh();
+    FrameLoop::SetPicturesMade(true);
+    Start("starter", 5 * 3600);
+    const auto [drawnFirst, drawnThen] = refreshed();
+    FrameLoop::PrepareSight();
+    EXPECT_TRUE(Countdown("starter") == drawnFirst || Countdown("starter") == drawnThen)
+        << Countdown("starter") << ": a drawn write is not undone by one that waited before it";
 }
 
 TEST_F(TimedOfferScreensTest, TheShopsCardTellsAnOffersTimeLeftInOneLineInEveryLanguage) {

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "base/Format.h"
 #include "engine/Errors.h"
+#include "engine/FrameLoop.h"
 #include "engine/Time.h"
 #include "game/content/shop/GrowthPackRecord.h"
 #include "game/content/shop/TimedOfferPopup.h"
@@ -40,6 +43,30 @@ void SetPicture(const Ref<Node>& icon, const std::string& sprite) {
 
 void OnTap(const Ref<Node>& icon, Click click) {
     if (const Ref<Button> button = icon->Get<Button>()) button->onClick.Set(std::move(click));
+}
+
+void WriteRemain(Label& label, double seconds) {
+    label.SetText(TimedOffers::RemainLabelSec(seconds));
+    constexpr double kDay = 86'400;
+    if (seconds < kDay || label.FinalFontSize() >= label.FontSize()) return;
+    // The offer's window still tells the days and the hours.
+    const auto days = static_cast<long long>(std::floor(seconds / kDay));
+    label.SetText(Format(UiText::Get("UI_Bless_MPass_Days", "{0}일", "{0}d"), days));
+}
+
+/// Where no picture is made, the cards' times left wait for a look, each at the time it was last given: every card's
+/// countdown is written and laid out once a second, for the eye alone.
+std::vector<std::pair<Ref<Label>, double>>& RemainsAwaited() {
+    static std::vector<std::pair<Ref<Label>, double>> awaited;
+    [[maybe_unused]] static const bool kListening = [] {
+        FrameLoop::Sight().Add([] {
+            for (const auto& [label, seconds] : std::exchange(awaited, {})) {
+                if (label) WriteRemain(*label, seconds);
+            }
+        });
+        return true;
+    }();
+    return awaited;
 }
 
 }  // namespace
@@ -122,12 +149,18 @@ void TimedOfferHud::FitLabels() {
 }
 
 void TimedOfferHud::ShowRemain(const Ref<Label>& label, double seconds) {
-    label->SetText(TimedOffers::RemainLabelSec(seconds));
-    constexpr double kDay = 86'400;
-    if (seconds < kDay || label->FinalFontSize() >= label->FontSize()) return;
-    // The offer's window still tells the days and the hours.
-    const auto days = static_cast<long long>(std::floor(seconds / kDay));
-    label->SetText(Format(UiText::Get("UI_Bless_MPass_Days", "{0}일", "{0}d"), days));
+    std::vector<std::pair<Ref<Label>, double>>& awaited = RemainsAwaited();
+    const auto waiting = std::ranges::find(awaited, label, &std::pair<Ref<Label>, double>::first);
+    if (!FrameLoop::PicturesMade()) {
+        if (waiting != awaited.end()) {
+            waiting->second = seconds;
+        } else {
+            awaited.emplace_back(label, seconds);
+        }
+        return;
+    }
+    if (waiting != awaited.end()) awaited.erase(waiting);
+    WriteRemain(*label, seconds);
 }
 
 void TimedOfferHud::OnEnable() {
