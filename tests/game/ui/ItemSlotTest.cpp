@@ -1,6 +1,11 @@
 #include "game/ui/cells/ItemSlot.h"
 
+#include <string>
+#include <utility>
+
 #include "base/Format.h"
+#include "base/ScopeGuard.h"
+#include "engine/FrameLoop.h"
 #include "game/content/smithy/UIEnhancement.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/records/CellData.h"
@@ -150,6 +155,41 @@ TEST_F(ItemSlotTest, ALargeCountFitsItsCellWholeOrInTheShortFormOfBigNumbers) {
             }
         }
     }
+}
+
+// A cell whose count is for the eye alone fits its count at a look where no picture is made, as the count last given
+// fits; any other cell, and any cell where pictures are made, fits it at once.
+TEST_F(ItemSlotTest, ACountForTheEyeWaitsForALookWhereNoPictureIsMade) {
+    const int material = MiddleKey<Tables::Material>();
+    const auto fitted = [](const Ref<ItemSlot>& cell) {
+        return std::pair{cell->CountTxt->Text(), cell->CountTxt->FinalFontSize()};
+    };
+    const Ref<ItemSlot> drawn = ItemSlot::Create(shelf, "Drawn", {}, 72);
+    drawn->SetReward(material, 123456839);
+    const auto expected = fitted(drawn);
+
+    const Ref<ItemSlot> plain = ItemSlot::Create(shelf, "Plain", {}, 72);
+    const Ref<ItemSlot> unseen = ItemSlot::Create(shelf, "Unseen", {}, 72);
+    unseen->countForTheEye = true;
+    unseen->SetReward(material, 5);
+    const std::string before = unseen->CountTxt->Text();
+    FrameLoop::SetPicturesMade(false);
+    ScopeGuard restore([] { FrameLoop::SetPicturesMade(true); });
+
+    plain->SetReward(material, 123456839);
+    EXPECT_EQ(fitted(plain), expected) << "a cell that is not for the eye alone fits at once";
+    unseen->SetReward(material, 77);
+    unseen->SetReward(material, 123456839);
+    EXPECT_EQ(unseen->CountTxt->Text(), before) << "fitted though nobody looked";
+    EXPECT_TRUE(Shown(unseen->CountTxt));
+    FrameLoop::PrepareSight();
+    EXPECT_EQ(fitted(unseen), expected);
+
+    unseen->SetReward(material, 9);
+    FrameLoop::SetPicturesMade(true);
+    unseen->SetReward(material, 123456839);
+    FrameLoop::PrepareSight();
+    EXPECT_EQ(fitted(unseen), expected) << "a count that waited does not undo a later one fitted at once";
 }
 
 TEST_F(ItemSlotTest, OwnedEquipmentShowsItsGrowthAndARecycledCellForgetsIt) {

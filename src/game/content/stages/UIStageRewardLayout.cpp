@@ -86,6 +86,8 @@ void UIStageReward::ArrangeForDrops(bool dropped) {
 
 Ref<ItemSlot> UIStageReward::AddCell() {
     const Ref<ItemSlot> cell = ItemSlot::Create(rewardGrid, "Reward", {}, kCellSize);
+    // A result's counts are for the eye: nothing reads its cells but a look and a touch.
+    cell->countForTheEye = true;
     rewardGrid->Reposition();
     const Ref<ScrollView> view = rewardGrid->node->GetInParents<ScrollView>();
     view->contentPivot = Pivot::Center;

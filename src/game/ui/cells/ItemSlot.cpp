@@ -5,6 +5,7 @@
 #include <array>
 
 #include "base/Format.h"
+#include "engine/FrameLoop.h"
 #include "game/content/cosmetics/CostumeRevealGate.h"
 #include "game/content/hero/SkillGradeText.h"
 #include "game/content/hero/UISummonRenewal.h"
@@ -102,9 +103,33 @@ void ItemSlot::ShowPlain(std::string_view icon, int count) {
 /// and keeps only its highest group when both groups are still too wide, without its "x" when even that is: the
 /// description box gives the whole count.
 void ItemSlot::ShowCount(std::int64_t count, bool shown, bool grouped) {
+    if (countForTheEye && !FrameLoop::PicturesMade()) {
+        // Fitting tries the count's texts at the label's sizes, which is their shaping.
+        countAwaited = AwaitedCount{count, grouped};
+        HearLooks();
+    } else {
+        countAwaited.reset();
+        FitCount(count, grouped);
+    }
+    SetShown(CountTxt, shown);
+}
+
+void ItemSlot::FitCount(std::int64_t count, bool grouped) {
     UiParts::FitCount(*CountTxt, Format(grouped ? "x {0:#,0}" : "x {0}", count), Utility::ToPowerString(count), "x ",
                       COUNT_LEAST_FONT);
-    SetShown(CountTxt, shown);
+}
+
+void ItemSlot::HearLooks() {
+    if (std::exchange(hearsLooks, true)) return;
+    FrameLoop::Sight().Add(Ref<ItemSlot>(this), [this] {
+        if (const auto awaited = std::exchange(countAwaited, std::nullopt)) FitCount(awaited->count, awaited->grouped);
+    });
+}
+
+void ItemSlot::OnCloned() {
+    // The original's listener fits the original's count: a copy that waits listens for itself.
+    hearsLooks = false;
+    if (countAwaited) HearLooks();
 }
 
 void ItemSlot::ShowGradeFrame(int grade, bool shown) {

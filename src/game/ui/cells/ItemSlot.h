@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -206,8 +207,21 @@ public:
 
     int m_index = 0;
     bool IsPress = false;
+    /// Set on a cell whose count only the eye reads: where no picture is made, the count's fitting to the cell waits
+    /// for a look, at the count last given.
+    bool countForTheEye = false;
 
 private:
+    void OnCloned() override;
+    void FitCount(std::int64_t count, bool grouped);
+    void HearLooks();
+    struct AwaitedCount {
+        std::int64_t count = 0;
+        bool grouped = false;
+    };
+    std::optional<AwaitedCount> countAwaited;
+    bool hearsLooks = false;
+
     /// What a list record tells about the selection and the guide's finger.
     struct ListState {
         bool selected = false;
