@@ -1,4 +1,5 @@
-# What players run is optimised by a profile of the game's own play (VORLANE_PGO, on in the release preset alone).
+# A build can be optimised by a profile of the game's own play (VORLANE_PGO, off in every preset; see
+# docs/performance.md for what it gives and why it is not on).
 # The build makes counting programs in a build folder of its own (training/), plays them offline on a fixed seed and
 # the drive's virtual clock (scripts/train-profile), merges their counts into training/vorlane.profdata and compiles
 # every object with it. The counting build is an ordinary one with other flags, so the compile cache keeps its
